@@ -1,0 +1,68 @@
+# Build settings shared by every target, and the small helpers that keep folder CMakeLists short.
+include_guard(GLOBAL)
+
+option(VEK_WERROR "Treat compiler warnings as errors" OFF)
+option(VEK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+find_program(VEK_CCACHE ccache)
+if(VEK_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${VEK_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${VEK_CCACHE}")
+endif()
+
+# Every target links vek_options: language level, warnings, sanitizers.
+add_library(vek_options INTERFACE)
+target_compile_features(vek_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(vek_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow
+  $<$<BOOL:${VEK_WERROR}>:-Werror>)
+target_compile_definitions(vek_options INTERFACE _FILE_OFFSET_BITS=64 _GNU_SOURCE)
+if(VEK_SANITIZE)
+  target_compile_options(vek_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(vek_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Output folders: every program, library and resource of the suite lands in one bin/ folder,
+# because the programs find their siblings (library, image pack, help) beside themselves.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+
+# vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>])
+# One GoogleTest executable, each of its cases registered with ctest at test time.
+function(vek_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE vek_options vek_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  set(props ENVIRONMENT "VEK_TEST_BIN=${CMAKE_BINARY_DIR}/bin;${T_ENV}")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+endfunction()
+
+# vek_add_fuzz_replay(<name> SOURCES <harness...> LIBS <targets...> CORPUS <dir>)
+# A libFuzzer harness. The normal build links it with a small driver that replays the corpus, as
+# a ctest case; a clang build with VEK_FUZZ=ON links it with libFuzzer for real fuzzing.
+option(VEK_FUZZ "Link fuzz harnesses with libFuzzer (clang only)" OFF)
+function(vek_add_fuzz_replay name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(VEK_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE vek_options ${F_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  if(NOT VEK_FUZZ)
+    add_test(NAME fuzz_replay.${name} COMMAND ${name} ${F_CORPUS})
+  endif()
+endfunction()

@@ -1,0 +1,52 @@
+// Names from outside text must stay one plain entry of their folder.
+#include "platform/safe_path.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using vek::platform::IsSafeChildName;
+using vek::platform::SafeChildPath;
+
+struct NameCase {
+    std::string name;
+    bool safe;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.name);
+}
+
+class SafeChildName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(SafeChildName, AcceptsOnlyOnePlainEntry)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(IsSafeChildName(c.name), c.safe) << "name: " << c.name;
+    EXPECT_EQ(SafeChildPath("/base", c.name).has_value(), c.safe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeChildName,
+    testing::Values(NameCase{"Default", true}, NameCase{"My Session 2", true},
+                    NameCase{"\\SYSTEM", false}, NameCase{"host.example.com", true},
+                    NameCase{"...", true}, NameCase{".hidden", true},
+                    NameCase{"caf\xc3\xa9", true}, NameCase{"", false}, NameCase{".", false},
+                    NameCase{"..", false}, NameCase{"a/b", false}, NameCase{"/etc", false},
+                    NameCase{"a\\b", false}, NameCase{std::string("a\0b", 3), false},
+                    NameCase{"tab\there", false}, NameCase{"line\n", false},
+                    NameCase{"del\x7f", false}, NameCase{"\x1b[31m", false}));
+
+TEST(SafeChildPathJoin, StaysInsideTheFolder)
+{
+    const auto p = SafeChildPath("/var/lib/orvalent", "Default");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->parent_path(), "/var/lib/orvalent");
+    EXPECT_EQ(p->filename(), "Default");
+}
+
+}  // namespace
