@@ -90,7 +90,8 @@ public:
     std::optional<std::vector<std::uint8_t>> readBinary(std::string_view name) const;
 
     // Writing a value that exists (letter case ignored) replaces its type and data and keeps its
-    // name and its place in the creation order.
+    // name and its place in the creation order. Data of a text is given without its terminating
+    // zero (a pasted record's data less its last byte).
     void writeText(std::string_view name, std::string_view text) const;
     void writeDword(std::string_view name, std::uint32_t number) const;
     void writeBinary(std::string_view name, std::span<const std::uint8_t> bytes) const;
@@ -108,7 +109,7 @@ private:
 
 enum class RegistryAccess {
     ReadWrite, // creates the file and its folder when missing
-    ReadOnly,  // never creates or writes; a missing file is an empty store
+    ReadOnly,  // never creates or writes; a file missing when opened is an empty store
 };
 
 // Key paths are backslash-separated names below the root, such as
