@@ -2,23 +2,12 @@
 // open, transactions with retry on a busy file, and key lookups by path.
 #pragma once
 
+#include "platform/registry_path.h"
 #include "platform/registry_store.h"
 
 #include <sqlite3.h>
 
 namespace vek::platform::detail {
-
-using KeyPath = std::vector<std::string>;
-using KeyId = std::int64_t;
-
-// Splits and checks a key path (see RegistryStore). Throws InvalidName.
-KeyPath ParseKeyPath(std::string_view path);
-std::string JoinKeyPath(const KeyPath& path);
-// `relative` below `base`; with a leading backslash, from the root instead.
-KeyPath AppendKeyPath(const KeyPath& base, std::string_view relative);
-void CheckValueName(std::string_view name);
-// True when `inner` is `outer` or lies below it, letter case ignored.
-bool IsWithin(const KeyPath& inner, const KeyPath& outer);
 
 class RegistryDb;
 
