@@ -31,11 +31,11 @@ bool IsWindowManagerClose(QObject* watched, const QEvent* event)
     return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
 }
 
-} // namespace
-
-bool IsBusyBlockedInput(int eventType)
+// The events that are user input and are dropped while busy. Paint, timer, window-management
+// and posted events pass.
+bool IsBusyBlockedInput(QEvent::Type type)
 {
-    switch (static_cast<QEvent::Type>(eventType)) {
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -62,6 +62,8 @@ bool IsBusyBlockedInput(int eventType)
         return false;
     }
 }
+
+} // namespace
 
 TVekApp::TVekApp(QObject* parent) : QObject(parent), state_(PumpEvents)
 {

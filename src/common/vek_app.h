@@ -52,7 +52,4 @@ private:
     bool cursorSet_ = false;
 };
 
-// True for the events that are user input and are dropped while busy.
-bool IsBusyBlockedInput(int eventType);
-
 } // namespace vek::common

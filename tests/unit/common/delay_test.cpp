@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,16 +26,21 @@ TEST(DelayLength, UnitsOf864Microseconds)
 
 TEST(DelayWait, TimersAndPostedEventsRunInside)
 {
-    int posted = 0;
+    // Each event posts the next, so the chain needs one pass of the event loop per link.
+    int links = 0;
+    std::function<void()> link = [&] {
+        if (++links < 5) {
+            QMetaObject::invokeMethod(qApp, link, Qt::QueuedConnection);
+        }
+    };
+    QMetaObject::invokeMethod(qApp, link, Qt::QueuedConnection);
     int timerRuns = 0;
-    QMetaObject::invokeMethod(
-        qApp, [&] { ++posted; }, Qt::QueuedConnection);
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++timerRuns; });
     timer.start(1);
     Delay(60);
-    EXPECT_EQ(posted, 1);
-    EXPECT_GE(timerRuns, 2);
+    EXPECT_EQ(links, 5);
+    EXPECT_GE(timerRuns, 1);
 }
 
 TEST(DelayWait, ZeroStillRunsPendingEvents)

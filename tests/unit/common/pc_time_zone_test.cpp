@@ -86,13 +86,16 @@ TEST_P(PcZone, RecordAgreesWithTheZoneThisYearAndNext)
     ExpectSameLocalTimes(zone, tzi, 2025); // the yearly rules carry over
 }
 
-TEST_P(PcZone, SystemZoneFollowsTz)
+TEST_P(PcZone, SystemZoneRecordFollowsTz)
 {
     setenv("TZ", GetParam().iana, 1);
     tzset();
-    const QTimeZone zone(GetParam().iana);
-    EXPECT_EQ(PcTimeZoneInformation(),
-              TimeZoneInformationFromQTimeZone(zone, QDate::currentDate().year()));
+    const QTimeZone system = QTimeZone::systemTimeZone();
+    ASSERT_EQ(system.id().toStdString(), GetParam().iana);
+    const int year = QDate::currentDate().year();
+    const auto tzi = PcTimeZoneInformation();
+    EXPECT_EQ(tzi, TimeZoneInformationFromQTimeZone(QTimeZone(GetParam().iana), year));
+    ExpectSameLocalTimes(system, tzi, year);
 }
 
 INSTANTIATE_TEST_SUITE_P(
