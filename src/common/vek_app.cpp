@@ -67,10 +67,12 @@ bool IsBusyBlockedInput(QEvent::Type type)
 
 TVekApp::TVekApp(QObject* parent) : QObject(parent), state_(PumpEvents)
 {
-    Q_ASSERT(QCoreApplication::instance() != nullptr);
-    QCoreApplication::instance()->installEventFilter(this);
-    if (auto* dispatcher =
-            QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
+    auto* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        return; // nothing to watch: the counter still works, input is not filtered
+    }
+    app->installEventFilter(this);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread())) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TVekApp::OnIdle);
     }
 }

@@ -14,8 +14,8 @@ class TVekApp : public QObject {
     Q_OBJECT
 
 public:
-    // Watches every event of the application and the main thread's idle moments; needs the
-    // application object to exist.
+    // Watches every event of the application and the main thread's idle moments, so it is
+    // created after the application object.
     explicit TVekApp(QObject* parent = nullptr);
     ~TVekApp() override;
     TVekApp(const TVekApp&) = delete;
