@@ -160,33 +160,52 @@ AesKeySchedule::~AesKeySchedule()
 
 namespace {
 
-// The rounds of either direction. Output column i takes its four bytes from the columns i,
-// i + step, i + 2 step and i + 3 step: step 1 is ShiftRows, step 3 its inverse.
-template <int Step>
+// The rounds of either direction over N independent blocks at once, so that the look-ups of
+// one block fill the wait for those of another. Output column i takes its four bytes from the
+// columns i, i + step, i + 2 step and i + 3 step: step 1 is ShiftRows, step 3 its inverse. The
+// loops are unrolled so that the state stays in registers.
+template <int Step, int N>
 void RunRounds(const WordTables& t, const ByteTable& last, const std::uint32_t* rk, int rounds,
-               std::uint32_t s[4])
+               std::uint32_t (*s)[4])
 {
-    std::uint32_t x[4];
-    for (int i = 0; i < 4; ++i) {
-        x[i] = s[i] ^ rk[i];
+    std::uint32_t x[N][4];
+#pragma GCC unroll 16
+    for (int b = 0; b < N; ++b) {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            x[b][i] = s[b][i] ^ rk[i];
+        }
     }
     for (int r = 1; r < rounds; ++r) {
         rk += 4;
-        std::uint32_t y[4];
-        for (int i = 0; i < 4; ++i) {
-            y[i] = t[0][x[i] >> 24] ^ t[1][(x[(i + Step) % 4] >> 16) & 0xff] ^
-                   t[2][(x[(i + 2 * Step) % 4] >> 8) & 0xff] ^ t[3][x[(i + 3 * Step) % 4] & 0xff] ^
-                   rk[i];
+        std::uint32_t y[N][4];
+#pragma GCC unroll 16
+        for (int b = 0; b < N; ++b) {
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; ++i) {
+                y[b][i] = t[0][x[b][i] >> 24] ^ t[1][(x[b][(i + Step) % 4] >> 16) & 0xff] ^
+                          t[2][(x[b][(i + 2 * Step) % 4] >> 8) & 0xff] ^
+                          t[3][x[b][(i + 3 * Step) % 4] & 0xff] ^ rk[i];
+            }
         }
-        for (int i = 0; i < 4; ++i) {
-            x[i] = y[i];
+#pragma GCC unroll 16
+        for (int b = 0; b < N; ++b) {
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; ++i) {
+                x[b][i] = y[b][i];
+            }
         }
     }
     rk += 4;
-    for (int i = 0; i < 4; ++i) {
-        s[i] = Pack(last[x[i] >> 24], last[(x[(i + Step) % 4] >> 16) & 0xff],
-                    last[(x[(i + 2 * Step) % 4] >> 8) & 0xff], last[x[(i + 3 * Step) % 4] & 0xff]) ^
-               rk[i];
+#pragma GCC unroll 16
+    for (int b = 0; b < N; ++b) {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            s[b][i] = Pack(last[x[b][i] >> 24], last[(x[b][(i + Step) % 4] >> 16) & 0xff],
+                           last[(x[b][(i + 2 * Step) % 4] >> 8) & 0xff],
+                           last[x[b][(i + 3 * Step) % 4] & 0xff]) ^
+                      rk[i];
+        }
     }
 }
 
@@ -194,12 +213,17 @@ void RunRounds(const WordTables& t, const ByteTable& last, const std::uint32_t* 
 
 void AesKeySchedule::EncryptWords(std::uint32_t s[4]) const
 {
-    RunRounds<1>(kTe, kSbox, enc_.data(), rounds_, s);
+    RunRounds<1, 1>(kTe, kSbox, enc_.data(), rounds_, reinterpret_cast<std::uint32_t(*)[4]>(s));
 }
 
 void AesKeySchedule::DecryptWords(std::uint32_t s[4]) const
 {
-    RunRounds<3>(kTd, kInvSbox, dec_.data(), rounds_, s);
+    RunRounds<3, 1>(kTd, kInvSbox, dec_.data(), rounds_, reinterpret_cast<std::uint32_t(*)[4]>(s));
+}
+
+void AesKeySchedule::DecryptWords4(std::uint32_t s[4][4]) const
+{
+    RunRounds<3, 4>(kTd, kInvSbox, dec_.data(), rounds_, s);
 }
 
 void AesKeySchedule::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const

@@ -31,6 +31,9 @@ public:
     // One block held as its four big-endian state words, in place.
     void EncryptWords(std::uint32_t s[4]) const;
     void DecryptWords(std::uint32_t s[4]) const;
+    // Four independent blocks at once (CBC decryption has no chain between its block
+    // decryptions), several times faster than one by one.
+    void DecryptWords4(std::uint32_t s[4][4]) const;
 
     void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
     void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const;

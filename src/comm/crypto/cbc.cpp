@@ -30,7 +30,27 @@ void RunCbc(const Schedule& ks, std::uint8_t* chain, CbcDirection direction,
             }
         }
     } else {
-        for (std::size_t b = 0; b < full; ++b, src += kBlock, dst += kBlock) {
+        std::size_t b = 0;
+        if constexpr (requires(std::uint32_t(*x)[4]) { ks.DecryptWords4(x); }) {
+            // Block decryptions do not depend on each other: four at a time.
+            for (; b + 4 <= full; b += 4, src += 4 * kBlock, dst += 4 * kBlock) {
+                std::uint32_t x[4][W];
+                for (std::size_t j = 0; j < 4; ++j) {
+                    for (std::size_t w = 0; w < W; ++w) {
+                        x[j][w] = Load32Be(src + kBlock * j + 4 * w);
+                    }
+                }
+                ks.DecryptWords4(x);
+                for (std::size_t j = 0; j < 4; ++j) {
+                    for (std::size_t w = 0; w < W; ++w) {
+                        const std::uint32_t c = Load32Be(src + kBlock * j + 4 * w);
+                        Store32Be(x[j][w] ^ v[w], dst + kBlock * j + 4 * w);
+                        v[w] = c;
+                    }
+                }
+            }
+        }
+        for (; b < full; ++b, src += kBlock, dst += kBlock) {
             std::uint32_t c[W];
             std::uint32_t x[W];
             for (std::size_t w = 0; w < W; ++w) {

@@ -192,6 +192,7 @@ void Crypt(const std::uint32_t* k, std::uint32_t s[2])
     InitialPermutation(l, r);
     l = std::rotl(l, kHalfRotation);
     r = std::rotl(r, kHalfRotation);
+#pragma GCC unroll 8
     for (int i = 0; i < 32; i += 4) {
         const int a = Reverse ? 30 - i : i;
         const int b = Reverse ? 28 - i : i + 2;
