@@ -1,4 +1,4 @@
-// Schoolbook limb arithmetic with 64-bit intermediates, Barrett reduction, and a fixed 4-bit
+// Schoolbook limb arithmetic with 128-bit intermediates, Barrett reduction, and a fixed 4-bit
 // window exponentiation whose table look-ups touch every entry.
 #include "comm/crypto/bignum.h"
 
@@ -9,8 +9,9 @@
 namespace vek::comm::crypto {
 namespace {
 
-using Limb = std::uint32_t;
-using Wide = std::uint64_t;
+// The product of two limbs plus two more limbs fits in 128 bits.
+__extension__ typedef unsigned __int128 Wide;
+constexpr int kLimbBits = 64;
 
 constexpr std::size_t kMaxExponentBytes = 64;
 // Scratch room for a product of (k + 1) by (k + 2) limbs inside the reduction.
@@ -29,10 +30,11 @@ void MulLimbs(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb
     std::fill(out, out + na + nb, 0);
     for (std::size_t i = 0; i < na; ++i) {
         Wide carry = 0;
+#pragma GCC unroll 4
         for (std::size_t j = 0; j < nb; ++j) {
             const Wide t = Wide{a[i]} * b[j] + out[i + j] + carry;
             out[i + j] = static_cast<Limb>(t);
-            carry = t >> 32;
+            carry = t >> kLimbBits;
         }
         out[i + nb] = static_cast<Limb>(carry);
     }
@@ -47,13 +49,13 @@ void SqrLimbs(const Limb* a, std::size_t n, Limb* out)
         for (std::size_t j = i + 1; j < n; ++j) {
             const Wide t = Wide{a[i]} * a[j] + out[i + j] + carry;
             out[i + j] = static_cast<Limb>(t);
-            carry = t >> 32;
+            carry = t >> kLimbBits;
         }
         out[i + n] = static_cast<Limb>(carry);
     }
     Limb top = 0;
     for (std::size_t i = 0; i < 2 * n; ++i) {
-        const Limb next = out[i] >> 31;
+        const Limb next = out[i] >> (kLimbBits - 1);
         out[i] = (out[i] << 1) | top;
         top = next;
     }
@@ -62,33 +64,31 @@ void SqrLimbs(const Limb* a, std::size_t n, Limb* out)
         const Wide sq = Wide{a[i]} * a[i];
         Wide t = Wide{out[2 * i]} + static_cast<Limb>(sq) + carry;
         out[2 * i] = static_cast<Limb>(t);
-        t = Wide{out[2 * i + 1]} + (sq >> 32) + (t >> 32);
+        t = Wide{out[2 * i + 1]} + (sq >> kLimbBits) + (t >> kLimbBits);
         out[2 * i + 1] = static_cast<Limb>(t);
-        carry = t >> 32;
+        carry = t >> kLimbBits;
     }
 }
 
 // r := r - m when r >= m, over n limbs, without a branch on the values.
-void ConditionalSubtract(Limb* r, const Limb* m, std::size_t n)
+void ConditionalSubtract(Limb* r, const Limb* m, std::size_t n, Limb* diff)
 {
-    Limb diff[kMaxModulusLimbs + 1];
     Wide borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Wide t = Wide{r[i]} - m[i] - borrow;
         diff[i] = static_cast<Limb>(t);
-        borrow = (t >> 32) & 1;
+        borrow = (t >> kLimbBits) & 1;
     }
     const Limb keep_diff = static_cast<Limb>(borrow) - 1; // all ones when r >= m
     for (std::size_t i = 0; i < n; ++i) {
         r[i] = (diff[i] & keep_diff) | (r[i] & ~keep_diff);
     }
-    Wipe(diff, sizeof diff);
 }
 
-// 0xffffffff when a == b, else 0, for small values.
+// All ones when a == b, else 0, for values below 2^63.
 Limb EqualMask(Limb a, Limb b)
 {
-    return Limb{0} - (((a ^ b) - 1) >> 31);
+    return Limb{0} - (((a ^ b) - 1) >> (kLimbBits - 1));
 }
 
 } // namespace
@@ -108,15 +108,15 @@ std::optional<Number> FromBytes(std::span<const std::uint8_t> big_endian)
         ++first;
     }
     const auto digits = big_endian.subspan(first);
-    if (digits.size() > 4 * kNumberLimbs) {
+    if (digits.size() > kLimbBytes * kNumberLimbs) {
         return std::nullopt;
     }
     Number x;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         const std::size_t bit = 8 * (digits.size() - 1 - i);
-        x.Limbs[bit / 32] |= Limb{digits[i]} << (bit % 32);
+        x.Limbs[bit / kLimbBits] |= Limb{digits[i]} << (bit % kLimbBits);
     }
-    x.Length = (digits.size() + 3) / 4;
+    x.Length = (digits.size() + kLimbBytes - 1) / kLimbBytes;
     Normalise(x);
     return x;
 }
@@ -124,9 +124,9 @@ std::optional<Number> FromBytes(std::span<const std::uint8_t> big_endian)
 bool ToBytes(const Number& x, std::span<std::uint8_t> out)
 {
     std::fill(out.begin(), out.end(), 0);
-    const std::size_t bytes = x.Length * 4;
+    const std::size_t bytes = x.Length * kLimbBytes;
     for (std::size_t i = 0; i < bytes; ++i) {
-        const auto b = static_cast<std::uint8_t>(x.Limbs[i / 4] >> (8 * (i % 4)));
+        const auto b = static_cast<std::uint8_t>(x.Limbs[i / kLimbBytes] >> (8 * (i % kLimbBytes)));
         if (i >= out.size()) {
             if (b != 0) {
                 std::fill(out.begin(), out.end(), 0);
@@ -163,7 +163,7 @@ std::optional<Number> Add(const Number& a, const Number& b)
     for (std::size_t i = 0; i < n; ++i) {
         const Wide t = Wide{a.Limbs[i]} + b.Limbs[i] + carry;
         s.Limbs[i] = static_cast<Limb>(t);
-        carry = t >> 32;
+        carry = t >> kLimbBits;
     }
     s.Limbs[n] = static_cast<Limb>(carry);
     s.Length = n + 1;
@@ -181,7 +181,7 @@ std::optional<Number> Subtract(const Number& a, const Number& b)
     for (std::size_t i = 0; i < a.Length; ++i) {
         const Wide t = Wide{a.Limbs[i]} - b.Limbs[i] - borrow;
         d.Limbs[i] = static_cast<Limb>(t);
-        borrow = (t >> 32) & 1;
+        borrow = (t >> kLimbBits) & 1;
     }
     d.Length = a.Length;
     Normalise(d);
@@ -220,13 +220,14 @@ std::optional<Modulus> Modulus::Make(const Number& m)
     Modulus mod;
     mod.m_ = m;
     const std::size_t k = m.Length;
-    // Long division of 2^(64k) by m, one bit at a time: it runs once per modulus, and the
+    // Long division of 2^(128k) by m, one bit at a time: it runs once per modulus, and the
     // remainder stays below 2m, so it fits in k + 1 limbs.
+    const std::size_t top_bit = 2 * kLimbBits * k;
     Limb rem[kMaxModulusLimbs + 1] = {};
-    for (std::size_t bit = 64 * k + 1; bit-- > 0;) {
-        Limb top = bit == 64 * k ? 1 : 0;
+    for (std::size_t bit = top_bit + 1; bit-- > 0;) {
+        Limb top = bit == top_bit ? 1 : 0;
         for (std::size_t i = 0; i <= k; ++i) {
-            const Limb next = rem[i] >> 31;
+            const Limb next = rem[i] >> (kLimbBits - 1);
             rem[i] = (rem[i] << 1) | top;
             top = next;
         }
@@ -235,74 +236,87 @@ std::optional<Modulus> Modulus::Make(const Number& m)
         for (std::size_t i = 0; i <= k; ++i) {
             const Wide t = Wide{rem[i]} - (i < k ? m.Limbs[i] : 0) - borrow;
             trial[i] = static_cast<Limb>(t);
-            borrow = (t >> 32) & 1;
+            borrow = (t >> kLimbBits) & 1;
         }
         if (borrow == 0) {
             std::copy(trial, trial + k + 1, rem);
-            mod.mu_[bit / 32] |= Limb{1} << (bit % 32);
+            mod.mu_[bit / kLimbBits] |= Limb{1} << (bit % kLimbBits);
         }
     }
     return mod;
 }
 
-// HAC 14.42: q = floor(floor(x / b^(k-1)) * mu / b^(k+1)) is at most two below x div m, so
-// x - q * m taken modulo b^(k+1) needs at most two subtractions of m.
-void Modulus::ReduceWide(const Limb* x, Limb* out) const
-{
-    const std::size_t k = m_.Length;
-    Limb q2[kScratchLimbs + 1];
-    MulLimbs(x + (k - 1), k + 1, mu_.data(), k + 2, q2);
-    const Limb* q3 = q2 + (k + 1);
-    Limb qm[kScratchLimbs + 1];
-    MulLimbs(q3, k + 1, m_.Limbs.data(), k, qm);
-    Limb r[kMaxModulusLimbs + 1];
-    Wide borrow = 0;
-    for (std::size_t i = 0; i <= k; ++i) {
-        const Wide t = Wide{x[i]} - qm[i] - borrow;
-        r[i] = static_cast<Limb>(t);
-        borrow = (t >> 32) & 1;
+// The working storage of modular multiplication. Its owner runs a whole computation in it and
+// the destructor wipes it once, rather than each step wiping a stack frame of its own.
+struct ModularWork {
+    explicit ModularWork(const Modulus& m) : mod(m), k(m.m_.Length)
+    {
+        std::copy(m.m_.Limbs.begin(), m.m_.Limbs.begin() + k, m_wide);
     }
-    Limb m_wide[kMaxModulusLimbs + 1];
-    std::copy(m_.Limbs.begin(), m_.Limbs.begin() + k, m_wide);
-    m_wide[k] = 0;
-    ConditionalSubtract(r, m_wide, k + 1);
-    ConditionalSubtract(r, m_wide, k + 1);
-    std::copy(r, r + k, out);
-    Wipe(q2, sizeof q2);
-    Wipe(qm, sizeof qm);
-    Wipe(r, sizeof r);
-}
+    ~ModularWork()
+    {
+        for (Limb* p : {m_wide, r, diff}) {
+            Wipe(p, sizeof r);
+        }
+        for (Limb* p : {wide, q2, qm}) {
+            Wipe(p, sizeof wide);
+        }
+    }
+    ModularWork(const ModularWork&) = delete;
+    ModularWork& operator=(const ModularWork&) = delete;
+
+    // HAC 14.42: q = floor(floor(x / b^(k-1)) * mu / b^(k+1)) is at most two below x div m,
+    // so x - q * m taken modulo b^(k+1) needs at most two subtractions of m. Reduces `wide`.
+    void ReduceWide(Limb* out)
+    {
+        MulLimbs(wide + (k - 1), k + 1, mod.mu_.data(), k + 2, q2);
+        const Limb* q3 = q2 + (k + 1);
+        MulLimbs(q3, k + 1, mod.m_.Limbs.data(), k, qm);
+        Wide borrow = 0;
+        for (std::size_t i = 0; i <= k; ++i) {
+            const Wide t = Wide{wide[i]} - qm[i] - borrow;
+            r[i] = static_cast<Limb>(t);
+            borrow = (t >> kLimbBits) & 1;
+        }
+        ConditionalSubtract(r, m_wide, k + 1, diff);
+        ConditionalSubtract(r, m_wide, k + 1, diff);
+        std::copy(r, r + k, out);
+    }
+
+    void MulMod(const Limb* a, const Limb* b, Limb* out)
+    {
+        MulLimbs(a, k, b, k, wide);
+        ReduceWide(out);
+    }
+
+    void SqrMod(const Limb* a, Limb* out)
+    {
+        SqrLimbs(a, k, wide);
+        ReduceWide(out);
+    }
+
+    const Modulus& mod;
+    const std::size_t k;
+    Limb m_wide[kMaxModulusLimbs + 1] = {}; // m with a zero limb on top
+    Limb wide[kScratchLimbs + 1] = {};
+    Limb q2[kScratchLimbs + 1] = {};
+    Limb qm[kScratchLimbs + 1] = {};
+    Limb r[kMaxModulusLimbs + 1] = {};
+    Limb diff[kMaxModulusLimbs + 1] = {};
+};
 
 std::optional<Number> Modulus::Reduce(const Number& x) const
 {
-    const std::size_t k = m_.Length;
-    if (x.Length > 2 * k) {
+    if (x.Length > 2 * m_.Length) {
         return std::nullopt;
     }
-    Limb wide[kScratchLimbs] = {};
-    std::copy(x.Limbs.begin(), x.Limbs.begin() + x.Length, wide);
+    ModularWork work(*this);
+    std::copy(x.Limbs.begin(), x.Limbs.begin() + x.Length, work.wide);
     Number r;
-    ReduceWide(wide, r.Limbs.data());
-    r.Length = k;
+    work.ReduceWide(r.Limbs.data());
+    r.Length = m_.Length;
     Normalise(r);
-    Wipe(wide, sizeof wide);
     return r;
-}
-
-void Modulus::MulMod(const Limb* a, const Limb* b, Limb* out) const
-{
-    Limb wide[kScratchLimbs] = {};
-    MulLimbs(a, m_.Length, b, m_.Length, wide);
-    ReduceWide(wide, out);
-    Wipe(wide, sizeof wide);
-}
-
-void Modulus::SqrMod(const Limb* a, Limb* out) const
-{
-    Limb wide[kScratchLimbs] = {};
-    SqrLimbs(a, m_.Length, wide);
-    ReduceWide(wide, out);
-    Wipe(wide, sizeof wide);
 }
 
 std::optional<Number> PowMod(const Number& base, std::span<const std::uint8_t> exponent,
@@ -319,8 +333,9 @@ std::optional<Number> PowMod(const Number& base, std::span<const std::uint8_t> e
         const auto reduced = m.Reduce(base);
         std::copy(reduced->Limbs.begin(), reduced->Limbs.begin() + k, table[1].begin());
     }
+    ModularWork work(m);
     for (int i = 2; i < 16; ++i) {
-        m.MulMod(table[i - 1].data(), table[1].data(), table[i].data());
+        work.MulMod(table[i - 1].data(), table[1].data(), table[i].data());
     }
     Element r = table[0];
     Element t{};
@@ -328,7 +343,7 @@ std::optional<Number> PowMod(const Number& base, std::span<const std::uint8_t> e
     for (const std::uint8_t byte : exponent) {
         for (const int shift : {4, 0}) {
             for (int s = 0; s < 4; ++s) {
-                m.SqrMod(r.data(), t.data());
+                work.SqrMod(r.data(), t.data());
                 r = t;
             }
             const Limb window = (byte >> shift) & 0xf;
@@ -339,7 +354,7 @@ std::optional<Number> PowMod(const Number& base, std::span<const std::uint8_t> e
                     chosen[j] |= table[i][j] & mask;
                 }
             }
-            m.MulMod(r.data(), chosen.data(), t.data());
+            work.MulMod(r.data(), chosen.data(), t.data());
             r = t;
         }
     }

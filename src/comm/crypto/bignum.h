@@ -1,4 +1,4 @@
-// Unsigned multi-precision arithmetic for the key agreement: numbers of up to 1088 bits in
+// Unsigned multi-precision arithmetic for the key agreement: numbers of up to 1152 bits in
 // fixed-size records, a modulus of up to 512 bits, and modular exponentiation. Nothing is
 // allocated; secret intermediate values are wiped before a function returns.
 #pragma once
@@ -11,13 +11,15 @@
 
 namespace vek::comm::crypto {
 
-inline constexpr std::size_t kMaxModulusLimbs = 16; // 512 bits
+using Limb = std::uint64_t;
+inline constexpr std::size_t kLimbBytes = sizeof(Limb);
+inline constexpr std::size_t kMaxModulusLimbs = 8; // 512 bits
 inline constexpr std::size_t kNumberLimbs = 2 * kMaxModulusLimbs + 2;
 
-// A non-negative number in 32-bit limbs, least significant first, without leading zero limbs
+// A non-negative number in 64-bit limbs, least significant first, without leading zero limbs
 // (zero has length 0).
 struct Number {
-    std::array<std::uint32_t, kNumberLimbs> Limbs{};
+    std::array<Limb, kNumberLimbs> Limbs{};
     std::size_t Length = 0;
 
     static Number Small(std::uint32_t v);
@@ -40,7 +42,9 @@ std::optional<Number> Subtract(const Number& a, const Number& b);
 std::optional<Number> Multiply(const Number& a, const Number& b);
 std::optional<Number> Square(const Number& a);
 
-// A modulus m with the constant of Barrett's reduction (floor(2^(64k) / m) for a k-limb m),
+struct ModularWork;
+
+// A modulus m with the constant of Barrett's reduction (floor(2^(128k) / m) for a k-limb m),
 // which takes the place of a division in every reduction.
 class Modulus {
 public:
@@ -49,18 +53,14 @@ public:
 
     const Number& Value() const { return m_; }
 
-    // x mod m, for x below 2^(64k); nothing for a longer x.
+    // x mod m, for x of at most 2k limbs; nothing for a longer x.
     std::optional<Number> Reduce(const Number& x) const;
 
-    // a * b mod m for a, b below m, each as k limbs (the limbs of the result likewise).
-    void MulMod(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out) const;
-    void SqrMod(const std::uint32_t* a, std::uint32_t* out) const;
-
 private:
-    void ReduceWide(const std::uint32_t* x, std::uint32_t* out) const;
+    friend struct ModularWork;
 
     Number m_;
-    std::array<std::uint32_t, kMaxModulusLimbs + 2> mu_{};
+    std::array<Limb, kMaxModulusLimbs + 2> mu_{};
 };
 
 // base^exponent mod m, the exponent given as big-endian bytes (at most 64 of them). The time

@@ -46,19 +46,21 @@ TEST(NumberBytes, RoundTripAndPadding)
 {
     const Bytes b = FromHex("00000102030405060708090A0B");
     const Number n = N(b);
-    EXPECT_EQ(n.Length, 3u);
+    EXPECT_EQ(n.Length, (11 + kLimbBytes - 1) / kLimbBytes);
     EXPECT_EQ(B(n, b.size()), b);
     Bytes narrow(10);
     EXPECT_FALSE(ToBytes(n, narrow));
     EXPECT_EQ(narrow, Bytes(10, 0));
     EXPECT_TRUE(N(Bytes(64, 0)).IsZero());
-    EXPECT_FALSE(FromBytes(Bytes(4 * kNumberLimbs + 1, 1)).has_value());
+    EXPECT_FALSE(FromBytes(Bytes(kLimbBytes * kNumberLimbs + 1, 1)).has_value());
 }
 
 TEST(NumberArithmetic, CompareAddSubtract)
 {
-    const Number one_limb = Number::Small(0xffffffff);
-    const Number two_limbs = N(FromHex("01 00000000"));
+    const Number one_limb = N(Bytes(kLimbBytes, 0xff));
+    Bytes next_power(kLimbBytes + 1, 0);
+    next_power[0] = 1;
+    const Number two_limbs = N(next_power);
     EXPECT_TRUE(Compare(one_limb, two_limbs) < 0);
     EXPECT_TRUE(Compare(two_limbs, two_limbs) == 0);
     // A carry out of the top limb makes the sum one limb longer.
@@ -86,8 +88,9 @@ TEST(NumberArithmetic, MultiplyAndSquareAgreeWithOracle)
         ASSERT_TRUE(sq);
         EXPECT_EQ(B(*sq, 136), OracleMultiply(a, a, 136));
     }
-    EXPECT_FALSE(Multiply(N(Bytes(69, 1)), N(Bytes(69, 1))).has_value());
-    EXPECT_FALSE(Square(N(Bytes(69, 1))).has_value());
+    const Bytes over_half(kLimbBytes * kNumberLimbs / 2 + 1, 1);
+    EXPECT_FALSE(Multiply(N(over_half), N(over_half)).has_value());
+    EXPECT_FALSE(Square(N(over_half)).has_value());
 }
 
 TEST(ModulusReduce, BelowModulusAndModulusItself)
@@ -124,7 +127,9 @@ std::vector<ModulusCase> EdgeModuli()
         {"two", {2}},
         {"three", {3}},
         {"one limb, all ones", AllOnes(4)},
-        {"2^32, a whole power of the limb base", PowerOfTwo(32, 5)},
+        {"2^32", PowerOfTwo(32, 5)},
+        {"2^64, a whole power of the limb base", PowerOfTwo(64, 9)},
+        {"2^128", PowerOfTwo(128, 17)},
         {"2^32 + 1", FromHex("0100000001")},
         {"2^255, even", PowerOfTwo(255, 32)},
         {"2^256 - 1", AllOnes(32)},
