@@ -19,6 +19,12 @@ TCryptParams ParseCryptParams(std::span<const std::uint8_t, kCryptParamsSize> re
                         Le16(record, 8)};
 }
 
+bool HasValidLengths(const TCryptContext& c)
+{
+    return (c.PublicKeyLen == 32 || c.PublicKeyLen == 64) && c.KeyLen >= 8 &&
+           c.KeyLen <= kSessionKeySize;
+}
+
 TCryptContext::~TCryptContext()
 {
     Wipe(SharedSecret.data(), SharedSecret.size());

@@ -63,4 +63,8 @@ struct TCryptContext {
     std::optional<Modulus> Group;
 };
 
+// True when the lengths of `c` fit its buffers: PublicKeyLen 32 or 64, KeyLen 8 to 32. Every
+// function on a context checks this first and leaves a context that fails it alone.
+bool HasValidLengths(const TCryptContext& c);
+
 } // namespace vek::comm::crypto

@@ -107,7 +107,7 @@ std::unique_ptr<TCryptContext> InitEncryption(const TCryptParams& params,
 std::span<const std::uint8_t, kMaxPublicKeyLen> GetPublicKey(TCryptContext& c)
 {
     c.PublicKey.fill(0);
-    if (c.Group) {
+    if (c.Group && HasValidLengths(c)) {
         if (const auto y = PowMod(Number::Small(c.Generator), Exponent(c), *c.Group)) {
             ToBytes(*y, std::span<std::uint8_t>(c.PublicKey).first(c.PublicKeyLen));
         }
@@ -117,7 +117,7 @@ std::span<const std::uint8_t, kMaxPublicKeyLen> GetPublicKey(TCryptContext& c)
 
 bool SetPublicKey(TCryptContext& c, std::span<const std::uint8_t> host_key)
 {
-    if (!c.Group || host_key.size() < c.PublicKeyLen) {
+    if (!c.Group || !HasValidLengths(c) || host_key.size() < c.PublicKeyLen) {
         return false;
     }
     const auto y = FromBytes(host_key.first(c.PublicKeyLen));
@@ -138,6 +138,9 @@ bool SetPublicKey(TCryptContext& c, std::span<const std::uint8_t> host_key)
 
 void GenLocalKey(TCryptContext& c, std::uint16_t bit_offset)
 {
+    if (!HasValidLengths(c)) {
+        return;
+    }
     c.KeyBitOffset = bit_offset;
     c.SessionKey.fill(0);
     DeriveSessionKey(std::span<const std::uint8_t>(c.SharedSecret).first(c.PublicKeyLen),

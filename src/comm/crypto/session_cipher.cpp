@@ -66,6 +66,9 @@ void SessionCipher(TCryptContext& c, CbcDirection direction, std::span<std::uint
     if (c.Cipher != kCipherDes && c.Cipher != kCipherTripleDes && c.Cipher != kCipherAes) {
         return;
     }
+    if (!HasValidLengths(c)) {
+        return;
+    }
     if (body.empty() || body.size() > kMaxCbcLength) {
         return;
     }

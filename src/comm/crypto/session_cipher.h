@@ -14,7 +14,8 @@ namespace vek::comm::crypto {
 // reverse to decrypt. Unless FixedChain is set, the stored block then moves on: to the value
 // the last pass wrote back when encrypting, to the one the first pass wrote back (the last
 // full block received) when decrypting. A body the CBC routine refuses (empty or above 32000
-// bytes) stays as it was; a context with an unknown cipher leaves every body alone.
+// bytes) stays as it was; a context with an unknown cipher or with lengths that do not fit
+// its buffers leaves every body alone.
 void SessionEncrypt(TCryptContext& context, std::span<std::uint8_t> body);
 void SessionDecrypt(TCryptContext& context, std::span<std::uint8_t> body);
 void SessionCipher(TCryptContext& context, CbcDirection direction, std::span<std::uint8_t> body);

@@ -238,13 +238,29 @@ TEST(Agreement, OnePublicKeyBlockPerContext)
     EXPECT_EQ(Bytes(second.begin(), second.end()), copy);
 }
 
-// A context that never went through InitEncryption has no group: nothing is computed.
-TEST(Agreement, ContextWithoutGroupDoesNothing)
+// A context that never went through InitEncryption has no group, and one whose lengths do
+// not fit its buffers is left alone: nothing is computed, nothing is read or written past them.
+TEST(Agreement, UnusableContextsAreLeftAlone)
 {
     TCryptContext c;
     const auto pub = GetPublicKey(c);
     EXPECT_EQ(Bytes(pub.begin(), pub.end()), Bytes(64, 0));
     EXPECT_FALSE(SetPublicKey(c, Bytes(64, 9)));
+
+    const auto bad = InitEncryption(kDefaultParams, CryptoSettings{});
+    const auto peer = InitEncryption(kDefaultParams, CryptoSettings{});
+    const auto peer_pub = GetPublicKey(*peer);
+    bad->PublicKeyLen = 100;
+    EXPECT_EQ(Bytes(GetPublicKey(*bad).begin(), GetPublicKey(*bad).end()), Bytes(64, 0));
+    EXPECT_FALSE(SetPublicKey(*bad, Bytes(100, 9)));
+    bad->PublicKeyLen = 64;
+    bad->KeyLen = 40;
+    EXPECT_FALSE(SetPublicKey(*bad, peer_pub));
+    bad->SessionKey.fill(0x77);
+    const auto key_before = bad->SessionKey;
+    GenLocalKey(*bad, 5);
+    EXPECT_EQ(bad->SessionKey, key_before);
+    EXPECT_EQ(bad->KeyBitOffset, 0);
 }
 
 TEST(LocalKey, SetLocalKeyTakesAllThirtyTwoBytes)

@@ -126,6 +126,11 @@ struct VectorFileCase {
     std::size_t Blocks; // so that a truncated file cannot pass
 };
 
+void PrintTo(const VectorFileCase& c, std::ostream* os)
+{
+    *os << c.File;
+}
+
 class KnownAnswers : public testing::TestWithParam<VectorFileCase> {};
 
 TEST_P(KnownAnswers, EveryBlockOfTheFile)

@@ -121,6 +121,12 @@ TEST(SessionCipher, BodiesItCannotProcessStayAsTheyAre)
     SessionEncrypt(unknown, body);
     SessionCipher(unknown, static_cast<CbcDirection>(2), body);
     EXPECT_EQ(body, kMessage);
+
+    TCryptContext too_long_key;
+    Key(too_long_key, kCipherAes, Bytes(32, 1));
+    too_long_key.KeyLen = 40;
+    SessionEncrypt(too_long_key, body);
+    EXPECT_EQ(body, kMessage);
 }
 
 } // namespace
