@@ -3,6 +3,7 @@
 
 #include "unique_fd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace vek::platform {
 
@@ -83,14 +85,39 @@ void CheckName(std::string_view name, std::string_view what, std::string_view fo
                        "\" in an INI file");
 }
 
-} // namespace
-
-IniDocument IniDocument::Parse(std::string_view text)
+// The limits of what is parsed and saved, so that a saved text can always be read back.
+void CheckLimits(std::string_view text)
 {
     if (text.size() > kMaxIniFileSize)
         throw IniError("larger than " + std::to_string(kMaxIniFileSize) + " bytes");
     if (text.find('\0') != std::string_view::npos)
         throw IniError("holds a NUL byte, so it is not a text file");
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                       (!text.empty() && text.back() != '\n' ? 1 : 0);
+    if (lines > kMaxIniLines)
+        throw IniError("has more than " + std::to_string(kMaxIniLines) + " lines");
+}
+
+// Names in first-seen order, each once without regard to case.
+struct UniqueNames {
+    std::vector<std::string> list;
+    std::unordered_set<std::string> seen; // lower-cased
+
+    void Add(const std::string& name)
+    {
+        std::string lower(name);
+        for (auto& c : lower)
+            c = AsciiLower(c);
+        if (seen.insert(std::move(lower)).second)
+            list.push_back(name);
+    }
+};
+
+} // namespace
+
+IniDocument IniDocument::Parse(std::string_view text)
+{
+    CheckLimits(text);
 
     IniDocument doc;
     if (text.substr(0, kBom.size()) == kBom) {
@@ -218,35 +245,22 @@ bool IniDocument::SectionExists(std::string_view section) const
 
 std::vector<std::string> IniDocument::Sections() const
 {
-    std::vector<std::string> names;
-    for (const auto& line : lines_) {
-        if (line.kind != Kind::kSection)
-            continue;
-        bool seen = false;
-        for (const auto& name : names)
-            seen = seen || SameName(name, line.name);
-        if (!seen)
-            names.push_back(line.name);
-    }
-    return names;
+    UniqueNames names;
+    for (const auto& line : lines_)
+        if (line.kind == Kind::kSection)
+            names.Add(line.name);
+    return std::move(names.list);
 }
 
 std::vector<std::string> IniDocument::Keys(std::string_view section) const
 {
-    std::vector<std::string> names;
+    UniqueNames names;
     const auto ranges = SectionRanges(section);
-    if (ranges.empty())
-        return names;
-    for (std::size_t i = ranges.front().begin + 1; i < ranges.front().end; ++i) {
-        if (lines_[i].kind != Kind::kKey)
-            continue;
-        bool seen = false;
-        for (const auto& name : names)
-            seen = seen || SameName(name, lines_[i].name);
-        if (!seen)
-            names.push_back(lines_[i].name);
-    }
-    return names;
+    if (!ranges.empty())
+        for (std::size_t i = ranges.front().begin + 1; i < ranges.front().end; ++i)
+            if (lines_[i].kind == Kind::kKey)
+                names.Add(lines_[i].name);
+    return std::move(names.list);
 }
 
 void IniDocument::WriteString(std::string_view section, std::string_view key,
@@ -287,20 +301,34 @@ void IniDocument::WriteInteger(std::string_view section, std::string_view key, s
 
 void IniDocument::DeleteKey(std::string_view section, std::string_view key)
 {
-    const auto ranges = SectionRanges(section);
-    // Backwards, so that erasing a line leaves the indexes still to visit valid.
-    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
-        for (std::size_t i = r->end; i-- > r->begin + 1;)
-            if (lines_[i].kind == Kind::kKey && SameName(lines_[i].name, key))
-                lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+    std::vector<bool> drop(lines_.size());
+    for (const auto& r : SectionRanges(section))
+        for (std::size_t i = r.begin + 1; i < r.end; ++i)
+            drop[i] = lines_[i].kind == Kind::kKey && SameName(lines_[i].name, key);
+    RemoveLines(drop);
 }
 
 void IniDocument::EraseSection(std::string_view section)
 {
-    const auto ranges = SectionRanges(section);
-    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(r->begin),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(r->end));
+    std::vector<bool> drop(lines_.size());
+    for (const auto& r : SectionRanges(section))
+        std::fill(drop.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                  drop.begin() + static_cast<std::ptrdiff_t>(r.end), true);
+    RemoveLines(drop);
+}
+
+// One pass, so that removing many lines of a large text stays linear.
+void IniDocument::RemoveLines(const std::vector<bool>& drop)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (drop[i])
+            continue;
+        if (kept != i)
+            lines_[kept] = std::move(lines_[i]);
+        ++kept;
+    }
+    lines_.resize(kept);
 }
 
 namespace {
@@ -391,9 +419,11 @@ IniDocument LoadIniFile(const std::filesystem::path& path)
 void SaveIniFile(const std::filesystem::path& path, const IniDocument& document)
 {
     const auto text = document.Render();
-    if (text.size() > kMaxIniFileSize)
-        throw IniError(path.string() + ": larger than " + std::to_string(kMaxIniFileSize) +
-                       " bytes");
+    try {
+        CheckLimits(text);
+    } catch (const IniError& e) {
+        throw IniError(path.string() + ": " + e.what());
+    }
 
     TemporaryFile temp(path);
     struct stat st {};

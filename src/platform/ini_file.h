@@ -16,6 +16,8 @@ namespace vek::platform {
 // Largest INI text read or written. Our INI files hold window placement and a few settings; a
 // larger file is not one of them, and refusing it keeps a stray binary from filling memory.
 inline constexpr std::size_t kMaxIniFileSize = 4 * 1024 * 1024;
+// Most lines an INI text may have, which bounds the memory a parsed text takes.
+inline constexpr std::size_t kMaxIniLines = 65536;
 
 // A file that cannot be read or written, a text that is not an INI text, or a name or value
 // that cannot be stored. The message names the file where there is one.
@@ -44,8 +46,8 @@ class IniDocument {
 public:
     IniDocument() = default;
 
-    // Throws IniError when the text is larger than kMaxIniFileSize or holds a NUL byte (a binary
-    // file, not a text one).
+    // Throws IniError when the text is larger than kMaxIniFileSize, has more than kMaxIniLines
+    // lines, or holds a NUL byte (a binary file, not a text one).
     static IniDocument Parse(std::string_view text);
     // The text, every line ended in the line-end style the parsed text used (LF for a new one).
     std::string Render() const;
@@ -94,6 +96,7 @@ private:
 
     std::vector<Range> SectionRanges(std::string_view section) const;
     std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
+    void RemoveLines(const std::vector<bool>& drop);
 
     std::vector<Line> lines_;
     bool crlf_ = false;

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using vek::platform::IniDocument;
 using vek::platform::IniError;
 using vek::platform::kMaxIniFileSize;
+using vek::platform::kMaxIniLines;
 using vek::platform::LoadIniFile;
 using vek::platform::SaveIniFile;
 
@@ -238,7 +239,9 @@ TEST(IniParse, RefusesBinaryAndOversizedText)
 {
     EXPECT_THROW(IniDocument::Parse(std::string("[a]\nk=\0\n", 8)), IniError);
     EXPECT_THROW(IniDocument::Parse(std::string(kMaxIniFileSize + 1, 'x')), IniError);
-    EXPECT_NO_THROW(IniDocument::Parse(std::string(kMaxIniFileSize, '\n')));
+    EXPECT_NO_THROW(IniDocument::Parse(std::string(kMaxIniFileSize, 'x')));
+    EXPECT_THROW(IniDocument::Parse(std::string(kMaxIniLines, '\n') + "x"), IniError);
+    EXPECT_NO_THROW(IniDocument::Parse(std::string(kMaxIniLines, '\n')));
 }
 
 class IniFileTest : public testing::Test {
@@ -313,6 +316,12 @@ TEST_F(IniFileTest, FailedSaveKeepsTheOldFileAndNamesIt)
     EXPECT_EQ(Read(file_ / "inside"), "x");
 
     EXPECT_THROW(SaveIniFile(folder_ / "missing" / "FORM.ctx", doc), IniError);
+
+    // Nothing is saved that could not be read back.
+    auto full = IniDocument::Parse(std::string(kMaxIniLines, '\n'));
+    full.WriteString("a", "k", "v");
+    EXPECT_THROW(SaveIniFile(folder_ / "full.ctx", full), IniError);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"FORM.ctx"}));
 }
 
 TEST_F(IniFileTest, RefusesFilesThatAreNotIniText)
