@@ -3,7 +3,7 @@
 # its target, where the version-record reader finds it in the file without loading it.
 include_guard(GLOBAL)
 
-set(VEK_VERSION_COMPANY "Orvalent Inc." CACHE STRING "CompanyName of every version record")
+set(VEK_VERSION_COMPANY "Orvalent Inc.")  # CompanyName unless a call gives another
 set(_vek_version_source_dir "${CMAKE_CURRENT_LIST_DIR}/../src")
 
 # Splits "a[.b[.c[.d]]]" (each 0..65535) into the two 32-bit words of the record, as decimal

@@ -18,6 +18,7 @@ namespace layout = version_layout;
 namespace {
 
 // ELF header fields this reader needs (the generic ELF ABI; no platform header is needed).
+constexpr std::uint8_t kElfMagic[] = {0x7F, 'E', 'L', 'F'};
 constexpr std::size_t kIdentSize = 16;
 constexpr std::uint8_t kClass32 = 1;
 constexpr std::uint8_t kClass64 = 2;
@@ -164,11 +165,7 @@ std::optional<VersionRecord> ReadFromSource(const ByteSource& src)
     std::uint8_t header[64] = {};
     if (!src.Read(0, std::span(header, kIdentSize)))
         return std::nullopt;
-    if (std::memcmp(header,
-                    "\x7F"
-                    "ELF",
-                    4) != 0 ||
-        header[6] != kCurrentVersion)
+    if (std::memcmp(header, kElfMagic, sizeof kElfMagic) != 0 || header[6] != kCurrentVersion)
         return std::nullopt;
     const ElfClass* cls = header[4] == kClass64   ? &kElf64
                           : header[4] == kClass32 ? &kElf32

@@ -192,10 +192,8 @@ public:
         shoff_ = (record_ + sizeof record + 7) & ~std::size_t{7};
         bytes_.resize(shoff_ + 3 * Entry());
 
-        std::memcpy(bytes_.data(),
-                    "\x7F"
-                    "ELF",
-                    4);
+        const std::uint8_t magic[] = {0x7F, 'E', 'L', 'F'};
+        std::memcpy(bytes_.data(), magic, sizeof magic);
         bytes_[4] = f.is64 ? 2 : 1;
         bytes_[5] = f.big ? 2 : 1;
         bytes_[6] = 1;
