@@ -119,9 +119,13 @@ bool TcpHeartBeat(TcpPort& p)
     ResetTimer(p);
     if (p.state != ts_ready)
         return false;
-    if (!TcpCheck(p, ev_hbeat))
-        return false;
+    // Running before the event is raised: a reply that is already waiting ends the exchange
+    // inside this call, and must not be reported as running afterwards.
     p.connStatus = 1;
+    if (!TcpCheck(p, ev_hbeat)) {
+        p.connStatus = 4;
+        return false;
+    }
     return true;
 }
 

@@ -142,6 +142,14 @@ void FakeGateway::SendMessage(const Bytes& message)
     }
 }
 
+void FakeGateway::ReleasePending()
+{
+    if (!pending_.empty()) {
+        Push(pending_.front());
+        pending_.pop_front();
+    }
+}
+
 void FakeGateway::Answer(const Packet& p)
 {
     replySeq_ = p.h.msgSeq;
@@ -196,10 +204,7 @@ void FakeGateway::Answer(const Packet& p)
         break;
     }
     case kSvcAck:
-        if (!pending_.empty()) {
-            Push(pending_.front());
-            pending_.pop_front();
-        }
+        ReleasePending();
         break;
     case kSvcOpen:
     case kSvcData:

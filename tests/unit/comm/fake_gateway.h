@@ -59,6 +59,8 @@ public:
     void Push(const Bytes& bytes) { toClient.insert(toClient.end(), bytes.begin(), bytes.end()); }
     // Sends a reply message cut into data packets of packetSize, the next after each client ack.
     void SendMessage(const Bytes& message);
+    // Sends the next reply packet that waits for an acknowledgement.
+    void ReleasePending();
 
     std::unique_ptr<Transport> MakeTransport();
     void FromClient(std::span<const std::uint8_t> bytes);
