@@ -67,7 +67,8 @@ bool CopyCut(char* dest, std::size_t room, std::string_view text)
     if (room == 0 || !dest)
         return false;
     const std::size_t n = std::min(room - 1, text.size());
-    std::memcpy(dest, text.data(), n);
+    if (n > 0)
+        std::memcpy(dest, text.data(), n);
     dest[n] = '\0';
     return n == text.size();
 }

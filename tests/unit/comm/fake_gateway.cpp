@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 namespace vek::comm::test {
@@ -70,6 +71,22 @@ Bytes TextBody(const std::string& text)
     Bytes b(text.begin(), text.end());
     b.push_back(0);
     return b;
+}
+
+Bytes Message(std::size_t n, std::uint8_t first)
+{
+    Bytes m(n);
+    std::iota(m.begin(), m.end(), first);
+    return m;
+}
+
+GwHeader Coded(std::uint16_t service, std::uint16_t code, std::uint16_t detail)
+{
+    GwHeader h;
+    h.service = service;
+    h.errCode = code;
+    h.errDetail = detail;
+    return h;
 }
 
 std::unique_ptr<Transport> FakeGateway::MakeTransport()

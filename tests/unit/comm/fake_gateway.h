@@ -33,6 +33,10 @@ struct Packet {
 // unless the test sets it.
 Bytes MakePacket(GwHeader h, const Bytes& body = {}, bool keepLength = false);
 Bytes TextBody(const std::string& text); // the text and its NUL
+// n bytes counting up from `first`.
+Bytes Message(std::size_t n, std::uint8_t first = 1);
+// A reply header of the given service carrying the gateway's codes.
+GwHeader Coded(std::uint16_t service, std::uint16_t code, std::uint16_t detail);
 
 class FakeGateway {
 public:

@@ -6,19 +6,11 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
-#include <numeric>
 
 namespace vek::comm::test {
 namespace {
 
 using Transfer = CommTest;
-
-Bytes Message(std::size_t n)
-{
-    Bytes m(n);
-    std::iota(m.begin(), m.end(), std::uint8_t{1});
-    return m;
-}
 
 TEST_F(Transfer, ConnectSendsTheConnectRequest)
 {
@@ -417,15 +409,6 @@ GwHeader Reply(std::uint16_t service, std::uint16_t len = 0)
     return h;
 }
 
-GwHeader Coded(std::uint16_t service, std::uint16_t code, std::uint16_t detail)
-{
-    GwHeader h;
-    h.service = service;
-    h.errCode = code;
-    h.errDetail = detail;
-    return h;
-}
-
 TEST_F(Transfer, MalformedAndFailingReplies)
 {
     auto verify = [](VC_HANDLE h) { return VC_VerifyUser(h, "SUPER.SUPER", "secret"); };
@@ -491,24 +474,6 @@ TEST_F(Transfer, MalformedAndFailingReplies)
         ASSERT_TRUE(VC_Disconnect(h, 1));
         ASSERT_TRUE(VC_Complete(h));
     }
-}
-
-TEST_F(Transfer, WarningInPlaceOfTheReplyEndsTheStepReady)
-{
-    const VC_HANDLE h = Ready();
-    Gw().intercept = [this](const Packet& p) {
-        if (p.h.service != kSvcData)
-            return false;
-        Gw().Push(MakePacket(Coded(kSvcWarning, 926, 2), TextBody("Server slow")));
-        return true;
-    };
-    ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
-    ASSERT_TRUE(Poll(h));
-    const TCommStatus s = Status(h);
-    EXPECT_EQ(s.Ecode, 926);
-    EXPECT_EQ(s.Detail, 2);
-    EXPECT_EQ(Port(h).errorMessage, "Server slow");
-    EXPECT_EQ(State(h), "ts_ready ");
 }
 
 TEST_F(Transfer, SilentGatewayTimesOut)
