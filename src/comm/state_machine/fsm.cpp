@@ -31,6 +31,9 @@ constexpr std::array<std::string_view, kActionCount> kActionNames{
 };
 
 static_assert(kStateNames.size() == 29 && kEventNames.size() == 37 && kActionNames.size() == 44);
+// A name missing from a list would leave its last entry empty.
+static_assert(!kStateNames.back().empty() && !kEventNames.back().empty() &&
+              !kActionNames.back().empty());
 
 constexpr FsmRow kRows[] = {
     {ts_init, ev_conn_s, ts_conn_s, do_conn_s},
