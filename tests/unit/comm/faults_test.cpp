@@ -1,5 +1,5 @@
-// Where the library is sounder than the protocol's letter, and the odd behaviour it keeps: each
-// case here fails on the literal behaviour it replaces.
+// Where the library is sounder than the plain reading of the protocol, and the odd behaviour it
+// keeps on purpose: each sounder case fails on the behaviour it replaces.
 #include "crypt/body_cipher.h"
 #include "fake_gateway.h"
 #include "handle_table.h"
