@@ -164,3 +164,57 @@ TEST_F(HandleTable, TimerExportsActOnTheConnectionLastAddressed)
 
 } // namespace
 } // namespace vek::comm::test
+
+namespace vek::comm::test {
+namespace {
+
+using ComFamily = CommTest;
+
+ComInitParams Params(const std::string& config, const std::string& startup)
+{
+    ComInitParams p{};
+    p.ConfigNameLength = static_cast<uint8_t>(config.size());
+    std::memcpy(p.ConfigName, config.data(), config.size());
+    p.StartupTextLength = static_cast<uint8_t>(startup.size());
+    std::memcpy(p.StartupText, startup.data(), startup.size());
+    return p;
+}
+
+TEST_F(ComFamily, InitCheckAndDone)
+{
+    // The gateway holds the open's reply back, so the requester open is still running.
+    connector.prepare = [](FakeGateway& gw) {
+        gw.intercept = [](const Packet& p) { return p.h.service == kSvcOpen; };
+    };
+    const ComInitParams params = Params("test.ini", "$ZSRV");
+    VC_HANDLE h = 99;
+    ASSERT_EQ(COM_Init_Tcp(&params, &h), 0);
+    ASSERT_EQ(h, 0);
+    EXPECT_EQ(Gw().Received(kSvcNewProcess).size(), 1u);
+    const auto open = Gw().Received(kSvcOpen);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].bytes[71], 'R');
+
+    int32_t ws = -7, rs = -7;
+    EXPECT_EQ(Com_Check(h, &ws, &rs), 0);
+    EXPECT_EQ(ws, -7);
+    EXPECT_EQ(rs, -7);
+    Gw().SendMessage(Bytes(30, 0x22));
+    uint16_t result = 0;
+    for (int i = 0; i < 10 && result == 0; ++i)
+        result = Com_Check(h, &ws, &rs);
+    EXPECT_EQ(result, 16);
+    EXPECT_EQ(Com_Done(h), 0);
+    EXPECT_EQ(State(h), "???");
+}
+
+TEST_F(ComFamily, InitReportsAFailedConnect)
+{
+    connector.fail = true;
+    const ComInitParams params = Params("test.ini", "$ZSRV");
+    VC_HANDLE h = 0;
+    EXPECT_EQ(COM_Init_Tcp(&params, &h), 26);
+}
+
+} // namespace
+} // namespace vek::comm::test
