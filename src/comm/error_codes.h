@@ -99,6 +99,41 @@ constexpr int VCERR_NEWPROCESS_TIMEOUT = 849;
 constexpr int VCERR_INV_TIMEOUT_VALUE = 850;
 constexpr int VCERR_GW_CFG_ASYNCH_OFF = 851;
 
+// Codes the gateway sends in its error and warning replies.
+constexpr int GWERR_CONN_PACKET_SIZE = 901;
+constexpr int GWERR_BAD_STATE = 902;
+constexpr int GWERR_ALREADY_CONN = 903;
+constexpr int GWERR_ALREADY_LOGON = 904;
+constexpr int GWERR_NOT_CONN = 905;
+constexpr int GWERR_FRAME = 906;
+constexpr int GWERR_BAD_PACKET_SEQ = 907;
+constexpr int GWERR_NOT_LOGON = 908;
+constexpr int GWERR_OPEN_NW_AWAITIOX = 909;
+constexpr int GWERR_WRITE_SVR_FAILED = 910;
+constexpr int GWERR_WR_SVR_FAILED = 911;
+constexpr int GWERR_SVR_ALREADY_OPEN = 912;
+constexpr int GWERR_SVR_NOT_OPENED = 913;
+constexpr int GWERR_SVR_ERROR = 914;
+constexpr int GWERR_PC_VERSION = 915;
+constexpr int GWERR_OPEN_SVR_FAILED = 916;
+constexpr int GWERR_TANDEM_VERIFYUSER = 917;
+constexpr int GWERR_SVR_RPY_SIZE = 918;
+constexpr int GWERR_MSG_SIZE = 919;
+constexpr int GWERR_NO_MORE_SESSION = 920;
+constexpr int GWERR_SVR_CLOSE = 921;
+constexpr int GWERR_PROCESS_CREATE = 922;
+constexpr int GWERR_OPEN_NEW_PROCESS = 923;
+constexpr int GWERR_WRITE_STARTUP = 924;
+constexpr int GWERR_CLOSE_NEW_PROCESS = 925;
+constexpr int GWERR_CFG_ENTRY_MISSING = 926;
+constexpr int GWERR_EYECATCHER = 927;
+constexpr int GWERR_INVALID_SERVICE = 928;
+constexpr int GWERR_UNAUTHORIZE_PC = 929;
+constexpr int GWERR_SECURITY = 930;
+constexpr int GWERR_CONNECT = 931;
+constexpr int GWERR_GW_CONFIG = 932;
+constexpr int GWERR_GW_TABLE = 933;
+
 // Detail of a malformed server-list reply; it has neither name nor text.
 constexpr int kServerListFormat = 852;
 
