@@ -134,7 +134,8 @@ TEST_F(EncryptedTraffic, EveryCipherKeyLengthAndChainingRuleAgreesWithTheHost)
     std::mt19937 rng(20240314);
     const VC_HANDLE h = Ready();
     const Bytes big = Message(16384, 3);
-    const Bytes tiny = Message(23, 9); // a body of one byte
+    const Bytes tiny = Message(23, 9);  // a body of one byte
+    const Bytes single = Message(1, 5); // no body at all: travels as it is
     for (const Agreement& base : cases) {
         for (const std::uint16_t chainIV : {std::uint16_t{1}, std::uint16_t{0}}) {
             Agreement a = base;
@@ -145,7 +146,7 @@ TEST_F(EncryptedTraffic, EveryCipherKeyLengthAndChainingRuleAgreesWithTheHost)
             HostEnd host = Agree(h, a, rng);
             ASSERT_FALSE(host.key.empty());
             // Twice each, so that carried chaining must stay in step in both directions.
-            for (const Bytes* m : {&big, &tiny, &big, &tiny}) {
+            for (const Bytes* m : {&big, &single, &tiny, &big, &tiny}) {
                 const Bytes reply = Message(m->size(), 77);
                 host.Serve(Gw(), reply);
                 EXPECT_EQ(Exchange(h, *m, reply.size()), reply);
