@@ -49,7 +49,9 @@ std::optional<std::string> CheckCryptoSettings(const CryptoSettings& s);
 CryptoSettings CryptoSettingsInForce();
 
 // Puts `s` in force when it passes the check; otherwise keeps the settings in force, stores
-// the reason in `why` (when given) and returns false.
+// the reason in `why` (when given) and returns false. This is the one entry for the library's
+// configuration reader: it passes the values it read with the rest of the configuration, and
+// every later VC_InitEncryption and UT_RandomInt uses them.
 bool SetCryptoSettings(const CryptoSettings& s, std::string* why = nullptr);
 
 } // namespace vek::comm::crypto

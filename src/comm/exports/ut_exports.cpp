@@ -1,5 +1,6 @@
 // Utility and error-text exports.
 #include "DavUvavX.h"
+#include "comm/crypto/local_key.h"
 #include "error_text.h"
 #include "exports/guard.h"
 #include "trace/trace_writer.h"
@@ -8,6 +9,7 @@
 #include "util/text.h"
 
 using namespace vek::comm;
+namespace crypto = vek::comm::crypto;
 
 extern "C" {
 
@@ -70,10 +72,10 @@ void UT_IntToStr(int32_t value, char* dest, uint16_t room)
 
 uint16_t UT_RandomInt(uint16_t range, uint16_t* seed)
 {
-    // The generator's constants must equal the gateway's; it arrives with the key agreement.
-    (void)range;
-    (void)seed;
-    return 0;
+    // The generator's constants are settings, since they must equal the gateway's.
+    return Guard<uint16_t>(0, [&]() -> uint16_t {
+        return seed ? crypto::RandomInt(range, *seed, crypto::CryptoSettingsInForce()) : 0;
+    });
 }
 
 int32_t SetTrace(void)

@@ -1,21 +1,28 @@
 // The encryption exports. Each checks its handle, and all but VC_InitEncryption the
-// connection's key context, before touching anything. The key agreement that makes a context
-// is not part of this build yet, so every call that needs one reports failure and a caller
-// goes on in clear text knowingly.
+// connection's key context, before touching anything: a bad handle or a missing context gives
+// false (or NULL) rather than a crash. The group and the other protocol constants are the
+// library's settings in force when the context is made; the encryption switch is one flag for
+// every connection of the process.
 #include "DavUvavX.h"
+#include "comm/crypto/key_agreement.h"
+#include "crypt/key_context.h"
 #include "exports/on_port.h"
 
 using namespace vek::comm;
+namespace crypto = vek::comm::crypto;
 
 namespace {
 
-constexpr bool kKeyAgreementBuilt = false;
-
-// The connection when the handle passes the full check and it has a key context.
-ComInst* Keyed(VC_HANDLE h)
+// The connection's key context when the handle passes the full check and it has one.
+KeyContext* Keyed(VC_HANDLE h)
 {
     ComInst* c = CheckHandle(h);
-    return c && c->keyContext ? c : nullptr;
+    return c ? KeyContextOf(c->keyContext.get()) : nullptr;
+}
+
+crypto::TCryptParams FromCaller(const TCryptParams& p)
+{
+    return crypto::TCryptParams{p.ParamVer, p.Cipher, p.ChainIV, p.KeyLen, p.PublicKeyLen};
 }
 
 } // namespace
@@ -39,46 +46,72 @@ bool VC_EncryptionNext(VC_HANDLE h)
 bool VC_InitEncryption(VC_HANDLE h, const TCryptParams* params)
 {
     return Guard(false, [&] {
-        if (!CheckHandle(h) || !params)
+        ComInst* c = CheckHandle(h);
+        if (!c || !params)
             return false;
-        return kKeyAgreementBuilt;
+        // The earlier context goes (and is wiped) even when the new one cannot be made, so
+        // that no key of a former agreement stays in use.
+        c->keyContext.reset();
+        auto context = crypto::InitEncryption(FromCaller(*params), crypto::CryptoSettingsInForce());
+        if (!context)
+            return false;
+        c->keyContext = std::make_unique<KeyContext>(std::move(context));
+        return true;
     });
 }
 
 TKeyRef* VC_GetPublicKey(VC_HANDLE h, TKeyRef* keyRef)
 {
     return Guard<TKeyRef*>(nullptr, [&]() -> TKeyRef* {
-        if (!Keyed(h) || !keyRef)
+        KeyContext* k = Keyed(h);
+        if (!k || !keyRef)
             return nullptr;
-        return kKeyAgreementBuilt ? keyRef : nullptr;
+        crypto::GetPublicKey(k->Context());
+        // The block belongs to the context: one per connection, wiped with it.
+        keyRef->Data = k->Context().PublicKey.data();
+        return keyRef;
     });
 }
 
 bool VC_SetPublicKey(VC_HANDLE h, const TKeyRef* keyRef)
 {
     return Guard(false, [&] {
-        if (!Keyed(h) || !keyRef || !keyRef->Data)
+        KeyContext* k = Keyed(h);
+        if (!k || !keyRef || !keyRef->Data)
             return false;
-        return kKeyAgreementBuilt;
+        crypto::TCryptContext& c = k->Context();
+        // A key outside [2, m - 2] would force a secret anyone can know: refused.
+        if (!crypto::SetPublicKey(c, std::span<const std::uint8_t>(keyRef->Data, c.PublicKeyLen)))
+            return false;
+        k->SetAgreed();
+        return true;
     });
 }
 
 bool VC_GenLocalKey(VC_HANDLE h, uint16_t bitOffset)
 {
     return Guard(false, [&] {
-        if (!Keyed(h))
+        KeyContext* k = Keyed(h);
+        // Without an agreed secret the key would be cut from zeros, a key anyone knows; the
+        // switch stays as it is so that nothing goes out under it.
+        if (!k || !k->Agreed())
             return false;
-        (void)bitOffset;
-        return kKeyAgreementBuilt;
+        crypto::GenLocalKey(k->Context(), bitOffset);
+        Lib().encryptionOn = true;
+        return true;
     });
 }
 
 bool VC_SetLocalKey(VC_HANDLE h, const uint8_t* key)
 {
     return Guard(false, [&] {
-        if (!Keyed(h) || !key)
+        KeyContext* k = Keyed(h);
+        if (!k || !key)
             return false;
-        return kKeyAgreementBuilt;
+        crypto::SetLocalKey(k->Context(), std::span<const std::uint8_t, crypto::kSessionKeySize>(
+                                              key, crypto::kSessionKeySize));
+        Lib().encryptionOn = true;
+        return true;
     });
 }
 

@@ -230,17 +230,20 @@ DAVUVAVX_API bool VC_ByteReceived(VC_HANDLE handle, uint16_t* length);
 DAVUVAVX_API bool VC_EncryptionAlways(VC_HANDLE handle);
 DAVUVAVX_API bool VC_EncryptionNext(VC_HANDLE handle);
 
-/* Makes the connection's key context and private key. False for an invalid handle. */
+/* Makes the connection's key context and private key, replacing any earlier one. False for an
+ * invalid handle, or when no context could be made (the earlier one is then gone as well). */
 DAVUVAVX_API bool VC_InitEncryption(VC_HANDLE handle, const TCryptParams* params);
 
 /* Sets keyRef->Data to the client's public key, owned by the library; returns keyRef, or NULL
  * for an invalid handle or a connection without key context. */
 DAVUVAVX_API TKeyRef* VC_GetPublicKey(VC_HANDLE handle, TKeyRef* keyRef);
 
-/* Takes the host's public key and derives the session key. */
+/* Takes the host's public key and derives the session key. False, and nothing changed, for a
+ * key outside [2, m - 2], which would force a known shared secret. */
 DAVUVAVX_API bool VC_SetPublicKey(VC_HANDLE handle, const TKeyRef* keyRef);
 
-/* Derives the session key at a bit offset and turns encryption on. */
+/* Derives the session key at a bit offset and turns encryption on. False, and encryption left
+ * as it is, until VC_SetPublicKey has taken a host key. */
 DAVUVAVX_API bool VC_GenLocalKey(VC_HANDLE handle, uint16_t bitOffset);
 
 /* Takes a session key of the caller's (32 bytes are read) and turns encryption on. */

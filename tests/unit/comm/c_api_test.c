@@ -35,10 +35,28 @@ int main(void)
     EXPECT(strcmp(text, "-2147483648") == 0);
     EXPECT(SetTrace() == 0 && ReSetTrace() == 0);
 
+    /* The local key-byte generator: the same run from the same seed, every value below range. */
+    {
+        uint16_t a = 4711, b = 4711;
+        int same = 1, inRange = 1;
+        for (int i = 0; i < 64; ++i) {
+            const uint16_t x = UT_RandomInt(255, &a);
+            same = same && x == UT_RandomInt(255, &b);
+            inRange = inRange && x < 255;
+        }
+        EXPECT(same && inRange && a == b && a != 4711);
+    }
+
     /* A handle that was never taken. */
     EXPECT(VC_Complete(20));
     EXPECT(!VC_Error(20, &status));
     EXPECT(!VC_Info(20, &info));
+    {
+        const TCryptParams params = {10, 2, 1, 32, 64};
+        TKeyRef key = {0, NULL};
+        EXPECT(!VC_InitEncryption(20, &params));
+        EXPECT(VC_GetPublicKey(20, &key) == NULL);
+    }
     VC_state(20, text, sizeof text);
     EXPECT(strcmp(text, "???") == 0);
 
