@@ -83,19 +83,25 @@ def make_dtp(base):
     class GuardianDTP(base):
         """Stores the bytes as they arrive (no line-end conversion) and can drop the connection."""
 
-        drop = False
-
         def enable_receiving(self, type, cmd):
             super().enable_receiving(type, cmd)
             self._data_wrapper = None
 
-        def handle_read(self):
-            if self.drop:
+        def readable(self):
+            # A client may start the TLS handshake of the data connection before it sends STOR;
+            # the handshake must be read then, not taken for a connection that is not wanted.
+            if getattr(self, "_ssl_accepting", False):
+                return True
+            return super().readable()
+
+        def handle_read_event(self):
+            if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
+                self.cmd_channel.drop_data = False
                 record("# dropped data connection")
                 self._resp = ("426 Connection closed; transfer aborted.", lambda *a, **k: None)
                 self.close()
                 return
-            super().handle_read()
+            super().handle_read_event()
 
     return GuardianDTP
 
@@ -111,6 +117,7 @@ def make_handler(base, dtp_base):
         guardian = False
         subvol = None
         pending = None
+        drop_data = False
 
         def pre_process_command(self, line, cmd, arg):
             record("PASS ****" if cmd == "PASS" else line)
@@ -161,11 +168,8 @@ def make_handler(base, dtp_base):
                 self.respond("550 %s: file already exists." % arg)
                 return
             self.pending = (m.group(1).upper(), m.group(2) or "0", self._current_type.upper(), path)
-            if self.data_channel is not None:
-                self.data_channel.drop = arg in ARGS.drop_data
+            self.drop_data = arg in ARGS.drop_data
             self.ftp_STOR(path)
-            if self.data_channel is not None:
-                self.data_channel.drop = arg in ARGS.drop_data
 
         def on_file_received(self, path):
             self.report_file(path, "stored")
