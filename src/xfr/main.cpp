@@ -65,7 +65,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    // The title names the program to the desktop; as a display name Qt would append it to every
+    // window caption.
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     const AppPaths paths = ResolveAppPaths(
         args, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
         QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(),

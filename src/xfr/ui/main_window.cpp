@@ -14,11 +14,13 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -198,6 +200,9 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::dedDirectoryEditAfterDialog()
 {
+    // One evaluation of the button rule for the new list, not one per intermediate state that
+    // would leave a stale status text behind.
+    const QSignalBlocker quiet(flstbxFiles_);
     flstbxFiles_->clear();
     const QString folder = dedDirectoryEdit_->text().trimmed();
     if (!folder.isEmpty()) {
@@ -268,6 +273,16 @@ void MainWindow::miAboutClick()
     AboutBox* box = AboutBox::GetInstance();
     box->exec();
     box->EnableComponent(true);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // OK is the window's default button: Enter in any field presses it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnOK_->isEnabled()) {
+        btnOK_->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

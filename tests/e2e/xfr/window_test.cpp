@@ -227,9 +227,21 @@ TEST_F(MainWindowTest, ListsTheFolderSetupFilesAllSelected)
     w->edtPassword()->setText("   ");
     EXPECT_FALSE(w->btnOK()->isEnabled()) << "a password of blanks";
     w->edtPassword()->setText("pw");
+    EXPECT_EQ(w->statusText().toStdString(), "") << "no stale text from refreshing the list";
     w->flstbxFiles()->clearSelection();
     EXPECT_FALSE(w->btnOK()->isEnabled());
     EXPECT_EQ(w->statusText(), "No Nonstop Server Files were selected.)");
+}
+
+TEST_F(MainWindowTest, EnterInAFieldPressesOk)
+{
+    auto w = window(fake, folder);
+    w->show();
+    Fill(*w, "10.1.2.3", 21);
+    QTest::keyClick(w->edtPassword(), Qt::Key_Return);
+    EXPECT_EQ(boxes.shown,
+              std::vector<std::string>{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(fake.stored(), (std::vector<std::string>{"loader,101", "DATA,1729", "SETUP,700"}));
 }
 
 TEST_F(MainWindowTest, EmptyFolderSaysSoAndKeepsOkOff)
