@@ -194,8 +194,8 @@ def make_handler(base, dtp_base):
 
 def main():
     os.makedirs(ARGS.root, exist_ok=True)
-    for spec in ARGS.existing:
-        subvol, base = spec.split(":", 1)
+    for entry in ARGS.existing:
+        subvol, base = entry.split(":", 1)
         folder = os.path.join(ARGS.root, subvol.upper())
         os.makedirs(folder, exist_ok=True)
         open(os.path.join(folder, base.upper()), "wb").close()
