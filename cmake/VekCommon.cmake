@@ -51,6 +51,10 @@ endfunction()
 # A libFuzzer harness. The normal build links it with a small driver that replays the corpus, as
 # a ctest case; a clang build with VEK_FUZZ=ON links it with libFuzzer for real fuzzing.
 option(VEK_FUZZ "Link fuzz harnesses with libFuzzer (clang only)" OFF)
+if(VEK_FUZZ)
+  # Coverage feedback from the code under test too, not only from the harness itself.
+  target_compile_options(vek_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 function(vek_add_fuzz_replay name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(VEK_FUZZ)

@@ -23,4 +23,4 @@ std::optional<std::filesystem::path> SafeChildPath(const std::filesystem::path& 
     return folder / std::filesystem::path(std::string(name));
 }
 
-}  // namespace vek::platform
+} // namespace vek::platform

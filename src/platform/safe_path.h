@@ -16,4 +16,4 @@ bool IsSafeChildName(std::string_view name);
 std::optional<std::filesystem::path> SafeChildPath(const std::filesystem::path& folder,
                                                    std::string_view name);
 
-}  // namespace vek::platform
+} // namespace vek::platform

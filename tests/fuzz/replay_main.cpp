@@ -19,7 +19,7 @@ void replay(const std::filesystem::path& file, int& count)
     ++count;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

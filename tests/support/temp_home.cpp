@@ -46,4 +46,4 @@ void TempHome::set(const char* name, const std::string& value)
     ::setenv(name, value.c_str(), 1);
 }
 
-}  // namespace vek::test
+} // namespace vek::test

@@ -2,7 +2,6 @@
 #include "platform/safe_path.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 
@@ -30,16 +29,17 @@ TEST_P(SafeChildName, AcceptsOnlyOnePlainEntry)
     EXPECT_EQ(SafeChildPath("/base", c.name).has_value(), c.safe);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SafeChildName,
-    testing::Values(NameCase{"Default", true}, NameCase{"My Session 2", true},
-                    NameCase{"\\SYSTEM", false}, NameCase{"host.example.com", true},
-                    NameCase{"...", true}, NameCase{".hidden", true},
-                    NameCase{"caf\xc3\xa9", true}, NameCase{"", false}, NameCase{".", false},
-                    NameCase{"..", false}, NameCase{"a/b", false}, NameCase{"/etc", false},
-                    NameCase{"a\\b", false}, NameCase{std::string("a\0b", 3), false},
-                    NameCase{"tab\there", false}, NameCase{"line\n", false},
-                    NameCase{"del\x7f", false}, NameCase{"\x1b[31m", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, SafeChildName,
+                         testing::Values(NameCase{"Default", true}, NameCase{"My Session 2", true},
+                                         NameCase{"\\SYSTEM", false},
+                                         NameCase{"host.example.com", true}, NameCase{"...", true},
+                                         NameCase{".hidden", true}, NameCase{"caf\xc3\xa9", true},
+                                         NameCase{"", false}, NameCase{".", false},
+                                         NameCase{"..", false}, NameCase{"a/b", false},
+                                         NameCase{"/etc", false}, NameCase{"a\\b", false},
+                                         NameCase{std::string("a\0b", 3), false},
+                                         NameCase{"tab\there", false}, NameCase{"line\n", false},
+                                         NameCase{"del\x7f", false}, NameCase{"\x1b[31m", false}));
 
 TEST(SafeChildPathJoin, StaysInsideTheFolder)
 {
@@ -49,4 +49,4 @@ TEST(SafeChildPathJoin, StaysInsideTheFolder)
     EXPECT_EQ(p->filename(), "Default");
 }
 
-}  // namespace
+} // namespace

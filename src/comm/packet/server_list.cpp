@@ -1,0 +1,16 @@
+// The server-list store.
+#include "packet/server_list.h"
+
+#include "packet/gw_header.h"
+#include "util/text.h"
+
+namespace vek::comm {
+
+void ServerList::Append(std::span<const std::uint8_t> entries, int count)
+{
+    for (int i = 0; i < count && held() < total_; ++i)
+        names_.push_back(FieldText(
+            entries.subspan(static_cast<std::size_t>(i) * kServerEntryLen, kServerEntryLen - 1)));
+}
+
+} // namespace vek::comm

@@ -1,0 +1,98 @@
+// Syntax checks of IPv4 addresses, process names and user names.
+#include "util/checks.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace vek::comm {
+namespace {
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A name of 1 to maxLen letters or digits beginning with a letter, taken from the front of text.
+bool TakeName(std::string_view& text, std::size_t maxLen)
+{
+    if (text.empty() || !IsLetter(text.front()))
+        return false;
+    std::size_t n = 1;
+    while (n < text.size() && (IsLetter(text[n]) || IsDigit(text[n])))
+        ++n;
+    if (n > maxLen)
+        return false;
+    text.remove_prefix(n);
+    return true;
+}
+
+} // namespace
+
+bool CheckIPAddr(const char* text)
+{
+    if (!text)
+        return false;
+    std::string_view s(text);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (s.empty() || s.front() != '.')
+                return false;
+            s.remove_prefix(1);
+        }
+        std::size_t n = 0;
+        int value = 0;
+        while (n < s.size() && IsDigit(s[n])) {
+            value = value * 10 + (s[n] - '0');
+            ++n;
+        }
+        if (n < 1 || n > 3 || value > 255)
+            return false;
+        s.remove_prefix(n);
+    }
+    return s.empty();
+}
+
+bool CheckProcess(const char* text)
+{
+    if (!text || strnlen(text, 60) > 59)
+        return false;
+    std::string_view s(text);
+    if (!s.empty() && s.front() == '\\') {
+        s.remove_prefix(1);
+        if (!TakeName(s, 7) || s.empty() || s.front() != '.')
+            return false;
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s.front() != '$')
+        return false;
+    s.remove_prefix(1);
+    if (!TakeName(s, 5))
+        return false;
+    if (!s.empty() && s.front() == ':') {
+        s.remove_prefix(1);
+        if (s.empty())
+            return false;
+        while (!s.empty() && IsDigit(s.front()))
+            s.remove_prefix(1);
+    }
+    return s.empty();
+}
+
+bool CheckUserName(const char* text)
+{
+    if (!text)
+        return false;
+    std::string_view s(text, strnlen(text, 29));
+    if (!TakeName(s, 8) || s.empty() || s.front() != '.')
+        return false;
+    s.remove_prefix(1);
+    return TakeName(s, 8) && s.empty();
+}
+
+} // namespace vek::comm

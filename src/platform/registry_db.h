@@ -1,0 +1,69 @@
+// Inside the settings store: the SQLite handle and statements with RAII, the file checks at
+// open, transactions with retry on a busy file, and key lookups by path.
+#pragma once
+
+#include "platform/registry_path.h"
+#include "platform/registry_store.h"
+
+#include <sqlite3.h>
+
+namespace vek::platform::detail {
+
+class RegistryDb;
+
+// One prepared statement; finalized when it goes out of scope.
+class Stmt {
+public:
+    Stmt(RegistryDb& db, const char* sql);
+    Stmt& bind(int index, std::int64_t number);
+    Stmt& bind(int index, std::string_view text);
+    Stmt& bindBlob(int index, std::span<const std::uint8_t> bytes);
+    bool step(); // true while a row is there; throws on failure
+    void run();  // steps to the end
+    std::int64_t integer(int column) const;
+    std::string text(int column) const;
+    std::vector<std::uint8_t> blob(int column) const;
+
+private:
+    struct Finalize {
+        void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+    };
+    RegistryDb& db_;
+    std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
+};
+
+class RegistryDb {
+public:
+    RegistryDb(std::filesystem::path file, RegistryAccess access);
+
+    const std::filesystem::path& file() const { return file_; }
+    bool readOnly() const { return readOnly_; }
+    sqlite3* handle() const { return db_.get(); }
+
+    // Throws the RegistryError for an SQLite result code, naming the file and `what`.
+    [[noreturn]] void fail(int rc, std::string_view what) const;
+    [[noreturn]] void fail(RegistryErrc code, std::string_view what) const;
+    void requireWritable() const;
+
+    std::optional<KeyId> find(const KeyPath& path);
+    KeyId need(const KeyPath& path);   // NotFound when missing
+    KeyId ensure(const KeyPath& path); // creates what is missing; call inside a transaction
+    void transaction(const std::function<void()>& body);
+
+private:
+    struct Close {
+        void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    };
+    void openHandle(int flags, bool immutable);
+    void exec(const char* sql);
+    void execRetrying(const char* sql);
+    void checkAndPrepare();
+    int readSchemaState();
+
+    std::filesystem::path file_;
+    bool readOnly_;
+    std::unique_ptr<sqlite3, Close> db_; // empty for a read-only store whose file is absent
+    int depth_ = 0;                      // open transactions, the outermost included
+};
+
+} // namespace vek::platform::detail

@@ -1,0 +1,100 @@
+// The trace writer: the three line types, where a file lands, and how it is opened.
+#include "DavUvavX.h"
+#include "fake_gateway.h"
+#include "temp_home.h"
+#include "trace/trace_writer.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vek::comm::test {
+namespace {
+
+std::string Slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(TraceFormat, ThreeLineTypes)
+{
+    const LocalStamp t{2024, 3, 14, 4, 9, 5, 7, 43};
+    struct Case {
+        int type;
+        const char* want;
+    } cases[] = {
+        {0, "Win=-1,hello\r\n"},
+        {1, "WinH=-1,3/14/2024 09:05:07.4\r\nhello\r\n"},
+        {2, "WinH=-1 Date: Thursday, 3/14/2024 Time: 09:05:07.4\r\nhello\r\n"},
+        {7, "hello\r\n"},
+        {-1, "hello\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatTraceLines(t, "hello", c.type), c.want) << c.type;
+    EXPECT_EQ(FormatTraceLines({2024, 12, 1, 0, 23, 0, 0, 999}, "x", 1),
+              "WinH=-1,12/1/2024 23:00:00.99\r\nx\r\n");
+}
+
+class TraceFileTest : public ::testing::Test {
+protected:
+    TraceFileTest() { SetClockForTesting(&clock); }
+    ~TraceFileTest() override { SetClockForTesting(nullptr); }
+    vek::test::TempHome home;
+    ManualClock clock;
+};
+
+TEST_F(TraceFileTest, RelativeNameGoesToThePrivateDataFolder)
+{
+    const auto folder = home.dataHome() / "orvalent";
+    ASSERT_FALSE(std::filesystem::exists(folder));
+    ASSERT_TRUE(UT_Dump("ZZZZDUMP.TRC", "first", 0));
+    ASSERT_TRUE(UT_Dump("ZZZZDUMP.TRC", "second", 3));
+    EXPECT_EQ(Slurp(folder / "ZZZZDUMP.TRC"), "Win=-1,first\r\nsecond\r\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "ZZZZDUMP.TRC"));
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat((folder / "ZZZZDUMP.TRC").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(TraceFileTest, WithoutXdgDataHomeUsesLocalShare)
+{
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(ResolveTracePath("a.trc"), home.root() / ".local/share/orvalent/a.trc");
+    EXPECT_EQ(ResolveTracePath("/tmp/x.trc"), "/tmp/x.trc");
+}
+
+TEST_F(TraceFileTest, AbsoluteNameIsUsedAsGiven)
+{
+    const auto file = home.root() / "abs.trc";
+    ASSERT_TRUE(UT_Dump(file.c_str(), "m", 1));
+    EXPECT_EQ(Slurp(file), "WinH=-1,3/14/2024 09:05:07.4\r\nm\r\n");
+}
+
+TEST_F(TraceFileTest, RefusesALinkInPlaceOfTheFile)
+{
+    const auto target = home.root() / "target";
+    {
+        std::ofstream(target) << "keep";
+    }
+    const auto link = home.root() / "link.trc";
+    std::filesystem::create_symlink(target, link);
+    EXPECT_FALSE(UT_Dump(link.c_str(), "m", 0));
+    EXPECT_EQ(Slurp(target), "keep");
+}
+
+TEST_F(TraceFileTest, EmptyNameOrUnwritablePlaceFails)
+{
+    EXPECT_FALSE(UT_Dump("", "m", 0));
+    EXPECT_FALSE(UT_Dump(nullptr, "m", 0));
+    EXPECT_FALSE(UT_Dump((home.root() / "no/such/folder/x.trc").c_str(), "m", 0));
+}
+
+} // namespace
+} // namespace vek::comm::test
