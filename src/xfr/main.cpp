@@ -5,10 +5,13 @@
 #include "component_ctx.h"
 #include "context_store.h"
 #include "curl_ftp_session.h"
+#include "ini_file_store.h"
 #include "installer_mutex.h"
 #include "main_window.h"
+#include "platform/version_record.h"
 #include "program_version.h"
 #include "qt_message_service.h"
+#include "registry_context_store.h"
 #include "xfr_settings.h"
 
 #include <QApplication>
@@ -24,8 +27,11 @@ namespace {
 
 ProgramVersion OwnVersion()
 {
-    return {true, VEKXFR_VERSION_MAJOR, VEKXFR_VERSION_MINOR, VEKXFR_VERSION_PATCH,
-            VEKXFR_VERSION_BUILD};
+    const auto record = vek::platform::ReadOwnVersionRecord();
+    if (!record)
+        return {};
+    const auto w = record->FileVersionWords();
+    return {true, w[0], w[1], w[2], w[3]};
 }
 
 std::vector<std::string> FilesBesideProgram()
@@ -37,11 +43,24 @@ std::vector<std::string> FilesBesideProgram()
     return names;
 }
 
-// The file version of a sibling product's executable; none can be read yet, so no sibling names
-// the mutex and it stays unnamed.
-std::optional<std::string> SiblingFileVersion(const std::string&)
+// The FileVersion text of a sibling product's executable, read from its file without running it.
+std::optional<std::string> SiblingFileVersion(const std::string& fileName)
 {
-    return std::nullopt;
+    const std::filesystem::path dir = QCoreApplication::applicationDirPath().toStdString();
+    const auto record = vek::platform::ReadVersionRecordFromFile(dir / fileName);
+    if (!record)
+        return std::nullopt;
+    return record->file_version;
+}
+
+// The user's registry store, or one in memory when it cannot be opened (nothing is then kept).
+std::unique_ptr<ContextStore> OpenContextStore()
+{
+    try {
+        return std::make_unique<RegistryContextStore>(vek::platform::RegistryStore::openUser());
+    } catch (const vek::platform::RegistryError&) {
+        return std::make_unique<MemoryContextStore>();
+    }
 }
 
 } // namespace
@@ -79,21 +98,25 @@ int main(int argc, char** argv)
     if (!paths.warning.empty())
         messages.show(MessageKind::Error, paths.warning);
 
-    MemoryIniStore ini;
+    // Without its folder the state is read from nowhere and not saved.
+    IniFileStore ini(paths.warning.empty() ? paths.appLocalPath / kComponentCtxFile
+                                           : std::filesystem::path());
     ComponentCtx ctx(ini);
-    MemoryContextStore store;
-    const FtpOptions options = ReadFtpOptions(store);
+    const std::unique_ptr<ContextStore> store = OpenContextStore();
+    const FtpOptions options = ReadFtpOptions(*store);
     CurlFtpSession ftp(options);
     AboutBox::Configure(version, {});
 
     std::error_code ec;
     int rc = 0;
     {
-        MainWindow window({ftp, store, options.tls, messages, ctx, version,
+        MainWindow window({ftp, *store, options.tls, messages, ctx, version,
                            SetupFolder(args, std::filesystem::current_path(ec))});
         window.show();
         rc = QApplication::exec();
     }
+    if (paths.warning.empty())
+        ini.save();
     AboutBox::ReleaseInstance();
     return rc;
 }

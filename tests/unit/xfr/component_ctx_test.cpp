@@ -166,3 +166,46 @@ TEST(ComponentCtx, ToolButtonsHeightsAndOtherControls)
 
 } // namespace
 } // namespace vek::xfr
+
+#include "ini_file_store.h"
+#include "temp_home.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace vek::xfr {
+namespace {
+
+TEST(ComponentCtxFile, RoundTripOnDisk)
+{
+    test::TempHome home;
+    const auto path = home.root() / kComponentCtxFile;
+    {
+        IniFileStore ini(path); // no file yet
+        ComponentCtx ctx(ini);
+        Control form(CtxKind::Form, "", "FormMain");
+        form.rect = {121, 245, 641, 476};
+        Control left(CtxKind::Panel, "FormMain", "plLeft");
+        left.rect = {1, 1, 277, 273};
+        ctx.write({&form, &left});
+        ASSERT_TRUE(ini.save());
+    }
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[Form]\nNoOwner.FormMain=121|245|641|476\n\n[Panel]\n"
+                          "FormMain.plLeft=1|1|277|273\n");
+    IniFileStore back(path);
+    ComponentCtx ctx(back);
+    Control form(CtxKind::Form, "", "formmain");
+    ctx.read(form);
+    EXPECT_TRUE(ctx.ok());
+    EXPECT_EQ(form.rect.left, 245);
+
+    EXPECT_FALSE(IniFileStore(home.root() / "no-such-folder" / kComponentCtxFile).save());
+    std::ofstream(home.root() / "binary.ctx", std::ios::binary) << std::string("a\0b", 3);
+    EXPECT_FALSE(IniFileStore(home.root() / "binary.ctx").read("Form", "x")) << "read as empty";
+}
+
+} // namespace
+} // namespace vek::xfr

@@ -88,3 +88,38 @@ TEST(XfrSettings, EncryptionSettingDefaultsToTry)
 
 } // namespace
 } // namespace vek::xfr
+
+#include "registry_context_store.h"
+#include "temp_home.h"
+
+namespace vek::xfr {
+namespace {
+
+TEST(RegistryContextStore, RecentListsLiveUnderTheProgramKey)
+{
+    test::TempHome home;
+    {
+        RegistryContextStore store(platform::RegistryStore::openUser());
+        RecentLists recent(store);
+        EXPECT_FALSE(recent.load(RecentKind::Host));
+        recent.saveHostAndUser("10.1.2.3", "SUPER.OPER");
+        recent.saveVolSvol("$data.sub");
+    }
+    const auto raw = platform::RegistryStore::openUser();
+    const auto host = raw.openKey("Software\\Orvalent Inc.\\VEKXFR\\Default\\Context\\Host");
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->readText("Host0"), "10.1.2.3");
+    EXPECT_EQ(host->readText("Host9"), "");
+    EXPECT_EQ(raw.openKey("Software\\Orvalent Inc.\\VEKXFR\\Default\\Context\\VolSvol")
+                  ->readText("VolSvol0"),
+              "$DATA.SUB");
+    // A value of another type reads as missing, never as an error.
+    host->writeDword("Host1", 7);
+    RegistryContextStore again(platform::RegistryStore::openUser());
+    EXPECT_EQ(RecentLists(again).load(RecentKind::Host), std::vector<std::string>{"10.1.2.3"});
+    raw.createKey(kXfrRootKey).writeText(kFtpTlsValue, "require");
+    EXPECT_EQ(ReadFtpOptions(again).tls, FtpTls::Require);
+}
+
+} // namespace
+} // namespace vek::xfr
