@@ -1,0 +1,295 @@
+// FtpSession over libcurl; see curl_ftp_session.h.
+//
+// Each step is one transfer on the same easy handle, so libcurl reuses the logged-on control
+// connection: login is a transfer without body on the root, raw commands are QUOTE lines, uploads
+// are relative to the working directory that CWD set (curl's own CWD handling is off, NOCWD, so
+// it never changes directory behind our back). A reconnect after login is refused: it would log on
+// again outside Guardian mode and the subvolume, and store files in the wrong place.
+#include "curl_ftp_session.h"
+
+#include "host_address.h"
+#include "line_end_reader.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vek::xfr {
+namespace {
+
+struct SList {
+    curl_slist* list = nullptr;
+    explicit SList(const std::string& line) { list = curl_slist_append(nullptr, line.c_str()); }
+    ~SList() { curl_slist_free_all(list); }
+    SList(const SList&) = delete;
+    SList& operator=(const SList&) = delete;
+};
+
+void GlobalInit()
+{
+    static const CURLcode once = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)once;
+}
+
+std::string PercentEncoded(std::string_view text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::uint16_t PortOf(const curl_sockaddr* address)
+{
+    if (address->family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_port);
+    if (address->family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_port);
+    return 0;
+}
+
+size_t ReadFromFile(char* buffer, size_t size, size_t count, void* reader)
+{
+    auto* r = static_cast<LineEndReader*>(reader);
+    const size_t got = r->read(buffer, size * count);
+    return r->failed() ? CURL_READFUNC_ABORT : got;
+}
+
+} // namespace
+
+CurlFtpSession::CurlFtpSession(FtpOptions options) : options_(std::move(options))
+{
+    GlobalInit();
+}
+
+CurlFtpSession::~CurlFtpSession()
+{
+    logout();
+}
+
+void CurlFtpSession::ensureHandles()
+{
+    std::lock_guard lock(multiMutex_);
+    if (!multi_)
+        multi_ = curl_multi_init();
+    if (!easy_)
+        easy_ = curl_easy_init();
+}
+
+void CurlFtpSession::closeSockets()
+{
+    // Shut the sockets down first, so closing the handles does not wait for a QUIT reply from a
+    // server that has stopped answering.
+    for (const curl_socket_t fd : sockets_)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void CurlFtpSession::logout()
+{
+    if (aborted_ || !loggedOn_)
+        closeSockets();
+    {
+        std::lock_guard lock(multiMutex_);
+        if (easy_)
+            curl_easy_cleanup(easy_);
+        if (multi_)
+            curl_multi_cleanup(multi_);
+        easy_ = nullptr;
+        multi_ = nullptr;
+    }
+    sockets_.clear();
+    password_.clear();
+    loggedOn_ = false;
+}
+
+void CurlFtpSession::abort()
+{
+    aborted_ = true;
+    std::lock_guard lock(multiMutex_);
+    if (multi_)
+        curl_multi_wakeup(multi_);
+}
+
+curl_socket_t CurlFtpSession::openSocket(void* self, curlsocktype purpose, curl_sockaddr* address)
+{
+    auto* session = static_cast<CurlFtpSession*>(self);
+    if (purpose == CURLSOCKTYPE_IPCXN && session->loggedOn_ && PortOf(address) == session->port_)
+        return CURL_SOCKET_BAD;
+    const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
+    if (fd != CURL_SOCKET_BAD)
+        session->sockets_.insert(fd);
+    return fd;
+}
+
+int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
+{
+    static_cast<CurlFtpSession*>(self)->sockets_.erase(fd);
+    return ::close(fd);
+}
+
+FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup)
+{
+    if (aborted_)
+        return {FtpError::Aborted, "aborted"};
+    ensureHandles();
+    CURL* e = easy_;
+    curl_easy_reset(e);
+    errorBuffer_[0] = '\0';
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(e, CURLOPT_USERNAME, user_.c_str());
+    curl_easy_setopt(e, CURLOPT_PASSWORD, password_.c_str());
+    curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(options_.connectTimeout.count()));
+    const long responseSeconds =
+        std::max<long>(1, static_cast<long>((options_.responseTimeout.count() + 999) / 1000));
+    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.stallTime.count()));
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &CurlFtpSession::openSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::closeSocket);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
+    const long useSsl = options_.tls == FtpTls::Off       ? CURLUSESSL_NONE
+                        : options_.tls == FtpTls::Require ? CURLUSESSL_ALL
+                                                          : CURLUSESSL_TRY;
+    curl_easy_setopt(e, CURLOPT_USE_SSL, useSsl);
+    curl_easy_setopt(e, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    if (!options_.caFile.empty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
+    setup(e);
+
+    curl_multi_add_handle(multi_, e);
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    while (!done) {
+        int running = 0;
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+            if (msg->msg == CURLMSG_DONE) {
+                result = msg->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        if (aborted_) {
+            closeSockets();
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi_, e);
+    return mapResult(result);
+}
+
+FtpStatus CurlFtpSession::mapResult(CURLcode code) const
+{
+    if (code == CURLE_OK)
+        return {};
+    std::string detail = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        return {FtpError::Connect, detail};
+    case CURLE_LOGIN_DENIED:
+        return {FtpError::Login, detail};
+    case CURLE_USE_SSL_FAILED:
+        return {FtpError::TlsRefused, detail};
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return {FtpError::TlsFailed, detail};
+    case CURLE_OPERATION_TIMEDOUT:
+        return {FtpError::Timeout, detail};
+    case CURLE_ABORTED_BY_CALLBACK:
+        return {aborted_ ? FtpError::Aborted : FtpError::LocalFile, detail};
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return {FtpError::Refused, detail};
+    case CURLE_READ_ERROR:
+        return {FtpError::LocalFile, detail};
+    default:
+        return {FtpError::Other, detail};
+    }
+}
+
+FtpStatus CurlFtpSession::login(FtpLogin login)
+{
+    aborted_ = false;
+    loggedOn_ = false;
+    baseUrl_ = "ftp://" + UrlHost(login.host) + ":" + std::to_string(login.port) + "/";
+    port_ = login.port;
+    user_ = login.user;
+    password_ = std::move(login.password);
+    FtpStatus status = perform(baseUrl_, [](CURL* e) { curl_easy_setopt(e, CURLOPT_NOBODY, 1L); });
+    if (!status.ok()) {
+        logout();
+        return status;
+    }
+    loggedOn_ = true;
+    return status;
+}
+
+FtpStatus CurlFtpSession::quote(const std::string& line)
+{
+    const SList list(line);
+    return perform(baseUrl_, [&list](CURL* e) {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(e, CURLOPT_QUOTE, list.list);
+    });
+}
+
+FtpStatus CurlFtpSession::command(std::string_view line)
+{
+    // "*" tells libcurl to go on whatever the reply says: callers do not examine it.
+    return quote("*" + std::string(line));
+}
+
+bool CurlFtpSession::changeWorkingDir(std::string_view dir)
+{
+    return quote("CWD " + std::string(dir)).ok();
+}
+
+FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
+                                    std::string_view remoteName)
+{
+    if (aborted_)
+        return {FtpError::Aborted, "aborted"};
+    LineEndReader reader(localPath, !binary_);
+    if (!reader.isOpen())
+        return {FtpError::LocalFile, "cannot open " + localPath.string()};
+    const bool text = !binary_;
+    return perform(baseUrl_ + PercentEncoded(remoteName), [&reader, text](CURL* e) {
+        curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromFile);
+        curl_easy_setopt(e, CURLOPT_READDATA, &reader);
+    });
+}
+
+} // namespace vek::xfr

@@ -1,0 +1,79 @@
+// The FTP client as the upload road and the transfer dialog use it: one logged-on control
+// connection at a time, raw commands whose replies are not examined, a working directory, text or
+// binary mode, direct uploads from disk, and an abort that may come from another thread.
+#pragma once
+
+#include "secret_text.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vek::xfr {
+
+// Encryption of the control and data connections (explicit FTPS, AUTH TLS).
+enum class FtpTls {
+    Off,     // plain FTP; user and password travel in the clear
+    Try,     // AUTH TLS first, plain FTP when the server refuses AUTH
+    Require, // AUTH TLS or no logon at all
+};
+
+struct FtpOptions {
+    FtpTls tls = FtpTls::Try;
+    std::string caFile; // extra trusted certificates (PEM), besides the system's
+    // Per step, never for a whole transfer, so large files are not cut off.
+    std::chrono::milliseconds connectTimeout{60000};
+    std::chrono::milliseconds responseTimeout{60000};
+    std::chrono::seconds stallTime{60}; // no data moving for this long ends an upload
+};
+
+struct FtpLogin {
+    std::string host; // a literal address
+    std::uint16_t port = 21;
+    std::string user;
+    SecretText password;
+};
+
+enum class FtpError {
+    None,
+    Connect,    // no connection (refused, unreachable)
+    Login,      // user or password refused
+    TlsRefused, // the server refused AUTH TLS while it is required
+    TlsFailed,  // the TLS handshake or the certificate check failed
+    Timeout,    // no reply or no progress within the time-outs
+    Aborted,    // abort() was called
+    Refused,    // the server refused the command or the upload
+    LocalFile,  // the local file could not be read
+    Other,
+};
+
+struct FtpStatus {
+    FtpError error = FtpError::None;
+    std::string detail; // what the client library said, for diagnostics; never holds a password
+    bool ok() const { return error == FtpError::None; }
+};
+
+class FtpSession {
+public:
+    virtual ~FtpSession() = default;
+
+    // Ends any earlier session (QUIT when the connection is still fine) and forgets the password.
+    virtual void logout() = 0;
+    // Connects and logs on; true only when logged on.
+    virtual FtpStatus login(FtpLogin login) = 0;
+    // Sends one raw command line; the reply is not examined, only whether it could be sent.
+    virtual FtpStatus command(std::string_view line) = 0;
+    virtual bool changeWorkingDir(std::string_view dir) = 0;
+    // Takes effect with the next upload.
+    virtual void setBinaryMode(bool binary) = 0;
+    // Uploads the local file under the remote name in the working directory, without resuming.
+    virtual FtpStatus storeFile(const std::filesystem::path& localPath,
+                                std::string_view remoteName) = 0;
+    // Ends the current step at once and closes the connections; later steps fail until the next
+    // login. The only call that may come from another thread while a step runs.
+    virtual void abort() = 0;
+};
+
+} // namespace vek::xfr

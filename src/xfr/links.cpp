@@ -1,0 +1,30 @@
+// About-box links; see links.h.
+#include "links.h"
+
+namespace vek::xfr {
+
+QUrl MailLink(const QString& address, const QString& subject, const QString& body)
+{
+    // Encoded part by part, so a '&', '?' or '#' in a text cannot end its part of the link.
+    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(address, "@") +
+                               "?subject=" + QUrl::toPercentEncoding(subject) +
+                               "&Body=" + QUrl::toPercentEncoding(body);
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+QUrl WebLink(const QString& caption)
+{
+    QString host = caption.trimmed();
+    for (const char* scheme : {"https://", "http://"}) {
+        if (host.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+            host = host.mid(static_cast<int>(qstrlen(scheme)));
+    }
+    return QUrl(QStringLiteral("https://") + host, QUrl::StrictMode);
+}
+
+QString SupportMailSubject(const QString& versionLabel)
+{
+    return QStringLiteral("To VEK Support team, Tarnock XP v.%1").arg(versionLabel);
+}
+
+} // namespace vek::xfr

@@ -1,0 +1,122 @@
+// VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
+// mutex first), then the per-user folder, the control-state store and the main window.
+#include "about_box.h"
+#include "app_path_engine.h"
+#include "component_ctx.h"
+#include "context_store.h"
+#include "curl_ftp_session.h"
+#include "ini_file_store.h"
+#include "installer_mutex.h"
+#include "main_window.h"
+#include "platform/version_record.h"
+#include "program_version.h"
+#include "qt_message_service.h"
+#include "registry_context_store.h"
+#include "xfr_settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+using namespace vek::xfr;
+
+namespace {
+
+ProgramVersion OwnVersion()
+{
+    const auto record = vek::platform::ReadOwnVersionRecord();
+    if (!record)
+        return {};
+    const auto w = record->FileVersionWords();
+    return {true, w[0], w[1], w[2], w[3]};
+}
+
+std::vector<std::string> FilesBesideProgram()
+{
+    std::vector<std::string> names;
+    const QDir dir(QCoreApplication::applicationDirPath());
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+// The FileVersion text of a sibling product's executable, read from its file without running it.
+std::optional<std::string> SiblingFileVersion(const std::string& fileName)
+{
+    const std::filesystem::path dir = QCoreApplication::applicationDirPath().toStdString();
+    const auto record = vek::platform::ReadVersionRecordFromFile(dir / fileName);
+    if (!record)
+        return std::nullopt;
+    return record->file_version;
+}
+
+// The user's registry store, or one in memory when it cannot be opened (nothing is then kept).
+std::unique_ptr<ContextStore> OpenContextStore()
+{
+    try {
+        return std::make_unique<RegistryContextStore>(vek::platform::RegistryStore::openUser());
+    } catch (const vek::platform::RegistryError&) {
+        return std::make_unique<MemoryContextStore>();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QtMessageService messages;
+    std::vector<std::string> args;
+    for (const QString& a : QCoreApplication::arguments().mid(1))
+        args.push_back(a.toStdString());
+    const ProgramVersion version = OwnVersion();
+
+    std::unique_ptr<InstallerMutex> mutex;
+    try {
+        mutex = std::make_unique<InstallerMutex>(
+            InstallerMutexName(FilesBesideProgram(), SiblingFileVersion),
+            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString());
+    } catch (const std::system_error& e) {
+        messages.show(MessageKind::Error, e.code().message() + ": " + e.what());
+        return 1;
+    }
+
+    // The title names the program to the desktop; as a display name Qt would append it to every
+    // window caption.
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    const AppPaths paths = ResolveAppPaths(
+        args, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(),
+        version.versionText());
+    if (!paths.fatalMessage.empty()) {
+        messages.show(MessageKind::Error, paths.fatalMessage);
+        return 1;
+    }
+    if (!paths.warning.empty())
+        messages.show(MessageKind::Error, paths.warning);
+
+    // Without its folder the state is read from nowhere and not saved.
+    IniFileStore ini(paths.warning.empty() ? paths.appLocalPath / kComponentCtxFile
+                                           : std::filesystem::path());
+    ComponentCtx ctx(ini);
+    const std::unique_ptr<ContextStore> store = OpenContextStore();
+    const FtpOptions options = ReadFtpOptions(*store);
+    CurlFtpSession ftp(options);
+    AboutBox::Configure(version, {});
+
+    std::error_code ec;
+    int rc = 0;
+    {
+        MainWindow window({ftp, *store, options.tls, messages, ctx, version,
+                           SetupFolder(args, std::filesystem::current_path(ec))});
+        window.show();
+        rc = QApplication::exec();
+    }
+    if (paths.warning.empty())
+        ini.save();
+    AboutBox::ReleaseInstance();
+    return rc;
+}

@@ -1,0 +1,29 @@
+// Version texts; see program_version.h.
+#include "program_version.h"
+
+namespace vek::xfr {
+
+std::string ProgramVersion::versionText() const
+{
+    if (!present)
+        return {};
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(release);
+}
+
+std::string ProgramVersion::buildText() const
+{
+    return present ? std::to_string(build) : std::string();
+}
+
+std::string MainWindowCaption(const ProgramVersion& version)
+{
+    return "VEKXFR - PC to NonStop Server Setup File Transfer  " + ReleaseLabel(version) +
+           " (IPv4 and IPv6)";
+}
+
+std::string ReleaseLabel(const ProgramVersion& version)
+{
+    return "Release v." + version.versionText() + "." + version.buildText();
+}
+
+} // namespace vek::xfr

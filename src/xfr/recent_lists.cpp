@@ -1,0 +1,73 @@
+// Recent-entry lists; see recent_lists.h.
+#include "recent_lists.h"
+
+#include "tokens.h"
+
+namespace vek::xfr {
+namespace {
+
+const char* KeyOf(RecentKind kind)
+{
+    switch (kind) {
+    case RecentKind::Host:
+        return "Context\\Host";
+    case RecentKind::VolSvol:
+        return "Context\\VolSvol";
+    case RecentKind::User:
+        return "Context\\User";
+    }
+    return "";
+}
+
+std::string ValueName(RecentKind kind, int slot)
+{
+    const char* prefix = kind == RecentKind::Host   ? "Host"
+                         : kind == RecentKind::User ? "User"
+                                                    : "VolSvol";
+    return prefix + std::to_string(slot);
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> RecentLists::load(RecentKind kind) const
+{
+    if (!store_.keyExists(KeyOf(kind)))
+        return std::nullopt;
+    std::vector<std::string> items;
+    for (int i = 0; i < kRecentSlots; ++i) {
+        const auto value = store_.readText(KeyOf(kind), ValueName(kind, i));
+        if (value && !value->empty())
+            items.push_back(*value);
+    }
+    return items;
+}
+
+void RecentLists::saveHostAndUser(const std::string& host, const std::string& user)
+{
+    push(RecentKind::Host, host, false);
+    push(RecentKind::User, user, false);
+}
+
+void RecentLists::saveVolSvol(const std::string& volSvol)
+{
+    push(RecentKind::VolSvol, UpperAscii(volSvol), true);
+}
+
+void RecentLists::push(RecentKind kind, const std::string& text, bool ignoreCase)
+{
+    const char* key = KeyOf(kind);
+    std::vector<std::string> slots(kRecentSlots);
+    for (int i = 0; i < kRecentSlots; ++i)
+        slots[i] = store_.readText(key, ValueName(kind, i)).value_or("");
+    for (const auto& slot : slots) {
+        if (slot.empty())
+            continue;
+        if (ignoreCase ? UpperAscii(slot) == UpperAscii(text) : slot == text)
+            return;
+    }
+    for (int i = kRecentSlots - 1; i > 0; --i)
+        store_.writeText(key, ValueName(kind, i), slots[i - 1]);
+    store_.writeText(key, ValueName(kind, 0), text);
+}
+
+} // namespace vek::xfr

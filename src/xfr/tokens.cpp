@@ -1,0 +1,67 @@
+// Token and trim helpers; see tokens.h.
+#include "tokens.h"
+
+namespace vek::xfr {
+
+int CountTokens(std::string_view text, char separator)
+{
+    if (text.empty())
+        return 0;
+    int count = 1;
+    for (const char c : text) {
+        if (c == separator)
+            ++count;
+    }
+    return count;
+}
+
+std::string GetToken(std::string_view text, char separator, int n)
+{
+    if (n < 0)
+        return {};
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto at = text.find(separator, start);
+        if (at == std::string_view::npos)
+            return {};
+        start = at + 1;
+    }
+    if (start > text.size() || text.empty())
+        return {};
+    const auto end = text.find(separator, start);
+    return std::string(text.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+void AppendWithSeparator(std::string& list, std::string_view item, std::string_view separator)
+{
+    const std::string trimmed = Trimmed(item);
+    if (trimmed.empty())
+        return;
+    if (!list.empty())
+        list += separator;
+    list += trimmed;
+}
+
+std::string Trimmed(std::string_view text)
+{
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && blank(text[b]))
+        ++b;
+    while (e > b && blank(text[e - 1]))
+        --e;
+    return std::string(text.substr(b, e - b));
+}
+
+std::string UpperAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+} // namespace vek::xfr

@@ -1,0 +1,41 @@
+// Transfer dialog decisions; see transfer_dialog_logic.h.
+#include "transfer_dialog_logic.h"
+
+namespace vek::xfr {
+
+TransferDialogLogic::Next TransferDialogLogic::timerFired()
+{
+    if (state_ != State::Waiting || cancel_)
+        return Next::Nothing;
+    state_ = State::Running;
+    return Next::StartRun;
+}
+
+TransferDialogLogic::Next TransferDialogLogic::cancel()
+{
+    if (state_ == State::Finished || cancel_)
+        return Next::Nothing;
+    cancel_ = true;
+    if (state_ == State::Waiting) {
+        state_ = State::Finished;
+        return Next::CloseNow;
+    }
+    return Next::WaitForRun;
+}
+
+TransferDialogLogic::Next TransferDialogLogic::runFinished(const TransferOutcome& outcome)
+{
+    state_ = State::Finished;
+    transferErr_ = outcome.transferErr;
+    completed_ = !outcome.cancelled && !cancel_;
+    return Next::CloseNow;
+}
+
+int TransferDialogLogic::result() const
+{
+    if (!completed_)
+        return kTransferCancelled;
+    return transferErr_.empty() ? kTransferOk : kTransferErrors;
+}
+
+} // namespace vek::xfr

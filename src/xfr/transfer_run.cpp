@@ -1,0 +1,43 @@
+// The upload run; see transfer_run.h.
+#include "transfer_run.h"
+
+#include "tokens.h"
+
+namespace vek::xfr {
+
+TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObserver& observer,
+                            const std::atomic<bool>& cancel)
+{
+    TransferOutcome out;
+    const int total = static_cast<int>(plan.uploadCount());
+    auto runAll = [&](const std::vector<PlannedUpload>& uploads, bool binary, const char* kind) {
+        if (uploads.empty() || cancel)
+            return;
+        ftp.setBinaryMode(binary);
+        for (const auto& up : uploads) {
+            if (cancel)
+                return;
+            observer.statusText("Uploading " + up.guardianName + " as " + kind + ".");
+            // A missing old file is no harm, so the reply is not looked at.
+            ftp.command("DELE " + up.guardianBase);
+            if (cancel)
+                return;
+            if (ftp.storeFile(up.localPath, up.guardianName).ok()) {
+                ++out.succeeded;
+                observer.progress(out.succeeded, total);
+            } else if (!cancel) {
+                AppendWithSeparator(out.transferErr, up.guardianName, ", ");
+            }
+        }
+    };
+    runAll(plan.ascii, false, "ASCII");
+    runAll(plan.binary, true, "Binary");
+    out.cancelled = cancel;
+    if (!out.cancelled) {
+        for (const auto& name : plan.refused)
+            AppendWithSeparator(out.transferErr, name, ", ");
+    }
+    return out;
+}
+
+} // namespace vek::xfr

@@ -1,0 +1,336 @@
+// The main window; see main_window.h.
+#include "main_window.h"
+
+#include "about_box.h"
+#include "ctx_adapters.h"
+#include "tokens.h"
+#include "transfer_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vek::xfr {
+namespace {
+
+QStringList MaskPatterns()
+{
+    return QString::fromLatin1(kSetupFileMask).split(QLatin1Char(';'));
+}
+
+void Fill(QComboBox* box, const std::optional<std::vector<std::string>>& items)
+{
+    if (!items)
+        return;
+    box->clear();
+    for (const auto& item : *items)
+        box->addItem(QString::fromStdString(item));
+}
+
+} // namespace
+
+MainWindow::MainWindow(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)),
+      logic_(services_.ftp, services_.store, services_.tls, services_.messages, *this, *this)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QString::fromStdString(MainWindowCaption(services_.version)));
+    buildControls();
+    resize(641, 476);
+
+    WidgetCtxControl form(this), left(plLeft_), right(plRight_);
+    services_.ctx.read({&form, &left, &right});
+
+    dedDirectoryEdit_->setText(QString::fromStdString(services_.setupFolder.string()));
+    loadRecentLists();
+    cbxHost_->setEditText(QString());
+    cbxVolSvol_->setEditText(QString());
+    cbxUser_->setEditText(QString());
+    edtPassword_->clear();
+}
+
+MainWindow::~MainWindow()
+{
+    writeControlState();
+}
+
+void MainWindow::buildControls()
+{
+    auto* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu->addAction(QStringLiteral("&Exit"), this, &MainWindow::btnCancelClick);
+    auto* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu->addAction(QStringLiteral("&About"), this, &MainWindow::miAboutClick);
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    auto* banner = new QLabel(QStringLiteral("VEKXFR  \u2014  PC to NonStop Server Setup File "
+                                             "Transfer"),
+                              central);
+    banner->setObjectName(QStringLiteral("imgBanner"));
+    banner->setMinimumHeight(48);
+    banner->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; font-weight: bold; font-size: 15px; padding-left: 12px;"
+        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #16325c, stop:1 #3d7ab8); }"));
+    outer->addWidget(banner);
+
+    splitter_ = new QSplitter(Qt::Horizontal, central);
+    splitter_->setObjectName(QStringLiteral("Splitter1"));
+    outer->addWidget(splitter_, 1);
+
+    plLeft_ = new QFrame(splitter_);
+    plLeft_->setObjectName(QStringLiteral("plLeft"));
+    auto* left = new QVBoxLayout(plLeft_);
+    left->addWidget(new QLabel(QStringLiteral("Setup Files Location:"), plLeft_));
+    auto* folderRow = new QHBoxLayout;
+    dedDirectoryEdit_ = new QLineEdit(plLeft_);
+    dedDirectoryEdit_->setObjectName(QStringLiteral("dedDirectoryEdit"));
+    auto* browse = new QToolButton(plLeft_);
+    browse->setObjectName(QStringLiteral("dedDirectoryEditButton"));
+    browse->setText(QStringLiteral("..."));
+    folderRow->addWidget(dedDirectoryEdit_);
+    folderRow->addWidget(browse);
+    left->addLayout(folderRow);
+    left->addWidget(new QLabel(QStringLiteral("Setup Files to Upload:"), plLeft_));
+    flstbxFiles_ = new QListWidget(plLeft_);
+    flstbxFiles_->setObjectName(QStringLiteral("flstbxFiles"));
+    flstbxFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    flstbxFiles_->setToolTip(QStringLiteral("Setup Files List"));
+    flstbxFiles_->setStatusTip(
+        QStringLiteral("List of Setup files to be transferred to the Nonstop Server (type %1)")
+            .arg(QLatin1String(kSetupFileMask)));
+    left->addWidget(flstbxFiles_, 1);
+
+    plRight_ = new QFrame(splitter_);
+    plRight_->setObjectName(QStringLiteral("plRight"));
+    auto* right = new QVBoxLayout(plRight_);
+    auto* form = new QFormLayout;
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    cbxHost_ = new QComboBox(plRight_);
+    cbxHost_->setObjectName(QStringLiteral("cbxHost"));
+    cbxHost_->setEditable(true);
+    cbxHost_->setInsertPolicy(QComboBox::NoInsert);
+    edtPort_ = new QSpinBox(plRight_);
+    edtPort_->setObjectName(QStringLiteral("edtPort"));
+    // Digits only, so the port text can never change the URL. The up-down's 0 to 9999 bounded
+    // only its arrows; a typed port above 9999 was always taken, so the box takes every TCP port.
+    edtPort_->setRange(0, 65535);
+    edtPort_->setValue(21);
+    cbxVolSvol_ = new QComboBox(plRight_);
+    cbxVolSvol_->setObjectName(QStringLiteral("cbxVolSvol"));
+    cbxVolSvol_->setEditable(true);
+    cbxVolSvol_->setInsertPolicy(QComboBox::NoInsert);
+    cbxVolSvol_->lineEdit()->setMaxLength(50);
+    cbxUser_ = new QComboBox(plRight_);
+    cbxUser_->setObjectName(QStringLiteral("cbxUser"));
+    cbxUser_->setEditable(true);
+    cbxUser_->setInsertPolicy(QComboBox::NoInsert);
+    cbxUser_->lineEdit()->setMaxLength(40);
+    edtPassword_ = new QLineEdit(plRight_);
+    edtPassword_->setObjectName(QStringLiteral("edtPassword"));
+    edtPassword_->setEchoMode(QLineEdit::Password);
+    edtPassword_->setMaxLength(64);
+    form->addRow(QStringLiteral("Host Name or IP Address:"), cbxHost_);
+    form->addRow(QStringLiteral("FTP Port:"), edtPort_);
+    form->addRow(QStringLiteral("Upload Location:"), cbxVolSvol_);
+    form->addRow(QStringLiteral("Logon Name:"), cbxUser_);
+    form->addRow(QStringLiteral("Password:"), edtPassword_);
+    right->addLayout(form);
+    right->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    btnOK_ = new QPushButton(QStringLiteral("&OK"), plRight_);
+    btnOK_->setObjectName(QStringLiteral("btnOK"));
+    btnOK_->setDefault(true);
+    btnCancel_ = new QPushButton(QStringLiteral("E&xit"), plRight_);
+    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK_);
+    buttons->addWidget(btnCancel_);
+    right->addLayout(buttons);
+    splitter_->setSizes({277, 340});
+    setCentralWidget(central);
+
+    sbStatus_ = new QLabel(this);
+    sbStatus_->setObjectName(QStringLiteral("sbStatus"));
+    statusBar()->addWidget(sbStatus_, 1);
+
+    connect(browse, &QToolButton::clicked, this, &MainWindow::browseFolder);
+    connect(dedDirectoryEdit_, &QLineEdit::editingFinished, this,
+            &MainWindow::dedDirectoryEditAfterDialog);
+    connect(btnOK_, &QPushButton::clicked, this, &MainWindow::btnOKClick);
+    connect(btnCancel_, &QPushButton::clicked, this, &MainWindow::btnCancelClick);
+    for (QComboBox* box : {cbxHost_, cbxVolSvol_, cbxUser_})
+        connect(box, &QComboBox::editTextChanged, this, &MainWindow::cbxHostChange);
+    connect(edtPort_, &QSpinBox::textChanged, this, &MainWindow::cbxHostChange);
+    connect(edtPassword_, &QLineEdit::textChanged, this, &MainWindow::cbxHostChange);
+    connect(flstbxFiles_, &QListWidget::itemSelectionChanged, this, &MainWindow::cbxHostChange);
+}
+
+void MainWindow::loadRecentLists()
+{
+    btnOK_->setEnabled(false);
+    RecentLists& recent = logic_.recent();
+    Fill(cbxHost_, recent.load(RecentKind::Host));
+    Fill(cbxVolSvol_, recent.load(RecentKind::VolSvol));
+    Fill(cbxUser_, recent.load(RecentKind::User));
+    cbxUser_->model()->sort(0); // the logon names are shown in alphabetical order
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    dedDirectoryEditAfterDialog();
+}
+
+void MainWindow::dedDirectoryEditAfterDialog()
+{
+    // One evaluation of the button rule for the new list, not one per intermediate state that
+    // would leave a stale status text behind.
+    const QSignalBlocker quiet(flstbxFiles_);
+    flstbxFiles_->clear();
+    const QString folder = dedDirectoryEdit_->text().trimmed();
+    if (!folder.isEmpty()) {
+        const QDir dir(folder);
+        // Regular files only, sorted without case; a folder that cannot be read lists nothing.
+        const QStringList names = dir.entryList(MaskPatterns(), QDir::Files | QDir::Readable,
+                                                QDir::Name | QDir::IgnoreCase);
+        flstbxFiles_->addItems(names);
+    }
+    flstbxFiles_->selectAll();
+    cbxHostChange();
+}
+
+void MainWindow::browseFolder()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Setup Files Location"), dedDirectoryEdit_->text());
+    if (chosen.isEmpty())
+        return;
+    dedDirectoryEdit_->setText(chosen);
+    dedDirectoryEditAfterDialog();
+}
+
+MainFields MainWindow::fields() const
+{
+    MainFields f;
+    f.folder = dedDirectoryEdit_->text().toStdString();
+    f.host = cbxHost_->currentText().toStdString();
+    f.port = edtPort_->text().toStdString();
+    f.volSvol = cbxVolSvol_->currentText().toStdString();
+    f.user = cbxUser_->currentText().toStdString();
+    f.password.assign(edtPassword_->text().toStdString());
+    return f;
+}
+
+void MainWindow::cbxHostChange()
+{
+    const int count = flstbxFiles_->count();
+    const int selected = static_cast<int>(flstbxFiles_->selectedItems().size());
+    const ButtonRule rule = EvaluateButtons(fields(), count, selected);
+    btnOK_->setEnabled(rule.okEnabled);
+    if (!rule.statusText.empty())
+        setStatusText(rule.statusText);
+}
+
+void MainWindow::btnOKClick()
+{
+    MainFields f = fields();
+    std::vector<std::string> selected;
+    for (int i = 0; i < flstbxFiles_->count(); ++i) {
+        if (flstbxFiles_->item(i)->isSelected())
+            selected.push_back(flstbxFiles_->item(i)->text().toStdString());
+    }
+    logic_.onOk(f, selected);
+    cbxHost_->setEditText(QString::fromStdString(f.host));
+    cbxVolSvol_->setEditText(QString::fromStdString(f.volSvol));
+    cbxUser_->setEditText(QString::fromStdString(f.user));
+}
+
+void MainWindow::btnCancelClick()
+{
+    logic_.onExit();
+    close();
+}
+
+void MainWindow::miAboutClick()
+{
+    AboutBox* box = AboutBox::GetInstance();
+    box->exec();
+    box->EnableComponent(true);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // OK is the window's default button: Enter in any field presses it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnOK_->isEnabled()) {
+        btnOK_->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    logic_.onExit();
+    writeControlState();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::writeControlState()
+{
+    if (stateWritten_)
+        return;
+    stateWritten_ = true;
+    const WidgetCtxControl form(this), left(plLeft_), right(plRight_);
+    services_.ctx.write({&form, &left, &right});
+}
+
+QString MainWindow::statusText() const
+{
+    return sbStatus_->text();
+}
+
+void MainWindow::setStatusText(const std::string& text)
+{
+    sbStatus_->setText(QString::fromStdString(text));
+}
+
+void MainWindow::focusHost()
+{
+    cbxHost_->setFocus();
+}
+
+void MainWindow::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan)
+{
+    TransferDialog dialog(
+        ftp, plan, [this](const QString& t) { sbStatus_->setText(t); }, this,
+        services_.transferStartDelayMs);
+    const int result = dialog.exec();
+    return {result, dialog.transferErr().toStdString()};
+}
+
+} // namespace vek::xfr

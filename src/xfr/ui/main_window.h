@@ -1,0 +1,95 @@
+// The main window FormMain: setup folder and its files, host, port, subvolume, logon name and
+// password, OK to upload. A thin widget over MainWindowLogic.
+#pragma once
+
+#include "component_ctx.h"
+#include "main_window_logic.h"
+#include "program_version.h"
+
+#include <QMainWindow>
+#include <filesystem>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QFrame;
+
+namespace vek::xfr {
+
+class MainWindow : public QMainWindow, private MainView, private TransferDialogRunner {
+    Q_OBJECT
+public:
+    struct Services {
+        FtpSession& ftp;
+        ContextStore& store;
+        FtpTls tls;
+        MessageService& messages;
+        ComponentCtx& ctx;
+        ProgramVersion version;
+        std::filesystem::path setupFolder;
+        int transferStartDelayMs = 600;
+    };
+
+    explicit MainWindow(Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // For tests and scripted use: the controls by their names.
+    QLineEdit* dedDirectoryEdit() const { return dedDirectoryEdit_; }
+    QListWidget* flstbxFiles() const { return flstbxFiles_; }
+    QComboBox* cbxHost() const { return cbxHost_; }
+    QSpinBox* edtPort() const { return edtPort_; }
+    QComboBox* cbxVolSvol() const { return cbxVolSvol_; }
+    QComboBox* cbxUser() const { return cbxUser_; }
+    QLineEdit* edtPassword() const { return edtPassword_; }
+    QPushButton* btnOK() const { return btnOK_; }
+    QString statusText() const;
+
+public slots:
+    void btnOKClick();
+    void btnCancelClick();
+    void cbxHostChange();
+    void dedDirectoryEditAfterDialog();
+    void miAboutClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void loadRecentLists();
+    MainFields fields() const;
+    void browseFolder();
+    void writeControlState();
+
+    // MainView
+    void setStatusText(const std::string& text) override;
+    void focusHost() override;
+    void setBusy(bool busy) override;
+    // TransferDialogRunner
+    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override;
+
+    Services services_;
+    MainWindowLogic logic_;
+    bool stateWritten_ = false;
+    QFrame* plLeft_ = nullptr;
+    QFrame* plRight_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QLineEdit* dedDirectoryEdit_ = nullptr;
+    QListWidget* flstbxFiles_ = nullptr;
+    QComboBox* cbxHost_ = nullptr;
+    QSpinBox* edtPort_ = nullptr;
+    QComboBox* cbxVolSvol_ = nullptr;
+    QComboBox* cbxUser_ = nullptr;
+    QLineEdit* edtPassword_ = nullptr;
+    QPushButton* btnOK_ = nullptr;
+    QPushButton* btnCancel_ = nullptr;
+    QLabel* sbStatus_ = nullptr;
+};
+
+} // namespace vek::xfr

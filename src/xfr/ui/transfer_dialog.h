@@ -1,0 +1,62 @@
+// The transfer status window: starts the upload run shortly after it is shown, runs it on a
+// worker thread so it repaints and Cancel works, and ends with 1 (all done), 7 (some failed) or
+// 2 (cancelled or closed before the run ended).
+#pragma once
+
+#include "ftp_session.h"
+#include "transfer_dialog_logic.h"
+#include "upload_plan.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <thread>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace vek::xfr {
+
+class TransferDialog : public QDialog, private TransferObserver {
+    Q_OBJECT
+public:
+    using StatusSink = std::function<void(const QString&)>; // the main window's status bar
+
+    TransferDialog(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
+                   QWidget* parent = nullptr, int startDelayMs = kTransferStartDelayMs);
+    ~TransferDialog() override;
+
+    QString transferErr() const { return QString::fromStdString(logic_.transferErr()); }
+    const TransferDialogLogic& logic() const { return logic_; }
+
+    void reject() override; // Esc
+public slots:
+    void btnCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void timer1Timer();
+    void act(TransferDialogLogic::Next next);
+    void startRun();
+    void runEnded(const TransferOutcome& outcome);
+    void statusText(const std::string& text) override;
+    void progress(int done, int total) override;
+
+    FtpSession& ftp_;
+    const UploadPlan& plan_;
+    StatusSink mainStatus_;
+    TransferDialogLogic logic_;
+    QTimer timer1_;
+    std::thread worker_;
+    QLabel* animCopy_;
+    QProgressBar* prgrsbrProgress_;
+    QProgressBar* prgrsbrCurFile_;
+    QLabel* lblStatus_;
+    QPushButton* btnCancel_;
+};
+
+} // namespace vek::xfr

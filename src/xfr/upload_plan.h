@@ -1,0 +1,37 @@
+// The uploads of one OK: the selected setup files sorted into text and binary uploads with their
+// Guardian names, in list order, and the files that must not be sent.
+#pragma once
+
+#include "setup_file_naming.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vek::xfr {
+
+struct PlannedUpload {
+    std::filesystem::path localPath; // folder + name
+    std::string guardianName;        // BASE or BASE,CODE
+    std::string guardianBase;        // BASE, the target of DELE
+};
+
+struct UploadPlan {
+    std::vector<PlannedUpload> ascii;
+    std::vector<PlannedUpload> binary;
+    // Local names whose base is not a Guardian file name: never sent, reported as failed.
+    std::vector<std::string> refused;
+    // Local names of files that would land on one Guardian file (same base, any case or code).
+    // When this is not empty nothing at all may be sent, or one upload would destroy another.
+    std::vector<std::string> clashing;
+
+    std::size_t uploadCount() const { return ascii.size() + binary.size(); }
+};
+
+UploadPlan BuildUploadPlan(const std::filesystem::path& folder,
+                           const std::vector<std::string>& selectedNames);
+
+// A local name as it may be shown in a message: control characters become '?'.
+std::string PrintableName(std::string_view name);
+
+} // namespace vek::xfr

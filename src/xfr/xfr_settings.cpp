@@ -1,0 +1,42 @@
+// FTP settings; see xfr_settings.h.
+#include "xfr_settings.h"
+
+#include "tokens.h"
+
+namespace vek::xfr {
+
+std::optional<FtpTls> ParseFtpTls(std::string_view text)
+{
+    const std::string t = UpperAscii(Trimmed(text));
+    if (t == "OFF")
+        return FtpTls::Off;
+    if (t == "TRY")
+        return FtpTls::Try;
+    if (t == "REQUIRE")
+        return FtpTls::Require;
+    return std::nullopt;
+}
+
+const char* FtpTlsText(FtpTls tls)
+{
+    switch (tls) {
+    case FtpTls::Off:
+        return "off";
+    case FtpTls::Try:
+        return "try";
+    case FtpTls::Require:
+        return "require";
+    }
+    return "";
+}
+
+FtpOptions ReadFtpOptions(const ContextStore& store)
+{
+    FtpOptions options;
+    if (const auto tls = store.readText("", kFtpTlsValue))
+        options.tls = ParseFtpTls(*tls).value_or(FtpTls::Try);
+    options.caFile = Trimmed(store.readText("", kFtpTlsCaFileValue).value_or(""));
+    return options;
+}
+
+} // namespace vek::xfr

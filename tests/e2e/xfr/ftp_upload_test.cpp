@@ -1,0 +1,314 @@
+// End to end over loopback: the window logic and the libcurl FTP session against the FTP peer.
+// Asserts the exact command transcript, what the host ends up holding, and what the window shows.
+#include "curl_ftp_session.h"
+#include "ftp_peer.h"
+#include "main_window_logic.h"
+#include "temp_home.h"
+#include "transfer_dialog_logic.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace vek::xfr {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Boxes : MessageService {
+    Lines shown;
+    void show(MessageKind k, const std::string& t) override
+    {
+        shown.push_back(std::string(CaptionOf(k)) + ": " + t);
+    }
+};
+
+struct View : MainView {
+    std::string status;
+    void setStatusText(const std::string& t) override { status = t; }
+    void focusHost() override {}
+    void setBusy(bool) override {}
+};
+
+// The transfer dialog without a window: the same decisions, the run on this thread.
+struct InlineDialog : TransferDialogRunner, TransferObserver {
+    View* view = nullptr;
+    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override
+    {
+        TransferDialogLogic logic;
+        logic.timerFired();
+        logic.runFinished(RunTransfer(ftp, plan, *this, logic.cancelFlag()));
+        return {logic.result(), logic.transferErr()};
+    }
+    void statusText(const std::string& t) override { view->status = t; }
+    void progress(int, int) override {}
+};
+
+const char kLoaderText[] = "line one\nline two\r\nline three\n";
+
+class Upload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = home_.root() / "setup";
+        std::filesystem::create_directories(folder_);
+        write("LOADER.101", kLoaderText);
+        std::string binary;
+        for (int i = 0; i < 256; ++i)
+            binary += static_cast<char>(i);
+        write("SETUP.700", binary);
+        write("DATA.1729", binary + "\n\r\n");
+        dialog_.view = &view_;
+    }
+
+    void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+
+    void startPeer(std::vector<std::string> args = {})
+    {
+        args.insert(args.end(), {"--subvol", "$DATA.SUB"});
+        peer_ = std::make_unique<test::FtpPeer>(home_.root(), args);
+    }
+
+    MainFields fields(const std::string& host = "127.0.0.1") const
+    {
+        MainFields f;
+        f.folder = folder_.string();
+        f.host = host;
+        f.port = std::to_string(peer_->port());
+        f.volSvol = "$data.sub";
+        f.user = "SUPER.OPER";
+        f.password.assign("secret");
+        return f;
+    }
+
+    // One OK in the window, then the exit.
+    void ok(MainFields f, const Lines& selected, FtpOptions options = {})
+    {
+        ok(f, selected, options, 1);
+    }
+    void ok(MainFields& f, const Lines& selected, const FtpOptions& options, int times)
+    {
+        CurlFtpSession ftp(options);
+        MainWindowLogic logic(ftp, store_, options.tls, boxes_, view_, dialog_);
+        for (int i = 0; i < times; ++i)
+            logic.onOk(f, selected);
+        ftp.logout();
+    }
+
+    vek::test::TempHome home_;
+    std::filesystem::path folder_;
+    std::unique_ptr<test::FtpPeer> peer_;
+    MemoryContextStore store_;
+    Boxes boxes_;
+    View view_;
+    InlineDialog dialog_;
+};
+
+// Encryption is tried first; this peer refuses both forms of AUTH, so the session goes on plain.
+const Lines kLogon = {"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****",
+                      "PWD",      "GUARDIAN", "CWD $DATA.SUB"};
+
+Lines Concat(Lines a, const Lines& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
+{
+    startPeer({"--existing", "$DATA.SUB:LOADER"});
+    ok(fields(), {"SETUP.700", "LOADER.101", "DATA.1729"});
+
+    EXPECT_EQ(boxes_.shown, Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(peer_->commands(), Concat(kLogon, {"DELE LOADER", "EPSV", "TYPE A", "STOR LOADER,101",
+                                                 "DELE SETUP", "EPSV", "TYPE I", "STOR SETUP,700",
+                                                 "DELE DATA", "EPSV", "STOR DATA,1729", "QUIT"}));
+    EXPECT_EQ(peer_->events(),
+              (Lines{"stored $DATA.SUB LOADER 101 A 32", "stored $DATA.SUB SETUP 700 I 256",
+                     "stored $DATA.SUB DATA 1729 I 259"}));
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "LOADER"), "line one\r\nline two\r\nline three\r\n");
+    std::string binary;
+    for (int i = 0; i < 256; ++i)
+        binary += static_cast<char>(i);
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "SETUP"), binary);
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA"), binary + "\n\r\n");
+    EXPECT_EQ(view_.status, "Uploading DATA,1729 as Binary.");
+    EXPECT_EQ(store_.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+}
+
+TEST_F(Upload, SecondOkStartsWithANewLogon)
+{
+    startPeer();
+    MainFields f = fields();
+    ok(f, {"LOADER.101"}, {}, 2);
+    const Lines once = Concat(kLogon, {"DELE LOADER", "EPSV", "TYPE A", "STOR LOADER,101"});
+    EXPECT_EQ(peer_->commands(), Concat(Concat(Concat(once, {"QUIT"}), once), {"QUIT"}));
+    EXPECT_EQ(boxes_.shown.size(), 2u);
+}
+
+TEST_F(Upload, RefusedLogon)
+{
+    startPeer({"--refuse-login"});
+    ok(fields(), {"LOADER.101"});
+    EXPECT_EQ(boxes_.shown, Lines{"Error: Unable to login"});
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(Lines(sent.begin(), sent.begin() + 4),
+              (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****"}));
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "GUARDIAN"), sent.end());
+    EXPECT_FALSE(store_.keyExists("Context\\Host"));
+}
+
+TEST_F(Upload, NoListenerIsARefusedLogon)
+{
+    startPeer();
+    MainFields f = fields();
+    peer_.reset(); // the port is free now
+    ok(std::move(f), {"LOADER.101"});
+    EXPECT_EQ(boxes_.shown, Lines{"Error: Unable to login"});
+}
+
+TEST_F(Upload, UnknownSubvolume)
+{
+    startPeer();
+    MainFields f = fields();
+    f.volSvol = "$NOSUCH.SUB";
+    ok(std::move(f), {"LOADER.101"});
+    EXPECT_EQ(boxes_.shown, Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"});
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(Lines(sent.begin(), sent.begin() + 7),
+              (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN",
+                     "CWD $NOSUCH.SUB"}));
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "STOR LOADER,101"), sent.end());
+    EXPECT_EQ(store_.readText("Context\\Host", "Host0"), "127.0.0.1");
+    EXPECT_FALSE(store_.keyExists("Context\\VolSvol"));
+}
+
+TEST_F(Upload, RefusedUploadsAreListedAndTheOthersArrive)
+{
+    write("NAME1.101", "a\n");
+    write("NAME2.700", "b");
+    startPeer({"--refuse-stor", "NAME1,101", "--refuse-stor", "NAME2,700"});
+    ok(fields(), {"NAME1.101", "LOADER.101", "NAME2.700", "SETUP.700"});
+    EXPECT_EQ(boxes_.shown,
+              Lines{"Error: Error while transferring File(s) \nNAME1,101, NAME2,700"});
+    EXPECT_EQ(peer_->events(),
+              (Lines{"stored $DATA.SUB LOADER 101 A 32", "stored $DATA.SUB SETUP 700 I 256"}));
+}
+
+TEST_F(Upload, DroppedDataConnectionFailsThatFile)
+{
+    startPeer({"--drop-data", "SETUP,700"});
+    ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
+    EXPECT_EQ(boxes_.shown, Lines{"Error: Error while transferring File(s) \nSETUP,700"});
+    EXPECT_EQ(peer_->events(),
+              (Lines{"stored $DATA.SUB LOADER 101 A 32", "dropped data connection",
+                     "incomplete $DATA.SUB SETUP 700 I 0", "stored $DATA.SUB DATA 1729 I 259"}));
+}
+
+TEST_F(Upload, StalledServerTimesOutWithTheConfiguredTimeOuts)
+{
+    startPeer({"--stall", "SETUP,700"});
+    FtpOptions quick;
+    quick.responseTimeout = std::chrono::milliseconds(1000);
+    quick.stallTime = std::chrono::seconds(1);
+    ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, quick);
+    // The stalled connection is given up; the files after it cannot reconnect behind the
+    // server's back (outside Guardian mode) and fail at once.
+    EXPECT_EQ(boxes_.shown,
+              Lines{"Error: Error while transferring File(s) \nSETUP,700, DATA,1729"});
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "STOR DATA,1729"), sent.end());
+}
+
+TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
+{
+    startPeer({"--stall", "SETUP,700"});
+    CurlFtpSession ftp({}); // 60-second time-outs: only the abort can end the wait
+    ASSERT_TRUE(ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER", SecretText("secret")}).ok());
+    ftp.command("GUARDIAN");
+    ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB"));
+    TransferDialogLogic logic;
+    logic.timerFired();
+    TransferOutcome outcome;
+    std::thread worker([&] {
+        outcome = RunTransfer(ftp, BuildUploadPlan(folder_, {"SETUP.700", "DATA.1729"}), dialog_,
+                              logic.cancelFlag());
+    });
+    ASSERT_TRUE(peer_->waitFor("# stalling"));
+    EXPECT_EQ(logic.cancel(), TransferDialogLogic::Next::WaitForRun);
+    ftp.abort();
+    worker.join();
+    logic.runFinished(outcome);
+    EXPECT_EQ(logic.result(), kTransferCancelled);
+    EXPECT_TRUE(outcome.cancelled);
+    ftp.logout();
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(sent.back(), "STOR SETUP,700");
+}
+
+TEST_F(Upload, EncryptionRequiredButRefused)
+{
+    startPeer();
+    FtpOptions require;
+    require.tls = FtpTls::Require;
+    ok(fields(), {"LOADER.101"}, require);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].rfind("Error: Unable to login\n\nThe server does not offer", 0), 0u);
+    EXPECT_NE(boxes_.shown[0].find("FtpTls=require"), std::string::npos);
+    EXPECT_EQ(peer_->commands(), (Lines{"AUTH TLS", "AUTH SSL"})) << "no password in the clear";
+}
+
+TEST_F(Upload, EncryptionOffSendsNoAuth)
+{
+    startPeer();
+    FtpOptions off;
+    off.tls = FtpTls::Off;
+    ok(fields(), {"LOADER.101"}, off);
+    EXPECT_EQ(peer_->commands().front(), "USER SUPER.OPER");
+    EXPECT_EQ(boxes_.shown, Lines{"Information: File(s) transferred successfully"});
+}
+
+TEST_F(Upload, UntrustedCertificateIsAClearError)
+{
+    const auto cert = home_.root() / "peer-cert.pem";
+    startPeer({"--tls-cert", cert.string()});
+    ok(fields(), {"LOADER.101"});
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_NE(boxes_.shown[0].find("certificate could not be verified"), std::string::npos);
+    EXPECT_NE(boxes_.shown[0].find("FtpTls=try"), std::string::npos);
+    EXPECT_NE(boxes_.shown[0].find("FtpTlsCaFile"), std::string::npos);
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "PASS ****"), sent.end());
+}
+
+TEST_F(Upload, TrustedCertificateEncryptsTheWholeSession)
+{
+    const auto cert = home_.root() / "peer-cert.pem";
+    startPeer({"--tls-cert", cert.string()});
+    FtpOptions trusted;
+    trusted.caFile = cert.string();
+    ok(fields(), {"LOADER.101"}, trusted);
+    EXPECT_EQ(boxes_.shown, Lines{"Information: File(s) transferred successfully"});
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(Lines(sent.begin(), sent.begin() + 5),
+              (Lines{"AUTH TLS", "USER SUPER.OPER", "PASS ****", "PBSZ 0", "PROT P"}));
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "LOADER"), "line one\r\nline two\r\nline three\r\n");
+}
+
+TEST_F(Upload, Ipv6Loopback)
+{
+    try {
+        startPeer({"--address", "::1"});
+    } catch (const std::exception&) {
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    ok(fields("::1"), {"LOADER.101"});
+    EXPECT_EQ(boxes_.shown, Lines{"Information: File(s) transferred successfully"});
+}
+
+} // namespace
+} // namespace vek::xfr

@@ -1,0 +1,344 @@
+// Offscreen tests of the windows: the transfer dialog's results (including a close as Cancel),
+// the main window's list, button and recent lists, its control state, an upload clicked through
+// the window against the FTP peer, and the about box.
+#include "about_box.h"
+#include "curl_ftp_session.h"
+#include "ftp_peer.h"
+#include "main_window.h"
+#include "temp_home.h"
+#include "tokens.h"
+#include "transfer_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <condition_variable>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace vek::xfr {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "xfr_window_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// A session the worker thread may use: records uploads, can fail some, can hold an upload until
+// it is aborted.
+class ThreadSafeFtp : public FtpSession {
+public:
+    std::set<std::string> fail;
+    bool holdUploads = false;
+
+    void logout() override {}
+    FtpStatus login(FtpLogin) override { return {}; }
+    FtpStatus command(std::string_view) override { return {}; }
+    bool changeWorkingDir(std::string_view) override { return true; }
+    void setBinaryMode(bool) override {}
+    FtpStatus storeFile(const std::filesystem::path&, std::string_view remote) override
+    {
+        std::unique_lock lock(m_);
+        stored_.emplace_back(remote);
+        inUpload_ = true;
+        changed_.notify_all();
+        if (holdUploads)
+            changed_.wait(lock, [this] { return aborted_; });
+        if (aborted_)
+            return {FtpError::Aborted, ""};
+        return {fail.count(std::string(remote)) ? FtpError::Refused : FtpError::None, ""};
+    }
+    void abort() override
+    {
+        std::lock_guard lock(m_);
+        aborted_ = true;
+        changed_.notify_all();
+    }
+    void waitForUpload()
+    {
+        std::unique_lock lock(m_);
+        changed_.wait(lock, [this] { return inUpload_; });
+    }
+    std::vector<std::string> stored()
+    {
+        std::lock_guard lock(m_);
+        return stored_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::vector<std::string> stored_;
+    bool inUpload_ = false;
+    bool aborted_ = false;
+};
+
+struct TransferDialogTest : ::testing::Test {
+    ThreadSafeFtp ftp;
+    UploadPlan plan = BuildUploadPlan("/s", {"A.101", "B.101", "C.700"});
+    QString mainStatus;
+    std::unique_ptr<TransferDialog> dialog(int delayMs)
+    {
+        return std::make_unique<TransferDialog>(
+            ftp, plan, [this](const QString& t) { mainStatus = t; }, nullptr, delayMs);
+    }
+};
+
+TEST_F(TransferDialogTest, AllUploadsDone)
+{
+    auto d = dialog(0);
+    EXPECT_EQ(d->windowTitle(), "VEKXFR - Transfer Status");
+    EXPECT_EQ(d->exec(), kTransferOk);
+    EXPECT_EQ(d->findChild<QProgressBar*>("prgrsbrProgress")->value(), 3);
+    EXPECT_FALSE(d->findChild<QProgressBar*>("prgrsbrCurFile")->isVisible());
+    EXPECT_EQ(mainStatus, "Uploading C,700 as Binary.");
+    EXPECT_EQ(ftp.stored(), (std::vector<std::string>{"A,101", "B,101", "C,700"}));
+}
+
+TEST_F(TransferDialogTest, FailedUploadsGiveSevenAndTheirNames)
+{
+    ftp.fail = {"B,101"};
+    auto d = dialog(0);
+    EXPECT_EQ(d->exec(), kTransferErrors);
+    EXPECT_EQ(d->transferErr(), "B,101");
+}
+
+TEST_F(TransferDialogTest, CancelOrCloseBeforeTheStartUploadsNothing)
+{
+    for (const bool viaClose : {false, true}) {
+        SCOPED_TRACE(viaClose);
+        mainStatus.clear();
+        auto d = dialog(kTransferStartDelayMs);
+        QSignalSpy finished(d.get(), &QDialog::finished);
+        d->open();
+        if (viaClose)
+            d->close();
+        else
+            QTest::mouseClick(d->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(finished.at(0).at(0).toInt(), kTransferCancelled);
+        EXPECT_EQ(mainStatus, "Transfer Aborted by user.");
+    }
+    EXPECT_TRUE(ftp.stored().empty());
+}
+
+TEST_F(TransferDialogTest, CloseDuringAnUploadAbortsItAndCancels)
+{
+    ftp.holdUploads = true;
+    auto d = dialog(0);
+    QSignalSpy finished(d.get(), &QDialog::finished);
+    d->open();
+    QTest::qWait(0); // let the start timer fire
+    ftp.waitForUpload();
+    d->close();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.at(0).at(0).toInt(), kTransferCancelled);
+    EXPECT_EQ(mainStatus, "Transfer Aborted by user.");
+    EXPECT_EQ(ftp.stored(), std::vector<std::string>{"A,101"});
+}
+
+struct Boxes : MessageService {
+    std::vector<std::string> shown;
+    void show(MessageKind k, const std::string& t) override
+    {
+        shown.push_back(std::string(CaptionOf(k)) + ": " + t);
+    }
+};
+
+struct MainWindowTest : ::testing::Test {
+    vek::test::TempHome home;
+    std::filesystem::path folder = home.root() / "setup";
+    ThreadSafeFtp fake;
+    MemoryContextStore store;
+    MemoryIniStore ini;
+    ComponentCtx ctx{ini};
+    Boxes boxes;
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"SETUP.700", "loader.101", "NOTES.TXT", "DATA.1729"})
+            std::ofstream(folder / name) << "x\n";
+    }
+    std::unique_ptr<MainWindow> window(FtpSession& ftp, const std::filesystem::path& setup)
+    {
+        return std::make_unique<MainWindow>(MainWindow::Services{
+            ftp, store, FtpTls::Try, boxes, ctx, ProgramVersion{true, 1, 2, 3, 4}, setup, 0});
+    }
+    static QStringList Items(const QListWidget* list, bool selectedOnly)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) {
+            if (!selectedOnly || list->item(i)->isSelected())
+                out << list->item(i)->text();
+        }
+        return out;
+    }
+    static QStringList Items(const QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+    static void Fill(MainWindow& w, const QString& host, int port)
+    {
+        QTest::keyClicks(w.cbxHost()->lineEdit(), host);
+        w.edtPort()->setValue(port);
+        QTest::keyClicks(w.cbxVolSvol()->lineEdit(), "$data.sub ");
+        QTest::keyClicks(w.cbxUser()->lineEdit(), "SUPER.OPER");
+        QTest::keyClicks(w.edtPassword(), "secret");
+    }
+};
+
+TEST_F(MainWindowTest, ListsTheFolderSetupFilesAllSelected)
+{
+    auto w = window(fake, folder);
+    w->show();
+    EXPECT_EQ(
+        w->windowTitle(),
+        "VEKXFR - PC to NonStop Server Setup File Transfer  Release v.1.2.3.4 (IPv4 and IPv6)");
+    const QStringList expected = {"DATA.1729", "loader.101", "SETUP.700"};
+    EXPECT_EQ(Items(w->flstbxFiles(), false), expected);
+    EXPECT_EQ(Items(w->flstbxFiles(), true), expected);
+    EXPECT_FALSE(w->btnOK()->isEnabled());
+
+    Fill(*w, "10.1.2.3", 21);
+    EXPECT_TRUE(w->btnOK()->isEnabled());
+    w->edtPassword()->setText("   ");
+    EXPECT_FALSE(w->btnOK()->isEnabled()) << "a password of blanks";
+    w->edtPassword()->setText("pw");
+    EXPECT_EQ(w->statusText().toStdString(), "") << "no stale text from refreshing the list";
+    w->flstbxFiles()->clearSelection();
+    EXPECT_FALSE(w->btnOK()->isEnabled());
+    EXPECT_EQ(w->statusText(), "No Nonstop Server Files were selected.)");
+}
+
+TEST_F(MainWindowTest, EnterInAFieldPressesOk)
+{
+    auto w = window(fake, folder);
+    w->show();
+    Fill(*w, "10.1.2.3", 21);
+    QTest::keyClick(w->edtPassword(), Qt::Key_Return);
+    EXPECT_EQ(boxes.shown,
+              std::vector<std::string>{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(fake.stored(), (std::vector<std::string>{"loader,101", "DATA,1729", "SETUP,700"}));
+}
+
+TEST_F(MainWindowTest, EmptyFolderSaysSoAndKeepsOkOff)
+{
+    const auto empty = home.root() / "empty";
+    std::filesystem::create_directories(empty);
+    auto w = window(fake, empty);
+    w->show();
+    Fill(*w, "10.1.2.3", 21);
+    EXPECT_EQ(w->flstbxFiles()->count(), 0);
+    EXPECT_FALSE(w->btnOK()->isEnabled());
+    EXPECT_EQ(w->statusText(),
+              "No Nonstop Server Files were found. (*.101;*.100;*.500;*.700;*.800;*.1729)");
+}
+
+TEST_F(MainWindowTest, RecentListsFillTheCombosWithEmptyTexts)
+{
+    store.writeText("Context\\Host", "Host0", "10.1.2.3");
+    store.writeText("Context\\Host", "Host1", "fe80::1");
+    store.writeText("Context\\User", "User0", "ZED.USER");
+    store.writeText("Context\\User", "User1", "ABC.USER");
+    auto w = window(fake, folder);
+    EXPECT_EQ(Items(w->cbxHost()), (QStringList{"10.1.2.3", "fe80::1"}));
+    EXPECT_EQ(Items(w->cbxUser()), (QStringList{"ABC.USER", "ZED.USER"})) << "sorted";
+    EXPECT_EQ(w->cbxVolSvol()->count(), 0);
+    EXPECT_EQ(w->cbxHost()->currentText(), "");
+    EXPECT_EQ(w->cbxUser()->currentText(), "");
+}
+
+TEST_F(MainWindowTest, ControlStateIsWrittenAtCloseAndRestored)
+{
+    {
+        auto w = window(fake, folder);
+        w->show();
+        w->move(121, 245);
+        w->resize(700, 480);
+        w->close();
+    }
+    const auto form = ini.read("Form", "NoOwner.FormMain");
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(ini.read("Panel", "FormMain.plLeft"));
+    EXPECT_TRUE(ini.read("Panel", "FormMain.plRight"));
+    EXPECT_EQ(GetToken(*form, '|', 2), "700");
+    auto again = window(fake, folder);
+    EXPECT_TRUE(ctx.ok());
+    EXPECT_EQ(again->width(), 700);
+    EXPECT_EQ(again->height(), 480);
+}
+
+TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
+{
+    test::FtpPeer peer(home.root(), {"--subvol", "$DATA.SUB"});
+    CurlFtpSession ftp({});
+    auto w = window(ftp, folder);
+    w->show();
+    Fill(*w, "127.0.0.1", peer.port());
+    QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+    EXPECT_EQ(boxes.shown,
+              std::vector<std::string>{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
+    EXPECT_EQ(w->statusText().toStdString(), "Uploading SETUP,700 as Binary.");
+    QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    EXPECT_EQ(peer.events().size(), 3u);
+    EXPECT_EQ(store.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+}
+
+TEST(AboutBox, InstanceAccessClickAndLinks)
+{
+    std::vector<QUrl> opened;
+    AboutBox::Configure(ProgramVersion{true, 1, 2, 3, 4}, [&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
+    EXPECT_EQ(AboutBox::AccessInstance(0), nullptr);
+    AboutBox* box = AboutBox::GetInstance();
+    EXPECT_EQ(AboutBox::GetInstance(), box);
+    EXPECT_THROW(AboutBox::AccessInstance(3), std::invalid_argument);
+    try {
+        AboutBox::AccessInstance(3);
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Illegal request 3 in AccessInstance");
+    }
+    QSignalSpy finished(box, &QDialog::finished);
+    box->open();
+    EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(box->findChild<QLabel*>("lblVersion")->text(), "Release v.1.2.3.4");
+    emit box->findChild<QLabel*>("JvHotLinkSupportEmail")->linkActivated("mail");
+    emit box->findChild<QLabel*>("JvHotLinkWebAddr")->linkActivated("web");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].scheme(), "mailto");
+    EXPECT_EQ(opened[1].toString(), "https://www.orvalent.example");
+    EXPECT_EQ(finished.count(), 0) << "a link does not close the box";
+    QTest::mouseClick(box->findChild<QLabel*>("lblNotice"), Qt::LeftButton);
+    EXPECT_EQ(finished.count(), 1);
+    AboutBox::ReleaseInstance();
+    EXPECT_EQ(AboutBox::AccessInstance(0), nullptr);
+}
+
+} // namespace
+} // namespace vek::xfr

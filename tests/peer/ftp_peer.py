@@ -1,0 +1,233 @@
+#!/usr/bin/python3
+"""FTP peer for VekXfr tests: a NonStop-like FTP service on loopback, built on pyftpdlib.
+
+It accepts the GUARDIAN command and Guardian names (BASE or BASE,CODE) after it, keeps uploaded
+files per subvolume under --root, records every command line it receives (the password masked)
+in --transcript, and injects the failures a test asks for. It listens on 127.0.0.1 (or ::1) only,
+writes its port to --portfile, prints READY and each command on stdout so a test can await them,
+and stops by itself after --limit seconds.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
+from pyftpdlib.servers import FTPServer
+
+GUARDIAN_PART = re.compile(r"^[A-Za-z][A-Za-z0-9]{0,7}$")
+GUARDIAN_NAME = re.compile(r"^([A-Za-z][A-Za-z0-9]{0,7})(?:,([0-9]{1,5}))?$")
+
+
+def parse_args():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--address", default="127.0.0.1", choices=["127.0.0.1", "::1"])
+    p.add_argument("--portfile", required=True)
+    p.add_argument("--root", required=True, help="folder that holds the subvolumes")
+    p.add_argument("--transcript", required=True)
+    p.add_argument("--limit", type=float, default=30.0, help="hard time limit in seconds")
+    p.add_argument("--user", default="SUPER.OPER")
+    p.add_argument("--password", default="secret")
+    p.add_argument("--subvol", action="append", default=[], help="a subvolume CWD accepts")
+    p.add_argument("--existing", action="append", default=[],
+                   help="SUBVOL:BASE of a file that exists before the run")
+    p.add_argument("--refuse-login", action="store_true", help="answer every PASS with 530")
+    p.add_argument("--refuse-stor", action="append", default=[],
+                   help="Guardian name whose STOR is refused with 550")
+    p.add_argument("--drop-data", action="append", default=[],
+                   help="Guardian name whose data connection is dropped after the first bytes")
+    p.add_argument("--stall", action="append", default=[],
+                   help="Guardian name whose STOR is never answered")
+    p.add_argument("--tls-cert", help="serve AUTH TLS with a self-signed certificate written here")
+    return p.parse_args()
+
+
+ARGS = parse_args()
+OUT = open(ARGS.transcript, "w", buffering=1, encoding="latin-1")
+
+
+def record(line):
+    """One transcript line; '#' lines are events, all others are received commands."""
+    OUT.write(line + "\n")
+    sys.stdout.write(line + "\n")
+    sys.stdout.flush()
+
+
+def make_certificate(path):
+    from OpenSSL import crypto
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.get_subject().CN = ARGS.address
+    cert.set_serial_number(1)
+    cert.gmtime_adj_notBefore(-60)
+    cert.gmtime_adj_notAfter(3600)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions([
+        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+        crypto.X509Extension(b"subjectAltName", False, ("IP:" + ARGS.address).encode()),
+    ])
+    cert.sign(key, "sha256")
+    with open(path, "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+    keypath = path + ".key"
+    with open(keypath, "wb") as f:
+        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+    return path, keypath
+
+
+def make_dtp(base):
+    class GuardianDTP(base):
+        """Stores the bytes as they arrive (no line-end conversion) and can drop the connection."""
+
+        def enable_receiving(self, type, cmd):
+            super().enable_receiving(type, cmd)
+            self._data_wrapper = None
+
+        def readable(self):
+            # A client may start the TLS handshake of the data connection before it sends STOR;
+            # the handshake must be read then, not taken for a connection that is not wanted.
+            if getattr(self, "_ssl_accepting", False):
+                return True
+            return super().readable()
+
+        def handle_read_event(self):
+            if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
+                self.cmd_channel.drop_data = False
+                record("# dropped data connection")
+                self._resp = ("426 Connection closed; transfer aborted.", lambda *a, **k: None)
+                self.close()
+                return
+            super().handle_read_event()
+
+    return GuardianDTP
+
+
+def make_handler(base, dtp_base):
+    class GuardianHandler(base):
+        proto_cmds = dict(base.proto_cmds)
+        proto_cmds["GUARDIAN"] = dict(perm=None, auth=True, arg=None,
+                                      help="Syntax: GUARDIAN (use Guardian file names).")
+        dtp_handler = make_dtp(dtp_base)
+        auth_failed_timeout = 0
+
+        guardian = False
+        subvol = None
+        pending = None
+        drop_data = False
+
+        def pre_process_command(self, line, cmd, arg):
+            record("PASS ****" if cmd == "PASS" else line)
+            if self.authenticated and cmd in ("GUARDIAN", "CWD", "DELE", "STOR"):
+                getattr(self, "guardian_" + cmd)(arg)
+                return
+            super().pre_process_command(line, cmd, arg)
+
+        def guardian_GUARDIAN(self, arg):
+            self.guardian = True
+            self.respond("200 Guardian mode.")
+
+        def guardian_CWD(self, arg):
+            wanted = arg.strip().upper()
+            if self.guardian and wanted in (s.upper() for s in ARGS.subvol):
+                self.subvol = wanted
+                os.makedirs(os.path.join(ARGS.root, wanted), exist_ok=True)
+                self.respond('250 "%s" is the current subvolume.' % wanted)
+            else:
+                self.respond("550 %s: no such subvolume." % arg)
+
+        def file_path(self, base):
+            return os.path.join(ARGS.root, self.subvol, base.upper())
+
+        def guardian_DELE(self, arg):
+            if self.subvol and GUARDIAN_PART.match(arg) and os.path.exists(self.file_path(arg)):
+                os.remove(self.file_path(arg))
+                self.respond("250 File removed.")
+            else:
+                self.respond("550 %s: file not found." % arg)
+
+        def guardian_STOR(self, arg):
+            m = GUARDIAN_NAME.match(arg)
+            if not self.subvol:
+                self.respond("550 No subvolume selected.")
+                return
+            if not m or int(m.group(2) or "0") > 65535:
+                self.respond("553 %s: not a Guardian file name." % arg)
+                return
+            if arg in ARGS.stall:
+                record("# stalling")
+                return
+            if arg in ARGS.refuse_stor:
+                self.respond("550 %s: security violation." % arg)
+                return
+            path = self.file_path(m.group(1))
+            if os.path.exists(path):
+                self.respond("550 %s: file already exists." % arg)
+                return
+            self.pending = (m.group(1).upper(), m.group(2) or "0", self._current_type.upper(), path)
+            self.drop_data = arg in ARGS.drop_data
+            self.ftp_STOR(path)
+
+        def on_file_received(self, path):
+            self.report_file(path, "stored")
+
+        def on_incomplete_file_received(self, path):
+            self.report_file(path, "incomplete")
+            os.remove(path)
+
+        def report_file(self, path, what):
+            if not self.pending:
+                return
+            base, code, kind, _ = self.pending
+            self.pending = None
+            with open(path, "rb") as f:
+                data = f.read()
+            bare_lf = kind == "A" and re.search(rb"(?<!\r)\n", data) is not None
+            record("# %s %s %s %s %s %d%s" % (what, self.subvol, base, code, kind, len(data),
+                                              " bare-lf" if bare_lf else ""))
+
+    return GuardianHandler
+
+
+def main():
+    os.makedirs(ARGS.root, exist_ok=True)
+    for entry in ARGS.existing:
+        subvol, base = entry.split(":", 1)
+        folder = os.path.join(ARGS.root, subvol.upper())
+        os.makedirs(folder, exist_ok=True)
+        open(os.path.join(folder, base.upper()), "wb").close()
+
+    if ARGS.tls_cert:
+        handler = make_handler(TLS_FTPHandler, TLS_DTPHandler)
+        handler.certfile, handler.keyfile = make_certificate(ARGS.tls_cert)
+    else:
+        handler = make_handler(FTPHandler, DTPHandler)
+    authorizer = DummyAuthorizer()
+    if not ARGS.refuse_login:
+        authorizer.add_user(ARGS.user, ARGS.password, ARGS.root, perm="elradfmw")
+    handler.authorizer = authorizer
+    handler.banner = "NonStop FTP peer ready."
+
+    server = FTPServer((ARGS.address, 0), handler)
+    port = server.address[1]
+    tmp = ARGS.portfile + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("%d\n" % port)
+    os.replace(tmp, ARGS.portfile)
+    record("# READY %d" % port)
+
+    def stop():
+        record("# time limit reached")
+        os._exit(0)
+
+    server.ioloop.call_later(ARGS.limit, stop)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    import logging
+    logging.basicConfig(level=logging.CRITICAL)
+    main()

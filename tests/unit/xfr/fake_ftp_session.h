@@ -1,0 +1,49 @@
+// An FtpSession that records what it is asked to do as the command lines a server would see, and
+// fails the logon, the CWD or chosen uploads on request.
+#pragma once
+
+#include "ftp_session.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vek::xfr::test {
+
+class FakeFtpSession : public FtpSession {
+public:
+    FtpError loginError = FtpError::None;
+    bool cwdOk = true;
+    std::set<std::string> failStore;
+    std::vector<std::string> calls;
+    std::string lastPassword;
+
+    void logout() override { calls.push_back("logout"); }
+    FtpStatus login(FtpLogin l) override
+    {
+        lastPassword = l.password.text();
+        calls.push_back("login " + l.host + ":" + std::to_string(l.port) + " " + l.user);
+        return {loginError, ""};
+    }
+    FtpStatus command(std::string_view line) override
+    {
+        calls.push_back(std::string(line));
+        return {};
+    }
+    bool changeWorkingDir(std::string_view dir) override
+    {
+        calls.push_back("CWD " + std::string(dir));
+        return cwdOk;
+    }
+    void setBinaryMode(bool binary) override { calls.push_back(binary ? "TYPE I" : "TYPE A"); }
+    FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote) override
+    {
+        calls.push_back("STOR " + std::string(remote) + " < " + local.filename().string());
+        if (failStore.count(std::string(remote)))
+            return {FtpError::Refused, "550"};
+        return {};
+    }
+    void abort() override { calls.push_back("abort"); }
+};
+
+} // namespace vek::xfr::test

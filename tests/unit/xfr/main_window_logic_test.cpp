@@ -1,0 +1,205 @@
+// The main window's button rule and its upload road over a recording FTP session: what is sent,
+// in which order, what is remembered, and what the window then shows.
+#include "fake_ftp_session.h"
+#include "main_window_logic.h"
+#include "transfer_dialog_logic.h"
+
+#include <gtest/gtest.h>
+
+namespace vek::xfr {
+namespace {
+
+struct Shown {
+    MessageKind kind;
+    std::string text;
+    bool operator==(const Shown&) const = default;
+};
+
+struct Boxes : MessageService {
+    std::vector<Shown> shown;
+    void show(MessageKind k, const std::string& t) override { shown.push_back({k, t}); }
+};
+
+struct View : MainView {
+    std::string status;
+    int focus = 0;
+    std::vector<bool> busy;
+    void setStatusText(const std::string& t) override { status = t; }
+    void focusHost() override { ++focus; }
+    void setBusy(bool b) override { busy.push_back(b); }
+};
+
+struct Dialog : TransferDialogRunner {
+    TransferDialogResult answer{kTransferOk, ""};
+    int runs = 0;
+    std::size_t uploads = 0;
+    TransferDialogResult run(FtpSession&, const UploadPlan& plan) override
+    {
+        ++runs;
+        uploads = plan.uploadCount();
+        return answer;
+    }
+};
+
+MainFields Fields()
+{
+    MainFields f;
+    f.folder = "/setup";
+    f.host = " 10.1.2.3 ";
+    f.port = "21";
+    f.volSvol = "$data.sub ";
+    f.user = " SUPER.OPER";
+    f.password.assign(" pw ");
+    return f;
+}
+
+struct Road : ::testing::Test {
+    test::FakeFtpSession ftp;
+    MemoryContextStore store;
+    Boxes boxes;
+    View view;
+    Dialog dialog;
+    MainWindowLogic logic{ftp, store, FtpTls::Try, boxes, view, dialog};
+};
+
+TEST(ButtonRule, NeedsEveryFieldAndASelectedFile)
+{
+    const MainFields full = Fields();
+    EXPECT_TRUE(EvaluateButtons(full, 3, 1).okEnabled);
+    EXPECT_EQ(EvaluateButtons(full, 3, 1).statusText, "");
+    for (int blank = 0; blank < 6; ++blank) {
+        MainFields f = Fields();
+        std::string* texts[] = {&f.folder, &f.host, &f.port, &f.volSvol, &f.user};
+        if (blank < 5)
+            *texts[blank] = "  ";
+        else
+            f.password.assign("   ");
+        EXPECT_FALSE(EvaluateButtons(f, 3, 3).okEnabled) << blank;
+    }
+    EXPECT_FALSE(EvaluateButtons(full, 3, 0).okEnabled);
+    EXPECT_EQ(EvaluateButtons(full, 3, 0).statusText, "No Nonstop Server Files were selected.)");
+    EXPECT_FALSE(EvaluateButtons(full, 0, 0).okEnabled);
+    EXPECT_EQ(EvaluateButtons(full, 0, 0).statusText,
+              "No Nonstop Server Files were found. (*.101;*.100;*.500;*.700;*.800;*.1729)");
+}
+
+TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
+{
+    MainFields f = Fields();
+    logic.onOk(f, {"LOADER.101", "SETUP.700"});
+    EXPECT_EQ(f.host, "10.1.2.3");
+    EXPECT_EQ(f.volSvol, "$DATA.SUB");
+    EXPECT_EQ(f.user, "SUPER.OPER");
+    EXPECT_EQ(ftp.calls, (std::vector<std::string>{"logout", "login 10.1.2.3:21 SUPER.OPER",
+                                                   "GUARDIAN", "CWD $DATA.SUB"}));
+    EXPECT_EQ(ftp.lastPassword, " pw ") << "the password is sent as typed";
+    EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(view.status, "Connected to10.1.2.3");
+    EXPECT_EQ(dialog.uploads, 2u);
+    EXPECT_EQ(boxes.shown,
+              (std::vector<Shown>{{MessageKind::Information, "File(s) transferred successfully"}}));
+    EXPECT_EQ(store.readText("Context\\Host", "Host0"), "10.1.2.3");
+    EXPECT_EQ(store.readText("Context\\User", "User0"), "SUPER.OPER");
+    EXPECT_EQ(store.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+}
+
+TEST_F(Road, DialogResultsBecomeMessages)
+{
+    const std::pair<TransferDialogResult, Shown> cases[] = {
+        {{kTransferErrors, "NAME1,101, NAME2,700"},
+         {MessageKind::Error, "Error while transferring File(s) \nNAME1,101, NAME2,700"}},
+        {{kTransferCancelled, ""}, {MessageKind::Warning, "Cancel File transferring"}},
+    };
+    for (const auto& [answer, expected] : cases) {
+        boxes.shown.clear();
+        dialog.answer = answer;
+        MainFields f = Fields();
+        logic.onOk(f, {"NAME1.101"});
+        EXPECT_EQ(boxes.shown, std::vector<Shown>{expected});
+    }
+}
+
+TEST_F(Road, HostNamesAreRefusedBeforeAnythingIsSent)
+{
+    MainFields f = Fields();
+    f.host = "myhost.example";
+    logic.onOk(f, {"LOADER.101"});
+    EXPECT_TRUE(ftp.calls.empty());
+    EXPECT_EQ(view.focus, 1);
+    EXPECT_EQ(boxes.shown, (std::vector<Shown>{{MessageKind::Error,
+                                                "Please provide a valid IPv4 or IPv6 address."}}));
+}
+
+TEST_F(Road, ClashingNamesAreRefusedBeforeAnythingIsSent)
+{
+    MainFields f = Fields();
+    logic.onOk(f, {"SETUP.100", "SETUP.700", "LOADER.101"});
+    EXPECT_TRUE(ftp.calls.empty());
+    EXPECT_EQ(dialog.runs, 0);
+    EXPECT_EQ(boxes.shown,
+              (std::vector<Shown>{{MessageKind::Error,
+                                   "These files would be stored as the same Nonstop Server file:\n"
+                                   "SETUP.100, SETUP.700\nNothing was transferred."}}));
+}
+
+TEST_F(Road, FailedLogonStopsAndRemembersNothing)
+{
+    ftp.loginError = FtpError::Login;
+    MainFields f = Fields();
+    logic.onOk(f, {"LOADER.101"});
+    EXPECT_EQ(boxes.shown, (std::vector<Shown>{{MessageKind::Error, "Unable to login"}}));
+    EXPECT_FALSE(store.keyExists("Context\\Host"));
+    EXPECT_EQ(dialog.runs, 0);
+}
+
+TEST_F(Road, TlsFailuresNameTheSetting)
+{
+    for (const auto error : {FtpError::TlsFailed, FtpError::TlsRefused}) {
+        boxes.shown.clear();
+        ftp.loginError = error;
+        MainFields f = Fields();
+        logic.onOk(f, {"LOADER.101"});
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text.rfind("Unable to login\n\n", 0), 0u);
+        EXPECT_NE(boxes.shown[0].text.find("FtpTls=try"), std::string::npos);
+    }
+}
+
+TEST_F(Road, ControlCharactersInLogonTextsNeverReachTheServer)
+{
+    MainFields f = Fields();
+    f.user = "SUPER.OPER\r\nDELE X";
+    logic.onOk(f, {"LOADER.101"});
+    EXPECT_EQ(ftp.calls, std::vector<std::string>{"logout"});
+    EXPECT_EQ(boxes.shown, (std::vector<Shown>{{MessageKind::Error, "Unable to login"}}));
+}
+
+TEST_F(Road, BadSubvolumeLogsOutAfterRememberingHostAndUser)
+{
+    for (const char* subvol : {"$NOSUCH.SUB", "$DATA/SUB", "$DATA.SUB X"}) {
+        ftp.calls.clear();
+        boxes.shown.clear();
+        ftp.cwdOk = std::string(subvol) != "$NOSUCH.SUB" ? true : false;
+        MainFields f = Fields();
+        f.volSvol = subvol;
+        logic.onOk(f, {"LOADER.101"});
+        EXPECT_EQ(boxes.shown,
+                  (std::vector<Shown>{{MessageKind::Error,
+                                       "Invalid Nonstop Server Location selected.($VOL.SVOL)"}}));
+        EXPECT_EQ(ftp.calls.back(), "logout");
+        const bool sentCwd = ftp.calls[ftp.calls.size() - 2].rfind("CWD ", 0) == 0;
+        EXPECT_EQ(sentCwd, std::string(subvol) == "$NOSUCH.SUB") << subvol;
+    }
+    EXPECT_TRUE(store.keyExists("Context\\Host"));
+    EXPECT_FALSE(store.keyExists("Context\\VolSvol"));
+    EXPECT_EQ(dialog.runs, 0);
+}
+
+TEST_F(Road, ExitAbortsAndLogsOut)
+{
+    logic.onExit();
+    EXPECT_EQ(ftp.calls, (std::vector<std::string>{"abort", "logout"}));
+}
+
+} // namespace
+} // namespace vek::xfr

@@ -1,0 +1,161 @@
+// Start-up pieces: the per-user folder and /cache=, the setup folder argument, the installer
+// mutex name and lock file, the version texts and the about-box links.
+#include "app_path_engine.h"
+#include "installer_mutex.h"
+#include "links.h"
+#include "program_version.h"
+#include "temp_home.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vek::xfr {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppPaths, DefaultAndRedirectedFolders)
+{
+    test::TempHome home;
+    const fs::path local = home.dataHome();
+    const auto plain = ResolveAppPaths({}, local, "VekXfr", "1.2.3");
+    EXPECT_EQ(plain.appLocalPath, local / "vek" / "VekXfr 1.2.3");
+    EXPECT_EQ(plain.appLocalPathText(), (local / "vek" / "VekXfr 1.2.3").string() + "/");
+    EXPECT_TRUE(fs::is_directory(plain.appLocalPath));
+    EXPECT_EQ(fs::status(plain.appLocalPath).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    const fs::path state = home.root() / "State";
+    fs::create_directory(state);
+    fs::permissions(state, fs::perms::owner_all);
+    std::ofstream(state / "chk.tmp") << "left over by someone";
+    for (const char* option : {"/cache=", "/CACHE=", "/Cache=  "}) {
+        const auto moved = ResolveAppPaths({"/setup", std::string(option) + state.string()}, local,
+                                           "VekXfr.bin", "1.2.3");
+        EXPECT_EQ(moved.fatalMessage, "") << option;
+        EXPECT_EQ(moved.appLocalPath, state / "vek" / "VekXfr 1.2.3");
+    }
+}
+
+TEST(AppPaths, BadCacheFoldersEndTheProgram)
+{
+    test::TempHome home;
+    const fs::path missing = home.root() / "missing";
+    const fs::path shared = home.root() / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    const fs::path good = home.root() / "good";
+    fs::create_directory(good);
+    fs::permissions(good, fs::perms::owner_all);
+
+    const auto gone = ResolveAppPaths({"/cache=" + missing.string(), "/cache=" + good.string()},
+                                      home.dataHome(), "VekXfr", "1.2.3");
+    EXPECT_EQ(gone.fatalMessage, "Directory " + missing.string() +
+                                     " does not exist, cannot redirect application cache to "
+                                     "non-existing location.\nApplication is terminating.");
+    const auto open =
+        ResolveAppPaths({"/cache=" + shared.string()}, home.dataHome(), "VekXfr", "1");
+    EXPECT_EQ(open.fatalMessage, "Cache location " + shared.string() +
+                                     " does not have read/write access.\nApplication is "
+                                     "terminating.");
+    if (::geteuid() != 0) {
+        const fs::path readOnly = home.root() / "ro";
+        fs::create_directory(readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_NE(ResolveAppPaths({"/cache=" + readOnly.string()}, home.dataHome(), "VekXfr", "1")
+                      .fatalMessage,
+                  "");
+        fs::permissions(readOnly, fs::perms::owner_all);
+    }
+}
+
+TEST(AppPaths, UncreatableFolderIsReportedAndTheRunGoesOn)
+{
+    test::TempHome home;
+    const fs::path blocked = home.root() / "file";
+    std::ofstream(blocked) << "x";
+    const auto paths = ResolveAppPaths({}, blocked, "VekXfr", "1.2.3");
+    EXPECT_EQ(paths.fatalMessage, "");
+    EXPECT_EQ(paths.warning, "Can not create directory " + paths.appLocalPathText());
+}
+
+TEST(SetupFolder, FirstArgumentThatIsNotAnOption)
+{
+    test::TempHome home;
+    const fs::path cwd = home.root();
+    EXPECT_EQ(SetupFolder({"/cache=/x", "/data/setup"}, cwd), "/data/setup");
+    EXPECT_EQ(SetupFolder({"/cache=/x"}, cwd), cwd);
+    fs::create_directory(cwd / "Tandem");
+    EXPECT_EQ(SetupFolder({}, cwd), cwd / "Tandem");
+    fs::create_directory(cwd / "NonStop");
+    EXPECT_EQ(SetupFolder({}, cwd), cwd / "NonStop");
+}
+
+TEST(InstallerMutex, NameFromTheSiblingFoundLast)
+{
+    const std::map<std::string, std::string> versions = {
+        {"CORVESTRAND.EXE", "3.4.5.6"}, {"TARNOCK.EXE", "7.1.0.2"}, {"wendrake", "5.2.1.7"}};
+    const FileVersionReader reader = [&](const std::string& f) -> std::optional<std::string> {
+        const auto it = versions.find(f);
+        return it == versions.end() ? std::nullopt : std::optional(it->second);
+    };
+    // Whatever order the folder lists them in.
+    EXPECT_EQ(InstallerMutexName({"CORVESTRAND.EXE", "TARNOCK.EXE"}, reader), "TARNOCK.EXE7.1");
+    EXPECT_EQ(InstallerMutexName({"TARNOCK.EXE", "CORVESTRAND.EXE"}, reader), "TARNOCK.EXE7.1");
+    EXPECT_EQ(InstallerMutexName({"wendrake", "VekXfr"}, reader), "WENDRAKE.EXE5.2");
+    EXPECT_EQ(InstallerMutexName({"HOLMGRAVE.EXE", "VekXfr"}, reader), "") << "no version";
+    EXPECT_EQ(InstallerMutexName({}, reader), "");
+    EXPECT_EQ(WithoutLastTwoParts("5.2"), "");
+    EXPECT_EQ(WithoutLastTwoParts("1.2.3"), "1");
+}
+
+TEST(InstallerMutex, LockHeldForTheLifeOfTheObject)
+{
+    test::TempHome home;
+    const auto path = InstallerMutex::LockPath("TARNOCK.EXE7/../1", home.runtimeDir());
+    EXPECT_EQ(path.parent_path(), home.runtimeDir());
+    EXPECT_EQ(path.filename(), "vek-mutex-TARNOCK.EXE7_.._1.lock");
+    EXPECT_FALSE(InstallerMutex::IsHeld(path));
+    {
+        InstallerMutex mutex("TARNOCK.EXE7/../1", home.runtimeDir());
+        EXPECT_TRUE(InstallerMutex::IsHeld(path));
+        InstallerMutex second("TARNOCK.EXE7/../1", home.runtimeDir());
+        EXPECT_TRUE(InstallerMutex::IsHeld(path)) << "a second copy runs too";
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    EXPECT_FALSE(InstallerMutex::IsHeld(path));
+    InstallerMutex unnamed("", home.runtimeDir());
+    EXPECT_TRUE(unnamed.path().empty());
+    EXPECT_THROW(InstallerMutex("X", home.root() / "missing"), std::system_error);
+}
+
+TEST(ProgramVersion, Texts)
+{
+    const ProgramVersion v{true, 1, 2, 3, 4};
+    EXPECT_EQ(v.versionText(), "1.2.3");
+    EXPECT_EQ(v.buildText(), "4");
+    EXPECT_EQ(MainWindowCaption(v),
+              "VEKXFR - PC to NonStop Server Setup File Transfer  Release v.1.2.3.4 (IPv4 and "
+              "IPv6)");
+    EXPECT_EQ(ReleaseLabel(v), "Release v.1.2.3.4");
+    EXPECT_EQ(ProgramVersion{}.versionText(), "");
+}
+
+TEST(Links, EncodedMailAndHttpsWeb)
+{
+    const QUrl mail =
+        MailLink("support@orvalent.example", SupportMailSubject("Release v.1.2.3.4"), "a&b=c?#");
+    EXPECT_EQ(mail.toString(QUrl::FullyEncoded).toStdString(),
+              "mailto:support@orvalent.example?subject=To%20VEK%20Support%20team%2C%20Tarnock%20"
+              "XP%20v.Release%20v.1.2.3.4&Body=a%26b%3Dc%3F%23");
+    EXPECT_EQ(WebLink("www.orvalent.example").toString().toStdString(),
+              "https://www.orvalent.example");
+    EXPECT_EQ(WebLink("http://www.orvalent.example").scheme().toStdString(), "https");
+}
+
+} // namespace
+} // namespace vek::xfr

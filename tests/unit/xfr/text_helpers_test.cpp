@@ -1,0 +1,75 @@
+// Token helpers, trimming, the wiped password buffer and the ASCII line-end reader.
+#include "line_end_reader.h"
+#include "secret_text.h"
+#include "temp_home.h"
+#include "tokens.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace vek::xfr {
+namespace {
+
+TEST(Tokens, CountAndGet)
+{
+    EXPECT_EQ(CountTokens("1|2|3|4", '|'), 4);
+    EXPECT_EQ(CountTokens("", '|'), 0);
+    EXPECT_EQ(CountTokens("abc", '|'), 1);
+    EXPECT_EQ(CountTokens("|", '|'), 2);
+    EXPECT_EQ(GetToken("1|2|3|4", '|', 2), "3");
+    EXPECT_EQ(GetToken("1|2|3|4", '|', 0), "1");
+    EXPECT_EQ(GetToken("1|2|3|4", '|', 3), "4");
+    EXPECT_EQ(GetToken("1|2|3|4", '|', 4), "");
+    EXPECT_EQ(GetToken("a||c", '|', 1), "");
+    EXPECT_EQ(GetToken("a||c", '|', 2), "c");
+    EXPECT_EQ(GetToken("", '|', 0), "");
+}
+
+TEST(Tokens, AppendWithSeparatorSkipsBlankItems)
+{
+    std::string list;
+    AppendWithSeparator(list, " NAME1,101 ", ", ");
+    AppendWithSeparator(list, "   ", ", ");
+    AppendWithSeparator(list, "NAME2,700", ", ");
+    EXPECT_EQ(list, "NAME1,101, NAME2,700");
+}
+
+TEST(SecretText, MovesAndClears)
+{
+    SecretText a("hunter2");
+    SecretText b(std::move(a));
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(b.text(), "hunter2");
+    b.assign("x");
+    EXPECT_EQ(b.text(), "x");
+    b.clear();
+    EXPECT_TRUE(b.empty());
+}
+
+std::string ReadAll(const std::filesystem::path& p, bool text, std::size_t chunk)
+{
+    LineEndReader r(p, text);
+    std::string out;
+    std::string buf(chunk, '\0');
+    while (const std::size_t n = r.read(buf.data(), buf.size()))
+        out.append(buf.data(), n);
+    EXPECT_FALSE(r.failed());
+    return out;
+}
+
+TEST(LineEndReader, HandsLibcurlLfOnlyLinesWhateverTheChunkSize)
+{
+    test::TempHome home;
+    const auto path = home.root() / "in.txt";
+    const std::string input = std::string("a\r\nb\nc\rd\r\r\ne\r", 13);
+    std::ofstream(path, std::ios::binary) << input;
+    for (const std::size_t chunk : {1u, 2u, 3u, 4096u}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(ReadAll(path, true, chunk), "a\nb\nc\rd\r\ne\r");
+        EXPECT_EQ(ReadAll(path, false, chunk), input);
+    }
+    EXPECT_FALSE(LineEndReader(home.root() / "missing", true).isOpen());
+}
+
+} // namespace
+} // namespace vek::xfr

@@ -1,0 +1,131 @@
+// The upload run and the transfer dialog's decisions, over a recording FTP session.
+#include "fake_ftp_session.h"
+#include "transfer_dialog_logic.h"
+#include "transfer_run.h"
+
+#include <gtest/gtest.h>
+
+namespace vek::xfr {
+namespace {
+
+struct Recorder : TransferObserver {
+    std::vector<std::string> status;
+    std::vector<int> done;
+    void statusText(const std::string& t) override { status.push_back(t); }
+    void progress(int d, int) override { done.push_back(d); }
+};
+
+UploadPlan Plan(const std::vector<std::string>& names)
+{
+    return BuildUploadPlan("/s", names);
+}
+
+TEST(TransferRun, TextUploadsFirstEachAfterItsDelete)
+{
+    test::FakeFtpSession ftp;
+    Recorder rec;
+    std::atomic<bool> cancel{false};
+    const auto out = RunTransfer(ftp, Plan({"SETUP.700", "LOADER.101", "MORE.101"}), rec, cancel);
+    EXPECT_EQ(ftp.calls,
+              (std::vector<std::string>{"TYPE A", "DELE LOADER", "STOR LOADER,101 < LOADER.101",
+                                        "DELE MORE", "STOR MORE,101 < MORE.101", "TYPE I",
+                                        "DELE SETUP", "STOR SETUP,700 < SETUP.700"}));
+    EXPECT_EQ(rec.status, (std::vector<std::string>{"Uploading LOADER,101 as ASCII.",
+                                                    "Uploading MORE,101 as ASCII.",
+                                                    "Uploading SETUP,700 as Binary."}));
+    EXPECT_EQ(rec.done, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(out.transferErr, "");
+    EXPECT_FALSE(out.cancelled);
+}
+
+TEST(TransferRun, FailuresAreCollectedAndTheRunGoesOn)
+{
+    const std::pair<std::set<std::string>, const char*> cases[] = {
+        {{"B,101"}, "B,101"},
+        {{"NAME1,101", "NAME2,700"}, "NAME1,101, NAME2,700"},
+    };
+    for (const auto& [fail, expected] : cases) {
+        test::FakeFtpSession ftp;
+        ftp.failStore = fail;
+        Recorder rec;
+        std::atomic<bool> cancel{false};
+        const auto out = RunTransfer(
+            ftp, Plan({"A.101", "B.101", "NAME1.101", "NAME2.700", "C.700"}), rec, cancel);
+        EXPECT_EQ(out.transferErr, expected);
+        EXPECT_EQ(out.succeeded, 5 - static_cast<int>(fail.size()));
+    }
+}
+
+TEST(TransferRun, RefusedNamesAreReportedNotSent)
+{
+    test::FakeFtpSession ftp;
+    Recorder rec;
+    std::atomic<bool> cancel{false};
+    const auto out = RunTransfer(ftp, Plan({"X\nDELE Y.101", "A.101"}), rec, cancel);
+    EXPECT_EQ(out.transferErr, "X?DELE Y.101");
+    for (const auto& c : ftp.calls)
+        EXPECT_EQ(c.find("DELE Y"), std::string::npos) << c;
+}
+
+TEST(TransferRun, CancelStopsBeforeTheNextUpload)
+{
+    struct CancelAfterFirst : test::FakeFtpSession {
+        std::atomic<bool>* flag = nullptr;
+        FtpStatus storeFile(const std::filesystem::path& l, std::string_view r) override
+        {
+            *flag = true;
+            FakeFtpSession::storeFile(l, r);
+            return {FtpError::Aborted, ""};
+        }
+    } ftp;
+    std::atomic<bool> cancel{false};
+    ftp.flag = &cancel;
+    Recorder rec;
+    const auto out = RunTransfer(ftp, Plan({"A.101", "B.700", "bad name.1"}), rec, cancel);
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_EQ(out.transferErr, "") << "an aborted upload is not listed as failed";
+    EXPECT_EQ(ftp.calls.size(), 3u);
+}
+
+TEST(TransferDialogLogic, Results)
+{
+    {
+        TransferDialogLogic d;
+        EXPECT_EQ(d.timerFired(), TransferDialogLogic::Next::StartRun);
+        EXPECT_EQ(d.runFinished({"", 3, false}), TransferDialogLogic::Next::CloseNow);
+        EXPECT_EQ(d.result(), kTransferOk);
+    }
+    {
+        TransferDialogLogic d;
+        d.timerFired();
+        d.runFinished({"B,101", 2, false});
+        EXPECT_EQ(d.result(), kTransferErrors);
+        EXPECT_EQ(d.transferErr(), "B,101");
+    }
+}
+
+TEST(TransferDialogLogic, CancelOrCloseBeforeTheRunNeverStartsIt)
+{
+    for (const bool viaClose : {false, true}) {
+        TransferDialogLogic d;
+        EXPECT_EQ(viaClose ? d.closeRequested() : d.cancel(), TransferDialogLogic::Next::CloseNow);
+        EXPECT_TRUE(d.cancelFlag());
+        EXPECT_EQ(d.timerFired(), TransferDialogLogic::Next::Nothing);
+        EXPECT_EQ(d.result(), kTransferCancelled);
+    }
+}
+
+TEST(TransferDialogLogic, CloseDuringTheRunWaitsForItAndCancels)
+{
+    TransferDialogLogic d;
+    d.timerFired();
+    EXPECT_EQ(d.closeRequested(), TransferDialogLogic::Next::WaitForRun);
+    EXPECT_EQ(d.cancel(), TransferDialogLogic::Next::Nothing) << "a second Cancel does nothing";
+    EXPECT_EQ(d.closeRequested(), TransferDialogLogic::Next::Nothing);
+    // Even a run that got through every file before noticing is not reported as success.
+    d.runFinished({"", 3, false});
+    EXPECT_EQ(d.result(), kTransferCancelled);
+}
+
+} // namespace
+} // namespace vek::xfr
