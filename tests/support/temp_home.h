@@ -20,7 +20,10 @@ public:
     std::filesystem::path configHome() const { return root_ / "config"; }
     std::filesystem::path dataHome() const { return root_ / "data"; }
     std::filesystem::path runtimeDir() const { return root_ / "run"; }
-    std::filesystem::path registryFile() const { return configHome() / "orvalent" / "registry.sqlite"; }
+    std::filesystem::path registryFile() const
+    {
+        return configHome() / "orvalent" / "registry.sqlite";
+    }
     std::filesystem::path machineRegistryFile() const { return root_ / "etc" / "registry.sqlite"; }
     std::filesystem::path commonData() const { return root_ / "common"; }
 
@@ -31,4 +34,4 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-}  // namespace vek::test
+} // namespace vek::test
