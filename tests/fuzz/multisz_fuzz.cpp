@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t used = 0;
     for (const auto& n : names)
         used += n.size() + 1;
-    if (used > reply.size() || static_cast<int>(names.size()) > lastIndex + 1)
+    const std::size_t most = lastIndex < 0 ? 0 : static_cast<std::size_t>(lastIndex) + 1;
+    if (used > reply.size() || names.size() > most)
         std::abort();
     return 0;
 }
