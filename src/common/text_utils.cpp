@@ -72,6 +72,17 @@ bool SameText(std::string_view a, std::string_view b)
            });
 }
 
+std::string CutText(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    std::size_t n = maxBytes;
+    // Back off over continuation bytes (10xxxxxx) to the start of the cut character.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return std::string(text.substr(0, n));
+}
+
 bool StrToBool(std::string_view text)
 {
     const std::string t = UpperCase(Trim(text));

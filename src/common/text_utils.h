@@ -16,6 +16,9 @@ std::string Trim(std::string_view text);
 std::string UpperCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 
+// The text cut to at most `maxBytes` bytes, never inside a UTF-8 sequence.
+std::string CutText(std::string_view text, std::size_t maxBytes);
+
 // A switch reads true for "YES", "Y", "ON", "TRUE" or "T" (trimmed, any case); anything else,
 // a digit included, is false. Switches are written "TRUE" or "FALSE".
 bool StrToBool(std::string_view text);

@@ -23,6 +23,16 @@ TEST(StrToBool, OnlyTheFiveWordsInAnyCaseAreTrue)
     EXPECT_TRUE(StrToBool(BoolToStr(true)));
 }
 
+TEST(CutText, NeverSplitsACharacter)
+{
+    EXPECT_EQ(CutText("abcdef", 4), "abcd");
+    EXPECT_EQ(CutText("abc", 4), "abc");
+    EXPECT_EQ(CutText("ab\xc3\xa9", 3), "ab"); // the two bytes of an accented letter
+    EXPECT_EQ(CutText("ab\xc3\xa9", 4), "ab\xc3\xa9");
+    EXPECT_EQ(CutText("\xe2\x82\xac\xe2\x82\xac", 5), "\xe2\x82\xac");
+    EXPECT_EQ(CutText("abc", 0), "");
+}
+
 TEST(HexToInt, EitherCaseAndAnyBadCharacterGivesZero)
 {
     struct Case {
