@@ -47,6 +47,11 @@ std::span<const NewSessionValue> NewSessionDefaults(IniFlavour flavour)
     return kKorvaneDefaults;
 }
 
+bool IsKeyName(std::string_view name)
+{
+    return !name.empty() && name.find('\\') == std::string_view::npos;
+}
+
 bool IsReservedSessionName(std::string_view name)
 {
     return SameText(SessionKeyName(name), kDefaultAclsKey);

@@ -36,6 +36,8 @@ std::span<const NewSessionValue> NewSessionDefaults(IniFlavour flavour);
 
 // Name of the subkey that holds ACL templates; never a session.
 inline constexpr std::string_view kDefaultAclsKey = "DefaultACLs";
+// One key name of the store: not empty and without a backslash (which would make it a path).
+bool IsKeyName(std::string_view name);
 // True for a name that must not be taken as a session (`DefaultACLs` in any case).
 bool IsReservedSessionName(std::string_view name);
 
