@@ -14,8 +14,9 @@ struct KeyByteConstants {
     std::uint32_t threshold;  // a new state above it is lowered by one
 };
 
-// A prime modulus with a primitive root as multiplier, so the state visits every value 1..m-1.
-inline constexpr KeyByteConstants kDefaultKeyByteConstants{10002u, 32749u, 32700u};
+// The library's defaults: a prime modulus with a primitive root as multiplier, so the state
+// visits every value 1..m-1.
+inline constexpr KeyByteConstants kDefaultKeyByteConstants{16807u, 32749u, 32000u};
 
 // One step: returns a value in 0 .. limit-1 and advances `state` (a state of 0 becomes 1 first).
 // All intermediates stay below 2^32.
