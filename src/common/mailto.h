@@ -1,0 +1,19 @@
+// The mailto link with which a window hands a short notice to the desktop's mail program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vek::common {
+
+// "mailto:" + address + "?subject=" + subject + "&Body=" + body, each field percent-encoded so
+// that no character of a host or user text can end a field early or add a header of its own
+// (such as "&cc=" or "&attach="). Texts are UTF-8; every byte outside the unreserved set of URIs
+// is encoded; '@' and the ',' between several addresses are kept.
+std::string BuildMailToLink(std::string_view address, std::string_view subject,
+                            std::string_view body);
+
+// Percent-encodes every byte of `text` except letters, digits, "-._~" and those in `keep`.
+std::string PercentEncode(std::string_view text, std::string_view keep = {});
+
+} // namespace vek::common

@@ -1,0 +1,21 @@
+// The one way logic code shows a message box or asks a question: the programs implement it with
+// their window toolkit, tests with a recording fake. Captions and texts are the system's own.
+#pragma once
+
+#include <string_view>
+
+namespace vek::common {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Shows the box and returns the button chosen (Cancel or No when the box is closed).
+    virtual MessageAnswer Show(std::string_view caption, std::string_view text, MessageIcon icon,
+                               MessageButtons buttons) = 0;
+};
+
+} // namespace vek::common

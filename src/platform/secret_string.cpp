@@ -1,0 +1,43 @@
+// Wiped secret texts; see secret_string.h.
+#include "secret_string.h"
+
+#include <string.h>
+#include <utility>
+
+namespace vek::platform {
+
+SecretString::SecretString(SecretString&& other) noexcept
+    : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0))
+{}
+
+SecretString& SecretString::operator=(SecretString&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void SecretString::assign(std::string_view text)
+{
+    // A fresh buffer every time: the old bytes are wiped before they are freed, and no
+    // reallocation ever leaves a copy behind.
+    auto fresh = std::make_unique<char[]>(text.size() + 1);
+    if (!text.empty())
+        memcpy(fresh.get(), text.data(), text.size());
+    clear();
+    data_ = std::move(fresh);
+    size_ = text.size();
+}
+
+void SecretString::clear()
+{
+    if (data_)
+        explicit_bzero(data_.get(), size_ + 1);
+    data_.reset();
+    size_ = 0;
+}
+
+} // namespace vek::platform

@@ -1,0 +1,31 @@
+// A text that holds a secret (a password): its bytes are wiped when it is replaced or released.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace vek::platform {
+
+class SecretString {
+public:
+    SecretString() = default;
+    explicit SecretString(std::string_view text) { assign(text); }
+    ~SecretString() { clear(); }
+    SecretString(SecretString&& other) noexcept;
+    SecretString& operator=(SecretString&& other) noexcept;
+    SecretString(const SecretString&) = delete;
+    SecretString& operator=(const SecretString&) = delete;
+
+    void assign(std::string_view text);
+    void clear();
+    std::string_view view() const { return {data_.get(), size_}; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+};
+
+} // namespace vek::platform

@@ -1,0 +1,38 @@
+// A message service for tests: records every box and answers from a script (Yes, then the
+// default answer, unless told otherwise).
+#pragma once
+
+#include "common/message_service.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace vek::test {
+
+class RecordingMessages final : public common::MessageService {
+public:
+    struct Box {
+        std::string caption;
+        std::string text;
+        common::MessageIcon icon;
+        common::MessageButtons buttons;
+    };
+
+    std::vector<Box> boxes;
+    std::deque<common::MessageAnswer> answers; // taken in order; then `otherwise`
+    common::MessageAnswer otherwise = common::MessageAnswer::Ok;
+
+    common::MessageAnswer Show(std::string_view caption, std::string_view text,
+                               common::MessageIcon icon, common::MessageButtons buttons) override
+    {
+        boxes.push_back({std::string(caption), std::string(text), icon, buttons});
+        if (answers.empty())
+            return otherwise;
+        const auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+} // namespace vek::test

@@ -1,0 +1,50 @@
+// Number values below an open key: reads create nothing and accept a decimal text.
+#include "common/registry_values.h"
+#include "settings_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vek::common;
+
+class RegistryValuesTest : public vek::test::SettingsTest {};
+
+TEST_F(RegistryValuesTest, ReadsNeverCreateTheKey)
+{
+    const auto sessions = store.createKey(vek::test::kSessions);
+    EXPECT_EQ(RegReadDWord(sessions, "Gone", "Timeout", 77), 77u);
+    EXPECT_FALSE(store.keyExists(std::string(vek::test::kSessions) + "\\Gone"));
+}
+
+TEST_F(RegistryValuesTest, NumbersInEitherTypeOtherwiseTheFallback)
+{
+    const auto sessions = store.createKey(vek::test::kSessions);
+    RegWriteDWord(sessions, "Prod", "Timeout", 1800000);
+    const auto prod = *sessions.openSubKey("Prod");
+    EXPECT_EQ(prod.valueInfo("Timeout")->type, vek::platform::kRegDword);
+    EXPECT_EQ(RegReadDWord(sessions, "Prod", "Timeout", 0), 1800000u);
+    EXPECT_EQ(RegReadDWord(prod, "", "Timeout", 0), 1800000u);
+
+    prod.writeText("TcpIp_Port", " 2024 ");
+    EXPECT_EQ(RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 2024u);
+    prod.writeText("TcpIp_Port", "port");
+    EXPECT_EQ(RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
+    const std::uint8_t two[] = {1, 2};
+    prod.writeBinary("TcpIp_Port", two);
+    EXPECT_EQ(RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
+    prod.writeValue("TcpIp_Port", vek::platform::kRegDword, two); // a damaged number value
+    EXPECT_EQ(RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
+    EXPECT_EQ(RegReadDWord(sessions, "Prod", "Missing", 5), 5u);
+}
+
+TEST_F(RegistryValuesTest, WritesThatCannotBeMadeAreDropped)
+{
+    store.createKey("Software");
+    const auto readOnly = vek::platform::RegistryStore::open(
+        home.registryFile(), vek::platform::RegistryAccess::ReadOnly);
+    RegWriteDWord(readOnly.root(), "Software", "X", 1); // no exception
+    EXPECT_FALSE(store.openKey("Software")->hasValue("X"));
+}
+
+} // namespace
