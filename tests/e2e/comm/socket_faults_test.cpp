@@ -46,21 +46,28 @@ TEST(SocketFaults, StalledReplyTimesOutPerStep)
         int service;
         int ecode, detail;
         bool write;
-    } cases[] = {{17, 18, 0, true}, {15, 18, 849, false}};
+    } cases[] = {
+        {17, 18, 0, true}, {15, 18, 849, false}, {1, 18, 822, false}, {11, 18, 829, false}};
     for (const Case& c : cases) {
         PeerProcess peer(R"({"faults": [{"service": )" + std::to_string(c.service) +
                          R"(, "action": "stall"}]})");
         const auto ini = WriteIni(peer, "Timeout=1\n", "short.INI");
-        const int h = c.write ? OpenedTo(ini) : ConnectTo(ini);
+        const int h = c.write || c.service == 11 ? OpenedTo(ini) : ConnectTo(ini);
         ASSERT_GE(h, 0);
-        ASSERT_TRUE(c.write ? VC_Write(h, "hello", 5) : VC_NewProcess(h, "VEKSRV"));
+        const bool started = c.service == 17   ? VC_Write(h, "hello", 5)
+                             : c.service == 15 ? VC_NewProcess(h, "VEKSRV")
+                             : c.service == 11 ? VC_HeartBeat(h)
+                                               : true;
+        ASSERT_TRUE(started) << c.service;
         Wait(h);
         const Status s = StatusOf(h);
         EXPECT_EQ(s.ecode, c.ecode);
         EXPECT_EQ(s.detail, c.detail);
         EXPECT_EQ(c.write ? s.writeStatus : s.connStatus, 2);
-        EXPECT_THAT(s.text, HasSubstr("Timeout, increase your timeout value or contact your "
-                                      "technical support."));
+        EXPECT_THAT(s.text, HasSubstr(c.service == 11
+                                          ? "Heartbeat Timeout,contact your technical support."
+                                          : "Timeout, increase your timeout value or contact your "
+                                            "technical support."));
         Release(h);
     }
 }
