@@ -1,39 +1,16 @@
-// The built-in configuration source and connector: every value at its default, and no stream.
-// The socket layer and the configuration readers replace them.
+// The built-in configuration source and connector: the INI and registry readers, and TCP
+// sockets. Tests put in-memory ones in their place.
 #include "backend.h"
-#include "connection/tcp_port.h"
-#include "error_codes.h"
+#include "config/profile_config.h"
+#include "socket/socket_connector.h"
 
 namespace vek::comm {
 namespace {
 
-class DefaultConfig final : public ConfigSource {
-public:
-    int ReadInt(std::string_view, std::string_view, std::string_view, int fallback) override
-    {
-        return fallback;
-    }
-    std::string ReadString(std::string_view, std::string_view, std::string_view,
-                           std::string_view fallback) override
-    {
-        return std::string(fallback);
-    }
-};
-
-class NoConnector final : public Connector {
-public:
-    bool Open(TcpPort& p) override
-    {
-        SetError(p, 0, code::LE_Call_failed, code::VCERR_INTERNAL,
-                 "DAVUVAV.DLL internal error, contact VEK technical support.");
-        return false;
-    }
-};
-
-DefaultConfig defaultConfig;
-NoConnector noConnector;
-ConfigSource* config = &defaultConfig;
-Connector* connector = &noConnector;
+ProfileConfig profileConfig;
+SocketConnector socketConnector;
+ConfigSource* config = &profileConfig;
+Connector* connector = &socketConnector;
 
 } // namespace
 
@@ -48,8 +25,8 @@ Connector& CurrentConnector()
 
 void SetBackendForTesting(ConfigSource* c, Connector* k)
 {
-    config = c ? c : &defaultConfig;
-    connector = k ? k : &noConnector;
+    config = c ? c : &profileConfig;
+    connector = k ? k : &socketConnector;
 }
 
 } // namespace vek::comm

@@ -79,8 +79,11 @@ bool TcpConnect(TcpPort& p, std::uint16_t handle)
     f.localPort = p.localPort;
     f.pcAddress = p.pcAddress;
     const std::size_t len = BuildConnect(p.sendBuf, f, NextSeq(p));
-    if (!StartStep(p, len, ev_conn_s))
+    if (!StartStep(p, len, ev_conn_s)) {
+        // The slot and its record stay for VC_Error; the socket does not outlive the failure.
+        p.transport.reset();
         return false;
+    }
     p.connStatus = 1;
     ResetTimer(p);
     if (p.traceLevel >= 1)

@@ -1,0 +1,109 @@
+// Reading one configuration value. The registry path is the application and version key under
+// the company key, then the current session's values; nothing is ever created or written, and
+// no failure of either store reaches the caller: the default applies.
+#include "config/profile_config.h"
+
+#include "platform/ini_file.h"
+#include "platform/registry_store.h"
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+namespace vek::comm {
+namespace {
+
+using platform::RegistryAccess;
+using platform::RegistryStore;
+using platform::RegValue;
+
+// The old private-profile text call had an 80-byte buffer, so a value is at most 79 characters.
+constexpr std::size_t kProfileText = 79;
+
+// The session values of configuration `config`, when the store has them.
+std::optional<RegValue> SessionValue(std::string_view config, std::string_view key)
+{
+    const RegistryStore store = RegistryStore::openUser(RegistryAccess::ReadOnly);
+    const std::string appKey = "Software\\Orvalent Inc.\\" + std::string(config);
+    std::string session = "Default";
+    if (const auto app = store.openKey(appKey)) {
+        if (const auto v = app->value("CurrentSession"); v && v->type == platform::kRegText)
+            session.assign(v->data.begin(), v->data.end());
+    }
+    const auto values = store.openKey(appKey + "\\Sessions\\" + session);
+    if (!values)
+        return std::nullopt;
+    return values->value(key);
+}
+
+std::optional<int> DecimalText(std::string_view text)
+{
+    int v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+bool IsIniName(std::string_view config)
+{
+    if (config.size() < 4)
+        return false;
+    const std::string_view tail = config.substr(config.size() - 4);
+    return tail[0] == '.' && std::toupper(static_cast<unsigned char>(tail[1])) == 'I' &&
+           std::toupper(static_cast<unsigned char>(tail[2])) == 'N' &&
+           std::toupper(static_cast<unsigned char>(tail[3])) == 'I';
+}
+
+int ProfileConfig::ReadInt(std::string_view config, std::string_view section, std::string_view key,
+                           int fallback)
+{
+    try {
+        if (IsIniName(config))
+            return platform::LoadIniFile(std::string(config)).ReadInteger(section, key, fallback);
+        const auto v = SessionValue(config, key);
+        if (!v)
+            return fallback;
+        // Numbers are stored as dwords; a text of decimal digits is read as its number, and any
+        // other type is taken as a missing value.
+        if (v->type == platform::kRegDword && v->data.size() == 4)
+            return static_cast<int>(static_cast<std::uint32_t>(v->data[0]) |
+                                    static_cast<std::uint32_t>(v->data[1]) << 8 |
+                                    static_cast<std::uint32_t>(v->data[2]) << 16 |
+                                    static_cast<std::uint32_t>(v->data[3]) << 24);
+        if (v->type == platform::kRegText)
+            return DecimalText(std::string_view(reinterpret_cast<const char*>(v->data.data()),
+                                                v->data.size()))
+                .value_or(fallback);
+        return fallback;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+std::string ProfileConfig::ReadString(std::string_view config, std::string_view section,
+                                      std::string_view key, std::string_view fallback)
+{
+    std::string text;
+    try {
+        if (IsIniName(config)) {
+            text = platform::LoadIniFile(std::string(config))
+                       .ReadString(section, key, std::string(fallback));
+        } else {
+            const auto v = SessionValue(config, key);
+            if (v && v->type == platform::kRegText)
+                text.assign(v->data.begin(), v->data.end());
+            else
+                text = std::string(fallback);
+        }
+    } catch (const std::exception&) {
+        text = std::string(fallback);
+    }
+    if (text.size() > kProfileText)
+        text.resize(kProfileText);
+    return text;
+}
+
+} // namespace vek::comm

@@ -1,0 +1,78 @@
+// Reading the connection settings. Out-of-range values are clamped silently; only the host and
+// the port can fail a connect.
+#include "config/tcp_config.h"
+
+#include "backend.h"
+#include "config/profile_config.h"
+#include "connection/tcp_port.h"
+#include "error_codes.h"
+#include "socket/socket_transport.h"
+#include "util/cat.h"
+#include "util/checks.h"
+#include "util/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vek::comm {
+
+constexpr const char* kSection = "Tcpip";
+
+std::int32_t TimeoutSeconds(std::int32_t stored, bool fromIni)
+{
+    if (stored < 1)
+        return 180;
+    if (fromIni || stored < 1000)
+        return stored;
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(stored) + 999) / 1000);
+}
+
+bool ReadTcpConfig(TcpPort& p, ConfigSource& config)
+{
+    const std::string_view name = p.configName;
+    int level = config.ReadInt(name, kSection, "TraceLevel", 0);
+    if (level < 0 || level > 3)
+        level = 3;
+    p.traceLevel = level;
+
+    std::string host = config.ReadString(name, kSection, "Host_IP_Addr", "0.0.0.0");
+    if (!CheckIPAddr(host.c_str())) {
+        std::string dotted;
+        std::int32_t error = 0;
+        if (!ResolveHost(host, dotted, error)) {
+            if (p.traceLevel >= 1)
+                Trace(p, 0, Cat("LastError is ", error));
+            SetError(p, 0, code::LE_Param, code::VCERR_INVALID_IP_ADDR,
+                     Cat("Invalid IP address format in ", p.configName,
+                         ",contact your system administrator"));
+            return false;
+        }
+        host = dotted;
+    }
+    p.hostAddress = std::string(Left(host, 15));
+    CopyCut(p.info.HostAddress, sizeof p.info.HostAddress, p.hostAddress.c_str());
+
+    // Ports below 1024 belong to system services; above 65535 there is no port at all.
+    const int port = config.ReadInt(name, kSection, "TcpIp_Port", 1024);
+    if (port < 1024 || port > 65535) {
+        SetError(p, 0, code::LE_Param, code::VCERR_INVALID_HOST_PORT_NO,
+                 "Invalid Host TcpIp port number, contact your system administrator");
+        return false;
+    }
+    p.port = port;
+    p.info.HostPort = static_cast<std::uint16_t>(port);
+
+    p.timeout = TimeoutSeconds(config.ReadInt(name, kSection, "Timeout", 180), IsIniName(name));
+    p.maxMsg = std::max(std::min(config.ReadInt(name, kSection, "Max_Msg", 16384), 16384), 74);
+    p.maxPacket =
+        std::min(std::max(config.ReadInt(name, kSection, "Max_Packet", 16406), 96), p.maxMsg + 22);
+    p.heartBeat = std::max(config.ReadInt(name, kSection, "HeartBeat", 0), 0);
+
+    if (p.traceLevel >= 1)
+        Trace(p, 2,
+              Cat(p.tracePrefix, "HostAddr=", p.hostAddress, ", Timeout=", p.timeout,
+                  ",Host Port=", p.port, ",PcVersion=", 4, ",Tracelevel=", p.traceLevel));
+    return true;
+}
+
+} // namespace vek::comm

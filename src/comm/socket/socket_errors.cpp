@@ -1,0 +1,61 @@
+// The errno to socket-error table. The old numbers are 10000 plus the BSD number of the same
+// error, which differs from Linux's, so each one is listed.
+#include "socket/socket_errors.h"
+
+#include <cerrno>
+#include <netdb.h>
+#include <utility>
+
+namespace vek::comm {
+namespace {
+
+constexpr std::pair<int, std::int32_t> kErrnoTable[] = {
+    {EINTR, 10004},           {EBADF, 10009},        {EACCES, 10013},
+    {EFAULT, 10014},          {EINVAL, 10022},       {EMFILE, 10024},
+    {EAGAIN, 10035},          {EINPROGRESS, 10036},  {EALREADY, 10037},
+    {ENOTSOCK, 10038},        {EDESTADDRREQ, 10039}, {EMSGSIZE, 10040},
+    {EPROTOTYPE, 10041},      {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043},
+    {ESOCKTNOSUPPORT, 10044}, {EOPNOTSUPP, 10045},   {EPFNOSUPPORT, 10046},
+    {EAFNOSUPPORT, 10047},    {EADDRINUSE, 10048},   {EADDRNOTAVAIL, 10049},
+    {ENETDOWN, 10050},        {ENETUNREACH, 10051},  {ENETRESET, 10052},
+    {ECONNABORTED, 10053},    {ECONNRESET, 10054},   {EPIPE, 10054},
+    {ENOBUFS, 10055},         {EISCONN, 10056},      {ENOTCONN, 10057},
+    {ESHUTDOWN, 10058},       {ETOOMANYREFS, 10059}, {ETIMEDOUT, 10060},
+    {ECONNREFUSED, 10061},    {ELOOP, 10062},        {ENAMETOOLONG, 10063},
+    {EHOSTDOWN, 10064},       {EHOSTUNREACH, 10065}, {ENOTEMPTY, 10066},
+    {EUSERS, 10068},          {EDQUOT, 10069},       {ESTALE, 10070},
+    {EREMOTE, 10071},
+};
+static_assert(EWOULDBLOCK == EAGAIN, "one entry serves both");
+
+} // namespace
+
+std::int32_t SocketErrorFromErrno(int err)
+{
+    for (const auto& [e, wsa] : kErrnoTable)
+        if (e == err)
+            return wsa;
+    return err;
+}
+
+std::int32_t SocketErrorFromResolver(int eai, int err)
+{
+    switch (eai) {
+    case EAI_NONAME:
+        return 11001;
+    case EAI_AGAIN:
+        return 11002;
+    case EAI_FAIL:
+        return 11003;
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+        return 11004;
+#endif
+    case EAI_SYSTEM:
+        return SocketErrorFromErrno(err);
+    default:
+        return 11003;
+    }
+}
+
+} // namespace vek::comm

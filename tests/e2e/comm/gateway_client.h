@@ -1,0 +1,42 @@
+// Helpers of the end-to-end tests: a test INI file pointing at the simulator, polling a step to
+// its end, reading the status record, and fields of transcript lines.
+#pragma once
+
+#include "DavUvavX.h"
+#include "peer_process.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vek::test {
+
+struct Status {
+    int ecode = 0, detail = 0;
+    int readStatus = 0, writeStatus = 0, openStatus = 0, connStatus = 0;
+    std::string text;
+};
+
+// An INI configuration for the simulator's port, with extra "Key=value" lines of section Tcpip.
+std::filesystem::path WriteIni(const PeerProcess& peer, const std::string& extra = "",
+                               const std::string& name = "gateway.ini");
+std::filesystem::path WriteIniFor(const std::filesystem::path& folder, int port,
+                                  const std::string& extra, const std::string& name);
+
+// Polls VC_Complete until the step ends.
+void Wait(VC_HANDLE h);
+Status StatusOf(VC_HANDLE h);
+
+// Connects and waits for the connect reply; the handle, or -1 when VC_Connect refused.
+int ConnectTo(const std::filesystem::path& config);
+// Connects and opens server $SRV, ready for messages; -1 when VC_Connect refused.
+int OpenedTo(const std::filesystem::path& config);
+// Disconnects and frees the slot.
+void Release(VC_HANDLE h);
+
+// The integer after "key": in a transcript line, or -1.
+long Field(const std::string& line, const std::string& key);
+// The transcript lines of packets the client sent.
+std::vector<std::string> Sent(const PeerProcess& peer);
+
+} // namespace vek::test

@@ -1,0 +1,151 @@
+// Failures of the socket layer against the simulator: stalls that time out, dropped and refused
+// connections, addresses and ports that are refused before connecting.
+#include "gateway_client.h"
+
+#include <arpa/inet.h>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace vek::test;
+using ::testing::HasSubstr;
+
+namespace {
+
+// A loopback port with no listener: bound once by this process, then released.
+int UnusedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The status after a VC_Connect that is refused before anything is sent; the slot is freed.
+Status RefusedConnect(const std::filesystem::path& ini)
+{
+    VC_HANDLE h = 0;
+    EXPECT_FALSE(VC_Connect(ini.c_str(), VC_COMTYPE_TCP, &h));
+    EXPECT_LT(h, 16u);
+    const Status s = StatusOf(h);
+    Release(h);
+    return s;
+}
+
+TEST(SocketFaults, StalledReplyTimesOutPerStep)
+{
+    struct Case {
+        int service;
+        int ecode, detail;
+        bool write;
+    } cases[] = {
+        {17, 18, 0, true}, {15, 18, 849, false}, {1, 18, 822, false}, {11, 18, 829, false}};
+    for (const Case& c : cases) {
+        PeerProcess peer(R"({"faults": [{"service": )" + std::to_string(c.service) +
+                         R"(, "action": "stall"}]})");
+        const auto ini = WriteIni(peer, "Timeout=1\n", "short.INI");
+        const int h = c.write || c.service == 11 ? OpenedTo(ini) : ConnectTo(ini);
+        ASSERT_GE(h, 0);
+        const bool started = c.service == 17   ? VC_Write(h, "hello", 5)
+                             : c.service == 15 ? VC_NewProcess(h, "VEKSRV")
+                             : c.service == 11 ? VC_HeartBeat(h)
+                                               : true;
+        ASSERT_TRUE(started) << c.service;
+        Wait(h);
+        const Status s = StatusOf(h);
+        EXPECT_EQ(s.ecode, c.ecode);
+        EXPECT_EQ(s.detail, c.detail);
+        EXPECT_EQ(c.write ? s.writeStatus : s.connStatus, 2);
+        EXPECT_THAT(s.text, HasSubstr(c.service == 11
+                                          ? "Heartbeat Timeout,contact your technical support."
+                                          : "Timeout, increase your timeout value or contact your "
+                                            "technical support."));
+        Release(h);
+    }
+}
+
+TEST(SocketFaults, DroppedConnectionIsAReceiveFailure)
+{
+    // Packet 1 is the connect request, 2 the open request, 3 the first data packet.
+    for (const int k : {2, 3}) {
+        PeerProcess peer(R"({"drop_after_packets": )" + std::to_string(k) + "}");
+        const int h = k == 2 ? ConnectTo(WriteIni(peer)) : OpenedTo(WriteIni(peer));
+        ASSERT_GE(h, 0);
+        ASSERT_EQ(StatusOf(h).ecode, 0);
+        if (k == 2)
+            ASSERT_TRUE(VC_OpenSvr(h, "$ABC"));
+        else
+            ASSERT_TRUE(VC_Write(h, "hello", 5));
+        Wait(h);
+        const Status s = StatusOf(h);
+        EXPECT_EQ(s.ecode, 30) << k;
+        EXPECT_EQ(s.detail, 10054) << k;
+        EXPECT_THAT(s.text, HasSubstr("Winsock recv error, contact technical support."));
+        Release(h);
+    }
+}
+
+TEST(SocketFaults, DropBeforeTheConnectReply)
+{
+    PeerProcess peer(R"({"drop_after_packets": 1})");
+    const int h = ConnectTo(WriteIni(peer));
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(StatusOf(h).ecode, 30);
+    EXPECT_EQ(StatusOf(h).detail, 10054);
+    Release(h);
+}
+
+TEST(SocketFaults, RefusedBeforeOrWhileConnecting)
+{
+    PeerProcess peer;
+    struct Case {
+        std::string extra;
+        int ecode, detail;
+        const char* text;
+    } cases[] = {
+        {"TcpIp_Port=" + std::to_string(UnusedPort()) + "\n", 30, 832,
+         "Connect failed, socket connection refused,contact your system administrator. "},
+        {"Host_IP_Addr=0.0.0.0\n", 30, 10049, "Connect failed. "},
+        {"TcpIp_Port=1023\n", 38, 830,
+         "Invalid Host TcpIp port number, contact your system administrator"},
+        {"TcpIp_Port=65536\n", 38, 830,
+         "Invalid Host TcpIp port number, contact your system administrator"},
+        {"Host_IP_Addr=no-such-host.invalid\n", 38, 801, "Invalid IP address format in "},
+    };
+    for (const Case& c : cases) {
+        // The first of two equal keys counts, so the case's line comes first.
+        const auto ini = peer.folder() / "case.ini";
+        std::ofstream(ini) << "[Tcpip]\n"
+                           << c.extra << "Host_IP_Addr=127.0.0.1\nTcpIp_Port=" << peer.port()
+                           << "\n";
+        const Status s = RefusedConnect(ini);
+        EXPECT_EQ(s.ecode, c.ecode) << c.extra;
+        EXPECT_EQ(s.detail, c.detail) << c.extra;
+        EXPECT_THAT(s.text, HasSubstr(c.text)) << c.extra;
+    }
+    EXPECT_TRUE(Sent(peer).empty());
+}
+
+TEST(SocketFaults, HostNameIsLookedUp)
+{
+    PeerProcess peer;
+    const auto ini = peer.folder() / "byname.ini";
+    std::ofstream(ini) << "[Tcpip]\nHost_IP_Addr=localhost\nTcpIp_Port=" << peer.port() << "\n";
+    const int h = ConnectTo(ini);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(StatusOf(h).ecode, 0) << StatusOf(h).text;
+    PortInfo info{};
+    VC_Info(h, &info);
+    EXPECT_STREQ(info.HostAddress, "127.0.0.1");
+    Release(h);
+}
+
+} // namespace

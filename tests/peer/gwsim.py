@@ -1,0 +1,322 @@
+#!/usr/bin/python3
+"""Simulated host gateway for the end-to-end tests of the gateway library.
+
+Listens on 127.0.0.1 on a free port (written to --portfile), plays the gateway side of every
+gateway service, hands complete data messages to host message handlers registered by message
+code, records every packet it receives in a transcript (one JSON object a line) and injects the
+faults the fixture asks for. It stops by itself after --time-limit seconds.
+"""
+
+import argparse
+import json
+import os
+import socket
+import struct
+import sys
+import threading
+
+HEADER = struct.Struct(">H2sHccHIHHHH")  # 22 bytes, big-endian
+assert HEADER.size == 22
+
+SVC_CONNECT, SVC_CONNECT_RPY = 1, 2
+SVC_VERIFY, SVC_VERIFY_RPY = 3, 4
+SVC_OPEN = 5
+SVC_CLOSE, SVC_CLOSE_RPY = 7, 8
+SVC_HBEAT, SVC_HBEAT_RPY = 11, 12
+SVC_ACK, SVC_ERROR = 13, 14
+SVC_NEWPROC, SVC_NEWPROC_RPY = 15, 16
+SVC_DATA, SVC_WARNING = 17, 18
+SVC_SLIST, SVC_SLIST_RPY = 19, 20
+
+# Host message handlers: message code (the big-endian word at +2 of a request) -> function of
+# (session, request bytes) returning the reply bytes. Later host services register theirs here.
+HANDLERS = {}
+
+
+def handler(code):
+    def register(fn):
+        HANDLERS[code] = fn
+        return fn
+    return register
+
+
+def app_reply(code, body=b"", status=0):
+    """A reply starting with the application reply header: echo, text offset 22, status."""
+    head = bytearray(22)
+    struct.pack_into(">H", head, 2, code)
+    struct.pack_into(">H", head, 8, 22)
+    struct.pack_into(">H", head, 10, status)
+    return bytes(head) + body
+
+
+class Closed(Exception):
+    pass
+
+
+class Header:
+    __slots__ = ("packet_len", "eye", "pkt_seq", "more", "kind", "msg_len", "msg_seq",
+                 "service", "err_code", "err_detail", "reserved")
+
+    def __init__(self, raw):
+        (self.packet_len, self.eye, self.pkt_seq, more, kind, self.msg_len, self.msg_seq,
+         self.service, self.err_code, self.err_detail, self.reserved) = HEADER.unpack(raw[:22])
+        self.more = more.decode("latin-1")
+        self.kind = kind.decode("latin-1")
+
+    def as_dict(self):
+        return {k: getattr(self, k) if k != "eye" else self.eye.decode("latin-1")
+                for k in self.__slots__}
+
+
+def header(packet_len, service, msg_seq, pkt_seq=0, more="N", kind="R", msg_len=None,
+           err_code=0, err_detail=0):
+    if msg_len is None:
+        msg_len = max(packet_len - 22, 0)
+    return HEADER.pack(packet_len & 0xFFFF, b"GW", pkt_seq, more.encode(), kind.encode(),
+                       msg_len & 0xFFFF, msg_seq & 0xFFFFFFFF, service, err_code, err_detail, 0)
+
+
+class Transcript:
+    def __init__(self, path):
+        self.lock = threading.Lock()
+        self.file = open(path, "a", encoding="utf-8") if path else None
+
+    def write(self, **entry):
+        if not self.file:
+            return
+        with self.lock:
+            self.file.write(json.dumps(entry) + "\n")
+            self.file.flush()
+
+
+class Session:
+    """One client connection: reads packets, answers them, injects the fixture's faults."""
+
+    def __init__(self, sim, sock, number):
+        self.sim = sim
+        self.sock = sock
+        self.number = number
+        self.fixture = sim.fixture
+        self.packet_size = 0
+        self.received = 0
+        self.counts = {}
+        self.buffer = b""
+
+    # -- transport ---------------------------------------------------------------------------
+    def read_packet(self):
+        while len(self.buffer) < 22 or len(self.buffer) < HEADER.unpack(self.buffer[:22])[0]:
+            if len(self.buffer) >= 22 and HEADER.unpack(self.buffer[:22])[0] < 22:
+                raise Closed("packet length below 22")
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise Closed("closed by the client")
+            self.buffer += chunk
+        length = HEADER.unpack(self.buffer[:22])[0]
+        raw, self.buffer = self.buffer[:length], self.buffer[length:]
+        h = Header(raw)
+        self.received += 1
+        self.sim.transcript.write(conn=self.number, dir="in", n=self.received,
+                                  header=h.as_dict(), body=raw[22:].hex())
+        drop = self.fixture.get("drop_after_packets")
+        if drop is not None and self.received >= int(drop):
+            raise Closed("dropped by the fixture")
+        return h, raw
+
+    def send(self, data):
+        if self.fixture.get("byte_writes"):
+            for i in range(len(data)):
+                self.sock.sendall(data[i:i + 1])
+        else:
+            self.sock.sendall(data)
+        self.sim.transcript.write(conn=self.number, dir="out", header=Header(data).as_dict())
+
+    # -- faults ------------------------------------------------------------------------------
+    def fault_for(self, service):
+        """The fixture's fault for the nth request of this service, if any."""
+        self.counts[service] = self.counts.get(service, 0) + 1
+        for fault in self.fixture.get("faults", []):
+            if fault.get("service") == service and fault.get("nth", 1) == self.counts[service]:
+                return fault
+        return None
+
+    def apply_fault(self, fault, h):
+        """Sends the fault's reply in place of the normal one; True when it replaced it."""
+        if fault is None:
+            return False
+        action = fault["action"]
+        if action == "stall":
+            # Keep the connection open and answer nothing until the client goes away.
+            while self.sock.recv(65536):
+                pass
+            raise Closed("stalled")
+        if action == "drop":
+            raise Closed("dropped by the fixture")
+        if action in ("error", "warning"):
+            text = fault.get("text", "").encode("latin-1") + b"\0"
+            svc = SVC_ERROR if action == "error" else SVC_WARNING
+            self.send(header(22 + len(text), svc, h.msg_seq, err_code=fault.get("code", 0),
+                             err_detail=fault.get("detail", 0)) + text)
+            return True
+        return False
+
+    def reply(self, service, body, h, fault=None, **fields):
+        length = 22 + len(body)
+        if fault and fault["action"] == "wrong_length":
+            length = int(fault["length"])
+            body = (body + bytes(max(length - 22 - len(body), 0)))[:max(length - 22, 0)]
+        self.send(header(length, service, h.msg_seq, **fields) + body)
+
+    # -- services ----------------------------------------------------------------------------
+    def run(self):
+        try:
+            while True:
+                h, raw = self.read_packet()
+                fault = self.fault_for(h.service)
+                if h.service == SVC_DATA:
+                    self.data_message(h, raw, fault)
+                    continue
+                if self.apply_fault(fault, h):
+                    continue
+                service = {
+                    SVC_CONNECT: self.connect,
+                    SVC_VERIFY: self.verify,
+                    SVC_OPEN: self.open_server,
+                    SVC_CLOSE: self.close_server,
+                    SVC_HBEAT: self.heartbeat,
+                    SVC_NEWPROC: self.new_process,
+                    SVC_SLIST: self.server_list,
+                }.get(h.service)
+                if service is None:
+                    self.send_error(h, 906, "Unknown service")
+                else:
+                    service(h, raw, fault)
+        except (Closed, OSError):
+            pass
+        finally:
+            self.sock.close()
+
+    def send_error(self, h, code, text):
+        body = text.encode("latin-1") + b"\0"
+        self.send(header(22 + len(body), SVC_ERROR, h.msg_seq, err_code=code) + body)
+
+    def connect(self, h, raw, fault):
+        gw = self.fixture.get("gateway", {})
+        client_max_packet = struct.unpack_from(">H", raw, 26)[0]
+        self.packet_size = min(int(gw.get("packet_size", 16406)), client_max_packet)
+        body = bytearray(26)
+        body[0:8] = gw.get("process", "$DURAV").encode("latin-1")[:8].ljust(8, b"\0")
+        body[8:18] = gw.get("system", "\\GWSYS").encode("latin-1")[:10].ljust(10, b"\0")
+        struct.pack_into(">HH", body, 18, int(gw.get("version", 4)), self.packet_size)
+        self.reply(SVC_CONNECT_RPY, bytes(body), h, fault)
+
+    def verify(self, h, raw, fault):
+        self.reply(SVC_VERIFY_RPY, bytes(18), h, fault)
+
+    def open_server(self, h, raw, fault):
+        self.send_message(app_reply(0), h.msg_seq)
+
+    def close_server(self, h, raw, fault):
+        self.reply(SVC_CLOSE_RPY, b"", h, fault)
+
+    def heartbeat(self, h, raw, fault):
+        self.reply(SVC_HBEAT_RPY, b"", h, fault)
+
+    def new_process(self, h, raw, fault):
+        descriptor = self.fixture.get("gateway", {}).get("descriptor", "\\GWSYS.$S1234")
+        body = descriptor.encode("latin-1")[:49].ljust(50, b"\0")
+        self.reply(SVC_NEWPROC_RPY, body, h, fault)
+
+    def server_list(self, h, raw, fault):
+        servers = self.sim.servers
+        first, count = struct.unpack_from(">HH", raw, 22)
+        room = max((self.packet_size - 28) // 50, 1)
+        start = max(first, 1) - 1
+        chunk = servers[start:start + min(count, room)]
+        body = bytearray(struct.pack(">HHH", len(servers), first, len(chunk)))
+        for name in chunk:
+            body += name.encode("latin-1")[:49].ljust(50, b"\0")
+        self.reply(SVC_SLIST_RPY, bytes(body), h, fault)
+
+    # -- data messages -----------------------------------------------------------------------
+    def data_message(self, h, raw, fault):
+        parts = [raw[22:]]
+        first = h
+        while h.more == "Y":
+            ack_fault = self.fault_for(SVC_ACK)
+            if not self.apply_fault(ack_fault, h):
+                self.send(header(22, SVC_ACK, h.msg_seq, pkt_seq=h.pkt_seq, kind="G", msg_len=0))
+            h, raw = self.read_packet()
+            if h.service != SVC_DATA:
+                raise Closed("data message interrupted")
+            parts.append(raw[22:])
+        message = b"".join(parts)
+        if self.apply_fault(fault, first):
+            return
+        code = struct.unpack_from(">H", message, 2)[0] if len(message) >= 4 else 0
+        fn = HANDLERS.get(code)
+        if fn is not None:
+            reply = fn(self, message)
+        elif self.fixture.get("echo", True):
+            reply = message
+        else:
+            reply = app_reply(code, status=1)
+        self.send_message(reply, first.msg_seq)
+
+    def send_message(self, message, msg_seq):
+        room = self.packet_size - 22
+        pieces = [message[i:i + room] for i in range(0, len(message), room)] or [b""]
+        for number, piece in enumerate(pieces):
+            more = "Y" if number + 1 < len(pieces) else "N"
+            self.send(header(22 + len(piece), SVC_DATA, msg_seq, pkt_seq=number, more=more,
+                             msg_len=len(message)) + piece)
+            if more == "Y":
+                ack, _ = self.read_packet()
+                if ack.service != SVC_ACK or ack.pkt_seq != number:
+                    raise Closed("expected an acknowledgement")
+
+
+class Simulator:
+    def __init__(self, fixture, transcript):
+        self.fixture = fixture
+        self.transcript = transcript
+        names = fixture.get("servers")
+        if names is None:
+            names = ["$SV%04d" % i for i in range(1, int(fixture.get("server_count", 0)) + 1)]
+        self.servers = list(names)
+
+    def serve(self, portfile):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(32)
+        with open(portfile, "w", encoding="ascii") as f:
+            f.write("%d\n" % listener.getsockname()[1])
+        number = 0
+        while True:
+            conn, _ = listener.accept()
+            number += 1
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            session = Session(self, conn, number)
+            threading.Thread(target=session.run, daemon=True).start()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--portfile", required=True)
+    parser.add_argument("--fixture", help="JSON file with the host state and faults")
+    parser.add_argument("--transcript", help="file to append the received packets to")
+    parser.add_argument("--time-limit", type=float, default=120.0)
+    args = parser.parse_args()
+    fixture = {}
+    if args.fixture:
+        with open(args.fixture, encoding="utf-8") as f:
+            fixture = json.load(f)
+    # The hard stop: whatever the tests do, this process ends on its own.
+    timer = threading.Timer(args.time_limit, lambda: os._exit(3))
+    timer.daemon = True
+    timer.start()
+    Simulator(fixture, Transcript(args.transcript)).serve(args.portfile)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
