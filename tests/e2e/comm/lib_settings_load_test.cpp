@@ -1,0 +1,39 @@
+// Loading libDavUvavX.so into a program with a version record: after the program ends, its
+// `Window` key holds the library's five display options; loading alone created nothing else.
+#include "platform/registry_store.h"
+#include "temp_home.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using vek::platform::RegistryAccess;
+using vek::platform::RegistryStore;
+
+TEST(LibSettingsLoad, UnloadLeavesTheDisplayOptionsOfTheLoadingProgram)
+{
+    vek::test::TempHome home;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        execl(VEK_LIB_SETTINGS_PROBE, VEK_LIB_SETTINGS_PROBE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto store = RegistryStore::open(home.registryFile(), RegistryAccess::ReadOnly);
+    const auto window = store.openKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Window");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->valueNames(),
+              (std::vector<std::string>{"StripLine", "GridLine", "StripColorOdd", "StripColorEven",
+                                        "ConfirmOnExit"}));
+    EXPECT_EQ(window->readText("StripColorOdd"), "16777215");
+    EXPECT_EQ(window->readText("StripColorEven"), "15066597");
+    EXPECT_FALSE(store.keyExists("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions"));
+}
+
+} // namespace
