@@ -80,7 +80,7 @@ int main(int argc, char** argv)
             InstallerMutexName(FilesBesideProgram(), SiblingFileVersion),
             QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString());
     } catch (const std::system_error& e) {
-        messages.show(MessageKind::Error, e.code().message() + ": " + e.what());
+        ShowMessage(messages, MessageKind::Error, e.code().message() + ": " + e.what());
         return 1;
     }
 
@@ -92,11 +92,11 @@ int main(int argc, char** argv)
         QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(),
         version.versionText());
     if (!paths.fatalMessage.empty()) {
-        messages.show(MessageKind::Error, paths.fatalMessage);
+        ShowMessage(messages, MessageKind::Error, paths.fatalMessage);
         return 1;
     }
     if (!paths.warning.empty())
-        messages.show(MessageKind::Error, paths.warning);
+        ShowMessage(messages, MessageKind::Error, paths.warning);
 
     // Without its folder the state is read from nowhere and not saved.
     IniFileStore ini(paths.warning.empty() ? paths.appLocalPath / kComponentCtxFile

@@ -85,16 +85,16 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
 
     if (CheckHostAddress(fields.host) == 0) {
         view_.focusHost();
-        messages_.show(MessageKind::Error, text::kBadAddress);
+        ShowMessage(messages_, MessageKind::Error, text::kBadAddress);
         return;
     }
     // Checked before anything is sent: two files on one Guardian name would overwrite each
     // other while both are reported as transferred.
     const UploadPlan plan = BuildUploadPlan(Trimmed(fields.folder), selectedNames);
     if (!plan.clashing.empty()) {
-        messages_.show(MessageKind::Error,
-                       "These files would be stored as the same Nonstop Server file:\n" +
-                           Joined(plan.clashing) + "\nNothing was transferred.");
+        ShowMessage(messages_, MessageKind::Error,
+                    "These files would be stored as the same Nonstop Server file:\n" +
+                        Joined(plan.clashing) + "\nNothing was transferred.");
         return;
     }
 
@@ -107,7 +107,7 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
         status = ftp_.login({fields.host, *port, fields.user, SecretText(fields.password.text())});
     view_.setBusy(false);
     if (!status.ok()) {
-        messages_.show(MessageKind::Error, loginFailureText(status));
+        ShowMessage(messages_, MessageKind::Error, loginFailureText(status));
         return;
     }
 
@@ -115,7 +115,7 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     recent_.saveHostAndUser(fields.host, fields.user);
     ftp_.command("GUARDIAN");
     if (!IsGuardianSubvolume(fields.volSvol) || !ftp_.changeWorkingDir(fields.volSvol)) {
-        messages_.show(MessageKind::Error, text::kBadLocation);
+        ShowMessage(messages_, MessageKind::Error, text::kBadLocation);
         ftp_.logout();
         return;
     }
@@ -124,14 +124,14 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     const TransferDialogResult done = dialog_.run(ftp_, plan);
     switch (done.result) {
     case kTransferOk:
-        messages_.show(MessageKind::Information, text::kTransferred);
+        ShowMessage(messages_, MessageKind::Information, text::kTransferred);
         break;
     case kTransferErrors:
-        messages_.show(MessageKind::Error,
-                       std::string(text::kTransferErrors) + "\n" + done.transferErr);
+        ShowMessage(messages_, MessageKind::Error,
+                    std::string(text::kTransferErrors) + "\n" + done.transferErr);
         break;
     case kTransferCancelled:
-        messages_.show(MessageKind::Warning, text::kTransferCancelled);
+        ShowMessage(messages_, MessageKind::Warning, text::kTransferCancelled);
         break;
     default:
         break;

@@ -5,17 +5,69 @@
 #include <QMessageBox>
 
 namespace vek::xfr {
+namespace {
 
-void QtMessageService::show(MessageKind kind, const std::string& text)
+using common::MessageAnswer;
+using common::MessageButtons;
+using common::MessageIcon;
+
+QMessageBox::Icon QtIcon(MessageIcon icon)
 {
-    const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
-                                   : kind == MessageKind::Warning ? QMessageBox::Warning
-                                                                  : QMessageBox::Information;
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons QtButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QString FromText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view text,
+                                     MessageIcon icon, MessageButtons buttons)
+{
     // A box with a parent is centred over it; without an active window it takes the default
-    // position.
-    QMessageBox box(icon, QString::fromLatin1(CaptionOf(kind)), QString::fromStdString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    // position. Texts are shown as plain text, never as rich text.
+    QMessageBox box(QtIcon(icon), FromText(caption), FromText(text), QtButtons(buttons),
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    default:
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+    }
 }
 
 } // namespace vek::xfr

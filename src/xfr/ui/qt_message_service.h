@@ -1,4 +1,4 @@
-// Message boxes of the program: modal, centred over the active window, one OK button.
+// Message boxes of the program: modal, centred over the active window.
 #pragma once
 
 #include "message_service.h"
@@ -7,7 +7,8 @@ namespace vek::xfr {
 
 class QtMessageService final : public MessageService {
 public:
-    void show(MessageKind kind, const std::string& text) override;
+    common::MessageAnswer Show(std::string_view caption, std::string_view text,
+                               common::MessageIcon icon, common::MessageButtons buttons) override;
 };
 
 } // namespace vek::xfr

@@ -158,9 +158,11 @@ TEST_F(TransferDialogTest, CloseDuringAnUploadAbortsItAndCancels)
 
 struct Boxes : MessageService {
     std::vector<std::string> shown;
-    void show(MessageKind k, const std::string& t) override
+    vek::common::MessageAnswer Show(std::string_view caption, std::string_view t,
+                                    vek::common::MessageIcon, vek::common::MessageButtons) override
     {
-        shown.push_back(std::string(CaptionOf(k)) + ": " + t);
+        shown.push_back(std::string(caption) + ": " + std::string(t));
+        return vek::common::MessageAnswer::Ok;
     }
 };
 

@@ -17,7 +17,15 @@ struct Shown {
 
 struct Boxes : MessageService {
     std::vector<Shown> shown;
-    void show(MessageKind k, const std::string& t) override { shown.push_back({k, t}); }
+    vek::common::MessageAnswer Show(std::string_view caption, std::string_view t,
+                                    vek::common::MessageIcon icon,
+                                    vek::common::MessageButtons) override
+    {
+        for (const auto k : {MessageKind::Information, MessageKind::Warning, MessageKind::Error})
+            if (IconOf(k) == icon && caption == CaptionOf(k))
+                shown.push_back({k, std::string(t)});
+        return vek::common::MessageAnswer::Ok;
+    }
 };
 
 struct View : MainView {
