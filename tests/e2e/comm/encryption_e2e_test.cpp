@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace vek::test;
@@ -136,6 +137,39 @@ TEST(EncryptionE2e, ForgedHostPublicKeyIsRefused)
             Release(h);
         }
     }
+}
+
+// A site's own constants, set in the library's configuration and in the host alike.
+TEST(EncryptionE2e, SiteConstantsFromTheConfigurationMatchTheHost)
+{
+    const std::string constants = R"("crypto_settings": {"generator": 5, )"
+                                  R"("local_key_multiplier": 7, "local_key_modulus": 32719, )"
+                                  R"("local_key_threshold": 30000})";
+    for (const int publicLen : {64, 0}) {
+        SCOPED_TRACE(publicLen);
+        std::string fixture = Fixture(3, 16, publicLen, false);
+        fixture.insert(fixture.size() - 1, ", " + constants);
+        PeerProcess peer(fixture);
+        const auto ini = WriteIni(peer);
+        std::ofstream(ini, std::ios::app) << "[Encryption]\nDH_Generator=5\nLocalKeyMultiplier=7\n"
+                                             "LocalKeyModulus=32719\nLocalKeyThreshold=30000\n";
+        const int h = OpenedTo(ini);
+        ASSERT_GE(h, 0);
+        ASSERT_TRUE(Negotiate(h, false));
+        auto message = Request(4376, 40);
+        for (std::size_t i = 22; i < message.size(); ++i)
+            message[i] = static_cast<std::uint8_t>(i);
+        auto reversed = message;
+        std::reverse(reversed.begin() + 22, reversed.end());
+        EXPECT_EQ(Exchange(h, message), reversed);
+        VC_ReSetEncryption();
+        Release(h);
+    }
+    // Later connections of other tests read configurations without these values.
+    const auto plain = WriteIniFor(testing::TempDir(), 1024, "", "plain.ini");
+    const int h = ConnectTo(plain);
+    if (h >= 0)
+        Release(h);
 }
 
 } // namespace
