@@ -15,6 +15,8 @@ import struct
 import sys
 import threading
 
+import gwcrypt
+
 HEADER = struct.Struct(">H2sHccHIHHHH")  # 22 bytes, big-endian
 assert HEADER.size == 22
 
@@ -47,6 +49,51 @@ def app_reply(code, body=b"", status=0):
     struct.pack_into(">H", head, 8, 22)
     struct.pack_into(">H", head, 10, status)
     return bytes(head) + body
+
+
+# -- encryption (messages 67 and 68 travel in clear; the cipher starts after their reply) ---
+# The fixture's "encryption" object: cipher (1 DES, 2 triple DES, 3 AES), key_len,
+# public_key_len (0 for the key the client makes from the seed), carry_chain (each direction
+# chains on from its last message), forge_public_key ("zero", "one" or "minus_one": the host
+# key of reply 68 is that value); "crypto_settings" overrides the constants.
+
+
+def _crypto_constants(session):
+    return gwcrypt.Constants(session.fixture.get("crypto_settings"))
+
+
+@handler(67)
+def encryption_parameters(session, request):
+    wanted = session.fixture.get("encryption")
+    if not wanted or len(request) < 24:
+        return app_reply(67, bytes(20))
+    cipher, key_len = int(wanted["cipher"]), int(wanted["key_len"])
+    public_len = int(wanted.get("public_key_len", 64))
+    body = struct.pack(">HHH", cipher, key_len, public_len) + bytes(14)
+    if public_len == 0:
+        seed = struct.unpack_from(">H", request, 18)[0]
+        key = _crypto_constants(session).local_key(seed, key_len)
+        session.next_cipher = gwcrypt.BodyCipher(cipher, key, wanted.get("carry_chain", False))
+    else:
+        session.agreement = gwcrypt.KeyAgreement(_crypto_constants(session), public_len)
+    return app_reply(67, body)
+
+
+@handler(68)
+def public_key_exchange(session, request):
+    wanted = session.fixture.get("encryption") or {}
+    agreement = session.agreement
+    if agreement is None or len(request) < 22 + agreement.public_len:
+        return app_reply(68, bytes(64), status=1)
+    length = agreement.public_len
+    host_public = {"zero": 0, "one": 1, "minus_one": agreement.modulus - 1}.get(
+        wanted.get("forge_public_key"), agreement.public)
+    secret = agreement.secret(request[22:22 + length])
+    key = gwcrypt.derive_key(secret, _crypto_constants(session).shared_bit_offset,
+                             int(wanted["key_len"]))
+    session.next_cipher = gwcrypt.BodyCipher(int(wanted["cipher"]), key,
+                                             wanted.get("carry_chain", False))
+    return app_reply(68, host_public.to_bytes(length, "big") + bytes(64 - length))
 
 
 class Closed(Exception):
@@ -101,6 +148,10 @@ class Session:
         self.received = 0
         self.counts = {}
         self.buffer = b""
+        # The body cipher in force, and the one that takes over after the reply being sent.
+        self.cipher = None
+        self.next_cipher = None
+        self.agreement = None
 
     # -- transport ---------------------------------------------------------------------------
     def read_packet(self):
@@ -252,15 +303,24 @@ class Session:
         message = b"".join(parts)
         if self.apply_fault(fault, first):
             return
+        if self.cipher is not None and len(message) > 22:
+            message = message[:22] + self.cipher.decrypt(message[22:])
         code = struct.unpack_from(">H", message, 2)[0] if len(message) >= 4 else 0
         fn = HANDLERS.get(code)
         if fn is not None:
             reply = fn(self, message)
+        elif self.fixture.get("reverse_echo"):
+            # An echo that the host must have read: the body comes back in reverse order.
+            reply = message[:22] + message[:21:-1]
         elif self.fixture.get("echo", True):
             reply = message
         else:
             reply = app_reply(code, status=1)
+        if self.cipher is not None and len(reply) > 22:
+            reply = reply[:22] + self.cipher.encrypt(reply[22:])
         self.send_message(reply, first.msg_seq)
+        if self.next_cipher is not None:
+            self.cipher, self.next_cipher = self.next_cipher, None
 
     def send_message(self, message, msg_seq):
         room = self.packet_size - 22

@@ -3,6 +3,7 @@
 #include "config/tcp_config.h"
 
 #include "backend.h"
+#include "config/crypto_config.h"
 #include "config/profile_config.h"
 #include "connection/tcp_port.h"
 #include "error_codes.h"
@@ -67,6 +68,7 @@ bool ReadTcpConfig(TcpPort& p, ConfigSource& config)
     p.maxPacket =
         std::min(std::max(config.ReadInt(name, kSection, "Max_Packet", 16406), 96), p.maxMsg + 22);
     p.heartBeat = std::max(config.ReadInt(name, kSection, "HeartBeat", 0), 0);
+    ReadCryptoConfig(p, config);
 
     if (p.traceLevel >= 1)
         Trace(p, 2,

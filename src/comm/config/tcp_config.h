@@ -14,7 +14,8 @@ class ConfigSource;
 std::int32_t TimeoutSeconds(std::int32_t stored, bool fromIni);
 
 // Fills the connection's trace level, host address, port, Timeout, Max_Msg, Max_Packet and
-// HeartBeat (and PortInfo's host fields). False, with the error in the record, for a host
+// HeartBeat (and PortInfo's host fields), and puts the configuration's encryption constants
+// in force. False, with the error in the record, for a host
 // that cannot be resolved or a port outside 1024..65535.
 bool ReadTcpConfig(TcpPort& p, ConfigSource& config);
 
