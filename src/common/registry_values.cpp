@@ -16,11 +16,8 @@ std::optional<std::string> TextOf(const platform::RegValue& value)
 
 std::optional<std::int64_t> NumberOf(const platform::RegValue& value)
 {
-    if (value.type == platform::kRegDword && value.data.size() == 4) {
-        const auto& d = value.data;
-        return static_cast<std::int64_t>(static_cast<std::uint32_t>(d[0]) | d[1] << 8 | d[2] << 16 |
-                                         static_cast<std::uint32_t>(d[3]) << 24);
-    }
+    if (const auto n = platform::DwordOf(value))
+        return static_cast<std::int64_t>(*n);
     if (value.type == platform::kRegText) {
         const std::string text(value.data.begin(), value.data.end());
         if (const auto n = ParseTextInteger(text))

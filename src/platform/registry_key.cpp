@@ -131,11 +131,7 @@ std::optional<std::string> RegKey::readText(std::string_view name) const
 std::optional<std::uint32_t> RegKey::readDword(std::string_view name) const
 {
     const auto v = Typed(*this, name, kRegDword, 4);
-    if (!v)
-        return std::nullopt;
-    const auto& d = v->data;
-    return static_cast<std::uint32_t>(d[0]) | static_cast<std::uint32_t>(d[1]) << 8 |
-           static_cast<std::uint32_t>(d[2]) << 16 | static_cast<std::uint32_t>(d[3]) << 24;
+    return v ? DwordOf(*v) : std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> RegKey::readBinary(std::string_view name) const

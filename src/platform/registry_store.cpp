@@ -63,6 +63,15 @@ std::uint32_t ReportedSize(std::uint32_t type, std::size_t dataBytes)
     return static_cast<std::uint32_t>(type == kRegText ? dataBytes + 1 : dataBytes);
 }
 
+std::optional<std::uint32_t> DwordOf(const RegValue& value)
+{
+    if (value.type != kRegDword || value.data.size() != 4)
+        return std::nullopt;
+    const auto& d = value.data;
+    return static_cast<std::uint32_t>(d[0]) | static_cast<std::uint32_t>(d[1]) << 8 |
+           static_cast<std::uint32_t>(d[2]) << 16 | static_cast<std::uint32_t>(d[3]) << 24;
+}
+
 std::filesystem::path RegistryStore::userStorePath()
 {
     if (auto file = Env("VEK_REGISTRY"))

@@ -55,6 +55,9 @@ struct RegValue {
 // The size the registry reports for a value: a text counts its terminating zero.
 std::uint32_t ReportedSize(std::uint32_t type, std::size_t dataBytes);
 
+// The number of a dword value (4 bytes, little-endian); nothing for any other type or length.
+std::optional<std::uint32_t> DwordOf(const RegValue& value);
+
 struct RegValueInfo {
     std::uint32_t type = 0;
     std::uint32_t size = 0; // as ReportedSize

@@ -68,11 +68,8 @@ int ProfileConfig::ReadInt(std::string_view config, std::string_view section, st
             return fallback;
         // Numbers are stored as dwords; a text of decimal digits is read as its number, and any
         // other type is taken as a missing value.
-        if (v->type == platform::kRegDword && v->data.size() == 4)
-            return static_cast<int>(static_cast<std::uint32_t>(v->data[0]) |
-                                    static_cast<std::uint32_t>(v->data[1]) << 8 |
-                                    static_cast<std::uint32_t>(v->data[2]) << 16 |
-                                    static_cast<std::uint32_t>(v->data[3]) << 24);
+        if (const auto n = platform::DwordOf(*v))
+            return static_cast<int>(*n);
         if (v->type == platform::kRegText)
             return DecimalText(std::string_view(reinterpret_cast<const char*>(v->data.data()),
                                                 v->data.size()))
