@@ -2,6 +2,7 @@
 // mutex first), then the per-user folder, the control-state store and the main window.
 #include "about_box.h"
 #include "app_path_engine.h"
+#include "common/ui/qt_message_service.h"
 #include "component_ctx.h"
 #include "context_store.h"
 #include "curl_ftp_session.h"
@@ -10,7 +11,6 @@
 #include "main_window.h"
 #include "platform/version_record.h"
 #include "program_version.h"
-#include "qt_message_service.h"
 #include "registry_context_store.h"
 #include "xfr_settings.h"
 
@@ -68,7 +68,7 @@ std::unique_ptr<ContextStore> OpenContextStore()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QtMessageService messages;
+    vek::common::ui::QtMessageService messages;
     std::vector<std::string> args;
     for (const QString& a : QCoreApplication::arguments().mid(1))
         args.push_back(a.toStdString());

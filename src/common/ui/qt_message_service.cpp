@@ -4,12 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace vek::xfr {
+namespace vek::common::ui {
 namespace {
-
-using common::MessageAnswer;
-using common::MessageButtons;
-using common::MessageIcon;
 
 QMessageBox::Icon QtIcon(MessageIcon icon)
 {
@@ -70,4 +66,4 @@ MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view 
     }
 }
 
-} // namespace vek::xfr
+} // namespace vek::common::ui

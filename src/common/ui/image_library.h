@@ -1,0 +1,52 @@
+// The programs' pictures and animations: one Qt resource bundle, vekimg.rcc, kept beside the
+// executables and registered by its absolute path, so no search path is involved and no code is
+// loaded. Pictures and animations are asked for by name (IDB_16_USER, AVI_PRINT_PROGRESS, ...).
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+class QMovie;
+
+namespace vek::common::ui {
+
+inline constexpr const char* kImageLibraryFile = "vekimg.rcc";
+
+// A bundle that cannot be registered. The text is the system's reason, such as "No such file or
+// directory", or a short one of ours when the file is there but is no resource bundle.
+class ImageLibraryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Registers vekimg.rcc from the folder of the running program (QCoreApplication must exist).
+void LoadImageLibrary();
+// Registers the bundle at `file`, an absolute path. A bundle registered before is released first.
+void LoadImageLibrary(const QString& file);
+// Releases the bundle; nothing when none is registered.
+void UnloadImageLibrary();
+bool ImageLibraryLoaded();
+
+// Keeps the bundle registered for its lifetime: the programs' start-up holds one.
+class ImageLibHandle {
+public:
+    ImageLibHandle() { LoadImageLibrary(); }
+    explicit ImageLibHandle(const QString& file) { LoadImageLibrary(file); }
+    ~ImageLibHandle() { UnloadImageLibrary(); }
+    ImageLibHandle(const ImageLibHandle&) = delete;
+    ImageLibHandle& operator=(const ImageLibHandle&) = delete;
+};
+
+// Resource paths of a picture and of an animation in the bundle.
+QString PicturePath(std::string_view name);
+QString AnimationPath(std::string_view name);
+
+// The picture of that name; a null pixmap when the bundle has none.
+QPixmap LoadPicture(std::string_view name);
+// The animation of that name, ready to play; null when the bundle has none.
+std::unique_ptr<QMovie> LoadAnimation(std::string_view name);
+
+} // namespace vek::common::ui

@@ -1,0 +1,15 @@
+// Message boxes of the programs: modal, centred over the active window, texts always plain (a
+// host text never becomes markup).
+#pragma once
+
+#include "common/message_service.h"
+
+namespace vek::common::ui {
+
+class QtMessageService final : public MessageService {
+public:
+    MessageAnswer Show(std::string_view caption, std::string_view text, MessageIcon icon,
+                       MessageButtons buttons) override;
+};
+
+} // namespace vek::common::ui

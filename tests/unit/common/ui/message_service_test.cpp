@@ -1,0 +1,65 @@
+// The programs' message boxes: the exact caption, text, icon and buttons, and host texts shown as
+// plain text even when they look like markup.
+#include "common/ui/qt_message_service.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using vek::common::MessageAnswer;
+using vek::common::MessageButtons;
+using vek::common::MessageIcon;
+using vek::common::ui::QtMessageService;
+
+// Runs `inspect` on the box once it is up, then presses `press` (or closes the box).
+void WhenBoxShows(std::function<void(QMessageBox&)> inspect, QMessageBox::StandardButton press)
+{
+    QTimer::singleShot(0, [inspect = std::move(inspect), press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        inspect(*box);
+        if (press == QMessageBox::NoButton)
+            box->reject();
+        else
+            box->button(press)->click();
+    });
+}
+
+TEST(QtMessageService, ShowsTheTextsAsPlainTextAndReturnsTheButton)
+{
+    QtMessageService messages;
+    WhenBoxShows(
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), "Printer Error");
+            EXPECT_EQ(box.text(), "<b>\\PROD</b> & more");
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
+            EXPECT_EQ(box.icon(), QMessageBox::Critical);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        },
+        QMessageBox::No);
+    EXPECT_EQ(messages.Show("Printer Error", "<b>\\PROD</b> & more", MessageIcon::Error,
+                            MessageButtons::YesNo),
+              MessageAnswer::No);
+}
+
+TEST(QtMessageService, ClosingTheBoxAnswersCancelOrNo)
+{
+    struct Case {
+        MessageButtons buttons;
+        MessageAnswer closed;
+    };
+    for (const Case c : {Case{MessageButtons::OkCancel, MessageAnswer::Cancel},
+                         Case{MessageButtons::YesNoCancel, MessageAnswer::Cancel},
+                         Case{MessageButtons::YesNo, MessageAnswer::No}}) {
+        QtMessageService messages;
+        WhenBoxShows([](QMessageBox&) {}, QMessageBox::NoButton);
+        EXPECT_EQ(messages.Show("Question", "Go on?", MessageIcon::Question, c.buttons), c.closed);
+    }
+}
+
+} // namespace
