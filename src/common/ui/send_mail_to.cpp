@@ -1,0 +1,21 @@
+// mailto links; see send_mail_to.h.
+#include "send_mail_to.h"
+
+#include "common/mailto.h"
+
+#include <QByteArray>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace vek::common::ui {
+
+bool SendMailTo(std::string_view address, std::string_view subject, std::string_view body)
+{
+    const std::string link = BuildMailToLink(address, subject, body);
+    // The link is encoded already: take it as it stands, without a second encoding.
+    const QUrl url = QUrl::fromEncoded(QByteArray(link.data(), static_cast<qsizetype>(link.size())),
+                                       QUrl::StrictMode);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+} // namespace vek::common::ui

@@ -1,0 +1,193 @@
+// The small window helpers: both clipboard renderings, security combo boxes, menu and toolbar
+// helpers, and the mailto link handed to the desktop.
+#include "common/ui/html_clipboard.h"
+#include "common/ui/menu_helpers.h"
+#include "common/ui/security_combo.h"
+#include "common/ui/send_mail_to.h"
+#include "common/ui/toolbar_options.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vek::common::ui;
+
+TEST(Clipboard, CopyWindowPutsTextAndEscapedHtmlSideBySide)
+{
+    CopyTextAndHtmlToClipboard("User \\PROD.SUPER.OPER <locked>", "Status <\\PROD>",
+                               "<P>\xC3\x9C"
+                               "ber &amp; more</P>");
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasText());
+    EXPECT_TRUE(data->hasHtml());
+    EXPECT_EQ(data->text(), "User \\PROD.SUPER.OPER <locked>");
+    EXPECT_EQ(data->html(),
+              QString::fromUtf8("<!--StartFragment--><HTML><HEAD><META "
+                                "HTTP-EQUIV=\"Content-Type\" "
+                                "CONTENT=\"text/html;charset=UTF-8\"><TITLE>Status "
+                                "&lt;\\PROD&gt;</TITLE></HEAD><BODY><P>\xC3\x9C"
+                                "ber &amp; more</P></BODY></HTML><!--EndFragment-->"));
+    EXPECT_EQ(data->data("text/html").left(20), "<!--StartFragment-->") << "UTF-8 bytes";
+
+    CopyHtmlToClipboard("Only", "<P>x</P>");
+    data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(data->hasHtml());
+    EXPECT_FALSE(data->hasText()) << "the HTML alone replaces what was there";
+}
+
+TEST(SecurityCombo, SelectsShowsAndReadsBackTheAccessLetters)
+{
+    QComboBox combo;
+    FillSecurityChoices(combo);
+    ASSERT_EQ(combo.count(), 7);
+    EXPECT_EQ(combo.itemText(0), "A [Local Member]");
+    EXPECT_EQ(combo.itemText(6), "- [Local Super ID Only]");
+
+    struct Case {
+        char letter;
+        int index;
+        std::uint8_t code;
+    };
+    for (const Case c : {Case{'A', 0, 0}, Case{'N', 3, 4}, Case{'-', 6, 7}, Case{'x', 2, 2}}) {
+        SelectSecurityCode(combo, c.letter);
+        EXPECT_EQ(combo.currentIndex(), c.index) << c.letter;
+        EXPECT_EQ(combo.property(kSecurityTagProperty).toInt(), c.index) << c.letter;
+        EXPECT_EQ(SecurityComboToCode(combo), c.code) << c.letter;
+        EXPECT_TRUE(combo.isEnabled());
+    }
+
+    SelectSecurityCode(combo, '*');
+    EXPECT_EQ(combo.count(), 8);
+    EXPECT_EQ(combo.currentText(), "* [SAFEGUARD protected]");
+    EXPECT_EQ(combo.property(kSecurityTagProperty).toInt(), 7);
+    EXPECT_FALSE(combo.isEnabled());
+    EXPECT_EQ(SecurityComboToCode(combo), 255);
+    SelectSecurityCode(combo, '*');
+    EXPECT_EQ(combo.count(), 8) << "the special item is added once";
+
+    QLineEdit edit;
+    const QStringList plain = SecurityChoiceTexts();
+    ShowSecurityCode(edit, plain, 'U');
+    EXPECT_EQ(edit.text(), "U [Owner's ID]");
+    ShowSecurityCode(edit, plain, '#');
+    EXPECT_EQ(edit.text(), "####");
+    ShowSecurityCode(edit, plain + QStringList{"# [OSS protected]"}, '#');
+    EXPECT_EQ(edit.text(), "# [OSS protected]");
+}
+
+TEST(MenuHelpers, DeletesEveryEntryOfACaptionAndFindsOwners)
+{
+    QMenu menu;
+    menu.addAction("&Delete");
+    menu.addSeparator();
+    menu.addAction("Properties");
+    menu.addAction("DELETE");
+    QMenu* sub = menu.addMenu("More");
+    sub->addAction("Delete");
+    menu.addAction("Save && &Delete");
+
+    EXPECT_EQ(DeleteMenuItemsByCaption(menu, "delete"), 2);
+    QStringList left;
+    for (QAction* a : menu.actions())
+        left << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(left, (QStringList{"-", "Properties", "More", "Save && &Delete"}));
+    EXPECT_EQ(sub->actions().size(), 1) << "submenus are left alone";
+    EXPECT_EQ(DeleteMenuItemsByCaption(menu, "save && delete"), 1);
+
+    QDialog window;
+    QWidget panel(&window);
+    QLineEdit edit(&panel);
+    EXPECT_EQ(FindOwnerOfClass<QDialog>(&edit), &window);
+    EXPECT_EQ(FindOwnerOfClass<QLineEdit>(&edit), &edit) << "the search starts with itself";
+    EXPECT_EQ(FindOwnerOfClass<QComboBox>(&edit), nullptr);
+    EXPECT_EQ(FindOwnerOfClass<QDialog>(nullptr), nullptr);
+}
+
+TEST(ToolBarOptions, SubmenuShowsHidesLabelsAndColours)
+{
+    QDialog window;
+    QVBoxLayout layout(&window);
+    QWidget container;
+    QVBoxLayout inner(&container);
+    QToolBar toolbar;
+    inner.addWidget(&toolbar);
+    layout.addWidget(&container);
+    QPixmap grey(20, 20), coloured(20, 20);
+    grey.fill(Qt::gray);
+    coloured.fill(Qt::blue);
+    toolbar.setIconSize(QSize(20, 20));
+    QAction* refresh = toolbar.addAction(ToolbarIcon(grey, coloured), "Refresh");
+    toolbar.addSeparator();
+
+    QMenu view("&View");
+    view.addAction("Details");
+    TToolBarOptions options(view, container, toolbar);
+    ASSERT_EQ(view.actions().first()->menu(), options.submenu());
+    EXPECT_EQ(options.submenu()->title(), "Toolbar");
+    QStringList texts;
+    for (QAction* a : options.submenu()->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Show Toolbar", "Show Text Labels", "Always Colored"}));
+    EXPECT_EQ(options.showToolbar()->objectName(), "mnuShowTb");
+    EXPECT_TRUE(options.showToolbar()->isChecked());
+    EXPECT_FALSE(options.showTextLabels()->isChecked());
+    EXPECT_FALSE(options.alwaysColored()->isChecked());
+
+    window.show();
+    options.showToolbar()->trigger();
+    EXPECT_TRUE(container.isHidden());
+    options.showToolbar()->trigger();
+    EXPECT_FALSE(container.isHidden());
+
+    options.showTextLabels()->trigger();
+    EXPECT_EQ(toolbar.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(container.height(), toolbar.sizeHint().height());
+    options.showTextLabels()->trigger();
+    EXPECT_EQ(toolbar.toolButtonStyle(), Qt::ToolButtonIconOnly);
+
+    const auto normalColour = [&] {
+        return refresh->icon().pixmap(QSize(20, 20), QIcon::Normal).toImage().pixelColor(5, 5);
+    };
+    EXPECT_EQ(normalColour(), QColor(Qt::gray));
+    options.alwaysColored()->trigger();
+    EXPECT_EQ(normalColour(), QColor(Qt::blue));
+    options.alwaysColored()->trigger();
+    EXPECT_EQ(normalColour(), QColor(Qt::gray));
+}
+
+class MailLinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST(SendMailTo, HandsTheEncodedLinkToTheDesktop)
+{
+    MailLinkCatcher catcher;
+    QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+    EXPECT_TRUE(SendMailTo("ops@example.com", "Password & \\PROD", "line 1\nline 2&cc=x"));
+    QDesktopServices::unsetUrlHandler("mailto");
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0].toEncoded(),
+              "mailto:ops@example.com?subject=Password%20%26%20%5CPROD&Body=line%201%0Aline%202%"
+              "26cc%3Dx");
+}
+
+} // namespace
+
+#include "window_helpers_test.moc"
