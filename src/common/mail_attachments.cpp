@@ -112,7 +112,8 @@ fs::path MailAttachmentRoot()
 MailAttachmentCopy CopyMailAttachment(std::string_view sourcePath, std::string_view name)
 {
     std::call_once(gSwept, [] { RemoveStaleMailAttachments(); });
-    const std::string source = Trim(sourcePath);
+    // Blank means no file; otherwise the path is taken as it stands.
+    const std::string source = Trim(sourcePath).empty() ? std::string() : std::string(sourcePath);
     std::string fileName = Trim(name);
     if (fileName.empty())
         fileName = fs::path(source).filename().string();

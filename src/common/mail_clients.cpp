@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -113,12 +114,10 @@ bool IsPlainDesktopId(const std::string& id)
            id[0] != '-' && id.find_first_of(" \t") == std::string::npos;
 }
 
-} // namespace
-
-std::vector<MailClient> ListMailClients()
+// Hands each listed mail program to `take`, folder by folder, until it returns false.
+void VisitMailClients(const std::function<bool(MailClient)>& take)
 {
     std::set<std::string> seen; // ids decided by an earlier folder, listed or not
-    std::vector<MailClient> clients;
     for (const auto& folder : ApplicationFolders()) {
         std::error_code ec;
         std::map<std::string, fs::path> files; // this folder's entries, in id order
@@ -136,14 +135,36 @@ std::vector<MailClient> ListMailClients()
             if (!seen.insert(id).second)
                 continue;
             const auto entry = ReadDesktopEntry(file);
-            if (entry && entry->application && entry->handlesMailto && !entry->hidden)
-                clients.push_back({id, entry->name.empty() ? id : entry->name});
+            if (entry && entry->application && entry->handlesMailto && !entry->hidden &&
+                !take({id, entry->name.empty() ? id : entry->name}))
+                return;
         }
     }
+}
+
+} // namespace
+
+std::vector<MailClient> ListMailClients()
+{
+    std::vector<MailClient> clients;
+    VisitMailClients([&](MailClient client) {
+        clients.push_back(std::move(client));
+        return true;
+    });
     std::sort(clients.begin(), clients.end(), [](const MailClient& a, const MailClient& b) {
         return a.name != b.name ? a.name < b.name : a.id < b.id;
     });
     return clients;
+}
+
+bool HasMailClient()
+{
+    bool found = false;
+    VisitMailClients([&](const MailClient&) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 bool DefaultMailClient(std::string& id, bool write)

@@ -19,6 +19,9 @@ struct MailClient {
 // handlers that way. Files larger than 64 KiB are skipped.
 std::vector<MailClient> ListMailClients();
 
+// True when ListMailClients would list at least one; stops at the first it finds.
+bool HasMailClient();
+
 // With `write`: makes the mail program with desktop id `id` the default for mailto links
 // (xdg-mime default); an id that is not a plain "*.desktop" file name is refused. Without it:
 // `id` becomes the current default's desktop id (xdg-mime query default), empty when there is

@@ -7,7 +7,9 @@
 #include "platform/unique_fd.h"
 #include "text_utils.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
 #include <filesystem>

@@ -186,7 +186,7 @@ int MapiSendAttachment(MessageService& messages, std::string_view path, std::str
 bool IsMapiAvailable()
 {
     try {
-        return IsOnPath(kComposer) && !ListMailClients().empty();
+        return IsOnPath(kComposer) && HasMailClient();
     } catch (...) {
         return false;
     }

@@ -56,9 +56,17 @@ TEST_F(MailClientsTest, MailtoHandlersFirstFolderWins)
     EXPECT_EQ(MailClientName(ListMailClients(), "gone.desktop"), "gone.desktop");
 }
 
-TEST_F(MailClientsTest, NoFoldersNoClients)
+TEST_F(MailClientsTest, HasMailClientOnlyForOneThatWouldBeListed)
 {
-    EXPECT_TRUE(ListMailClients().empty());
+    EXPECT_TRUE(ListMailClients().empty()); // no folders at all
+    EXPECT_FALSE(HasMailClient());
+    WriteFile(User() / "evolution.desktop",
+              Entry("Evolution", "x-scheme-handler/mailto;", "Hidden=true\n"));
+    WriteFile(One() / "evolution.desktop", Entry("Evolution", "x-scheme-handler/mailto;"));
+    WriteFile(One() / "firefox.desktop", Entry("Firefox", "text/html;"));
+    EXPECT_FALSE(HasMailClient());
+    WriteFile(Two() / "mutt.desktop", Entry("Mutt", "x-scheme-handler/mailto;"));
+    EXPECT_TRUE(HasMailClient());
 }
 
 TEST_F(MailClientsTest, ReadTheDefault)
