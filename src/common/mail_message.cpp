@@ -156,24 +156,6 @@ std::string AddressHeader(const char* field, const std::vector<std::string>& add
     return out;
 }
 
-std::string LfLineBreaks(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    if (!out.empty() && out.back() != '\n')
-        out.push_back('\n');
-    return out;
-}
-
 // Short-lined ASCII text without control characters other than tab and form feed goes as it
 // stands; anything else in base64.
 bool Is7BitText(std::string_view text)
@@ -193,7 +175,9 @@ bool Is7BitText(std::string_view text)
 
 std::string TextPart(const std::string& body, const std::string& boundary)
 {
-    const std::string text = LfLineBreaks(body);
+    std::string text = LineBreaksAs(body, "\n");
+    if (!text.empty() && text.back() != '\n')
+        text.push_back('\n');
     const bool plain =
         Is7BitText(text) && (boundary.empty() || text.find("--" + boundary) == std::string::npos);
     std::string out = "Content-Type: text/plain; charset=UTF-8\n";
@@ -269,6 +253,22 @@ std::string OneLineHeaderText(std::string_view text)
         } else {
             out.push_back(c);
             inBreak = false;
+        }
+    }
+    return out;
+}
+
+std::string LineBreaksAs(std::string_view text, std::string_view lineBreak)
+{
+    std::string out;
+    out.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += lineBreak;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out.push_back(text[i]);
         }
     }
     return out;

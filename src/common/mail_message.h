@@ -38,6 +38,9 @@ struct MailResult {
 // A header text on one line: every run of CR and LF becomes one space.
 std::string OneLineHeaderText(std::string_view text);
 
+// The text with every line break (CR LF, LF or a lone CR) made `lineBreak`.
+std::string LineBreaksAs(std::string_view text, std::string_view lineBreak);
+
 // True for one bare address (local@domain) of printable ASCII without blanks, quotes, brackets,
 // separators or control characters, at most 254 characters.
 bool IsPlainMailAddress(std::string_view address);

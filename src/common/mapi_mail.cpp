@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string.h>
+#include <vector>
 
 namespace vek::common {
 
@@ -67,21 +68,32 @@ int ComposerExitToMapi(int status)
     }
 }
 
-// Mail readers expect CR LF line breaks inside a mailto body.
-std::string CrLfLineBreaks(std::string_view text)
+// The composer's argument vector for an attachment file (empty: none).
+std::vector<std::string> MailComposerArguments(const std::string& attachment,
+                                               std::string_view subject, std::string_view body)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out.push_back(text[i]);
-        }
+    // Subject and body travel inside one mailto link that we encode, not as --subject and --body:
+    // xdg-email passes those through the shell's echo, which eats backslash sequences ("\c" ends
+    // the text) and a lone "-n", and it answers "--help", "--manual" or "--version" anywhere in
+    // its arguments with its usage text instead of a message. An encoded link has none of that.
+    std::string link = "mailto:";
+    char sep = '?';
+    const std::string oneLineSubject = OneLineHeaderText(subject);
+    if (!oneLineSubject.empty()) {
+        link += sep + std::string("subject=") + PercentEncode(oneLineSubject);
+        sep = '&';
     }
-    return out;
+    // Mail readers expect CR LF line breaks inside a mailto body.
+    if (!body.empty())
+        link += sep + std::string("body=") + PercentEncode(LineBreaksAs(body, "\r\n"));
+
+    std::vector<std::string> argv{kComposer};
+    if (!attachment.empty()) {
+        argv.emplace_back("--attach");
+        argv.push_back(attachment);
+    }
+    argv.push_back(std::move(link));
+    return argv;
 }
 
 int SendThroughComposer(MessageService& messages, std::string_view path, std::string_view name,
@@ -139,32 +151,6 @@ void ShowMapiError(MessageService& messages, int code, std::string_view detail)
     if (!detail.empty())
         text += "\n\n" + std::string(detail);
     messages.Show("Error", text, MessageIcon::Error, MessageButtons::Ok);
-}
-
-std::vector<std::string> MailComposerArguments(const std::string& attachment,
-                                               std::string_view subject, std::string_view body)
-{
-    // Subject and body travel inside one mailto link that we encode, not as --subject and --body:
-    // xdg-email passes those through the shell's echo, which eats backslash sequences ("\c" ends
-    // the text) and a lone "-n", and it answers "--help", "--manual" or "--version" anywhere in
-    // its arguments with its usage text instead of a message. An encoded link has none of that.
-    std::string link = "mailto:";
-    char sep = '?';
-    const std::string oneLineSubject = OneLineHeaderText(subject);
-    if (!oneLineSubject.empty()) {
-        link += sep + std::string("subject=") + PercentEncode(oneLineSubject);
-        sep = '&';
-    }
-    if (!body.empty())
-        link += sep + std::string("body=") + PercentEncode(CrLfLineBreaks(body));
-
-    std::vector<std::string> argv{kComposer};
-    if (!attachment.empty()) {
-        argv.emplace_back("--attach");
-        argv.push_back(attachment);
-    }
-    argv.push_back(std::move(link));
-    return argv;
 }
 
 int MapiSendMail(MessageService& messages, std::string_view path, std::string_view name,

@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vek::common {
 
@@ -44,10 +43,6 @@ int MapiSendMail(MessageService& messages, std::string_view path, std::string_vi
 
 // MapiSendMail with an empty subject and body.
 int MapiSendAttachment(MessageService& messages, std::string_view path, std::string_view name);
-
-// The argument vector MapiSendMail starts for an attachment file (empty: none).
-std::vector<std::string> MailComposerArguments(const std::string& attachment,
-                                               std::string_view subject, std::string_view body);
 
 // True when the mail composer (xdg-email) is on PATH and the desktop has a mail program for
 // mailto links.
