@@ -27,9 +27,10 @@ public:
     std::filesystem::path machineRegistryFile() const { return root_ / "etc" / "registry.sqlite"; }
     std::filesystem::path commonData() const { return root_ / "common"; }
 
-private:
+    // Sets an environment variable for the life of the object (restored afterwards).
     void set(const char* name, const std::string& value);
 
+private:
     std::filesystem::path root_;
     std::map<std::string, std::optional<std::string>> saved_;
 };
