@@ -96,10 +96,15 @@ QRect GetPrintRect(double top, double left, double bottom, double right)
     return GetPrintRect(CurrentPrinter().PaintDevice(), top, left, bottom, right);
 }
 
+std::string PrinterDisplayName(const PrinterDescription& printer)
+{
+    return common::PrinterDisplayName(printer, Printers().Names());
+}
+
 QPrinter& SelectPrinterDevMode(const PrinterDescription& printer, MessageService& messages)
 {
     const std::vector<std::string> names = Printers().Names();
-    const std::string shown = PrinterDisplayName(printer, names);
+    const std::string shown = common::PrinterDisplayName(printer, names);
     if (std::find(names.begin(), names.end(), shown) == names.end()) {
         messages.Show("Invalid Printer", "Sorry, but I cannot print on that device.",
                       MessageIcon::Warning, MessageButtons::Ok);

@@ -37,6 +37,9 @@ QRect GetPrintRect(const QPrinter& printer, double top, double left, double bott
 // The same on what the current printer's canvas paints on.
 QRect GetPrintRect(double top, double left, double bottom, double right);
 
+// The name `printer` is shown and chosen by, against the platform's printer list (Printers()).
+std::string PrinterDisplayName(const PrinterDescription& printer);
+
 // Makes `printer` the current printer unless it is already, and returns the current printer's
 // settings. A printer missing from the platform's list shows the "Invalid Printer" box and
 // aborts silently, as does one the print system refuses.

@@ -225,6 +225,7 @@ TEST_F(FormPrinting, APrinterMissingFromTheListCannotBeChosen)
     PrinterDescription p1;
     p1.name = "P1";
     p1.port = "LPT1:";
+    EXPECT_EQ(PrinterDisplayName(p1), "P1 on LPT1:");
     EXPECT_THROW(SelectPrinterDevMode(p1, messages), SilentAbort);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Invalid Printer");
@@ -236,6 +237,7 @@ TEST_F(FormPrinting, APrinterMissingFromTheListCannotBeChosen)
 
     // Listed, but unknown to the print system: refused without a box of its own.
     fake.names = {"P1"};
+    EXPECT_EQ(PrinterDisplayName(p1), "P1");
     messages.boxes.clear();
     EXPECT_THROW(SelectPrinterDevMode(p1, messages), SilentAbort);
     EXPECT_TRUE(messages.boxes.empty());
