@@ -4,14 +4,12 @@
 #include "common/ui/progress_dialog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,12 +144,7 @@ class WithPictureBundle : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* bin = std::getenv("VEK_TEST_BIN");
-        ASSERT_NE(bin, nullptr);
-        const QString bundle = QString::fromLocal8Bit(bin) + "/vekimg.rcc";
-        if (!QFile::exists(bundle))
-            GTEST_SKIP() << "the picture bundle is not built yet";
-        vek::common::ui::LoadImageLibrary(bundle);
+        vek::common::ui::LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE));
     }
     void TearDown() override { vek::common::ui::UnloadImageLibrary(); }
 };
