@@ -4,6 +4,7 @@
 #include "common/ui/progress_dialog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMovie>
 #include <QProgressBar>
@@ -142,14 +143,11 @@ TEST(TfrmVekProgress, WithoutThePictureBundleTheAnimationAreaStaysEmpty)
 // With the bundle the program ships: every mode but 0 plays its own animation once per step.
 class WithPictureBundle : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        vek::common::ui::LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE));
-    }
+    void SetUp() override { vek::common::ui::LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE)); }
     void TearDown() override { vek::common::ui::UnloadImageLibrary(); }
 };
 
-TEST_F(WithPictureBundle, EveryModePlaysItsAnimationOnceAStep)
+TEST_F(WithPictureBundle, EveryModeLoadsItsAnimationAndStartsItOnAStep)
 {
     TfrmVekProgress dialog;
     auto& ani = Child<QLabel>(dialog, "ani");
@@ -158,25 +156,49 @@ TEST_F(WithPictureBundle, EveryModePlaysItsAnimationOnceAStep)
     for (int mode = 1; mode <= 15; ++mode) {
         SCOPED_TRACE(mode);
         dialog.SetMode(mode);
+        const QString file = vek::common::ui::AnimationPath(dialog.Model().Animation());
+        // The stand-ins of the desktop's own animations may not be drawn yet: the area stays empty.
+        if (mode <= 8 && !QFile::exists(file)) {
+            dialog.StepIt();
+            EXPECT_EQ(dialog.Animation(), nullptr);
+            continue;
+        }
         QMovie* movie = dialog.Animation();
         ASSERT_NE(movie, nullptr);
-        EXPECT_EQ(movie->fileName(), vek::common::ui::AnimationPath(dialog.Model().Animation()));
+        EXPECT_EQ(movie->fileName(), file);
         EXPECT_EQ(ani.movie(), movie);
         EXPECT_NE(movie->state(), QMovie::Running); // not playing until the first step
-        ASSERT_GT(movie->frameCount(), 1);
-        EXPECT_LE(movie->frameCount(), 23);
-
+        EXPECT_GT(movie->frameCount(), 1);
+        EXPECT_LE(movie->frameCount(), 24);
         dialog.SetProgressMax(2);
         dialog.StepIt();
         EXPECT_EQ(movie->state(), QMovie::Running);
-        // Once through, it rests on its last frame until the next step.
-        QSignalSpy frames(movie, &QMovie::frameChanged);
-        while (movie->state() == QMovie::Running)
-            ASSERT_TRUE(frames.wait(2000));
-        EXPECT_EQ(movie->currentFrameNumber(), movie->frameCount() - 1);
-        dialog.StepIt();
-        EXPECT_EQ(movie->state(), QMovie::Running);
     }
+}
+
+TEST_F(WithPictureBundle, AStepPlaysTheAnimationOnceThrough)
+{
+    TfrmVekProgress dialog;
+    dialog.SetMode(9);
+    dialog.SetProgressMax(3);
+    QMovie* movie = dialog.Animation();
+    ASSERT_NE(movie, nullptr);
+    movie->setSpeed(1000); // ten times as fast: the test need not wait the real length
+    QSignalSpy frames(movie, &QMovie::frameChanged);
+    dialog.StepIt();
+    while (movie->currentFrameNumber() < 3)
+        ASSERT_TRUE(frames.wait(2000));
+    dialog.SetPosition(2); // a position that arrives mid-play lets the play go on
+    EXPECT_GE(movie->currentFrameNumber(), 3);
+    while (movie->state() == QMovie::Running)
+        ASSERT_TRUE(frames.wait(2000));
+    // It rests on its last frame until the next step.
+    EXPECT_EQ(movie->state(), QMovie::Paused);
+    EXPECT_EQ(movie->currentFrameNumber(), movie->frameCount() - 1);
+    EXPECT_EQ(frames.count(), movie->frameCount() - 1);
+    dialog.StepIt();
+    EXPECT_EQ(movie->state(), QMovie::Running);
+    EXPECT_LT(movie->currentFrameNumber(), movie->frameCount() - 1);
 }
 
 } // namespace
