@@ -41,7 +41,7 @@ void ProgressModel::SetMode(int mode)
     mode_ = mode;
     min_ = max_ = position_ = 0;
     counting_ = false;
-    if (mode < 0 || mode >= kProgressModeCount)
+    if (mode < 0 || mode > lastMode_ || mode >= kProgressModeCount)
         return;
     const ProgressModeRow& row = kModes[static_cast<std::size_t>(mode)];
     caption_ = row.caption;

@@ -29,6 +29,10 @@ std::span<const ProgressModeRow> ProgressModes();
 // position the user expects.
 class ProgressModel {
 public:
+    // `lastMode` is the highest mode this program's dialog knows (the session manager's stops
+    // at 14); a mode above it changes nothing further.
+    explicit ProgressModel(int lastMode = kProgressModeCount - 1) : lastMode_(lastMode) {}
+
     int Mode() const { return mode_; }
     const std::string& Caption() const { return caption_; }
     const std::string& Animation() const { return animation_; }
@@ -37,8 +41,8 @@ public:
     bool Counting() const { return counting_; }
 
     // Resets the range and the position to 0 and counting to off, then applies the row of
-    // `mode`. A mode outside 0 to 15 is stored but changes nothing further. A bar hidden once
-    // stays hidden for the modes that follow.
+    // `mode`. A mode below 0 or above the last is stored but changes nothing further. A bar
+    // hidden once stays hidden for the modes that follow.
     void SetMode(int mode);
 
     void SetProgressMin(int n);
@@ -59,6 +63,7 @@ public:
 private:
     int Clamped(int n) const;
 
+    int lastMode_;
     int mode_ = 0;
     std::string caption_;
     std::string animation_;

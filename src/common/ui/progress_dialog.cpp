@@ -33,8 +33,8 @@ QFont SmallSansFont()
     return font;
 }
 
-TfrmVekProgress::TfrmVekProgress(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+TfrmVekProgress::TfrmVekProgress(QWidget* owner, int lastMode)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(lastMode),
       ani_(new QLabel(this)), lblDetail_(new QLabel(this)), pgbProgress_(new QProgressBar(this)),
       lblProgress_(new QLabel(this)), cmdCancel_(new QPushButton(QStringLiteral("Cancel"), this))
 {

@@ -22,7 +22,8 @@ class TfrmVekProgress : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmVekProgress(QWidget* owner = nullptr);
+    // `lastMode`: the highest mode this program's dialog knows (see ProgressModel).
+    explicit TfrmVekProgress(QWidget* owner = nullptr, int lastMode = kProgressModeCount - 1);
     ~TfrmVekProgress() override;
 
     void SetMode(int mode);

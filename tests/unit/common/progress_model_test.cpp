@@ -138,6 +138,16 @@ TEST(ProgressModel, AModeOutsideTheTableOnlyResetsTheRangeAndCounting)
     }
 }
 
+TEST(ProgressModel, TheSessionManagersDialogStopsAtTheIdMode)
+{
+    ProgressModel model(14);
+    model.SetMode(14);
+    model.SetMode(15);
+    EXPECT_EQ(model.Mode(), 15);
+    EXPECT_EQ(model.Caption(), "Retrieving IDs...");
+    EXPECT_FALSE(model.Counting());
+}
+
 TEST(ProgressModel, CancelIsRemembered)
 {
     ProgressModel model;
