@@ -2,6 +2,7 @@
 #include "common/ui/printer_list.h"
 
 #include <QPrinterInfo>
+#include <cstdlib>
 #include <cups/cups.h>
 #include <memory>
 
