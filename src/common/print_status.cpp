@@ -108,6 +108,19 @@ std::string PrinterDisplayName(const PrinterDescription& printer,
     return shown;
 }
 
+std::string DeviceAddressForDisplay(std::string_view uri)
+{
+    const auto scheme = uri.find("://");
+    if (scheme == std::string_view::npos)
+        return std::string(uri);
+    const auto authority = scheme + 3;
+    const auto end = std::min(uri.find_first_of("/?#", authority), uri.size());
+    const auto at = uri.substr(0, end).rfind('@');
+    if (at == std::string_view::npos || at < authority)
+        return std::string(uri);
+    return std::string(uri.substr(0, authority)).append(uri.substr(at + 1));
+}
+
 std::uint32_t StatusFromCupsState(int state, std::string_view reasons)
 {
     std::uint32_t status = 0;

@@ -64,6 +64,10 @@ std::string PrinterStatusText(const PrinterDescription& printer);
 std::string PrinterDisplayName(const PrinterDescription& printer,
                                std::span<const std::string> printerList);
 
+// A printer's device address as the print windows show it: a user name and password written
+// into it (smb://user:secret@host/queue) are left out.
+std::string DeviceAddressForDisplay(std::string_view uri);
+
 // The status flags for a printer's CUPS state (3 idle, 4 processing, 5 stopped) and its
 // printer-state-reasons (a comma-separated list; severity suffixes such as "-warning" ignored).
 // The reasons win over the state; without a known reason the state gives Printing or Paused.

@@ -37,7 +37,7 @@ void AddCupsFacts(PrinterDescription& printer)
         const char* value = cupsGetOption(name, dest->num_options, dest->options);
         return value ? value : "";
     };
-    printer.port = option("device-uri");
+    printer.port = DeviceAddressForDisplay(option("device-uri"));
     const std::string state = option("printer-state");
     printer.status = StatusFromCupsState(state.empty() ? 3 : std::atoi(state.c_str()),
                                          option("printer-state-reasons"));

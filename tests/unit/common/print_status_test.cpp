@@ -88,6 +88,22 @@ TEST(PrinterDisplayName, NamesThePortUnlessTheListKnowsOnlyTheBareName)
     }
 }
 
+TEST(DeviceAddressForDisplay, LeavesOutTheCredentialsOfAnAddress)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"smb://office:s3cret@fileserver/laser", "smb://fileserver/laser"},
+        {"ipp://alice@printhost:631/printers/p1", "ipp://printhost:631/printers/p1"},
+        {"socket://10.0.0.9:9100", "socket://10.0.0.9:9100"},
+        {"ipp://printhost/printers/p1?waitjob=false&user=a@b",
+         "ipp://printhost/printers/p1?waitjob=false&user=a@b"},
+        {"usb://HP/LaserJet%201020?serial=00", "usb://HP/LaserJet%201020?serial=00"},
+        {"cups-pdf:/", "cups-pdf:/"},
+        {"", ""},
+    };
+    for (const auto& [uri, shown] : cases)
+        EXPECT_EQ(DeviceAddressForDisplay(uri), shown) << uri;
+}
+
 TEST(StatusFromCupsState, ReasonsWinOverTheStateAndSeverityIsIgnored)
 {
     struct Case {
