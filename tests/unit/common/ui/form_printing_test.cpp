@@ -145,6 +145,20 @@ TEST_F(FormPrinting, CancelDuringAPageAbortsTheJobWithoutAMessage)
     EXPECT_TRUE(FolderEntries().isEmpty()); // neither a half document nor its spool
 }
 
+TEST_F(FormPrinting, ACancelledJobLeavesAnEarlierOutputAsItWas)
+{
+    QFile earlier(output);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the listing printed yesterday");
+    earlier.close();
+
+    PrintWithProgress(5, "Session status", PrintPages(3), nullptr, messages);
+
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "the listing printed yesterday");
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("window.pdf")});
+}
+
 TEST_F(FormPrinting, APrinterErrorShowsItsBoxAndAbortsTheJob)
 {
     PrintWithProgress(
