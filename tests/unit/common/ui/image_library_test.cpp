@@ -74,8 +74,6 @@ TEST_F(ImageLibraryTest, GreyTwinsAreGreyAndShapedLikeTheirSource)
         const QImage colour = ui::LoadPicture("IDB_20_" + std::string(name.substr(8)))
                                   .toImage()
                                   .convertToFormat(QImage::Format_ARGB32);
-        if (grey.isNull() && colour.isNull())
-            continue; // neither drawn yet; the completeness test catches that
         ASSERT_EQ(grey.size(), colour.size());
         int opaque = 0;
         for (int y = 0; y < grey.height(); ++y) {
@@ -115,11 +113,14 @@ TEST_F(ImageLibraryTest, AnimationsPlayAsLoopingMoviesOfTheDialogsSize)
     }
 }
 
-TEST_F(ImageLibraryTest, TheProgressDialogsOwnAnimationsArePresent)
+TEST_F(ImageLibraryTest, EveryNameTheProgramsAskForIsInTheBundle)
 {
-    for (const char* name : {"AVI_PRINT_PROGRESS", "AVI_COPY_TO_NSK", "AVI_COPY_FROM_NSK",
-                             "AVI_CHANGE_PASSWORD", "AVI_PASSWORD_VALIDATE"})
+    for (std::string_view name : ui::kPictureNames)
+        EXPECT_FALSE(ui::LoadPicture(name).isNull()) << name;
+    for (std::string_view name : ui::kAnimationNames)
         EXPECT_NE(ui::LoadAnimation(name), nullptr) << name;
+    EXPECT_EQ(BundleNames(".png").size(), ui::kPictureNames.size());
+    EXPECT_EQ(BundleNames(".gif").size(), ui::kAnimationNames.size());
 }
 
 TEST_F(ImageLibraryTest, UnknownNamesGiveNothing)
