@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QMovie>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -18,11 +17,6 @@ namespace {
 namespace ui = vek::common::ui;
 
 const QString kBundle = QStringLiteral(VEK_IMAGE_BUNDLE);
-
-bool Known(const auto& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 // The size a picture's name promises: IDB_16_..., IDB_20_..., IDB_20G_..., IDB_32_..., IDB_MISC_...
 QSize SizeOfName(const std::string& name)
@@ -56,7 +50,7 @@ TEST_F(ImageLibraryTest, EveryPictureOfTheBundleHasTheSizeItsNameGives)
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(Known(ui::kPictureNames, name));
+        EXPECT_TRUE(ui::IsPictureName(name));
         const QPixmap picture = ui::LoadPicture(name);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.size(), SizeOfName(name));
@@ -96,7 +90,7 @@ TEST_F(ImageLibraryTest, AnimationsPlayAsLoopingMoviesOfTheDialogsSize)
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(Known(ui::kAnimationNames, name));
+        EXPECT_TRUE(ui::IsAnimationName(name));
         const auto movie = ui::LoadAnimation(name);
         ASSERT_NE(movie, nullptr);
         EXPECT_EQ(movie->frameCount(), 24);
@@ -125,6 +119,7 @@ TEST_F(ImageLibraryTest, EveryNameTheProgramsAskForIsInTheBundle)
 
 TEST_F(ImageLibraryTest, UnknownNamesGiveNothing)
 {
+    EXPECT_FALSE(ui::IsPictureName("IDB_16_NO_SUCH_PICTURE"));
     EXPECT_TRUE(ui::LoadPicture("IDB_16_NO_SUCH_PICTURE").isNull());
     EXPECT_EQ(ui::LoadAnimation("AVI_NO_SUCH_ANIMATION"), nullptr);
     // A picture is no animation and the other way round.
