@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kWidth = 1400;
 constexpr int kMargin = 8;
-constexpr int kFramesShown = 6;
+constexpr int kFramesShown = 5;
 
 std::vector<QImage> Decode(const QByteArray& gif)
 {

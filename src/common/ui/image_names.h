@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace vek::common::ui {
@@ -110,5 +111,37 @@ inline constexpr std::array<std::string_view, 13> kAnimationNames = {
     "AVI_COPY_FILES",      "AVI_COPY_FILE",     "AVI_RECYCLE_FILE", "AVI_EMPTY_RECYCLE",
     "AVI_DELETE_FILE",
 };
+
+template <std::size_t N>
+constexpr bool ContainsName(const std::array<std::string_view, N>& names, std::string_view name)
+{
+    for (std::string_view n : names)
+        if (n == name)
+            return true;
+    return false;
+}
+
+constexpr bool IsPictureName(std::string_view name)
+{
+    return ContainsName(kPictureNames, name);
+}
+
+constexpr bool IsAnimationName(std::string_view name)
+{
+    return ContainsName(kAnimationNames, name);
+}
+
+namespace detail {
+template <std::size_t N>
+constexpr bool AllDifferent(const std::array<std::string_view, N>& names)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (names[i] == names[j])
+                return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::AllDifferent(kPictureNames) && detail::AllDifferent(kAnimationNames));
 
 } // namespace vek::common::ui

@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QMovie>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -18,11 +17,6 @@ namespace {
 namespace ui = vek::common::ui;
 
 const QString kBundle = QStringLiteral(VEK_IMAGE_BUNDLE);
-
-bool Known(const auto& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 // The size a picture's name promises: IDB_16_..., IDB_20_..., IDB_20G_..., IDB_32_..., IDB_MISC_...
 QSize SizeOfName(const std::string& name)
@@ -56,7 +50,7 @@ TEST_F(ImageLibraryTest, EveryPictureOfTheBundleHasTheSizeItsNameGives)
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(Known(ui::kPictureNames, name));
+        EXPECT_TRUE(ui::IsPictureName(name));
         const QPixmap picture = ui::LoadPicture(name);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.size(), SizeOfName(name));
@@ -74,8 +68,6 @@ TEST_F(ImageLibraryTest, GreyTwinsAreGreyAndShapedLikeTheirSource)
         const QImage colour = ui::LoadPicture("IDB_20_" + std::string(name.substr(8)))
                                   .toImage()
                                   .convertToFormat(QImage::Format_ARGB32);
-        if (grey.isNull() && colour.isNull())
-            continue; // neither drawn yet; the completeness test catches that
         ASSERT_EQ(grey.size(), colour.size());
         int opaque = 0;
         for (int y = 0; y < grey.height(); ++y) {
@@ -98,7 +90,7 @@ TEST_F(ImageLibraryTest, AnimationsPlayAsLoopingMoviesOfTheDialogsSize)
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(Known(ui::kAnimationNames, name));
+        EXPECT_TRUE(ui::IsAnimationName(name));
         const auto movie = ui::LoadAnimation(name);
         ASSERT_NE(movie, nullptr);
         EXPECT_EQ(movie->frameCount(), 24);
@@ -115,15 +107,19 @@ TEST_F(ImageLibraryTest, AnimationsPlayAsLoopingMoviesOfTheDialogsSize)
     }
 }
 
-TEST_F(ImageLibraryTest, TheProgressDialogsOwnAnimationsArePresent)
+TEST_F(ImageLibraryTest, EveryNameTheProgramsAskForIsInTheBundle)
 {
-    for (const char* name : {"AVI_PRINT_PROGRESS", "AVI_COPY_TO_NSK", "AVI_COPY_FROM_NSK",
-                             "AVI_CHANGE_PASSWORD", "AVI_PASSWORD_VALIDATE"})
+    for (std::string_view name : ui::kPictureNames)
+        EXPECT_FALSE(ui::LoadPicture(name).isNull()) << name;
+    for (std::string_view name : ui::kAnimationNames)
         EXPECT_NE(ui::LoadAnimation(name), nullptr) << name;
+    EXPECT_EQ(BundleNames(".png").size(), ui::kPictureNames.size());
+    EXPECT_EQ(BundleNames(".gif").size(), ui::kAnimationNames.size());
 }
 
 TEST_F(ImageLibraryTest, UnknownNamesGiveNothing)
 {
+    EXPECT_FALSE(ui::IsPictureName("IDB_16_NO_SUCH_PICTURE"));
     EXPECT_TRUE(ui::LoadPicture("IDB_16_NO_SUCH_PICTURE").isNull());
     EXPECT_EQ(ui::LoadAnimation("AVI_NO_SUCH_ANIMATION"), nullptr);
     // A picture is no animation and the other way round.
