@@ -4,7 +4,6 @@
 #include "common/ui/progress_dialog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QMovie>
 #include <QProgressBar>
@@ -157,12 +156,6 @@ TEST_F(WithPictureBundle, EveryModeLoadsItsAnimationAndStartsItOnAStep)
         SCOPED_TRACE(mode);
         dialog.SetMode(mode);
         const QString file = vek::common::ui::AnimationPath(dialog.Model().Animation());
-        // The stand-ins of the desktop's own animations may not be drawn yet: the area stays empty.
-        if (mode <= 8 && !QFile::exists(file)) {
-            dialog.StepIt();
-            EXPECT_EQ(dialog.Animation(), nullptr);
-            continue;
-        }
         QMovie* movie = dialog.Animation();
         ASSERT_NE(movie, nullptr);
         EXPECT_EQ(movie->fileName(), file);
