@@ -1,0 +1,126 @@
+// The print frame around the windows' page-printing callbacks; see form_printing.h.
+#include "common/ui/form_printing.h"
+
+#include "common/silent_abort.h"
+#include "common/ui/printer_list.h"
+#include "common/ui/progress_dialog.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPrintDialog>
+#include <algorithm>
+
+namespace vek::common::ui {
+namespace {
+
+// Gives the current printer's canvas its font back however printing ends.
+class CanvasFontScope {
+public:
+    CanvasFontScope(PrinterJob& printer, const PrintFont& font)
+        : printer_(printer), kept_(printer.CanvasFont())
+    {
+        printer_.SetCanvasFont(font);
+    }
+    ~CanvasFontScope() { printer_.SetCanvasFont(kept_); }
+    CanvasFontScope(const CanvasFontScope&) = delete;
+    CanvasFontScope& operator=(const CanvasFontScope&) = delete;
+
+private:
+    PrinterJob& printer_;
+    PrintFont kept_;
+};
+
+} // namespace
+
+PrintFont CreatePrintFont()
+{
+    return PrintFont{SmallSansFont(), QGuiApplication::palette().color(QPalette::WindowText)};
+}
+
+void PrintWithProgress(int pageCount, const std::string& title, const PagePrinter& callback,
+                       QWidget* window, MessageService& messages)
+{
+    PrinterJob& printer = CurrentPrinter();
+    const CanvasFontScope font(printer, CreatePrintFont());
+
+    QPrintDialog dialog(&printer.Device(), window);
+    const int last = std::max(pageCount, 1);
+    dialog.setMinMax(1, last);
+    dialog.setFromTo(1, last);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    printer.Device().setDocName(QString::fromStdString(title));
+
+    TfrmVekProgress progress(window);
+    progress.SetMode(9);
+    progress.SetProgressMax(pageCount < 1 ? 0 : dialog.toPage() - dialog.fromPage() + 1);
+    progress.SetProgressMin(1);
+
+    try {
+        callback(window, dialog, progress);
+    } catch (const PrinterError& e) {
+        printer.Abort();
+        messages.Show("Printer Error",
+                      std::string("Cannot successfully print document.  Error: ") + e.what(),
+                      MessageIcon::Error, MessageButtons::Ok);
+    } catch (const SilentAbort&) {
+        printer.Abort();
+    } catch (...) {
+        printer.Abort(); // a job left open would block the next one
+        throw;
+    }
+}
+
+QRect GetPrintRect(const QPrinter& printer, double top, double left, double bottom, double right)
+{
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
+    PrintDevice device;
+    const QRect clip =
+        printer.fullPage() ? QRect(QPoint(0, 0), paper.size()) : QRect(QPoint(0, 0), page.size());
+    device.clipLeft = clip.left();
+    device.clipTop = clip.top();
+    device.clipRight = clip.left() + clip.width();
+    device.clipBottom = clip.top() + clip.height();
+    device.dpiX = printer.logicalDpiX();
+    device.dpiY = printer.logicalDpiY();
+    if (!printer.fullPage()) {
+        device.offsetX = page.left() - paper.left();
+        device.offsetY = page.top() - paper.top();
+    }
+    const PrintRect r = ComputePrintRect(device, top, left, bottom, right);
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+QRect GetPrintRect(double top, double left, double bottom, double right)
+{
+    return GetPrintRect(CurrentPrinter().PaintDevice(), top, left, bottom, right);
+}
+
+std::string PrinterDisplayName(const PrinterDescription& printer)
+{
+    return common::PrinterDisplayName(printer, Printers().Names());
+}
+
+QPrinter& SelectPrinterDevMode(const PrinterDescription& printer, MessageService& messages)
+{
+    const std::vector<std::string> names = Printers().Names();
+    const std::string shown = common::PrinterDisplayName(printer, names);
+    if (std::find(names.begin(), names.end(), shown) == names.end()) {
+        messages.Show("Invalid Printer", "Sorry, but I cannot print on that device.",
+                      MessageIcon::Warning, MessageButtons::Ok);
+        throw SilentAbort();
+    }
+    QPrinter& device = CurrentPrinter().Device();
+    const QString name = QString::fromStdString(shown);
+    if (device.printerName() != name || device.outputFormat() != QPrinter::NativeFormat) {
+        // A printer of its own, with its own defaults, in place of the previous one's settings.
+        device.setOutputFileName(QString());
+        device.setOutputFormat(QPrinter::NativeFormat);
+        device.setPrinterName(name);
+        if (device.printerName() != name)
+            throw SilentAbort();
+    }
+    return device;
+}
+
+} // namespace vek::common::ui

@@ -1,0 +1,48 @@
+// The shared frame of the windows' print commands: the print font, the print and progress
+// dialogs around a window's page-printing callback, the printable rectangle inside margins, and
+// the choice of the current printer.
+#pragma once
+
+#include "common/message_service.h"
+#include "common/print_status.h"
+#include "common/ui/printer_job.h"
+
+#include <QRect>
+#include <functional>
+#include <string>
+
+class QPrintDialog;
+class QWidget;
+
+namespace vek::common::ui {
+
+class TfrmVekProgress;
+
+// The system's sans-serif font at 8 points in the colour of window text.
+PrintFont CreatePrintFont();
+
+// Prints the pages of `window`. The callback gets the window, the print dialog (pages 1 to
+// `pageCount`, on the current printer) and the progress dialog (printing mode, one step per page
+// of the dialog's range). It shows the print dialog, begins the document on CurrentPrinter(),
+// prints and steps page by page, throws SilentAbort when the progress dialog was cancelled, and
+// ends the document. The canvas starts with the print font.
+// A PrinterError aborts the job and shows the "Printer Error" box; a SilentAbort aborts the job
+// quietly; any other exception aborts the job and goes on to the caller.
+using PagePrinter = std::function<void(QWidget* window, QPrintDialog&, TfrmVekProgress&)>;
+void PrintWithProgress(int pageCount, const std::string& title, const PagePrinter& callback,
+                       QWidget* window, MessageService& messages);
+
+// The printable rectangle inside margins given in inches, in device pixels of `printer`.
+QRect GetPrintRect(const QPrinter& printer, double top, double left, double bottom, double right);
+// The same on what the current printer's canvas paints on.
+QRect GetPrintRect(double top, double left, double bottom, double right);
+
+// The name `printer` is shown and chosen by, against the platform's printer list (Printers()).
+std::string PrinterDisplayName(const PrinterDescription& printer);
+
+// Makes `printer` the current printer unless it is already, and returns the current printer's
+// settings. A printer missing from the platform's list shows the "Invalid Printer" box and
+// aborts silently, as does one the print system refuses.
+QPrinter& SelectPrinterDevMode(const PrinterDescription& printer, MessageService& messages);
+
+} // namespace vek::common::ui
