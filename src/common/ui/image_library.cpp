@@ -7,6 +7,7 @@
 #include <QMovie>
 #include <QResource>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,6 +53,22 @@ void LoadImageLibrary(const QString& file)
         throw ImageLibraryError("The picture bundle " + file.toStdString() +
                                 " is damaged or of another kind.");
     RegisteredFile() = file;
+}
+
+bool LoadImageLibraryOrReport(MessageService& messages, const QString& file)
+{
+    try {
+        if (file.isEmpty())
+            LoadImageLibrary();
+        else
+            LoadImageLibrary(file);
+        return true;
+    } catch (const ImageLibraryError& e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), e.what());
+        messages.Show(QCoreApplication::applicationName().toStdString(), e.what(),
+                      MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
 }
 
 void UnloadImageLibrary()

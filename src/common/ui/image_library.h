@@ -3,6 +3,8 @@
 // loaded. Pictures and animations are asked for by name (IDB_16_USER, AVI_PRINT_PROGRESS, ...).
 #pragma once
 
+#include "common/message_service.h"
+
 #include <QPixmap>
 #include <QString>
 #include <memory>
@@ -29,6 +31,11 @@ void LoadImageLibrary(const QString& file);
 // Releases the bundle; nothing when none is registered.
 void UnloadImageLibrary();
 bool ImageLibraryLoaded();
+
+// The programs' start-up: registers the bundle (from the programs' folder when `file` is empty).
+// When that fails the reason goes to an error box captioned with the program's name and to
+// standard error, and the result is false: the program then ends before any window opens.
+bool LoadImageLibraryOrReport(MessageService& messages, const QString& file = {});
 
 // Keeps the bundle registered for its lifetime: the programs' start-up holds one.
 class ImageLibHandle {

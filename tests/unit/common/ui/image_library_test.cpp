@@ -2,7 +2,9 @@
 // really grey, animations that play and loop, and the errors of a missing or foreign bundle.
 #include "common/ui/image_library.h"
 #include "common/ui/image_names.h"
+#include "recording_messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
@@ -138,6 +140,22 @@ TEST(ImageLibraryLoad, AMissingBundleGivesTheSystemsReason)
     }
     EXPECT_FALSE(ui::ImageLibraryLoaded());
     EXPECT_TRUE(ui::LoadPicture("IDB_16_USER").isNull());
+}
+
+TEST(ImageLibraryLoad, StartUpReportsAMissingBundleInABoxAndStops)
+{
+    QTemporaryDir dir;
+    vek::test::RecordingMessages messages;
+    EXPECT_FALSE(
+        ui::LoadImageLibraryOrReport(messages, dir.filePath(QStringLiteral("vekimg.rcc"))));
+    ASSERT_EQ(messages.boxes.size(), 1U);
+    EXPECT_EQ(messages.boxes[0].caption, QCoreApplication::applicationName().toStdString());
+    EXPECT_EQ(messages.boxes[0].text, "No such file or directory");
+    EXPECT_EQ(messages.boxes[0].icon, vek::common::MessageIcon::Error);
+
+    EXPECT_TRUE(ui::LoadImageLibraryOrReport(messages, kBundle));
+    EXPECT_EQ(messages.boxes.size(), 1U);
+    ui::UnloadImageLibrary();
 }
 
 TEST(ImageLibraryLoad, AFileThatIsNoBundleIsRefusedClearly)
