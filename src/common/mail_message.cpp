@@ -3,6 +3,7 @@
 
 #include "child_process.h"
 #include "mailto.h"
+#include "platform/read_to_end.h"
 #include "platform/secure_random.h"
 #include "platform/unique_fd.h"
 #include "text_utils.h"
@@ -208,19 +209,12 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
         return false;
     }
     data.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n == 0)
-            return true;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || data.size() + static_cast<std::size_t>(n) > kMaxAttachmentSize) {
-            error = "The attachment \"" + shownName + "\" cannot be read.";
-            return false;
-        }
-        data.append(buf, static_cast<std::size_t>(n));
+    if (platform::ReadToEnd(fd.get(), kMaxAttachmentSize, data) != 0 ||
+        data.size() > kMaxAttachmentSize) {
+        error = "The attachment \"" + shownName + "\" cannot be read.";
+        return false;
     }
+    return true;
 }
 
 std::string HostName()

@@ -1,6 +1,7 @@
 // INI documents and their atomic file storage; see ini_file.h.
 #include "ini_file.h"
 
+#include "read_to_end.h"
 #include "unique_fd.h"
 
 #include <algorithm>
@@ -398,17 +399,8 @@ IniDocument LoadIniFile(const std::filesystem::path& path)
 
     // Read to the end instead of trusting st_size, one byte past the limit to see a larger file.
     std::string text;
-    char buffer[65536];
-    while (text.size() <= kMaxIniFileSize) {
-        const auto n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            Fail(path, "cannot read", errno);
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (const int error = ReadToEnd(fd.get(), kMaxIniFileSize, text); error != 0)
+        Fail(path, "cannot read", error);
     try {
         return IniDocument::Parse(text);
     } catch (const IniError& e) {

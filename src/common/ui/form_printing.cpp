@@ -2,6 +2,7 @@
 #include "common/ui/form_printing.h"
 
 #include "common/silent_abort.h"
+#include "common/ui/dialog_font.h"
 #include "common/ui/printer_list.h"
 #include "common/ui/progress_dialog.h"
 

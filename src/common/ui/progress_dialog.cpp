@@ -1,10 +1,10 @@
 // The progress dialog's widgets, showing what its model holds; see progress_dialog.h.
 #include "common/ui/progress_dialog.h"
 
+#include "common/ui/dialog_font.h"
 #include "common/ui/image_library.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMovie>
 #include <QProgressBar>
@@ -20,18 +20,6 @@ QString FromUtf8(const std::string& s)
 }
 
 } // namespace
-
-QFont SmallSansFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
-}
 
 TfrmVekProgress::TfrmVekProgress(QWidget* owner, int lastMode)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(lastMode),

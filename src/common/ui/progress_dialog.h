@@ -5,7 +5,6 @@
 #include "common/progress_model.h"
 
 #include <QDialog>
-#include <QFont>
 #include <memory>
 
 class QLabel;
@@ -14,9 +13,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace vek::common::ui {
-
-// The system's sans-serif font at 8 points: the small font of the dialogs and of print-outs.
-QFont SmallSansFont();
 
 class TfrmVekProgress : public QDialog {
     Q_OBJECT
