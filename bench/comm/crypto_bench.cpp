@@ -3,8 +3,8 @@
 // ratios (ours / OpenSSL) follows Google Benchmark's own report. OpenSSL's AES uses the
 // processor's AES instructions unless OPENSSL_ia32cap masks them.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include "comm/crypto/key_agreement.h"
-#include "comm/crypto/session_cipher.h"
+#include "crypto/key_agreement.h"
+#include "crypto/session_cipher.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace vek::comm::crypto;
+using namespace vek::crypto;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kBodySize = 16384;

@@ -1,8 +1,8 @@
 // The built-in configuration source and connector: the INI and registry readers, and TCP
 // sockets. Tests put in-memory ones in their place.
-#include "backend.h"
-#include "config/profile_config.h"
-#include "socket/socket_connector.h"
+#include "comm/backend.h"
+#include "comm/config/profile_config.h"
+#include "comm/socket/socket_connector.h"
 
 namespace vek::comm {
 namespace {

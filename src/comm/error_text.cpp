@@ -1,7 +1,7 @@
 // The table of error names and texts, and the two text formats built from it.
-#include "error_text.h"
+#include "comm/error_text.h"
 
-#include "util/cat.h"
+#include "comm/util/cat.h"
 
 #include <algorithm>
 #include <array>

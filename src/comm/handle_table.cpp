@@ -1,8 +1,8 @@
 // The connection slots and their checks.
-#include "handle_table.h"
+#include "comm/handle_table.h"
 
-#include "trace/trace_writer.h"
-#include "util/cat.h"
+#include "comm/trace/trace_writer.h"
+#include "comm/util/cat.h"
 
 namespace vek::comm {
 

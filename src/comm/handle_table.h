@@ -2,8 +2,8 @@
 // connection last addressed, the library trace settings and the encryption switch.
 #pragma once
 
-#include "connection/tcp_port.h"
-#include "crypt/body_cipher.h"
+#include "comm/connection/tcp_port.h"
+#include "comm/crypt/body_cipher.h"
 
 #include <array>
 #include <cstdint>

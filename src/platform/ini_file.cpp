@@ -1,8 +1,8 @@
 // INI documents and their atomic file storage; see ini_file.h.
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
-#include "read_to_end.h"
-#include "unique_fd.h"
+#include "platform/read_to_end.h"
+#include "platform/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>

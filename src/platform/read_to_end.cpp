@@ -1,5 +1,5 @@
 // Bounded whole-file reads; see read_to_end.h.
-#include "read_to_end.h"
+#include "platform/read_to_end.h"
 
 #include <cerrno>
 #include <unistd.h>

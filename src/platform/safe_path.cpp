@@ -1,5 +1,5 @@
 // Safe child paths; see safe_path.h.
-#include "safe_path.h"
+#include "platform/safe_path.h"
 
 namespace vek::platform {
 

@@ -3,7 +3,7 @@
 // keyed by maker, application key, version key and session.
 #pragma once
 
-#include "secret_string.h"
+#include "platform/secret_string.h"
 
 #include <memory>
 #include <string>

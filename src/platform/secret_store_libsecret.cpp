@@ -1,5 +1,5 @@
 // The Secret Service backend of the secret store, through libsecret's synchronous calls.
-#include "secret_store.h"
+#include "platform/secret_store.h"
 
 #include <cctype>
 #include <cstdlib>

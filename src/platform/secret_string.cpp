@@ -1,5 +1,5 @@
 // Wiped secret texts; see secret_string.h.
-#include "secret_string.h"
+#include "platform/secret_string.h"
 
 #include <string.h>
 #include <utility>

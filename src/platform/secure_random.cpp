@@ -1,5 +1,5 @@
 // Kernel randomness; see secure_random.h.
-#include "secure_random.h"
+#include "platform/secure_random.h"
 
 #include <cerrno>
 #include <limits>

@@ -1,8 +1,8 @@
 // Finding and checking the version record in an ELF file; see version_record.h.
-#include "version_record.h"
+#include "platform/version_record.h"
 
-#include "unique_fd.h"
-#include "version_record_layout.h"
+#include "platform/unique_fd.h"
+#include "platform/version_record_layout.h"
 
 #include <cerrno>
 #include <cstring>

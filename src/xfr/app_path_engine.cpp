@@ -1,7 +1,7 @@
 // The per-user folder and the /cache= option; see app_path_engine.h.
-#include "app_path_engine.h"
+#include "xfr/app_path_engine.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

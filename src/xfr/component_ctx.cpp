@@ -1,8 +1,8 @@
 // The control-state store; see component_ctx.h. Malformed values never raise: they are skipped,
 // and for windows and panels ok() turns false.
-#include "component_ctx.h"
+#include "xfr/component_ctx.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 #include <charconv>
 #include <optional>

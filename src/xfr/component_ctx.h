@@ -3,7 +3,7 @@
 // key per control ("FormMain.plLeft"; "NoOwner.FormMain" for a window without owner).
 #pragma once
 
-#include "ini_store.h"
+#include "xfr/ini_store.h"
 
 #include <string>
 #include <vector>

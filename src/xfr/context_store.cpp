@@ -1,7 +1,7 @@
 // The in-memory context store; see context_store.h.
-#include "context_store.h"
+#include "xfr/context_store.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 namespace vek::xfr {
 

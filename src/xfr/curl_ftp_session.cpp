@@ -5,10 +5,10 @@
 // are relative to the working directory that CWD set (curl's own CWD handling is off, NOCWD, so
 // it never changes directory behind our back). A reconnect after login is refused: it would log on
 // again outside Guardian mode and the subvolume, and store files in the wrong place.
-#include "curl_ftp_session.h"
+#include "xfr/curl_ftp_session.h"
 
-#include "host_address.h"
-#include "line_end_reader.h"
+#include "xfr/host_address.h"
+#include "xfr/line_end_reader.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

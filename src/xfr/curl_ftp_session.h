@@ -2,7 +2,7 @@
 // window thread can wake a blocked step at once.
 #pragma once
 
-#include "ftp_session.h"
+#include "xfr/ftp_session.h"
 
 #include <atomic>
 #include <curl/curl.h>

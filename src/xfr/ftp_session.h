@@ -3,7 +3,7 @@
 // binary mode, direct uploads from disk, and an abort that may come from another thread.
 #pragma once
 
-#include "secret_text.h"
+#include "xfr/secret_text.h"
 
 #include <chrono>
 #include <cstdint>

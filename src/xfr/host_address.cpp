@@ -1,5 +1,5 @@
 // Literal address checks; see host_address.h.
-#include "host_address.h"
+#include "xfr/host_address.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

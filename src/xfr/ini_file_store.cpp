@@ -1,5 +1,5 @@
 // Component.ctx on disk; see ini_file_store.h.
-#include "ini_file_store.h"
+#include "xfr/ini_file_store.h"
 
 namespace vek::xfr {
 

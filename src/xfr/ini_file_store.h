@@ -2,7 +2,7 @@
 // file, so a crash never leaves half a file and a planted link is replaced, not followed.
 #pragma once
 
-#include "ini_store.h"
+#include "xfr/ini_store.h"
 #include "platform/ini_file.h"
 
 #include <filesystem>

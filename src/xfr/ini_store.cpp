@@ -1,7 +1,7 @@
 // The in-memory INI store; see ini_store.h.
-#include "ini_store.h"
+#include "xfr/ini_store.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 namespace vek::xfr {
 

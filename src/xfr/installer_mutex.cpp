@@ -1,7 +1,7 @@
 // The installer mutex; see installer_mutex.h.
-#include "installer_mutex.h"
+#include "xfr/installer_mutex.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 #include <algorithm>
 #include <fcntl.h>

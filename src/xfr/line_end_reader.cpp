@@ -1,5 +1,5 @@
 // Reading text files for ASCII uploads; see line_end_reader.h.
-#include "line_end_reader.h"
+#include "xfr/line_end_reader.h"
 
 namespace vek::xfr {
 

@@ -1,5 +1,5 @@
 // About-box links; see links.h.
-#include "links.h"
+#include "xfr/links.h"
 
 namespace vek::xfr {
 

@@ -1,18 +1,18 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
-#include "about_box.h"
-#include "app_path_engine.h"
+#include "xfr/ui/about_box.h"
+#include "xfr/app_path_engine.h"
 #include "common/ui/qt_message_service.h"
-#include "component_ctx.h"
-#include "context_store.h"
-#include "curl_ftp_session.h"
-#include "ini_file_store.h"
-#include "installer_mutex.h"
-#include "main_window.h"
+#include "xfr/component_ctx.h"
+#include "xfr/context_store.h"
+#include "xfr/curl_ftp_session.h"
+#include "xfr/ini_file_store.h"
+#include "xfr/installer_mutex.h"
+#include "xfr/ui/main_window.h"
 #include "platform/version_record.h"
-#include "program_version.h"
-#include "registry_context_store.h"
-#include "xfr_settings.h"
+#include "xfr/program_version.h"
+#include "xfr/registry_context_store.h"
+#include "xfr/xfr_settings.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Main window decisions and the upload road; see main_window_logic.h.
-#include "main_window_logic.h"
+#include "xfr/main_window_logic.h"
 
-#include "host_address.h"
-#include "tokens.h"
-#include "transfer_dialog_logic.h"
-#include "xfr_settings.h"
+#include "xfr/host_address.h"
+#include "xfr/tokens.h"
+#include "xfr/transfer_dialog_logic.h"
+#include "xfr/xfr_settings.h"
 
 namespace vek::xfr {
 namespace {

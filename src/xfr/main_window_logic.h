@@ -3,11 +3,11 @@
 // The widget forwards to it and renders what it says.
 #pragma once
 
-#include "ftp_session.h"
-#include "message_service.h"
-#include "recent_lists.h"
-#include "secret_text.h"
-#include "upload_plan.h"
+#include "xfr/ftp_session.h"
+#include "xfr/message_service.h"
+#include "xfr/recent_lists.h"
+#include "xfr/secret_text.h"
+#include "xfr/upload_plan.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // three kinds, each with its own caption and an OK button.
 #pragma once
 
-#include "common/message_service.h"
+#include "common/window/message_service.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Version texts; see program_version.h.
-#include "program_version.h"
+#include "xfr/program_version.h"
 
 namespace vek::xfr {
 

@@ -1,7 +1,7 @@
 // Recent-entry lists; see recent_lists.h.
-#include "recent_lists.h"
+#include "xfr/recent_lists.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 namespace vek::xfr {
 namespace {

@@ -2,7 +2,7 @@
 // Context\Host (Host0..Host9), Context\VolSvol (VolSvol0..9, upper case) and Context\User.
 #pragma once
 
-#include "context_store.h"
+#include "xfr/context_store.h"
 
 #include <optional>
 #include <string>

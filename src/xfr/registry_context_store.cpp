@@ -1,5 +1,5 @@
 // Registry-backed context store; see registry_context_store.h.
-#include "registry_context_store.h"
+#include "xfr/registry_context_store.h"
 
 namespace vek::xfr {
 

@@ -1,7 +1,7 @@
 // The program's values in the per-user registry store (the ContextStore the window logic uses).
 #pragma once
 
-#include "context_store.h"
+#include "xfr/context_store.h"
 #include "platform/registry_store.h"
 
 namespace vek::xfr {

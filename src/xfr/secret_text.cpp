@@ -1,5 +1,5 @@
 // Wiping password buffers; see secret_text.h.
-#include "secret_text.h"
+#include "xfr/secret_text.h"
 
 #include <string.h>
 

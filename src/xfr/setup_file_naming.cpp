@@ -1,5 +1,5 @@
 // The naming rule and the Guardian name checks; see setup_file_naming.h.
-#include "setup_file_naming.h"
+#include "xfr/setup_file_naming.h"
 
 #include <cctype>
 #include <limits>

@@ -1,5 +1,5 @@
 // Token and trim helpers; see tokens.h.
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 namespace vek::xfr {
 

@@ -1,5 +1,5 @@
 // Transfer dialog decisions; see transfer_dialog_logic.h.
-#include "transfer_dialog_logic.h"
+#include "xfr/transfer_dialog_logic.h"
 
 namespace vek::xfr {
 

@@ -2,7 +2,7 @@
 // result it ends with. The widget forwards its events here and acts on the answers.
 #pragma once
 
-#include "transfer_run.h"
+#include "xfr/transfer_run.h"
 
 #include <atomic>
 #include <string>

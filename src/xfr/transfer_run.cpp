@@ -1,7 +1,7 @@
 // The upload run; see transfer_run.h.
-#include "transfer_run.h"
+#include "xfr/transfer_run.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 namespace vek::xfr {
 

@@ -3,8 +3,8 @@
 // observer's calls come from that thread.
 #pragma once
 
-#include "ftp_session.h"
-#include "upload_plan.h"
+#include "xfr/ftp_session.h"
+#include "xfr/upload_plan.h"
 
 #include <atomic>
 #include <string>

@@ -1,7 +1,7 @@
 // Building the uploads of one OK; see upload_plan.h.
-#include "upload_plan.h"
+#include "xfr/upload_plan.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 #include <map>
 

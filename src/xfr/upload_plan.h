@@ -2,7 +2,7 @@
 // Guardian names, in list order, and the files that must not be sent.
 #pragma once
 
-#include "setup_file_naming.h"
+#include "xfr/setup_file_naming.h"
 
 #include <filesystem>
 #include <string>

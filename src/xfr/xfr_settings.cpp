@@ -1,7 +1,7 @@
 // FTP settings; see xfr_settings.h.
-#include "xfr_settings.h"
+#include "xfr/xfr_settings.h"
 
-#include "tokens.h"
+#include "xfr/tokens.h"
 
 namespace vek::xfr {
 

@@ -1,8 +1,8 @@
 // Settings of the FTP connection, in the program's registry key (values FtpTls and FtpTlsCaFile).
 #pragma once
 
-#include "context_store.h"
-#include "ftp_session.h"
+#include "xfr/context_store.h"
+#include "xfr/ftp_session.h"
 
 #include <optional>
 #include <string_view>

@@ -2,11 +2,11 @@
 // whose reply the bytes stand for, the second how many bytes arrive per poll; the rest is what
 // the gateway sends. Nothing may crash, read out of bounds or loop for ever.
 #include "DavUvavX.h"
-#include "backend.h"
-#include "connection/tcp_port.h"
-#include "handle_table.h"
-#include "packet/gw_header.h"
-#include "util/bytes.h"
+#include "comm/backend.h"
+#include "comm/connection/tcp_port.h"
+#include "comm/handle_table.h"
+#include "comm/packet/gw_header.h"
+#include "comm/util/bytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Fuzzes the walk over a host reply's NUL-separated name list: the first byte is the last index,
 // the next two the size the caller claims (big-endian), the rest the reply bytes.
-#include "common/text_utils.h"
+#include "common/text/text_utils.h"
 
 #include <cstdint>
 #include <cstdlib>

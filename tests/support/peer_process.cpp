@@ -1,6 +1,6 @@
 // Starting and stopping the host simulator. The port comes back through a pipe, so the test
 // waits exactly as long as the simulator needs to start; the child dies with its parent.
-#include "peer_process.h"
+#include "support/peer_process.h"
 
 #include <csignal>
 #include <cstdlib>

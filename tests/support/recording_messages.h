@@ -2,7 +2,7 @@
 // default answer, unless told otherwise).
 #pragma once
 
-#include "common/message_service.h"
+#include "common/window/message_service.h"
 
 #include <deque>
 #include <string>

@@ -1,5 +1,5 @@
 // Private home folder for tests; see temp_home.h.
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <cstdlib>
 #include <stdexcept>

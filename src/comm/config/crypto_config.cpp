@@ -1,10 +1,10 @@
 // Reading the encryption constants. The prime is 128 hexadecimal digits, longer than one
 // configuration value may be, so it is stored as two halves of 64 digits each.
-#include "config/crypto_config.h"
+#include "comm/config/crypto_config.h"
 
-#include "backend.h"
-#include "connection/tcp_port.h"
-#include "util/cat.h"
+#include "comm/backend.h"
+#include "comm/connection/tcp_port.h"
+#include "comm/util/cat.h"
 
 #include <charconv>
 #include <limits>

@@ -2,7 +2,7 @@
 // configuration (INI file or session) as the connection settings.
 #pragma once
 
-#include "comm/crypto/crypto_settings.h"
+#include "crypto/crypto_settings.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Reading one configuration value. The registry path is the application and version key under
 // the company key, then the current session's values; nothing is ever created or written, and
 // no failure of either store reaches the caller: the default applies.
-#include "config/profile_config.h"
+#include "comm/config/profile_config.h"
 
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"

@@ -2,7 +2,7 @@
 // (any letter case), otherwise the user's registry store of sessions, opened read-only.
 #pragma once
 
-#include "backend.h"
+#include "comm/backend.h"
 
 #include <string_view>
 

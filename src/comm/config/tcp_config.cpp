@@ -1,16 +1,16 @@
 // Reading the connection settings. Out-of-range values are clamped silently; only the host and
 // the port can fail a connect.
-#include "config/tcp_config.h"
+#include "comm/config/tcp_config.h"
 
-#include "backend.h"
-#include "config/crypto_config.h"
-#include "config/profile_config.h"
-#include "connection/tcp_port.h"
-#include "error_codes.h"
-#include "socket/socket_transport.h"
-#include "util/cat.h"
-#include "util/checks.h"
-#include "util/text.h"
+#include "comm/backend.h"
+#include "comm/config/crypto_config.h"
+#include "comm/config/profile_config.h"
+#include "comm/connection/tcp_port.h"
+#include "comm/error_codes.h"
+#include "comm/socket/socket_transport.h"
+#include "comm/util/cat.h"
+#include "comm/util/checks.h"
+#include "comm/util/text.h"
 
 #include <algorithm>
 #include <cstring>

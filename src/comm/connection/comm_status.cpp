@@ -1,8 +1,8 @@
 // The status record of VC_Error.
-#include "connection/comm_status.h"
+#include "comm/connection/comm_status.h"
 
-#include "error_text.h"
-#include "util/text.h"
+#include "comm/error_text.h"
+#include "comm/util/text.h"
 
 #include <algorithm>
 #include <cstring>

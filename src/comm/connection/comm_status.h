@@ -2,7 +2,7 @@
 #pragma once
 
 #include "DavUvavX.h"
-#include "connection/tcp_port.h"
+#include "comm/connection/tcp_port.h"
 
 namespace vek::comm {
 

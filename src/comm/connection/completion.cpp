@@ -1,8 +1,8 @@
 // The completion poll behind VC_Complete, the step time-outs, and the heartbeat.
-#include "connection/operations.h"
-#include "error_codes.h"
-#include "state_machine/driver.h"
-#include "util/cat.h"
+#include "comm/connection/operations.h"
+#include "comm/error_codes.h"
+#include "comm/state_machine/driver.h"
+#include "comm/util/cat.h"
 
 namespace vek::comm {
 namespace {

@@ -1,15 +1,15 @@
 // The steps a caller starts on a connection: each builds its request, resets the counters and
 // raises its first event; the rest happens in the state machine while the caller polls.
-#include "connection/operations.h"
+#include "comm/connection/operations.h"
 
-#include "backend.h"
-#include "crypt/body_cipher.h"
-#include "error_codes.h"
-#include "state_machine/driver.h"
-#include "trace/trace_writer.h"
-#include "util/cat.h"
-#include "util/checks.h"
-#include "util/text.h"
+#include "comm/backend.h"
+#include "comm/crypt/body_cipher.h"
+#include "comm/error_codes.h"
+#include "comm/state_machine/driver.h"
+#include "comm/trace/trace_writer.h"
+#include "comm/util/cat.h"
+#include "comm/util/checks.h"
+#include "comm/util/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // server list, write, read, heartbeat) and the completion poll with its time-outs.
 #pragma once
 
-#include "connection/tcp_port.h"
+#include "comm/connection/tcp_port.h"
 
 #include <cstdint>
 #include <string_view>

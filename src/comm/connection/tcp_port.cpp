@@ -1,11 +1,11 @@
 // The connection record and its primitive transfers: send the rest of a packet, take what has
 // arrived, tell whether a whole packet is held, drop the stream.
-#include "connection/tcp_port.h"
+#include "comm/connection/tcp_port.h"
 
-#include "error_codes.h"
-#include "trace/trace_writer.h"
-#include "util/cat.h"
-#include "util/text.h"
+#include "comm/error_codes.h"
+#include "comm/trace/trace_writer.h"
+#include "comm/util/cat.h"
+#include "comm/util/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "DavUvavX.h"
-#include "packet/gw_header.h"
-#include "packet/server_list.h"
-#include "state_machine/fsm.h"
-#include "transport.h"
-#include "util/clock.h"
+#include "comm/packet/gw_header.h"
+#include "comm/packet/server_list.h"
+#include "comm/state_machine/fsm.h"
+#include "comm/transport.h"
+#include "comm/util/clock.h"
 
 #include <array>
 #include <cstdint>

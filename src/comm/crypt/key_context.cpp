@@ -1,7 +1,7 @@
 // The session cipher of a key context.
-#include "crypt/key_context.h"
+#include "comm/crypt/key_context.h"
 
-#include "comm/crypto/session_cipher.h"
+#include "crypto/session_cipher.h"
 
 namespace vek::comm {
 

@@ -1,9 +1,9 @@
 // The synchronous family: each call runs a step through the polled exports and waits for it,
 // with a shared buffer to assemble one request in pieces.
 #include "DavUvavX.h"
-#include "error_codes.h"
-#include "exports/guard.h"
-#include "handle_table.h"
+#include "comm/error_codes.h"
+#include "comm/exports/guard.h"
+#include "comm/handle_table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // The common frame of the exports that act on one connection after the full handle check.
 #pragma once
 
-#include "exports/guard.h"
-#include "handle_table.h"
-#include "util/cat.h"
+#include "comm/exports/guard.h"
+#include "comm/handle_table.h"
+#include "comm/util/cat.h"
 
 #include <string_view>
 

@@ -1,15 +1,15 @@
 // Utility and error-text exports.
 #include "DavUvavX.h"
-#include "comm/crypto/local_key.h"
-#include "error_text.h"
-#include "exports/guard.h"
-#include "trace/trace_writer.h"
-#include "util/checks.h"
-#include "util/clock.h"
-#include "util/text.h"
+#include "crypto/local_key.h"
+#include "comm/error_text.h"
+#include "comm/exports/guard.h"
+#include "comm/trace/trace_writer.h"
+#include "comm/util/checks.h"
+#include "comm/util/clock.h"
+#include "comm/util/text.h"
 
 using namespace vek::comm;
-namespace crypto = vek::comm::crypto;
+namespace crypto = vek::crypto;
 
 extern "C" {
 

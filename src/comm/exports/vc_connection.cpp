@@ -1,13 +1,13 @@
 // Exports that make, poll, describe and free connections.
 #include "DavUvavX.h"
-#include "backend.h"
-#include "connection/comm_status.h"
-#include "connection/operations.h"
-#include "exports/guard.h"
-#include "handle_table.h"
-#include "trace/trace_writer.h"
-#include "util/cat.h"
-#include "util/text.h"
+#include "comm/backend.h"
+#include "comm/connection/comm_status.h"
+#include "comm/connection/operations.h"
+#include "comm/exports/guard.h"
+#include "comm/handle_table.h"
+#include "comm/trace/trace_writer.h"
+#include "comm/util/cat.h"
+#include "comm/util/text.h"
 
 #include <cstring>
 #include <new>

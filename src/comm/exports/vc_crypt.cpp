@@ -4,12 +4,12 @@
 // library's settings in force when the context is made; the encryption switch is one flag for
 // every connection of the process.
 #include "DavUvavX.h"
-#include "comm/crypto/key_agreement.h"
-#include "crypt/key_context.h"
-#include "exports/on_port.h"
+#include "crypto/key_agreement.h"
+#include "comm/crypt/key_context.h"
+#include "comm/exports/on_port.h"
 
 using namespace vek::comm;
-namespace crypto = vek::comm::crypto;
+namespace crypto = vek::crypto;
 
 namespace {
 

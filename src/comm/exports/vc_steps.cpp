@@ -1,8 +1,8 @@
 // Exports that start gateway steps and read what they brought back.
 #include "DavUvavX.h"
-#include "connection/operations.h"
-#include "exports/on_port.h"
-#include "util/text.h"
+#include "comm/connection/operations.h"
+#include "comm/exports/on_port.h"
+#include "comm/util/text.h"
 
 using namespace vek::comm;
 

@@ -1,7 +1,7 @@
 // Gateway packet header codec and request builders.
-#include "packet/gw_header.h"
+#include "comm/packet/gw_header.h"
 
-#include "util/bytes.h"
+#include "comm/util/bytes.h"
 
 #include <algorithm>
 #include <cstring>

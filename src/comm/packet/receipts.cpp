@@ -1,10 +1,10 @@
 // Checks on receipt of gateway packets.
-#include "packet/receipts.h"
+#include "comm/packet/receipts.h"
 
-#include "error_codes.h"
-#include "util/bytes.h"
-#include "util/cat.h"
-#include "util/text.h"
+#include "comm/error_codes.h"
+#include "comm/util/bytes.h"
+#include "comm/util/cat.h"
+#include "comm/util/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // connection and says whether the packet was accepted, refused or a warning reply.
 #pragma once
 
-#include "connection/tcp_port.h"
+#include "comm/connection/tcp_port.h"
 
 #include <span>
 

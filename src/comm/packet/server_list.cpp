@@ -1,8 +1,8 @@
 // The server-list store.
-#include "packet/server_list.h"
+#include "comm/packet/server_list.h"
 
-#include "packet/gw_header.h"
-#include "util/text.h"
+#include "comm/packet/gw_header.h"
+#include "comm/util/text.h"
 
 namespace vek::comm {
 

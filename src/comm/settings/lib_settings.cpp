@@ -1,8 +1,8 @@
 // The library's own settings object; see lib_settings.h.
 #include "comm/settings/lib_settings.h"
 
-#include "common/registry_values.h"
-#include "common/settings.h"
+#include "platform/registry_values.h"
+#include "common/identity/key_paths.h"
 #include "platform/registry_store.h"
 
 #include <string_view>
@@ -19,7 +19,7 @@ bool ReadBool(const platform::RegKey& key, std::string_view name, bool fallback)
     const auto value = key.value(name);
     if (!value)
         return fallback;
-    const auto number = common::NumberOf(*value);
+    const auto number = platform::NumberOf(*value);
     return number ? *number != 0 : fallback;
 }
 
@@ -28,7 +28,7 @@ std::int32_t ReadInteger(const platform::RegKey& key, std::string_view name, std
     const auto value = key.value(name);
     if (!value)
         return fallback;
-    const auto number = common::NumberOf(*value);
+    const auto number = platform::NumberOf(*value);
     return number ? static_cast<std::int32_t>(*number) : fallback;
 }
 
@@ -60,7 +60,7 @@ TLibIni::TLibIni(std::filesystem::path storeFile, const common::AppRecord& recor
         }
         if (const auto version = store.openKey(versionKeyPath_)) {
             const auto value = version->value("CurrentSession");
-            const auto text = value ? common::TextOf(*value) : std::nullopt;
+            const auto text = value ? platform::TextOf(*value) : std::nullopt;
             if (text && !text->empty())
                 session_ = text->substr(0, kSessionNameMax);
         }

@@ -4,7 +4,7 @@
 // earlier version's sessions and creating `Sessions` are the program's own settings object's job.
 #pragma once
 
-#include "common/app_record.h"
+#include "common/identity/app_record.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // back) when it is unloaded. Linked into the shared library only, so unit tests decide for
 // themselves when such an object exists.
 #include "comm/settings/lib_settings.h"
-#include "common/version_info.h"
+#include "common/identity/version_info.h"
 #include "platform/registry_store.h"
 
 namespace vek::comm {

@@ -1,13 +1,13 @@
 // Opening a connection: settings, socket, bind, a connect bounded by the time-out, and this
 // end's name, address and port for the connect request. A failed open leaves no socket behind.
-#include "socket/socket_connector.h"
+#include "comm/socket/socket_connector.h"
 
-#include "config/tcp_config.h"
-#include "connection/tcp_port.h"
-#include "error_codes.h"
-#include "socket/socket_errors.h"
-#include "socket/socket_transport.h"
-#include "util/cat.h"
+#include "comm/config/tcp_config.h"
+#include "comm/connection/tcp_port.h"
+#include "comm/error_codes.h"
+#include "comm/socket/socket_errors.h"
+#include "comm/socket/socket_transport.h"
+#include "comm/util/cat.h"
 
 #include <arpa/inet.h>
 

@@ -1,7 +1,7 @@
 // The connector that reads a connection's settings and opens its TCP socket to the gateway.
 #pragma once
 
-#include "backend.h"
+#include "comm/backend.h"
 
 namespace vek::comm {
 

@@ -1,6 +1,6 @@
 // The errno to socket-error table. The old numbers are 10000 plus the BSD number of the same
 // error, which differs from Linux's, so each one is listed.
-#include "socket/socket_errors.h"
+#include "comm/socket/socket_errors.h"
 
 #include <cerrno>
 #include <netdb.h>

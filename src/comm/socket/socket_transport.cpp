@@ -1,8 +1,8 @@
 // POSIX sockets under the transport interface. Receiving never blocks; connect and send are
 // bounded by the connection's time-out so that a silent gateway cannot freeze the caller.
-#include "socket/socket_transport.h"
+#include "comm/socket/socket_transport.h"
 
-#include "socket/socket_errors.h"
+#include "comm/socket/socket_errors.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

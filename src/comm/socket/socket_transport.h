@@ -2,7 +2,7 @@
 // look-up, a connect bounded by the step time-out, and this end's address.
 #pragma once
 
-#include "transport.h"
+#include "comm/transport.h"
 
 #include <array>
 #include <cstdint>

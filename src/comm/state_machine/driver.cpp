@@ -1,10 +1,10 @@
 // The driver loop and the actions of the transfer state machine.
-#include "state_machine/driver.h"
+#include "comm/state_machine/driver.h"
 
-#include "connection/operations.h"
-#include "error_codes.h"
-#include "packet/receipts.h"
-#include "util/cat.h"
+#include "comm/connection/operations.h"
+#include "comm/error_codes.h"
+#include "comm/packet/receipts.h"
+#include "comm/util/cat.h"
 
 namespace vek::comm {
 namespace {

@@ -2,7 +2,7 @@
 // the cell it lands in, and goes on with whatever event that action raises.
 #pragma once
 
-#include "connection/tcp_port.h"
+#include "comm/connection/tcp_port.h"
 
 namespace vek::comm {
 

@@ -1,5 +1,5 @@
 // Names and transition table of the transfer state machine.
-#include "state_machine/fsm.h"
+#include "comm/state_machine/fsm.h"
 
 namespace vek::comm {
 namespace {

@@ -1,8 +1,8 @@
 // The trace file writer.
-#include "trace/trace_writer.h"
+#include "comm/trace/trace_writer.h"
 
-#include "util/cat.h"
-#include "util/text.h"
+#include "comm/util/cat.h"
+#include "comm/util/text.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // opened and closed each time so every line is on disk at once.
 #pragma once
 
-#include "util/clock.h"
+#include "comm/util/clock.h"
 
 #include <cstdint>
 #include <filesystem>

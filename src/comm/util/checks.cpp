@@ -1,5 +1,5 @@
 // Syntax checks of IPv4 addresses, process names and user names.
-#include "util/checks.h"
+#include "comm/util/checks.h"
 
 #include <cstring>
 #include <string_view>

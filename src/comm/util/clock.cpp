@@ -1,5 +1,5 @@
 // The system clock and the deadline and delay built on it.
-#include "util/clock.h"
+#include "comm/util/clock.h"
 
 #include <ctime>
 

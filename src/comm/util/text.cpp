@@ -1,8 +1,8 @@
 // Small text and number helpers.
-#include "util/text.h"
+#include "comm/util/text.h"
 
-#include "util/cat.h"
-#include "util/clock.h"
+#include "comm/util/cat.h"
+#include "comm/util/clock.h"
 
 #include <algorithm>
 #include <cstring>

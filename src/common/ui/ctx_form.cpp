@@ -1,7 +1,7 @@
 // The windows' base; see ctx_form.h.
-#include "ctx_form.h"
+#include "common/ui/ctx_form.h"
 
-#include "common/form_placement.h"
+#include "common/window/form_placement.h"
 
 #include <QAction>
 #include <QGuiApplication>

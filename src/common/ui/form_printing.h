@@ -3,8 +3,8 @@
 // the choice of the current printer.
 #pragma once
 
-#include "common/message_service.h"
-#include "common/print_status.h"
+#include "common/window/message_service.h"
+#include "common/print/print_status.h"
 #include "common/ui/printer_job.h"
 
 #include <QRect>

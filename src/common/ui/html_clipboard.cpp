@@ -1,7 +1,7 @@
 // Clipboard writer; see html_clipboard.h.
-#include "html_clipboard.h"
+#include "common/ui/html_clipboard.h"
 
-#include "common/html_format.h"
+#include "common/text/html_format.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

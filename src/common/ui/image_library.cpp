@@ -1,5 +1,5 @@
 // Registration of the picture bundle; see image_library.h.
-#include "image_library.h"
+#include "common/ui/image_library.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // loaded. Pictures and animations are asked for by name (IDB_16_USER, AVI_PRINT_PROGRESS, ...).
 #pragma once
 
-#include "common/message_service.h"
+#include "common/window/message_service.h"
 
 #include <QPixmap>
 #include <QString>

@@ -1,5 +1,5 @@
 // Menu helpers; see menu_helpers.h.
-#include "menu_helpers.h"
+#include "common/ui/menu_helpers.h"
 
 #include <QAction>
 #include <QMenu>

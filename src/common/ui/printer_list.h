@@ -2,7 +2,7 @@
 // behind a small interface so tests can give a list of their own.
 #pragma once
 
-#include "common/print_status.h"
+#include "common/print/print_status.h"
 
 #include <string>
 #include <vector>

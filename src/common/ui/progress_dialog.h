@@ -2,7 +2,7 @@
 // an animation, a bar, a count line such as "Printing page 2 of 5", and a Cancel button.
 #pragma once
 
-#include "common/progress_model.h"
+#include "common/window/progress_model.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,5 +1,5 @@
 // Message boxes; see qt_message_service.h.
-#include "qt_message_service.h"
+#include "common/ui/qt_message_service.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 // host text never becomes markup).
 #pragma once
 
-#include "common/message_service.h"
+#include "common/window/message_service.h"
 
 namespace vek::common::ui {
 

@@ -1,7 +1,7 @@
 // Security combo boxes; see security_combo.h.
-#include "security_combo.h"
+#include "common/ui/security_combo.h"
 
-#include "common/security_vector.h"
+#include "common/nsk/security_vector.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // mailto links; see send_mail_to.h.
-#include "send_mail_to.h"
+#include "common/ui/send_mail_to.h"
 
-#include "common/mailto.h"
+#include "common/mail/mailto.h"
 
 #include <QByteArray>
 #include <QDesktopServices>

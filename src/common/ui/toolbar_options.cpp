@@ -1,5 +1,5 @@
 // The toolbar submenu; see toolbar_options.h.
-#include "toolbar_options.h"
+#include "common/ui/toolbar_options.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The about box; see about_box.h.
-#include "about_box.h"
+#include "xfr/ui/about_box.h"
 
-#include "links.h"
-#include "program_version.h"
+#include "xfr/links.h"
+#include "xfr/program_version.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // Widget adapters for the control-state store; see ctx_adapters.h.
-#include "ctx_adapters.h"
+#include "xfr/ui/ctx_adapters.h"
 
 #include <QFrame>
 #include <QGuiApplication>

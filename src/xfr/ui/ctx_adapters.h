@@ -2,7 +2,7 @@
 // is the splitter's share), a grid's columns, a tool button.
 #pragma once
 
-#include "component_ctx.h"
+#include "xfr/component_ctx.h"
 
 #include <QPointer>
 #include <QWidget>

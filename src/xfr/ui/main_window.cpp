@@ -1,10 +1,10 @@
 // The main window; see main_window.h.
-#include "main_window.h"
+#include "xfr/ui/main_window.h"
 
-#include "about_box.h"
-#include "ctx_adapters.h"
-#include "tokens.h"
-#include "transfer_dialog.h"
+#include "xfr/ui/about_box.h"
+#include "xfr/ui/ctx_adapters.h"
+#include "xfr/tokens.h"
+#include "xfr/ui/transfer_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

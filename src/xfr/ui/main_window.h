@@ -2,9 +2,9 @@
 // password, OK to upload. A thin widget over MainWindowLogic.
 #pragma once
 
-#include "component_ctx.h"
-#include "main_window_logic.h"
-#include "program_version.h"
+#include "xfr/component_ctx.h"
+#include "xfr/main_window_logic.h"
+#include "xfr/program_version.h"
 
 #include <QMainWindow>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // The transfer status window; see transfer_dialog.h.
-#include "transfer_dialog.h"
+#include "xfr/ui/transfer_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

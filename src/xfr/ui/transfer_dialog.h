@@ -3,9 +3,9 @@
 // 2 (cancelled or closed before the run ended).
 #pragma once
 
-#include "ftp_session.h"
-#include "transfer_dialog_logic.h"
-#include "upload_plan.h"
+#include "xfr/ftp_session.h"
+#include "xfr/transfer_dialog_logic.h"
+#include "xfr/upload_plan.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // the user's registry store, read without creating anything; and the unit of a stored Timeout.
 #include "gateway_client.h"
 #include "platform/registry_store.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

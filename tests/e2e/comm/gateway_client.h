@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DavUvavX.h"
-#include "peer_process.h"
+#include "support/peer_process.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // Loading libDavUvavX.so into a program with a version record: after the program ends, its
 // `Window` key holds the library's five display options; loading alone created nothing else.
 #include "platform/registry_store.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

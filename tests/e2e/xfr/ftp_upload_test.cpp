@@ -1,10 +1,10 @@
 // End to end over loopback: the window logic and the libcurl FTP session against the FTP peer.
 // Asserts the exact command transcript, what the host ends up holding, and what the window shows.
-#include "curl_ftp_session.h"
+#include "xfr/curl_ftp_session.h"
 #include "ftp_peer.h"
-#include "main_window_logic.h"
-#include "temp_home.h"
-#include "transfer_dialog_logic.h"
+#include "xfr/main_window_logic.h"
+#include "support/temp_home.h"
+#include "xfr/transfer_dialog_logic.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Offscreen tests of the windows: the transfer dialog's results (including a close as Cancel),
 // the main window's list, button and recent lists, its control state, an upload clicked through
 // the window against the FTP peer, and the about box.
-#include "about_box.h"
-#include "curl_ftp_session.h"
+#include "xfr/ui/about_box.h"
+#include "xfr/curl_ftp_session.h"
 #include "ftp_peer.h"
-#include "main_window.h"
-#include "temp_home.h"
-#include "tokens.h"
-#include "transfer_dialog.h"
+#include "xfr/ui/main_window.h"
+#include "support/temp_home.h"
+#include "xfr/tokens.h"
+#include "xfr/ui/transfer_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

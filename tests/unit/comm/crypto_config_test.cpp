@@ -1,10 +1,10 @@
 // The encryption constants read from a configuration: missing values keep their defaults, a
 // malformed or out-of-range value refuses the whole set, and a connection's configuration puts
 // its set in force.
-#include "config/crypto_config.h"
-#include "config/profile_config.h"
-#include "config/tcp_config.h"
-#include "connection/tcp_port.h"
+#include "comm/config/crypto_config.h"
+#include "comm/config/profile_config.h"
+#include "comm/config/tcp_config.h"
+#include "comm/connection/tcp_port.h"
 
 #include <cstdio>
 #include <fstream>
@@ -12,7 +12,8 @@
 #include <map>
 
 using namespace vek::comm;
-using vek::comm::crypto::CryptoSettings;
+using vek::crypto::CryptoSettings;
+namespace crypto = vek::crypto;
 
 namespace {
 

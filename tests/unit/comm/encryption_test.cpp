@@ -1,11 +1,11 @@
 // Encrypted traffic through the exported functions: the test plays the gateway's side of the
 // key agreement with OpenSSL's big numbers and encrypts and decrypts message bodies with the
 // OpenSSL oracle, so that both ends share nothing but the protocol.
-#include "comm/crypto/crypto_settings.h"
-#include "crypt/key_context.h"
+#include "crypto/crypto_settings.h"
+#include "comm/crypt/key_context.h"
 #include "fake_gateway.h"
-#include "handle_table.h"
-#include "openssl_oracle.h"
+#include "comm/handle_table.h"
+#include "unit/crypto/openssl_oracle.h"
 
 #include <gtest/gtest.h>
 #include <random>

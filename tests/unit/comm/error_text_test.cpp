@@ -1,9 +1,9 @@
 // Tests of the error names and texts (VC_Message, VC_ECodeName) and of the status record that
 // VC_Error composes from a connection's error fields.
 #include "DavUvavX.h"
-#include "connection/comm_status.h"
-#include "error_codes.h"
-#include "error_text.h"
+#include "comm/connection/comm_status.h"
+#include "comm/error_codes.h"
+#include "comm/error_text.h"
 #include "fake_gateway.h"
 
 #include <algorithm>

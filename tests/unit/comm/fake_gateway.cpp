@@ -1,9 +1,9 @@
 // The in-memory gateway, connector, clock and fixture of the library's tests.
 #include "fake_gateway.h"
 
-#include "handle_table.h"
-#include "trace/trace_writer.h"
-#include "util/bytes.h"
+#include "comm/handle_table.h"
+#include "comm/trace/trace_writer.h"
+#include "comm/util/bytes.h"
 
 #include <algorithm>
 #include <cstring>

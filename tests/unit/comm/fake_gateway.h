@@ -4,11 +4,11 @@
 #pragma once
 
 #include "DavUvavX.h"
-#include "backend.h"
-#include "connection/tcp_port.h"
-#include "packet/gw_header.h"
-#include "temp_home.h"
-#include "util/clock.h"
+#include "comm/backend.h"
+#include "comm/connection/tcp_port.h"
+#include "comm/packet/gw_header.h"
+#include "support/temp_home.h"
+#include "comm/util/clock.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,10 +1,10 @@
 // Where the library is sounder than the plain reading of the protocol, and the odd behaviour it
 // keeps on purpose: each sounder case fails on the behaviour it replaces.
-#include "crypt/body_cipher.h"
+#include "comm/crypt/body_cipher.h"
 #include "fake_gateway.h"
-#include "handle_table.h"
-#include "trace/trace_writer.h"
-#include "util/bytes.h"
+#include "comm/handle_table.h"
+#include "comm/trace/trace_writer.h"
+#include "comm/util/bytes.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The transition table: names, every defined cell as data, and refused pairs.
-#include "state_machine/fsm.h"
+#include "comm/state_machine/fsm.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,7 +1,7 @@
 // The handle table through the exports: slots, the connection kind, and what every export does
 // with a handle that is not taken.
 #include "fake_gateway.h"
-#include "handle_table.h"
+#include "comm/handle_table.h"
 
 #include <cstring>
 #include <functional>

@@ -1,10 +1,10 @@
 // The library's own settings object: what it reads at load, what it writes back at unload, and
 // that a program without a version record leaves the store alone.
 #include "comm/settings/lib_settings.h"
-#include "common/app_record.h"
-#include "common/settings.h"
+#include "common/identity/app_record.h"
+#include "client/session/settings.h"
 #include "platform/registry_store.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The packet codec: header layout, every request's bytes, and the chunk rule.
-#include "packet/gw_header.h"
+#include "comm/packet/gw_header.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,9 +1,9 @@
 // The clamps of the connection settings, the unit of a stored Timeout, and which store a
 // configuration name selects.
-#include "config/profile_config.h"
-#include "config/tcp_config.h"
-#include "connection/tcp_port.h"
-#include "socket/socket_errors.h"
+#include "comm/config/profile_config.h"
+#include "comm/config/tcp_config.h"
+#include "comm/connection/tcp_port.h"
+#include "comm/socket/socket_errors.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

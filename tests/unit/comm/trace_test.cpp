@@ -1,8 +1,8 @@
 // The trace writer: the three line types, where a file lands, and how it is opened.
 #include "DavUvavX.h"
 #include "fake_gateway.h"
-#include "temp_home.h"
-#include "trace/trace_writer.h"
+#include "support/temp_home.h"
+#include "comm/trace/trace_writer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Steps against the in-memory gateway: the roads through the state machine, message cutting and
 // joining, reads, malformed replies with their codes, time-outs, heartbeat and disconnect.
-#include "error_codes.h"
+#include "comm/error_codes.h"
 #include "fake_gateway.h"
-#include "util/bytes.h"
+#include "comm/util/bytes.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The library's utilities: syntax checks, swaps, number texts, the clock, deadlines and delay.
 #include "DavUvavX.h"
 #include "fake_gateway.h"
-#include "util/clock.h"
-#include "util/text.h"
+#include "comm/util/clock.h"
+#include "comm/util/text.h"
 
 #include <climits>
 #include <gtest/gtest.h>

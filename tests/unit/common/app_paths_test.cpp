@@ -1,8 +1,8 @@
 // Program data folders: where they are, when they are made, with which modes, and names from
 // outside text.
-#include "common/app_paths.h"
-#include "recording_messages.h"
-#include "temp_home.h"
+#include "common/paths/app_paths.h"
+#include "support/recording_messages.h"
+#include "support/temp_home.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The application record, the keys derived from it, the display version and version ordering.
-#include "common/app_record.h"
-#include "common/version_order.h"
+#include "common/identity/app_record.h"
+#include "common/identity/version_order.h"
 
 #include <gtest/gtest.h>
 

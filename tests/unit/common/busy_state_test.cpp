@@ -1,5 +1,5 @@
 // Nesting of busy periods, suspend and resume, and when the two handlers run.
-#include "common/busy_state.h"
+#include "common/window/busy_state.h"
 
 #include <gtest/gtest.h>
 #include <string>

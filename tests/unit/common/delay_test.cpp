@@ -1,6 +1,6 @@
 // The delay keeps events flowing, lasts at least its length on the monotonic clock, and sleeps
 // rather than spins.
-#include "common/delay.h"
+#include "common/qt/delay.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // FORM.ctx placement: what a section gives back for windows of either border, what is written for
 // each state, and saved positions that no longer lie on a screen.
-#include "common/form_placement.h"
+#include "common/window/form_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Julian timestamps to date-time values through the time base and the session's zone.
-#include "common/host_time.h"
+#include "common/time/host_time.h"
 #include "zone_fixtures.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // HTML renderings: values are escaped, the document has its fixed frame around the body.
-#include "common/html_format.h"
+#include "common/text/html_format.h"
 
 #include <gtest/gtest.h>
 

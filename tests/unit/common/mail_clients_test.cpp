@@ -1,6 +1,6 @@
 // The desktop's mail programs: which desktop entries count, which folder wins, and reading and
 // setting the default through the xdg-mime stand-in.
-#include "common/mail_clients.h"
+#include "common/mail/mail_clients.h"
 #include "mail_standins.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Mail sent directly: the exact message handed to sendmail, header injection refused, MIME parts
 // that decode back to what was attached, and sendmail's failures.
-#include "common/child_process.h"
-#include "common/mail_message.h"
+#include "platform/child_process.h"
+#include "common/mail/mail_message.h"
 #include "mail_standins.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +26,11 @@ MailMessage Notice()
 // Independent decoding through coreutils.
 std::string Base64Decode(const std::string& text)
 {
-    ChildOptions options;
+    platform::ChildOptions options;
     options.input = text;
     options.captureOutput = true;
     options.maxOutput = 1 << 20;
-    return RunChild({"/usr/bin/base64", "-d"}, options).output;
+    return platform::RunChild({"/usr/bin/base64", "-d"}, options).output;
 }
 
 // The base64 text of the part that follows `header` up to the next boundary line.
@@ -219,7 +219,7 @@ TEST_F(MailMessageFilesTest, BadMessageOrMissingSendmail)
     EXPECT_FALSE(Argv("sendmail"));
 
     fs::remove(bin() / "sendmail");
-    if (IsOnPath("/usr/sbin/sendmail") || IsOnPath("/usr/lib/sendmail"))
+    if (platform::IsOnPath("/usr/sbin/sendmail") || platform::IsOnPath("/usr/lib/sendmail"))
         GTEST_SKIP() << "this machine has a sendmail of its own";
     EXPECT_EQ(SendMail(Notice()).text, "The mail could not be sent: sendmail was not found.");
 }

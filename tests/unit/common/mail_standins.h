@@ -3,7 +3,7 @@
 // desktop entries.
 #pragma once
 
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // The mailto link: no character of a field can end it early or add a header.
-#include "common/mailto.h"
+#include "common/mail/mailto.h"
 
 #include <gtest/gtest.h>
 

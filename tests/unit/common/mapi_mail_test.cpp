@@ -1,9 +1,9 @@
 // Mail through the desktop's composer: the error table and box, the composer's exact arguments,
 // its exit statuses, and the private attachment copies that outlive the call.
-#include "common/mail_attachments.h"
-#include "common/mapi_mail.h"
+#include "common/mail/mail_attachments.h"
+#include "common/mail/mapi_mail.h"
 #include "mail_standins.h"
-#include "recording_messages.h"
+#include "support/recording_messages.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Guardian, system and alias name checks, object-type names and system-name extraction.
-#include "common/nsk_names.h"
+#include "common/nsk/nsk_names.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Password masks: each class, literals, the empty and default masks, and the randomness of the
 // choice within a class.
-#include "common/password_mask.h"
+#include "common/password/password_mask.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The legacy scrambled password form, kept to migrate stored values once.
-#include "common/password_scrambler.h"
+#include "common/password/password_scrambler.h"
 
 #include <gtest/gtest.h>
 #include <string>

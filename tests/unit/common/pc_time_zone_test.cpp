@@ -1,6 +1,6 @@
 // The PC's zone as a stored record agrees with QTimeZone on the local time of every instant.
-#include "common/pc_time_zone.h"
-#include "common/time_zone_rules.h"
+#include "common/qt/pc_time_zone.h"
+#include "common/time/time_zone_rules.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // Printer status texts, display names, CUPS state reasons and the printable rectangle.
-#include "common/print_status.h"
+#include "common/print/print_status.h"
 
 #include <gtest/gtest.h>
 #include <string>

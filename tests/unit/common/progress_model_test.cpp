@@ -1,5 +1,5 @@
 // The progress dialog's modes, count line, range and cancelled flag, without a window.
-#include "common/progress_model.h"
+#include "common/window/progress_model.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // Security vector letters, codes and combo texts.
-#include "common/security_vector.h"
+#include "common/nsk/security_vector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The list of known systems: one entry per name, kept in the order learnt.
-#include "common/system_list.h"
+#include "common/nsk/system_list.h"
 
 #include <gtest/gtest.h>
 

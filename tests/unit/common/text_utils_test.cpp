@@ -1,5 +1,5 @@
 // Text and number helpers: switch texts, hexadecimal, record fields, counts, host name lists.
-#include "common/text_utils.h"
+#include "common/text/text_utils.h"
 
 #include <array>
 #include <gtest/gtest.h>

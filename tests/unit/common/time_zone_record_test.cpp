@@ -1,5 +1,5 @@
 // The stored 172-byte zone record: field offsets, byte order and length checks.
-#include "common/time_zone_record.h"
+#include "common/time/time_zone_record.h"
 #include "zone_fixtures.h"
 
 #include <gtest/gtest.h>

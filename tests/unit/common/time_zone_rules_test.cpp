@@ -1,6 +1,6 @@
 // Local time of a stored zone record: both changes of northern and southern summers, zones
 // without daylight time, absolute dates, the all-zero record and the inverse.
-#include "common/time_zone_rules.h"
+#include "common/time/time_zone_rules.h"
 #include "zone_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Parsing of user names and numbers, with system prefixes and '*' parts.
-#include "common/nsk_names.h"
+#include "common/nsk/nsk_names.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,7 +1,7 @@
 // The busy-state object under a real (offscreen) application: input swallowed while busy and
 // delivered after, nested and suspended periods, window-manager closes, and the idle quit.
-#include "common/delay.h"
-#include "common/vek_app.h"
+#include "common/qt/delay.h"
+#include "common/ui/vek_app.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // The file filter's '*' / '?' match, its case rule and its backtrack limit.
-#include "common/nsk_names.h"
+#include "common/nsk/nsk_names.h"
 
 #include <gtest/gtest.h>
 #include <string>

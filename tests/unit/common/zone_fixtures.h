@@ -1,8 +1,8 @@
 // Zone records and instants shared by the host-time tests.
 #pragma once
 
-#include "common/time_zone_record.h"
-#include "common/time_zone_rules.h"
+#include "common/time/time_zone_record.h"
+#include "common/time/time_zone_rules.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // INI files: the private-profile reading rules, writes that keep the rest of the file, and
 // saving that replaces the file whole or not at all.
 #include "platform/ini_file.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The settings store: names, types, orders, key trees, the read-only stores, several writers at
 // once, and files that are not ours.
 #include "platform/registry_store.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The secret store: wiped secret texts, the desktop backend without a secret service, and (inside
 // a private D-Bus session with gnome-keyring, see tests/support/with_secret_service) with one.
 #include "platform/secret_store.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // misread, in files that are not ELF, are cut short or point outside themselves.
 #include "platform/version_record.h"
 #include "platform/version_record_layout.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <array>
 #include <cstdint>

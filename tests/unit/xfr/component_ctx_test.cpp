@@ -1,6 +1,6 @@
 // The control-state store over fake controls: round trips, the first run, malformed values, the
 // form tags, and grids matched by caption.
-#include "component_ctx.h"
+#include "xfr/component_ctx.h"
 
 #include <gtest/gtest.h>
 
@@ -167,8 +167,8 @@ TEST(ComponentCtx, ToolButtonsHeightsAndOtherControls)
 } // namespace
 } // namespace vek::xfr
 
-#include "ini_file_store.h"
-#include "temp_home.h"
+#include "xfr/ini_file_store.h"
+#include "support/temp_home.h"
 
 #include <fstream>
 #include <sstream>

@@ -2,7 +2,7 @@
 // fails the logon, the CWD or chosen uploads on request.
 #pragma once
 
-#include "ftp_session.h"
+#include "xfr/ftp_session.h"
 
 #include <set>
 #include <string>

@@ -1,8 +1,8 @@
 // The main window's button rule and its upload road over a recording FTP session: what is sent,
 // in which order, what is remembered, and what the window then shows.
 #include "fake_ftp_session.h"
-#include "main_window_logic.h"
-#include "transfer_dialog_logic.h"
+#include "xfr/main_window_logic.h"
+#include "xfr/transfer_dialog_logic.h"
 
 #include <gtest/gtest.h>
 

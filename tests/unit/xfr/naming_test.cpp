@@ -1,7 +1,7 @@
 // The naming rule, the name checks and the upload plan built from a selection.
-#include "host_address.h"
-#include "setup_file_naming.h"
-#include "upload_plan.h"
+#include "xfr/host_address.h"
+#include "xfr/setup_file_naming.h"
+#include "xfr/upload_plan.h"
 
 #include <gtest/gtest.h>
 

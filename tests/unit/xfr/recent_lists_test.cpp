@@ -1,6 +1,6 @@
 // Recent hosts, subvolumes and users: loading, the push into slot 0 and what counts as known.
-#include "recent_lists.h"
-#include "xfr_settings.h"
+#include "xfr/recent_lists.h"
+#include "xfr/xfr_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +89,8 @@ TEST(XfrSettings, EncryptionSettingDefaultsToTry)
 } // namespace
 } // namespace vek::xfr
 
-#include "registry_context_store.h"
-#include "temp_home.h"
+#include "xfr/registry_context_store.h"
+#include "support/temp_home.h"
 
 namespace vek::xfr {
 namespace {

@@ -1,10 +1,10 @@
 // Start-up pieces: the per-user folder and /cache=, the setup folder argument, the installer
 // mutex name and lock file, the version texts and the about-box links.
-#include "app_path_engine.h"
-#include "installer_mutex.h"
-#include "links.h"
-#include "program_version.h"
-#include "temp_home.h"
+#include "xfr/app_path_engine.h"
+#include "xfr/installer_mutex.h"
+#include "xfr/links.h"
+#include "xfr/program_version.h"
+#include "support/temp_home.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Token helpers, trimming, the wiped password buffer and the ASCII line-end reader.
-#include "line_end_reader.h"
-#include "secret_text.h"
-#include "temp_home.h"
-#include "tokens.h"
+#include "xfr/line_end_reader.h"
+#include "xfr/secret_text.h"
+#include "support/temp_home.h"
+#include "xfr/tokens.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

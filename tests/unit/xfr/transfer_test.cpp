@@ -1,7 +1,7 @@
 // The upload run and the transfer dialog's decisions, over a recording FTP session.
 #include "fake_ftp_session.h"
-#include "transfer_dialog_logic.h"
-#include "transfer_run.h"
+#include "xfr/transfer_dialog_logic.h"
+#include "xfr/transfer_run.h"
 
 #include <gtest/gtest.h>
 

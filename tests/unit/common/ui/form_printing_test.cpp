@@ -1,10 +1,10 @@
 // Printing a window's pages through the print frame to a PDF file, read back with pdftotext:
 // the steps the callback sees, Cancel, printer errors, the print rectangle, choosing a printer.
-#include "common/silent_abort.h"
+#include "common/window/silent_abort.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/printer_list.h"
 #include "common/ui/progress_dialog.h"
-#include "recording_messages.h"
+#include "support/recording_messages.h"
 
 #include <QDir>
 #include <QFile>

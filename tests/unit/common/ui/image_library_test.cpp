@@ -2,7 +2,7 @@
 // really grey, animations that play and loop, and the errors of a missing or foreign bundle.
 #include "common/ui/image_library.h"
 #include "common/ui/image_names.h"
-#include "recording_messages.h"
+#include "support/recording_messages.h"
 
 #include <QCoreApplication>
 #include <QDir>

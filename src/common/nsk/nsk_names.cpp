@@ -1,0 +1,131 @@
+// Character classes, name kinds, object-type names, system names, aliases.
+#include "common/nsk/nsk_names.h"
+
+#include "common/nsk/nsk_name_text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vek::common {
+
+namespace {
+
+// Indexed by tONameType.
+constexpr std::array<TNameKindRules, 8> kKindRules{{
+    {false, true, false, false},  // ONT_Local
+    {false, false, false, false}, // ONT_SpecificLocal
+    {true, true, false, false},   // ONT_Network
+    {true, false, false, false},  // ONT_NetworkSpecific
+    {true, true, true, true},     // ONT_AllNetwork
+    {true, false, true, true},    // ONT_AllNetworkSpecific
+    {true, true, true, false},    // ONT_AnyNetwork
+    {true, false, true, false},   // ONT_AnyNetworkSpecific
+}};
+static_assert(kKindRules.size() == ONT_AnyNetworkSpecific + 1);
+
+// Indexed by the Safeguard object type; each name fits the 15 characters of the trace field.
+constexpr std::array<std::string_view, 14> kObjectTypes{
+    "UNKNOWN",    "VOLUME",     "SUBVOLUME",     "DISKFILE",    "DEVICE", "SUBDEVICE", "PROCESS",
+    "SUBPROCESS", "OBJECTTYPE", "SECURITYADMIN", "SYSOPERATOR", "USER",   "ALIAS",     "GROUP"};
+
+constexpr std::size_t kSystemNameMax = 8; // counting the backslash
+constexpr std::size_t kAliasMax = 32;
+
+} // namespace
+
+TNameKindRules NameKindRules(tONameType kind)
+{
+    if (kind >= kKindRules.size()) {
+        return {false, false, false, false};
+    }
+    return kKindRules[kind];
+}
+
+bool IsAlpha(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsAlnum(char c)
+{
+    return IsAlpha(c) || IsDigit(c);
+}
+
+std::string_view ObjectTypeToStr(int index)
+{
+    if (index == -1) {
+        return "ALL";
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= kObjectTypes.size()) {
+        return {};
+    }
+    return kObjectTypes[static_cast<std::size_t>(index)];
+}
+
+bool IsValidSystemName(std::string_view text, bool allowStar)
+{
+    std::size_t i = 0;
+    const auto onlyBlanksFrom = [&](std::size_t from) {
+        return text.find_first_not_of(' ', from) == std::string_view::npos;
+    };
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    if (i == text.size()) {
+        return true;
+    }
+    if (text[i] != '\\') {
+        return false;
+    }
+    ++i;
+    if (i == text.size()) {
+        return true;
+    }
+    if (allowStar && text[i] == '*') {
+        return onlyBlanksFrom(i + 1);
+    }
+    if (!IsAlpha(text[i])) {
+        return false;
+    }
+    std::size_t length = 2; // the backslash and the first letter
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == ' ') {
+            return onlyBlanksFrom(i);
+        }
+        if (!IsAlnum(text[i]) || ++length > kSystemNameMax) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ExtractSystemName(std::string_view name)
+{
+    std::string upper(detail::TrimName(name));
+    for (auto& c : upper) {
+        c = detail::UpperAscii(c);
+    }
+    upper.erase(std::min(upper.find('.'), upper.size()));
+    return IsValidSystemName(upper, false) ? upper : std::string();
+}
+
+bool IsValidAliasName(std::string_view text)
+{
+    const auto name = detail::TrimName(text);
+    if (name.empty() || name.size() > kAliasMax) {
+        return false;
+    }
+    for (const char c : name) {
+        if (!IsAlnum(c) && c != '.' && c != '-' && c != '_' && c != '*' && c != '?') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vek::common

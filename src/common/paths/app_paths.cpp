@@ -1,0 +1,126 @@
+// Program data folders; see app_paths.h.
+#include "common/paths/app_paths.h"
+
+#include "platform/safe_path.h"
+#include "common/text/text_utils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
+
+namespace vek::common {
+
+namespace {
+
+constexpr const char* kMakerFolder = "vek";
+constexpr const char* kDefaultCommonFolder = "/var/lib/orvalent";
+
+std::string WithSeparator(const std::filesystem::path& p)
+{
+    std::string s = p.string();
+    if (!s.empty() && s.back() != '/')
+        s.push_back('/');
+    return s;
+}
+
+// "<base>/vek/<program> <version>/", or empty when the base is unknown or the name refused.
+std::string DataPath(const std::filesystem::path& base, std::string_view program,
+                     std::string_view version)
+{
+    if (base.empty())
+        return {};
+    const auto path = platform::SafeChildPath(base / kMakerFolder,
+                                              std::string(program) + " " + std::string(version));
+    return path ? WithSeparator(*path) : std::string();
+}
+
+// mkdir -p with `mode` for every folder it creates (the umask does not narrow or widen it).
+bool MakeFolders(const std::filesystem::path& folder, mode_t mode)
+{
+    std::vector<std::filesystem::path> missing;
+    for (auto p = folder; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) == 0)
+            break;
+        missing.push_back(p);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), mode) != 0 && errno != EEXIST)
+            return false;
+        if (::chmod(it->c_str(), mode) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path LocalAppDataFolder()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::filesystem::path(home) / ".local" / "share";
+    return {};
+}
+
+std::filesystem::path CommonAppDataFolder()
+{
+    if (const char* common = std::getenv("VEK_COMMON_DATA"); common && *common == '/')
+        return common;
+    return kDefaultCommonFolder;
+}
+
+std::string ProgramNameOf(const std::filesystem::path& executable)
+{
+    const std::string name = executable.filename().string();
+    const auto at = UpperCase(name).find(".EXE");
+    return at == std::string::npos ? name : name.substr(0, at);
+}
+
+TAppPathEngine::TAppPathEngine(std::string_view programName, std::string_view displayVersion,
+                               MessageService* messages)
+    : user_(DataPath(LocalAppDataFolder(), programName, displayVersion)),
+      common_(DataPath(CommonAppDataFolder(), programName, displayVersion)), messages_(messages)
+{}
+
+const std::string& TAppPathEngine::UserPath()
+{
+    EnsureDir(user_, kUserFolderMode);
+    return user_;
+}
+
+const std::string& TAppPathEngine::CommonPath()
+{
+    EnsureDir(common_, kCommonFolderMode);
+    return common_;
+}
+
+void TAppPathEngine::SetPerUser(bool perUser)
+{
+    perUser_ = perUser;
+    current_ = perUser ? UserPath() : CommonPath();
+}
+
+std::optional<std::filesystem::path> TAppPathEngine::ChildPath(std::string_view name) const
+{
+    if (current_.empty())
+        return std::nullopt;
+    return platform::SafeChildPath(current_, name);
+}
+
+bool TAppPathEngine::EnsureDir(const std::string& path, mode_t mode)
+{
+    if (path.empty())
+        return false;
+    const std::string folder = path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    if (MakeFolders(folder, mode))
+        return true;
+    if (messages_)
+        messages_->Show("", "Can not create directory " + folder, MessageIcon::Error,
+                        MessageButtons::Ok);
+    return false;
+}
+
+} // namespace vek::common

@@ -1,0 +1,128 @@
+// The CBC routines: one chaining loop serves both ciphers, over their state words.
+#include "crypto/cbc.h"
+
+#include "crypto/endian.h"
+#include "crypto/wipe.h"
+
+namespace vek::crypto {
+namespace {
+
+// W is the number of 32-bit words in a block: 2 for DES, 4 for AES. `src` and `dst` are the
+// same buffer or do not overlap; each input block is read in full before its output is written.
+template <std::size_t W, class Schedule>
+void RunCbc(const Schedule& ks, std::uint8_t* chain, CbcDirection direction,
+            const std::uint8_t* src, std::uint8_t* dst, std::size_t length)
+{
+    constexpr std::size_t kBlock = 4 * W;
+    std::uint32_t v[W];
+    for (std::size_t w = 0; w < W; ++w) {
+        v[w] = Load32Be(chain + 4 * w);
+    }
+    const std::size_t full = length / kBlock;
+    if (direction == CbcDirection::Encrypt) {
+        for (std::size_t b = 0; b < full; ++b, src += kBlock, dst += kBlock) {
+            for (std::size_t w = 0; w < W; ++w) {
+                v[w] ^= Load32Be(src + 4 * w);
+            }
+            ks.EncryptWords(v);
+            for (std::size_t w = 0; w < W; ++w) {
+                Store32Be(v[w], dst + 4 * w);
+            }
+        }
+    } else {
+        std::size_t b = 0;
+        if constexpr (requires(std::uint32_t(*x)[4]) { ks.DecryptWords4(x); }) {
+            // Block decryptions do not depend on each other: four at a time.
+            for (; b + 4 <= full; b += 4, src += 4 * kBlock, dst += 4 * kBlock) {
+                std::uint32_t x[4][W];
+                for (std::size_t j = 0; j < 4; ++j) {
+                    for (std::size_t w = 0; w < W; ++w) {
+                        x[j][w] = Load32Be(src + kBlock * j + 4 * w);
+                    }
+                }
+                ks.DecryptWords4(x);
+                for (std::size_t j = 0; j < 4; ++j) {
+                    for (std::size_t w = 0; w < W; ++w) {
+                        const std::uint32_t c = Load32Be(src + kBlock * j + 4 * w);
+                        Store32Be(x[j][w] ^ v[w], dst + kBlock * j + 4 * w);
+                        v[w] = c;
+                    }
+                }
+            }
+        }
+        for (; b < full; ++b, src += kBlock, dst += kBlock) {
+            std::uint32_t c[W];
+            std::uint32_t x[W];
+            for (std::size_t w = 0; w < W; ++w) {
+                c[w] = x[w] = Load32Be(src + 4 * w);
+            }
+            ks.DecryptWords(x);
+            for (std::size_t w = 0; w < W; ++w) {
+                Store32Be(x[w] ^ v[w], dst + 4 * w);
+                v[w] = c[w];
+            }
+        }
+    }
+    // The tail takes a key stream block from the chaining value and leaves that value alone,
+    // so decryption meets the same block and undoes the XOR.
+    if (const std::size_t tail = length % kBlock; tail != 0) {
+        std::uint32_t k[W];
+        for (std::size_t w = 0; w < W; ++w) {
+            k[w] = v[w];
+        }
+        ks.EncryptWords(k);
+        std::uint8_t pad[kBlock];
+        for (std::size_t w = 0; w < W; ++w) {
+            Store32Be(k[w], pad + 4 * w);
+        }
+        for (std::size_t i = 0; i < tail; ++i) {
+            dst[i] = static_cast<std::uint8_t>(src[i] ^ pad[i]);
+        }
+        Wipe(k, sizeof k);
+        Wipe(pad, sizeof pad);
+    }
+    for (std::size_t w = 0; w < W; ++w) {
+        Store32Be(v[w], chain + 4 * w);
+    }
+}
+
+std::int16_t CheckCall(CbcDirection direction, std::size_t length, std::size_t room)
+{
+    if (length == 0 || length > kMaxCbcLength || room < length) {
+        return kCbcBadLength;
+    }
+    if (direction != CbcDirection::Encrypt && direction != CbcDirection::Decrypt) {
+        return kCbcBadDirection;
+    }
+    return kCbcOk;
+}
+
+} // namespace
+
+std::int16_t DesCbc(std::span<const std::uint8_t, kDesKeySize> key,
+                    std::span<std::uint8_t, kDesBlockSize> chain, CbcDirection direction,
+                    std::span<const std::uint8_t> source, std::span<std::uint8_t> destination)
+{
+    if (const auto rc = CheckCall(direction, source.size(), destination.size()); rc != kCbcOk) {
+        return rc;
+    }
+    const DesKeySchedule ks(key);
+    RunCbc<2>(ks, chain.data(), direction, source.data(), destination.data(), source.size());
+    return kCbcOk;
+}
+
+std::int16_t AesCbc(std::span<const std::uint8_t> key, std::span<std::uint8_t, kAesBlockSize> chain,
+                    CbcDirection direction, std::span<std::uint8_t> buffer)
+{
+    if (const auto rc = CheckCall(direction, buffer.size(), buffer.size()); rc != kCbcOk) {
+        return rc;
+    }
+    if (!IsAesKeyLength(key.size())) {
+        return kCbcBadKey;
+    }
+    const AesKeySchedule ks(key);
+    RunCbc<4>(ks, chain.data(), direction, buffer.data(), buffer.data(), buffer.size());
+    return kCbcOk;
+}
+
+} // namespace vek::crypto

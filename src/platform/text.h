@@ -1,0 +1,18 @@
+// ASCII text basics shared by every layer: blanks, trimming and case. Stored names and host texts
+// are compared byte-wise, so none of this depends on a locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vek::platform {
+
+// A blank is a space or one of the control characters tab to carriage return.
+bool IsBlank(char c);
+char UpperAscii(char c);
+
+std::string Trim(std::string_view text);
+std::string UpperCase(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);
+
+} // namespace vek::platform

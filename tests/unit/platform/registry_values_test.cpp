@@ -1,0 +1,57 @@
+// Number values below an open key: reads create nothing and accept a decimal text.
+#include "platform/registry_store.h"
+#include "platform/registry_values.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vek;
+
+constexpr const char* kSessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
+
+class RegistryValuesTest : public testing::Test {
+protected:
+    test::TempHome home;
+    platform::RegistryStore store = platform::RegistryStore::openUser();
+};
+
+TEST_F(RegistryValuesTest, ReadsNeverCreateTheKey)
+{
+    const auto sessions = store.createKey(kSessions);
+    EXPECT_EQ(platform::RegReadDWord(sessions, "Gone", "Timeout", 77), 77u);
+    EXPECT_FALSE(store.keyExists(std::string(kSessions) + "\\Gone"));
+}
+
+TEST_F(RegistryValuesTest, NumbersInEitherTypeOtherwiseTheFallback)
+{
+    const auto sessions = store.createKey(kSessions);
+    platform::RegWriteDWord(sessions, "Prod", "Timeout", 1800000);
+    const auto prod = *sessions.openSubKey("Prod");
+    EXPECT_EQ(prod.valueInfo("Timeout")->type, vek::platform::kRegDword);
+    EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "Timeout", 0), 1800000u);
+    EXPECT_EQ(platform::RegReadDWord(prod, "", "Timeout", 0), 1800000u);
+
+    prod.writeText("TcpIp_Port", " 2024 ");
+    EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 2024u);
+    prod.writeText("TcpIp_Port", "port");
+    EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
+    const std::uint8_t two[] = {1, 2};
+    prod.writeBinary("TcpIp_Port", two);
+    EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
+    prod.writeValue("TcpIp_Port", vek::platform::kRegDword, two); // a damaged number value
+    EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
+    EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "Missing", 5), 5u);
+}
+
+TEST_F(RegistryValuesTest, WritesThatCannotBeMadeAreDropped)
+{
+    store.createKey("Software");
+    const auto readOnly = vek::platform::RegistryStore::open(
+        home.registryFile(), vek::platform::RegistryAccess::ReadOnly);
+    platform::RegWriteDWord(readOnly.root(), "Software", "X", 1); // no exception
+    EXPECT_FALSE(store.openKey("Software")->hasValue("X"));
+}
+
+} // namespace
