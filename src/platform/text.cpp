@@ -7,7 +7,7 @@ namespace vek::platform {
 
 bool IsBlank(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return static_cast<unsigned char>(c) <= ' ';
 }
 
 char UpperAscii(char c)

@@ -7,7 +7,7 @@
 
 namespace vek::platform {
 
-// A blank is a space or one of the control characters tab to carriage return.
+// A blank is a space or a control character (a stray NUL or escape from a pasted value too).
 bool IsBlank(char c);
 char UpperAscii(char c);
 
