@@ -1,0 +1,162 @@
+// The commands of vekreg; see commands.h.
+#include "vekreg/commands.h"
+
+#include "vekreg/value_text.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace vek::vekreg {
+namespace {
+
+using platform::RegistryErrc;
+using platform::RegistryError;
+using platform::RegKey;
+
+// Binary data longer than this is cut short in a listing; `get` shows all of it.
+constexpr std::size_t kListedBytes = 16;
+
+constexpr std::string_view kDefaultValueName = "(default)";
+
+RegKey NeedKey(const platform::RegistryStore& store, const std::string& path)
+{
+    if (auto key = store.openKey(path))
+        return *key;
+    throw RegistryError(RegistryErrc::NotFound, "key \"" + Printable(path) +
+                                                    "\" does not exist in settings store " +
+                                                    store.file().string());
+}
+
+[[noreturn]] void NoSuchValue(const RegKey& key, const std::string& name)
+{
+    throw RegistryError(RegistryErrc::NotFound, "value \"" + Printable(name) +
+                                                    "\" does not exist in key \"" +
+                                                    Printable(key.path()) + "\"");
+}
+
+void List(const RegKey& key, std::ostream& out)
+{
+    for (const auto& name : key.subKeyNames())
+        out << Printable(name) << "\\\n";
+    struct Row {
+        std::string name, type, data;
+    };
+    std::vector<Row> rows;
+    std::size_t nameWidth = 0;
+    std::size_t typeWidth = 0;
+    for (const auto& value : key.values()) {
+        Row row{value.name.empty() ? std::string(kDefaultValueName) : Printable(value.name),
+                TypeName(value.type), DataLine(value, kListedBytes)};
+        nameWidth = std::max(nameWidth, row.name.size());
+        typeWidth = std::max(typeWidth, row.type.size());
+        rows.push_back(std::move(row));
+    }
+    for (const auto& row : rows) {
+        out << row.name << std::string(nameWidth - row.name.size() + 2, ' ') << row.type;
+        if (!row.data.empty())
+            out << std::string(typeWidth - row.type.size() + 2, ' ') << row.data;
+        out << '\n';
+    }
+}
+
+void Set(const Command& command, const RegKey& key)
+{
+    switch (command.type) {
+    case platform::kRegText:
+        key.writeText(command.valueName, command.text);
+        break;
+    case platform::kRegDword:
+        key.writeDword(command.valueName, command.number);
+        break;
+    default:
+        key.writeBinary(command.valueName, command.bytes);
+        break;
+    }
+}
+
+// Reading opens the store for reading only, so that neither a key nor the file is created;
+// deleting does the same when there is no file yet, as there is nothing to delete then.
+platform::RegistryStore OpenStore(const Command& command)
+{
+    using platform::RegistryAccess;
+    using platform::RegistryStore;
+    if (command.store == StoreChoice::Machine)
+        return RegistryStore::openMachine();
+    const auto file =
+        command.store == StoreChoice::File ? command.storeFile : RegistryStore::userStorePath();
+    std::error_code ec;
+    const bool writes = command.verb == Verb::Set ||
+                        ((command.verb == Verb::DeleteValue || command.verb == Verb::DeleteKey) &&
+                         std::filesystem::exists(file, ec));
+    return RegistryStore::open(file, writes ? RegistryAccess::ReadWrite : RegistryAccess::ReadOnly);
+}
+
+} // namespace
+
+void Execute(const Command& command, const platform::RegistryStore& store, std::ostream& out)
+{
+    switch (command.verb) {
+    case Verb::List:
+        List(NeedKey(store, command.key), out);
+        break;
+    case Verb::Get: {
+        const RegKey key = NeedKey(store, command.key);
+        const auto value = key.value(command.valueName);
+        if (!value)
+            NoSuchValue(key, command.valueName);
+        out << DataText(*value) << '\n';
+        break;
+    }
+    case Verb::Set:
+        Set(command, store.createKey(command.key));
+        break;
+    case Verb::DeleteValue: {
+        const RegKey key = NeedKey(store, command.key);
+        if (!key.deleteValue(command.valueName))
+            NoSuchValue(key, command.valueName);
+        break;
+    }
+    case Verb::DeleteKey:
+        // Asked first so that a missing key is reported as such even where the store could not
+        // be written (a read-only store or no file); the store refuses the root itself.
+        NeedKey(store, command.key);
+        store.deleteKey(command.key);
+        break;
+    case Verb::Help:
+    case Verb::Version:
+        break;
+    }
+}
+
+int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+        std::string_view version)
+{
+    Command command;
+    try {
+        command = ParseCommandLine(args);
+    } catch (const UsageError& e) {
+        err << "vekreg: " << e.what() << "\nTry 'vekreg --help' for more information.\n";
+        return kExitUsage;
+    }
+    if (command.verb == Verb::Help) {
+        out << UsageText();
+        return kExitOk;
+    }
+    if (command.verb == Verb::Version) {
+        out << "vekreg " << version << '\n';
+        return kExitOk;
+    }
+    try {
+        Execute(command, OpenStore(command), out);
+    } catch (const std::exception& e) {
+        err << "vekreg: " << e.what() << '\n';
+        return kExitFailed;
+    }
+    if (!out.flush()) {
+        err << "vekreg: the output could not be written\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+} // namespace vek::vekreg

@@ -1,0 +1,16 @@
+// vekreg: reads and changes the settings store from the command line.
+#include "platform/version_record.h"
+#include "vekreg/commands.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto record = vek::platform::ReadOwnVersionRecord();
+    const std::string version =
+        record ? record->file_version : std::string(vek::platform::kNoVersionRecord);
+    return vek::vekreg::Run(args, std::cout, std::cerr, version);
+}

@@ -1,0 +1,127 @@
+// The built bin/vekreg run as a process on a private store named by VEK_REGISTRY: a setting
+// changed and read back, its version record, and a failure's status and message.
+#include "platform/registry_store.h"
+#include "platform/version_record.h"
+#include "temp_home.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace vek::platform;
+namespace fs = std::filesystem;
+
+constexpr const char* kXfr = "Software\\Orvalent Inc.\\VEKXFR\\Default";
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    // Runs bin/vekreg with `args` in this test's environment, its output into files.
+    Outcome Vekreg(std::vector<std::string> args)
+    {
+        const char* bin = std::getenv("VEK_TEST_BIN");
+        if (!bin)
+            ADD_FAILURE() << "VEK_TEST_BIN is not set";
+        const std::string program = (fs::path(bin ? bin : ".") / "vekreg").string();
+        const fs::path out = home.root() / "stdout.txt";
+        const fs::path err = home.root() / "stderr.txt";
+        args.insert(args.begin(), program);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = -1;
+        const int rc =
+            ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        Outcome outcome;
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(rc);
+            return outcome;
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            outcome.exit = WEXITSTATUS(status);
+        outcome.out = ReadAll(out);
+        outcome.err = ReadAll(err);
+        return outcome;
+    }
+
+    vek::test::TempHome home; // VEK_REGISTRY names a file in it
+};
+// Suites carry the program's name as it is spelled, so that `ctest -R vekreg` picks them.
+using vekregProgram = ProgramFixture;
+
+TEST_F(vekregProgram, ChangesASettingAnotherProgramReads)
+{
+    Outcome r = Vekreg({"set", kXfr, "FtpTls", "text", "require"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    const auto key = RegistryStore::openUser(RegistryAccess::ReadOnly).openKey(kXfr);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->readText("FtpTls"), "require");
+    EXPECT_EQ(RegistryStore::userStorePath(), home.registryFile());
+
+    r = Vekreg({"set", kXfr, "Port", "dword", "990"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    r = Vekreg({"list", kXfr});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "FtpTls  text   require\n"
+                     "Port    dword  990 (0x000003de)\n");
+    EXPECT_EQ(Vekreg({"get", kXfr, "ftptls"}).out, "require\n");
+}
+
+TEST_F(vekregProgram, ReportsFailuresOnStandardErrorWithAStatus)
+{
+    Outcome r = Vekreg({"get", kXfr, "FtpTls"});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vekreg: key \"" + std::string(kXfr) + "\" does not exist in settings store " +
+                         home.registryFile().string() + "\n");
+    EXPECT_FALSE(fs::exists(home.registryFile())); // reading made no store
+
+    r = Vekreg({"set", kXfr, "Port", "dword", "0x1FFFFFFFF"});
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.err.find("is not a dword"), std::string::npos) << r.err;
+
+    r = Vekreg({"--help"});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out.rfind("Usage: vekreg ", 0), 0u) << r.out;
+
+    // The version comes from the record the build put into the program.
+    r = Vekreg({"--version"});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("vekreg [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << r.out;
+}
+
+} // namespace
