@@ -2,7 +2,7 @@
 // changed and read back, its version record, and a failure's status and message.
 #include "platform/registry_store.h"
 #include "platform/version_record.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 #include <cstdlib>
 #include <cstring>
