@@ -64,20 +64,24 @@ bool TIni::SectionExists(std::string_view section) const
     return SectionKey(section).has_value();
 }
 
+// Every look-up goes through the session's key name, so a name typed with a trailing backslash
+// ("Prod\\") reads and writes the same key that the session list shows ("Prod").
 std::optional<platform::RegKey> TIni::SectionKey(std::string_view section) const
 {
-    if (!key_ || !IsKeyName(section) || IsReservedSessionName(section))
+    const std::string name = SessionKeyName(section);
+    if (!key_ || !IsKeyName(name) || IsReservedSessionName(name))
         return std::nullopt;
-    return key_->openSubKey(section);
+    return key_->openSubKey(name);
 }
 
 platform::RegKey TIni::CreateSection(std::string_view section) const
 {
-    const std::string path = (key_ ? key_->path() : std::string()) + "\\" + std::string(section);
-    if (!key_ || !IsKeyName(section) || IsReservedSessionName(section))
+    const std::string name = SessionKeyName(section);
+    const std::string path = (key_ ? key_->path() : std::string()) + "\\" + name;
+    if (!key_ || !IsKeyName(name) || IsReservedSessionName(name))
         throw SettingsError("Failed to create key " + path);
     try {
-        return key_->createSubKey(section);
+        return key_->createSubKey(name);
     } catch (const platform::RegistryError&) {
         throw SettingsError("Failed to create key " + path);
     }
@@ -322,7 +326,7 @@ std::string TIni::AclKeyPath() const
     const std::string base = key_ ? key_->path() : std::string();
     if (flavour_ == IniFlavour::SessionConfig)
         return base + "\\" + std::string(kDefaultAclsKey);
-    return base + "\\" + session_ + "\\" + std::string(kDefaultAclsKey);
+    return base + "\\" + SessionKeyName(session_) + "\\" + std::string(kDefaultAclsKey);
 }
 
 std::optional<platform::RegKey> TIni::AclKey() const
@@ -344,7 +348,7 @@ std::vector<std::string> TIni::GetDefaultACLs() const
 
 void TIni::SetDefaultACLs(const std::vector<std::string>& lines)
 {
-    if (!key_ || (flavour_ == IniFlavour::Korvane && !IsKeyName(session_)))
+    if (!key_ || (flavour_ == IniFlavour::Korvane && !IsKeyName(SessionKeyName(session_))))
         throw SettingsError("Failed to create key " + AclKeyPath());
     const platform::RegKey parent =
         flavour_ == IniFlavour::SessionConfig ? *key_ : CreateSection(session_);

@@ -54,6 +54,25 @@ TEST_F(SettingsFunctions, NewSessionGetsEveryDefaultInOrderWithItsType)
     EXPECT_EQ(Stored(std::string(kSessions) + "\\Fresh", "User"), "**NONE**");
 }
 
+// A current session stored with a trailing backslash names the same key at every look-up: the
+// list shows it once, its values are read and written there, and its ACL templates hang below it.
+TEST_F(SettingsFunctions, TrailingBackslashNamesTheSameKeyEverywhere)
+{
+    TIni ini = OpenIni();
+    ini.SetSessionName("Prod\\");
+    EXPECT_EQ(ListSessions(ini), std::vector<std::string>{"Prod"});
+    store.openKey(std::string(kSessions) + "\\Prod")->writeText("PollInterval", "450");
+    EXPECT_TRUE(ini.SectionExists("Prod\\"));
+    EXPECT_EQ(ini.GetPollInterval(), 450);
+
+    ini.SetAutoLogoff(12);
+    EXPECT_EQ(Stored(std::string(kSessions) + "\\Prod", "AutoLogoff"), "12");
+    ini.SetDefaultACLs({"OPS=AAAA"});
+    EXPECT_EQ(Stored(std::string(kSessions) + "\\Prod\\DefaultACLs", "OPS"), "AAAA");
+    EXPECT_EQ(ini.GetDefaultACLs(), std::vector<std::string>{"OPS=AAAA"});
+    EXPECT_EQ(ListSessions(ini), std::vector<std::string>{"Prod"});
+}
+
 TEST_F(SettingsFunctions, ExistingPartialAndUnusableNamesWriteNothing)
 {
     store.createKey(std::string(kSessions) + "\\Default").writeText("Host_IP_Addr", "10.1.1.1");
