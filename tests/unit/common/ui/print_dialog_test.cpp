@@ -323,6 +323,25 @@ TEST_F(PrintDialog, TheLayoutComesBackInTheNextDialog)
     EXPECT_EQ(next.findChild<QLabel*>(QStringLiteral("lblFontSize"))->text(), "10");
 }
 
+TEST_F(PrintDialog, PropertiesOnlyForAPrinterThePrintSystemTakes)
+{
+    bool shown = false;
+    dialog->propertiesSheet = [&shown](QPrinter&) { return shown = true; };
+    dialog->show();
+    // Listed, but unknown to the print system: nothing opens and nothing is said.
+    QTest::mouseClick(Find<QPushButton>("cmdProperties"), Qt::LeftButton);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // Gone from the platform's list since the dialog opened.
+    fake.names = {"P2"};
+    QTest::mouseClick(Find<QPushButton>("cmdProperties"), Qt::LeftButton);
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Invalid Printer");
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(PrintDialog, ExecuteReturnsWhetherOKClosedIt)
 {
     QTimer::singleShot(0, [this] { ClickOK(); });
