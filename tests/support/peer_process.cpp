@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/inotify.h>
@@ -90,6 +91,8 @@ PeerProcess::PeerProcess(std::string_view script, PeerOptions options)
         throw std::runtime_error("fork failed");
     }
     if (pid_ == 0) {
+        // The signal comes when the thread that forked ends: peers are started from the test's
+        // own thread, which lives as long as the test.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) // the parent died before the line above
             ::_exit(126);
@@ -130,10 +133,12 @@ void PeerProcess::stop()
 
 std::vector<std::string> PeerProcess::transcript() const
 {
-    std::vector<std::string> lines;
     std::ifstream in(transcriptFile(), std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Only whole lines: a line without its end may still be being written.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
     return lines;
 }
 

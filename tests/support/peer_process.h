@@ -43,7 +43,7 @@ public:
     // The peer's private folder (removed with the object).
     const std::filesystem::path& folder() const { return folder_; }
 
-    // The lines of the transcript so far, as written.
+    // The whole lines of the transcript so far, as written.
     std::vector<std::string> transcript() const;
     // The same lines read as JSON; throws std::runtime_error at a line that is not one object.
     std::vector<JsonLine> records() const;
