@@ -1,7 +1,7 @@
 // The per-user folder and the /cache= option; see app_path_engine.h.
 #include "xfr/app_path_engine.h"
 
-#include "xfr/tokens.h"
+#include "platform/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,7 +44,7 @@ bool CreatePrivateFolders(const std::filesystem::path& path)
 
 bool IsCacheOption(const std::string& argument)
 {
-    return UpperAscii(argument.substr(0, kCachePrefix.size())) == kCachePrefix;
+    return platform::UpperCase(argument.substr(0, kCachePrefix.size())) == kCachePrefix;
 }
 
 AppPaths ResolveAppPaths(const std::vector<std::string>& arguments,
@@ -56,7 +56,7 @@ AppPaths ResolveAppPaths(const std::vector<std::string>& arguments,
     for (const auto& arg : arguments) {
         if (!IsCacheOption(arg))
             continue;
-        const std::string folder = Trimmed(arg.substr(kCachePrefix.size()));
+        const std::string folder = platform::Trim(arg.substr(kCachePrefix.size()));
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {
             out.fatalMessage = "Directory " + folder +

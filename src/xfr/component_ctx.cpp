@@ -2,6 +2,7 @@
 // and for windows and panels ok() turns false.
 #include "xfr/component_ctx.h"
 
+#include "platform/text.h"
 #include "xfr/tokens.h"
 
 #include <charconv>
@@ -12,7 +13,7 @@ namespace {
 
 std::optional<int> ToInt(std::string_view text)
 {
-    const std::string t = Trimmed(text);
+    const std::string t = platform::Trim(text);
     int value = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
@@ -41,7 +42,7 @@ std::string FromRect(const CtxRect& r)
 
 bool HasFourTokens(const std::string& text)
 {
-    return !Trimmed(text).empty() && CountTokens(text, '|') == 4;
+    return !platform::Trim(text).empty() && CountTokens(text, '|') == 4;
 }
 
 } // namespace
@@ -158,12 +159,12 @@ void ComponentCtx::readGrid(CtxControl& control, const char* section, int firstC
         const std::string entry = GetToken(text, '|', i);
         if (CountTokens(entry, ':') != 2)
             continue;
-        const std::string caption = UpperAscii(Trimmed(GetToken(entry, ':', 0)));
+        const std::string caption = platform::UpperCase(platform::Trim(GetToken(entry, ':', 0)));
         const auto width = ToInt(GetToken(entry, ':', 1));
         if (caption.empty() || !width)
             continue;
         for (int col = firstColumn; col < static_cast<int>(captions.size()); ++col) {
-            if (UpperAscii(Trimmed(captions[col])) == caption) {
+            if (platform::UpperCase(platform::Trim(captions[col])) == caption) {
                 control.setColumnWidth(col, *width);
                 break;
             }
@@ -177,7 +178,7 @@ void ComponentCtx::writeGrid(const CtxControl& control, const char* section, int
     const auto widths = control.columnWidths();
     std::string text;
     for (int col = firstColumn; col < static_cast<int>(captions.size()); ++col) {
-        if (Trimmed(captions[col]).empty() || col >= static_cast<int>(widths.size()))
+        if (platform::Trim(captions[col]).empty() || col >= static_cast<int>(widths.size()))
             continue;
         AppendWithSeparator(text, captions[col] + ":" + std::to_string(widths[col]), "|");
     }

@@ -1,13 +1,13 @@
 // The in-memory context store; see context_store.h.
 #include "xfr/context_store.h"
 
-#include "xfr/tokens.h"
+#include "platform/text.h"
 
 namespace vek::xfr {
 
 std::string MemoryContextStore::Fold(std::string_view text)
 {
-    return UpperAscii(text);
+    return platform::UpperCase(text);
 }
 
 bool MemoryContextStore::keyExists(std::string_view key) const

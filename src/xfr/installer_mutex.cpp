@@ -1,7 +1,7 @@
 // The installer mutex; see installer_mutex.h.
 #include "xfr/installer_mutex.h"
 
-#include "xfr/tokens.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -25,11 +25,11 @@ std::string InstallerMutexName(std::vector<std::string> fileNames,
                                const FileVersionReader& versionOf)
 {
     std::sort(fileNames.begin(), fileNames.end(), [](const std::string& a, const std::string& b) {
-        return UpperAscii(a) < UpperAscii(b);
+        return platform::UpperCase(a) < platform::UpperCase(b);
     });
     std::string name;
     for (const auto& file : fileNames) {
-        const std::string upper = UpperAscii(file);
+        const std::string upper = platform::UpperCase(file);
         for (const std::string sibling : kMutexSiblings) {
             const std::string bare = sibling.substr(0, sibling.size() - 4);
             if (upper != sibling && upper != bare)

@@ -1,6 +1,7 @@
 // Main window decisions and the upload road; see main_window_logic.h.
 #include "xfr/main_window_logic.h"
 
+#include "platform/text.h"
 #include "xfr/host_address.h"
 #include "xfr/tokens.h"
 #include "xfr/transfer_dialog_logic.h"
@@ -11,7 +12,7 @@ namespace {
 
 bool Blank(std::string_view text)
 {
-    return Trimmed(text).empty();
+    return platform::Trim(text).empty();
 }
 
 std::optional<std::uint16_t> ParsePort(std::string_view text)
@@ -43,7 +44,7 @@ ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selected
 {
     ButtonRule rule;
     rule.okEnabled = !Blank(fields.host) && !Blank(fields.port) && !Blank(fields.user) &&
-                     !Blank(fields.password.text()) && !Blank(fields.folder) &&
+                     !Blank(fields.password.view()) && !Blank(fields.folder) &&
                      !Blank(fields.volSvol) && fileCount > 0 && selectedCount > 0;
     if (fileCount > 0 && selectedCount == 0)
         rule.statusText = text::kNoneSelected;
@@ -78,10 +79,10 @@ std::string MainWindowLogic::loginFailureText(const FtpStatus& status) const
 
 void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& selectedNames)
 {
-    fields.host = Trimmed(fields.host);
-    fields.volSvol = UpperAscii(Trimmed(fields.volSvol));
-    fields.user = Trimmed(fields.user);
-    fields.port = Trimmed(fields.port);
+    fields.host = platform::Trim(fields.host);
+    fields.volSvol = platform::UpperCase(platform::Trim(fields.volSvol));
+    fields.user = platform::Trim(fields.user);
+    fields.port = platform::Trim(fields.port);
 
     if (CheckHostAddress(fields.host) == 0) {
         view_.focusHost();
@@ -90,7 +91,7 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     }
     // Checked before anything is sent: two files on one Guardian name would overwrite each
     // other while both are reported as transferred.
-    const UploadPlan plan = BuildUploadPlan(Trimmed(fields.folder), selectedNames);
+    const UploadPlan plan = BuildUploadPlan(platform::Trim(fields.folder), selectedNames);
     if (!plan.clashing.empty()) {
         ShowMessage(messages_, MessageKind::Error,
                     "These files would be stored as the same Nonstop Server file:\n" +
@@ -103,8 +104,9 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     FtpStatus status{FtpError::Login, "unusable logon text"};
     view_.setBusy(true);
     // Control characters would end the USER or PASS line early and start another command.
-    if (port && !HasControlCharacter(fields.user) && !HasControlCharacter(fields.password.text()))
-        status = ftp_.login({fields.host, *port, fields.user, SecretText(fields.password.text())});
+    if (port && !HasControlCharacter(fields.user) && !HasControlCharacter(fields.password.view()))
+        status = ftp_.login(
+            {fields.host, *port, fields.user, platform::SecretString(fields.password.view())});
     view_.setBusy(false);
     if (!status.ok()) {
         ShowMessage(messages_, MessageKind::Error, loginFailureText(status));

@@ -3,10 +3,10 @@
 // The widget forwards to it and renders what it says.
 #pragma once
 
+#include "platform/secret_string.h"
 #include "xfr/ftp_session.h"
 #include "xfr/message_service.h"
 #include "xfr/recent_lists.h"
-#include "xfr/secret_text.h"
 #include "xfr/upload_plan.h"
 
 #include <string>
@@ -35,7 +35,7 @@ struct MainFields {
     std::string port;
     std::string volSvol;
     std::string user;
-    SecretText password;
+    platform::SecretString password;
 };
 
 struct ButtonRule {

@@ -1,7 +1,7 @@
 // Recent-entry lists; see recent_lists.h.
 #include "xfr/recent_lists.h"
 
-#include "xfr/tokens.h"
+#include "platform/text.h"
 
 namespace vek::xfr {
 namespace {
@@ -50,7 +50,7 @@ void RecentLists::saveHostAndUser(const std::string& host, const std::string& us
 
 void RecentLists::saveVolSvol(const std::string& volSvol)
 {
-    push(RecentKind::VolSvol, UpperAscii(volSvol), true);
+    push(RecentKind::VolSvol, platform::UpperCase(volSvol), true);
 }
 
 void RecentLists::push(RecentKind kind, const std::string& text, bool ignoreCase)
@@ -62,7 +62,7 @@ void RecentLists::push(RecentKind kind, const std::string& text, bool ignoreCase
     for (const auto& slot : slots) {
         if (slot.empty())
             continue;
-        if (ignoreCase ? UpperAscii(slot) == UpperAscii(text) : slot == text)
+        if (ignoreCase ? platform::UpperCase(slot) == platform::UpperCase(text) : slot == text)
             return;
     }
     for (int i = kRecentSlots - 1; i > 0; --i)

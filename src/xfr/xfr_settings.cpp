@@ -1,13 +1,13 @@
 // FTP settings; see xfr_settings.h.
 #include "xfr/xfr_settings.h"
 
-#include "xfr/tokens.h"
+#include "platform/text.h"
 
 namespace vek::xfr {
 
 std::optional<FtpTls> ParseFtpTls(std::string_view text)
 {
-    const std::string t = UpperAscii(Trimmed(text));
+    const std::string t = platform::UpperCase(platform::Trim(text));
     if (t == "OFF")
         return FtpTls::Off;
     if (t == "TRY")
@@ -35,7 +35,7 @@ FtpOptions ReadFtpOptions(const ContextStore& store)
     FtpOptions options;
     if (const auto tls = store.readText("", kFtpTlsValue))
         options.tls = ParseFtpTls(*tls).value_or(FtpTls::Try);
-    options.caFile = Trimmed(store.readText("", kFtpTlsCaFileValue).value_or(""));
+    options.caFile = platform::Trim(store.readText("", kFtpTlsCaFileValue).value_or(""));
     return options;
 }
 

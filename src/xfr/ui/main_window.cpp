@@ -3,7 +3,6 @@
 
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/ctx_adapters.h"
-#include "xfr/tokens.h"
 #include "xfr/ui/transfer_dialog.h"
 
 #include <QApplication>

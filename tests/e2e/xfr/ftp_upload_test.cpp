@@ -1,9 +1,9 @@
 // End to end over loopback: the window logic and the libcurl FTP session against the FTP peer.
 // Asserts the exact command transcript, what the host ends up holding, and what the window shows.
-#include "xfr/curl_ftp_session.h"
 #include "ftp_peer.h"
-#include "xfr/main_window_logic.h"
 #include "support/temp_home.h"
+#include "xfr/curl_ftp_session.h"
+#include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
 
 #include <fstream>
@@ -230,7 +230,9 @@ TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
 {
     startPeer({"--stall", "SETUP,700"});
     CurlFtpSession ftp({}); // 60-second time-outs: only the abort can end the wait
-    ASSERT_TRUE(ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER", SecretText("secret")}).ok());
+    ASSERT_TRUE(
+        ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER", platform::SecretString("secret")})
+            .ok());
     ftp.command("GUARDIAN");
     ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB"));
     TransferDialogLogic logic;

@@ -1,7 +1,6 @@
-// Token helpers, trimming, the wiped password buffer and the ASCII line-end reader.
-#include "xfr/line_end_reader.h"
-#include "xfr/secret_text.h"
+// Token helpers and the ASCII line-end reader.
 #include "support/temp_home.h"
+#include "xfr/line_end_reader.h"
 #include "xfr/tokens.h"
 
 #include <fstream>
@@ -32,18 +31,6 @@ TEST(Tokens, AppendWithSeparatorSkipsBlankItems)
     AppendWithSeparator(list, "   ", ", ");
     AppendWithSeparator(list, "NAME2,700", ", ");
     EXPECT_EQ(list, "NAME1,101, NAME2,700");
-}
-
-TEST(SecretText, MovesAndClears)
-{
-    SecretText a("hunter2");
-    SecretText b(std::move(a));
-    EXPECT_TRUE(a.empty());
-    EXPECT_EQ(b.text(), "hunter2");
-    b.assign("x");
-    EXPECT_EQ(b.text(), "x");
-    b.clear();
-    EXPECT_TRUE(b.empty());
 }
 
 std::string ReadAll(const std::filesystem::path& p, bool text, std::size_t chunk)
