@@ -1,17 +1,17 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
-#include "xfr/ui/about_box.h"
-#include "xfr/app_path_engine.h"
 #include "common/ui/qt_message_service.h"
+#include "platform/version_record.h"
+#include "xfr/app_path_engine.h"
 #include "xfr/component_ctx.h"
 #include "xfr/context_store.h"
 #include "xfr/curl_ftp_session.h"
 #include "xfr/ini_file_store.h"
 #include "xfr/installer_mutex.h"
-#include "xfr/ui/main_window.h"
-#include "platform/version_record.h"
 #include "xfr/program_version.h"
 #include "xfr/registry_context_store.h"
+#include "xfr/ui/about_box.h"
+#include "xfr/ui/main_window.h"
 #include "xfr/xfr_settings.h"
 
 #include <QApplication>
@@ -80,7 +80,8 @@ int main(int argc, char** argv)
             InstallerMutexName(FilesBesideProgram(), SiblingFileVersion),
             QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString());
     } catch (const std::system_error& e) {
-        ShowMessage(messages, MessageKind::Error, e.code().message() + ": " + e.what());
+        vek::common::ShowMessage(messages, vek::common::MessageIcon::Error,
+                                 e.code().message() + ": " + e.what());
         return 1;
     }
 
@@ -92,11 +93,11 @@ int main(int argc, char** argv)
         QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(),
         version.versionText());
     if (!paths.fatalMessage.empty()) {
-        ShowMessage(messages, MessageKind::Error, paths.fatalMessage);
+        vek::common::ShowMessage(messages, vek::common::MessageIcon::Error, paths.fatalMessage);
         return 1;
     }
     if (!paths.warning.empty())
-        ShowMessage(messages, MessageKind::Error, paths.warning);
+        vek::common::ShowMessage(messages, vek::common::MessageIcon::Error, paths.warning);
 
     // Without its folder the state is read from nowhere and not saved.
     IniFileStore ini(paths.warning.empty() ? paths.appLocalPath / kComponentCtxFile

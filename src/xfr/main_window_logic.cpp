@@ -54,7 +54,7 @@ ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selected
 }
 
 MainWindowLogic::MainWindowLogic(FtpSession& ftp, ContextStore& store, FtpTls tls,
-                                 MessageService& messages, MainView& view,
+                                 common::MessageService& messages, MainView& view,
                                  TransferDialogRunner& dialog)
     : ftp_(ftp), recent_(store), tls_(tls), messages_(messages), view_(view), dialog_(dialog)
 {}
@@ -86,16 +86,16 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
 
     if (CheckHostAddress(fields.host) == 0) {
         view_.focusHost();
-        ShowMessage(messages_, MessageKind::Error, text::kBadAddress);
+        common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadAddress);
         return;
     }
     // Checked before anything is sent: two files on one Guardian name would overwrite each
     // other while both are reported as transferred.
     const UploadPlan plan = BuildUploadPlan(platform::Trim(fields.folder), selectedNames);
     if (!plan.clashing.empty()) {
-        ShowMessage(messages_, MessageKind::Error,
-                    "These files would be stored as the same Nonstop Server file:\n" +
-                        Joined(plan.clashing) + "\nNothing was transferred.");
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            "These files would be stored as the same Nonstop Server file:\n" +
+                                Joined(plan.clashing) + "\nNothing was transferred.");
         return;
     }
 
@@ -109,7 +109,7 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
             {fields.host, *port, fields.user, platform::SecretString(fields.password.view())});
     view_.setBusy(false);
     if (!status.ok()) {
-        ShowMessage(messages_, MessageKind::Error, loginFailureText(status));
+        common::ShowMessage(messages_, common::MessageIcon::Error, loginFailureText(status));
         return;
     }
 
@@ -117,7 +117,7 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     recent_.saveHostAndUser(fields.host, fields.user);
     ftp_.command("GUARDIAN");
     if (!IsGuardianSubvolume(fields.volSvol) || !ftp_.changeWorkingDir(fields.volSvol)) {
-        ShowMessage(messages_, MessageKind::Error, text::kBadLocation);
+        common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadLocation);
         ftp_.logout();
         return;
     }
@@ -126,14 +126,14 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     const TransferDialogResult done = dialog_.run(ftp_, plan);
     switch (done.result) {
     case kTransferOk:
-        ShowMessage(messages_, MessageKind::Information, text::kTransferred);
+        common::ShowMessage(messages_, common::MessageIcon::Information, text::kTransferred);
         break;
     case kTransferErrors:
-        ShowMessage(messages_, MessageKind::Error,
-                    std::string(text::kTransferErrors) + "\n" + done.transferErr);
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            std::string(text::kTransferErrors) + "\n" + done.transferErr);
         break;
     case kTransferCancelled:
-        ShowMessage(messages_, MessageKind::Warning, text::kTransferCancelled);
+        common::ShowMessage(messages_, common::MessageIcon::Warning, text::kTransferCancelled);
         break;
     default:
         break;

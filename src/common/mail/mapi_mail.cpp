@@ -1,12 +1,12 @@
 // Mail through the desktop's mail composer; see mapi_mail.h.
 #include "common/mail/mapi_mail.h"
 
-#include "platform/child_process.h"
 #include "common/mail/mail_attachments.h"
 #include "common/mail/mail_clients.h"
 #include "common/mail/mail_message.h"
 #include "common/mail/mailto.h"
 #include "common/text/text_utils.h"
+#include "platform/child_process.h"
 
 #include <array>
 #include <string.h>
@@ -150,7 +150,7 @@ void ShowMapiError(MessageService& messages, int code, std::string_view detail)
     std::string text = MapiErrorMessage(code);
     if (!detail.empty())
         text += "\n\n" + std::string(detail);
-    messages.Show("Error", text, MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(messages, MessageIcon::Error, text);
 }
 
 int MapiSendMail(MessageService& messages, std::string_view path, std::string_view name,

@@ -1,8 +1,8 @@
 // Program data folders; see app_paths.h.
 #include "common/paths/app_paths.h"
 
-#include "platform/safe_path.h"
 #include "common/text/text_utils.h"
+#include "platform/safe_path.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -118,8 +118,7 @@ bool TAppPathEngine::EnsureDir(const std::string& path, mode_t mode)
     if (MakeFolders(folder, mode))
         return true;
     if (messages_)
-        messages_->Show("", "Can not create directory " + folder, MessageIcon::Error,
-                        MessageButtons::Ok);
+        ShowMessage(*messages_, MessageIcon::Error, "Can not create directory " + folder);
     return false;
 }
 

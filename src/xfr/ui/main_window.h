@@ -27,7 +27,7 @@ public:
         FtpSession& ftp;
         ContextStore& store;
         FtpTls tls;
-        MessageService& messages;
+        common::MessageService& messages;
         ComponentCtx& ctx;
         ProgramVersion version;
         std::filesystem::path setupFolder;

@@ -1,12 +1,13 @@
 // Offscreen tests of the windows: the transfer dialog's results (including a close as Cancel),
 // the main window's list, button and recent lists, its control state, an upload clicked through
 // the window against the FTP peer, and the about box.
-#include "xfr/ui/about_box.h"
-#include "xfr/curl_ftp_session.h"
 #include "ftp_peer.h"
-#include "xfr/ui/main_window.h"
+#include "support/recording_messages.h"
 #include "support/temp_home.h"
+#include "xfr/curl_ftp_session.h"
 #include "xfr/tokens.h"
+#include "xfr/ui/about_box.h"
+#include "xfr/ui/main_window.h"
 #include "xfr/ui/transfer_dialog.h"
 
 #include <QApplication>
@@ -156,16 +157,6 @@ TEST_F(TransferDialogTest, CloseDuringAnUploadAbortsItAndCancels)
     EXPECT_EQ(ftp.stored(), std::vector<std::string>{"A,101"});
 }
 
-struct Boxes : MessageService {
-    std::vector<std::string> shown;
-    vek::common::MessageAnswer Show(std::string_view caption, std::string_view t,
-                                    vek::common::MessageIcon, vek::common::MessageButtons) override
-    {
-        shown.push_back(std::string(caption) + ": " + std::string(t));
-        return vek::common::MessageAnswer::Ok;
-    }
-};
-
 struct MainWindowTest : ::testing::Test {
     vek::test::TempHome home;
     std::filesystem::path folder = home.root() / "setup";
@@ -173,7 +164,7 @@ struct MainWindowTest : ::testing::Test {
     MemoryContextStore store;
     MemoryIniStore ini;
     ComponentCtx ctx{ini};
-    Boxes boxes;
+    vek::test::RecordingMessages boxes;
 
     void SetUp() override
     {
@@ -241,7 +232,7 @@ TEST_F(MainWindowTest, EnterInAFieldPressesOk)
     w->show();
     Fill(*w, "10.1.2.3", 21);
     QTest::keyClick(w->edtPassword(), Qt::Key_Return);
-    EXPECT_EQ(boxes.shown,
+    EXPECT_EQ(boxes.shown(),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(fake.stored(), (std::vector<std::string>{"loader,101", "DATA,1729", "SETUP,700"}));
 }
@@ -301,7 +292,7 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     w->show();
     Fill(*w, "127.0.0.1", peer.port());
     QTest::mouseClick(w->btnOK(), Qt::LeftButton);
-    EXPECT_EQ(boxes.shown,
+    EXPECT_EQ(boxes.shown(),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
     EXPECT_EQ(w->statusText().toStdString(), "Uploading SETUP,700 as Binary.");
