@@ -76,16 +76,9 @@ std::vector<std::string> MailComposerArguments(const std::string& attachment,
     // xdg-email passes those through the shell's echo, which eats backslash sequences ("\c" ends
     // the text) and a lone "-n", and it answers "--help", "--manual" or "--version" anywhere in
     // its arguments with its usage text instead of a message. An encoded link has none of that.
-    std::string link = "mailto:";
-    char sep = '?';
-    const std::string oneLineSubject = OneLineHeaderText(subject);
-    if (!oneLineSubject.empty()) {
-        link += sep + std::string("subject=") + PercentEncode(oneLineSubject);
-        sep = '&';
-    }
     // Mail readers expect CR LF line breaks inside a mailto body.
-    if (!body.empty())
-        link += sep + std::string("body=") + PercentEncode(LineBreaksAs(body, "\r\n"));
+    std::string link = BuildMailToLink("", OneLineHeaderText(subject), LineBreaksAs(body, "\r\n"),
+                                       {.bodyName = "body", .skipEmptyFields = true});
 
     std::vector<std::string> argv{kComposer};
     if (!attachment.empty()) {

@@ -1,10 +1,11 @@
 // Start-up pieces: the per-user folder and /cache=, the setup folder argument, the installer
 // mutex name and lock file, the version texts and the about-box links.
+#include "common/mail/mailto.h"
+#include "support/temp_home.h"
 #include "xfr/app_path_engine.h"
 #include "xfr/installer_mutex.h"
 #include "xfr/links.h"
 #include "xfr/program_version.h"
-#include "support/temp_home.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -147,9 +148,9 @@ TEST(ProgramVersion, Texts)
 
 TEST(Links, EncodedMailAndHttpsWeb)
 {
-    const QUrl mail =
-        MailLink("support@orvalent.example", SupportMailSubject("Release v.1.2.3.4"), "a&b=c?#");
-    EXPECT_EQ(mail.toString(QUrl::FullyEncoded).toStdString(),
+    EXPECT_EQ(common::BuildMailToLink("support@orvalent.example",
+                                      SupportMailSubject("Release v.1.2.3.4").toStdString(),
+                                      "a&b=c?#"),
               "mailto:support@orvalent.example?subject=To%20VEK%20Support%20team%2C%20Tarnock%20"
               "XP%20v.Release%20v.1.2.3.4&Body=a%26b%3Dc%3F%23");
     EXPECT_EQ(WebLink("www.orvalent.example").toString().toStdString(),
