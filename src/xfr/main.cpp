@@ -91,17 +91,13 @@ int main(int argc, char** argv)
     const AppPaths paths = ResolveAppPaths(
         args, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
         QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(),
-        version.versionText());
-    if (!paths.fatalMessage.empty()) {
-        vek::common::ShowMessage(messages, vek::common::MessageIcon::Error, paths.fatalMessage);
+        version.versionText(), messages);
+    if (paths.terminate)
         return 1;
-    }
-    if (!paths.warning.empty())
-        vek::common::ShowMessage(messages, vek::common::MessageIcon::Error, paths.warning);
 
     // Without its folder the state is read from nowhere and not saved.
-    IniFileStore ini(paths.warning.empty() ? paths.appLocalPath / kComponentCtxFile
-                                           : std::filesystem::path());
+    IniFileStore ini(paths.folderReady ? paths.appLocalPath / kComponentCtxFile
+                                       : std::filesystem::path());
     ComponentCtx ctx(ini);
     const std::unique_ptr<ContextStore> store = OpenContextStore();
     const FtpOptions options = ReadFtpOptions(*store);
@@ -116,7 +112,7 @@ int main(int argc, char** argv)
         window.show();
         rc = QApplication::exec();
     }
-    if (paths.warning.empty())
+    if (paths.folderReady)
         ini.save();
     AboutBox::ReleaseInstance();
     return rc;

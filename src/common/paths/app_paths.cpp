@@ -79,10 +79,10 @@ std::string ProgramNameOf(const std::filesystem::path& executable)
     return at == std::string::npos ? name : name.substr(0, at);
 }
 
-TAppPathEngine::TAppPathEngine(std::string_view programName, std::string_view displayVersion,
-                               MessageService* messages)
-    : user_(DataPath(LocalAppDataFolder(), programName, displayVersion)),
-      common_(DataPath(CommonAppDataFolder(), programName, displayVersion)), messages_(messages)
+TAppPathEngine::TAppPathEngine(std::string_view programName, std::string_view versionText,
+                               MessageService* messages, const AppDataBases& bases)
+    : user_(DataPath(bases.user, programName, versionText)),
+      common_(DataPath(bases.common, programName, versionText)), messages_(messages)
 {}
 
 const std::string& TAppPathEngine::UserPath()

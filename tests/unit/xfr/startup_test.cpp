@@ -1,6 +1,7 @@
 // Start-up pieces: the per-user folder and /cache=, the setup folder argument, the installer
 // mutex name and lock file, the version texts and the about-box links.
 #include "common/mail/mailto.h"
+#include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "xfr/app_path_engine.h"
 #include "xfr/installer_mutex.h"
@@ -21,10 +22,12 @@ namespace fs = std::filesystem;
 TEST(AppPaths, DefaultAndRedirectedFolders)
 {
     test::TempHome home;
+    test::RecordingMessages messages;
     const fs::path local = home.dataHome();
-    const auto plain = ResolveAppPaths({}, local, "VekXfr", "1.2.3");
+    const auto plain = ResolveAppPaths({}, local, "VekXfr", "1.2.3", messages);
     EXPECT_EQ(plain.appLocalPath, local / "vek" / "VekXfr 1.2.3");
     EXPECT_EQ(plain.appLocalPathText(), (local / "vek" / "VekXfr 1.2.3").string() + "/");
+    EXPECT_TRUE(plain.folderReady);
     EXPECT_TRUE(fs::is_directory(plain.appLocalPath));
     EXPECT_EQ(fs::status(plain.appLocalPath).permissions() & fs::perms::all, fs::perms::owner_all);
 
@@ -34,10 +37,11 @@ TEST(AppPaths, DefaultAndRedirectedFolders)
     std::ofstream(state / "chk.tmp") << "left over by someone";
     for (const char* option : {"/cache=", "/CACHE=", "/Cache=  "}) {
         const auto moved = ResolveAppPaths({"/setup", std::string(option) + state.string()}, local,
-                                           "VekXfr.bin", "1.2.3");
-        EXPECT_EQ(moved.fatalMessage, "") << option;
+                                           "VekXfr.bin", "1.2.3", messages);
+        EXPECT_FALSE(moved.terminate) << option;
         EXPECT_EQ(moved.appLocalPath, state / "vek" / "VekXfr 1.2.3");
     }
+    EXPECT_EQ(messages.shown(), std::vector<std::string>{});
 }
 
 TEST(AppPaths, BadCacheFoldersEndTheProgram)
@@ -50,24 +54,27 @@ TEST(AppPaths, BadCacheFoldersEndTheProgram)
     const fs::path good = home.root() / "good";
     fs::create_directory(good);
     fs::permissions(good, fs::perms::owner_all);
+    const auto refused = [&](const std::vector<std::string>& args) {
+        test::RecordingMessages messages;
+        const auto paths = ResolveAppPaths(args, home.dataHome(), "VekXfr", "1.2.3", messages);
+        EXPECT_TRUE(paths.terminate);
+        EXPECT_FALSE(fs::exists(home.dataHome() / "vek")) << "nothing made before the end";
+        return messages.shown();
+    };
 
-    const auto gone = ResolveAppPaths({"/cache=" + missing.string(), "/cache=" + good.string()},
-                                      home.dataHome(), "VekXfr", "1.2.3");
-    EXPECT_EQ(gone.fatalMessage, "Directory " + missing.string() +
-                                     " does not exist, cannot redirect application cache to "
-                                     "non-existing location.\nApplication is terminating.");
-    const auto open =
-        ResolveAppPaths({"/cache=" + shared.string()}, home.dataHome(), "VekXfr", "1");
-    EXPECT_EQ(open.fatalMessage, "Cache location " + shared.string() +
-                                     " does not have read/write access.\nApplication is "
-                                     "terminating.");
+    EXPECT_EQ(refused({"/cache=" + missing.string(), "/cache=" + good.string()}),
+              std::vector<std::string>{"Error: Directory " + missing.string() +
+                                       " does not exist, cannot redirect application cache to "
+                                       "non-existing location.\nApplication is terminating."});
+    EXPECT_EQ(refused({"/cache=" + shared.string()}),
+              std::vector<std::string>{"Error: Cache location " + shared.string() +
+                                       " does not have read/write access.\nApplication is "
+                                       "terminating."});
     if (::geteuid() != 0) {
         const fs::path readOnly = home.root() / "ro";
         fs::create_directory(readOnly);
         fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_NE(ResolveAppPaths({"/cache=" + readOnly.string()}, home.dataHome(), "VekXfr", "1")
-                      .fatalMessage,
-                  "");
+        EXPECT_EQ(refused({"/cache=" + readOnly.string()}).size(), 1u);
         fs::permissions(readOnly, fs::perms::owner_all);
     }
 }
@@ -75,11 +82,14 @@ TEST(AppPaths, BadCacheFoldersEndTheProgram)
 TEST(AppPaths, UncreatableFolderIsReportedAndTheRunGoesOn)
 {
     test::TempHome home;
+    test::RecordingMessages messages;
     const fs::path blocked = home.root() / "file";
     std::ofstream(blocked) << "x";
-    const auto paths = ResolveAppPaths({}, blocked, "VekXfr", "1.2.3");
-    EXPECT_EQ(paths.fatalMessage, "");
-    EXPECT_EQ(paths.warning, "Can not create directory " + paths.appLocalPathText());
+    const auto paths = ResolveAppPaths({}, blocked, "VekXfr", "1.2.3", messages);
+    EXPECT_FALSE(paths.terminate);
+    EXPECT_FALSE(paths.folderReady);
+    EXPECT_EQ(messages.shown(), std::vector<std::string>{"Error: Can not create directory " +
+                                                         paths.appLocalPath.string()});
 }
 
 TEST(SetupFolder, FirstArgumentThatIsNotAnOption)
