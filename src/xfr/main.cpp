@@ -1,6 +1,7 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
 #include "common/ui/qt_message_service.h"
+#include "platform/named_mutex.h"
 #include "platform/version_record.h"
 #include "xfr/app_path_engine.h"
 #include "xfr/component_ctx.h"
@@ -74,9 +75,9 @@ int main(int argc, char** argv)
         args.push_back(a.toStdString());
     const ProgramVersion version = OwnVersion();
 
-    std::unique_ptr<InstallerMutex> mutex;
+    std::unique_ptr<vek::platform::NamedMutex> mutex;
     try {
-        mutex = std::make_unique<InstallerMutex>(
+        mutex = std::make_unique<vek::platform::NamedMutex>(
             InstallerMutexName(FilesBesideProgram(), SiblingFileVersion),
             QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString());
     } catch (const std::system_error& e) {

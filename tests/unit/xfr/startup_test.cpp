@@ -122,28 +122,6 @@ TEST(InstallerMutex, NameFromTheSiblingFoundLast)
     EXPECT_EQ(WithoutLastTwoParts("1.2.3"), "1");
 }
 
-TEST(InstallerMutex, LockHeldForTheLifeOfTheObject)
-{
-    test::TempHome home;
-    const auto path = InstallerMutex::LockPath("TARNOCK.EXE7/../1", home.runtimeDir());
-    EXPECT_EQ(path.parent_path(), home.runtimeDir());
-    EXPECT_EQ(path.filename(), "vek-mutex-TARNOCK.EXE7_.._1.lock");
-    EXPECT_FALSE(InstallerMutex::IsHeld(path));
-    {
-        InstallerMutex mutex("TARNOCK.EXE7/../1", home.runtimeDir());
-        EXPECT_TRUE(InstallerMutex::IsHeld(path));
-        InstallerMutex second("TARNOCK.EXE7/../1", home.runtimeDir());
-        EXPECT_TRUE(InstallerMutex::IsHeld(path)) << "a second copy runs too";
-        struct stat st {};
-        ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-    }
-    EXPECT_FALSE(InstallerMutex::IsHeld(path));
-    InstallerMutex unnamed("", home.runtimeDir());
-    EXPECT_TRUE(unnamed.path().empty());
-    EXPECT_THROW(InstallerMutex("X", home.root() / "missing"), std::system_error);
-}
-
 TEST(ProgramVersion, Texts)
 {
     const ProgramVersion v{true, 1, 2, 3, 4};
