@@ -5,12 +5,10 @@
 #include "platform/version_record.h"
 #include "xfr/app_path_engine.h"
 #include "xfr/component_ctx.h"
-#include "xfr/context_store.h"
 #include "xfr/curl_ftp_session.h"
 #include "xfr/ini_file_store.h"
 #include "xfr/installer_mutex.h"
 #include "xfr/program_version.h"
-#include "xfr/registry_context_store.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/main_window.h"
 #include "xfr/xfr_settings.h"
@@ -54,13 +52,13 @@ std::optional<std::string> SiblingFileVersion(const std::string& fileName)
     return record->file_version;
 }
 
-// The user's registry store, or one in memory when it cannot be opened (nothing is then kept).
-std::unique_ptr<ContextStore> OpenContextStore()
+// The user's settings store, or none when it cannot be opened (nothing is then kept).
+std::optional<vek::platform::RegistryStore> OpenSettingsStore()
 {
     try {
-        return std::make_unique<RegistryContextStore>(vek::platform::RegistryStore::openUser());
+        return vek::platform::RegistryStore::openUser();
     } catch (const vek::platform::RegistryError&) {
-        return std::make_unique<MemoryContextStore>();
+        return std::nullopt;
     }
 }
 
@@ -100,15 +98,16 @@ int main(int argc, char** argv)
     IniFileStore ini(paths.folderReady ? paths.appLocalPath / kComponentCtxFile
                                        : std::filesystem::path());
     ComponentCtx ctx(ini);
-    const std::unique_ptr<ContextStore> store = OpenContextStore();
-    const FtpOptions options = ReadFtpOptions(*store);
+    const std::optional<vek::platform::RegistryStore> settings = OpenSettingsStore();
+    const vek::platform::RegistryStore* store = settings ? &*settings : nullptr;
+    const FtpOptions options = ReadFtpOptions(store);
     CurlFtpSession ftp(options);
     AboutBox::Configure(version, {});
 
     std::error_code ec;
     int rc = 0;
     {
-        MainWindow window({ftp, *store, options.tls, messages, ctx, version,
+        MainWindow window({ftp, store, options.tls, messages, ctx, version,
                            SetupFolder(args, std::filesystem::current_path(ec))});
         window.show();
         rc = QApplication::exec();

@@ -53,7 +53,7 @@ ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selected
     return rule;
 }
 
-MainWindowLogic::MainWindowLogic(FtpSession& ftp, ContextStore& store, FtpTls tls,
+MainWindowLogic::MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store, FtpTls tls,
                                  common::MessageService& messages, MainView& view,
                                  TransferDialogRunner& dialog)
     : ftp_(ftp), recent_(store), tls_(tls), messages_(messages), view_(view), dialog_(dialog)

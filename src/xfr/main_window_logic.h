@@ -69,7 +69,7 @@ public:
 
 class MainWindowLogic {
 public:
-    MainWindowLogic(FtpSession& ftp, ContextStore& store, FtpTls tls,
+    MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store, FtpTls tls,
                     common::MessageService& messages, MainView& view, TransferDialogRunner& dialog);
 
     RecentLists& recent() { return recent_; }

@@ -1,6 +1,7 @@
 // FTP settings; see xfr_settings.h.
 #include "xfr/xfr_settings.h"
 
+#include "platform/registry_values.h"
 #include "platform/text.h"
 
 namespace vek::xfr {
@@ -30,12 +31,24 @@ const char* FtpTlsText(FtpTls tls)
     return "";
 }
 
-FtpOptions ReadFtpOptions(const ContextStore& store)
+std::string XfrKeyPath(std::string_view key)
+{
+    std::string path = kXfrRootKey;
+    if (!key.empty())
+        path.append("\\").append(key);
+    return path;
+}
+
+FtpOptions ReadFtpOptions(const platform::RegistryStore* store)
 {
     FtpOptions options;
-    if (const auto tls = store.readText("", kFtpTlsValue))
+    if (!store)
+        return options;
+    const platform::RegKey root = store->root();
+    if (const auto tls = platform::RegReadText(root, kXfrRootKey, kFtpTlsValue))
         options.tls = ParseFtpTls(*tls).value_or(FtpTls::Try);
-    options.caFile = platform::Trim(store.readText("", kFtpTlsCaFileValue).value_or(""));
+    options.caFile =
+        platform::Trim(platform::RegReadText(root, kXfrRootKey, kFtpTlsCaFileValue).value_or(""));
     return options;
 }
 

@@ -25,7 +25,7 @@ class MainWindow : public QMainWindow, private MainView, private TransferDialogR
 public:
     struct Services {
         FtpSession& ftp;
-        ContextStore& store;
+        const platform::RegistryStore* store; // nullptr: recent lists are not kept
         FtpTls tls;
         common::MessageService& messages;
         ComponentCtx& ctx;

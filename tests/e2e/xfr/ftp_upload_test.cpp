@@ -1,11 +1,13 @@
 // End to end over loopback: the window logic and the libcurl FTP session against the FTP peer.
 // Asserts the exact command transcript, what the host ends up holding, and what the window shows.
 #include "ftp_peer.h"
+#include "platform/registry_values.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "xfr/curl_ftp_session.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
+#include "xfr/xfr_settings.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -85,7 +87,7 @@ protected:
     void ok(MainFields& f, const Lines& selected, const FtpOptions& options, int times)
     {
         CurlFtpSession ftp(options);
-        MainWindowLogic logic(ftp, store_, options.tls, boxes_, view_, dialog_);
+        MainWindowLogic logic(ftp, &store_, options.tls, boxes_, view_, dialog_);
         for (int i = 0; i < times; ++i)
             logic.onOk(f, selected);
         ftp.logout();
@@ -94,7 +96,7 @@ protected:
     vek::test::TempHome home_;
     std::filesystem::path folder_;
     std::unique_ptr<test::FtpPeer> peer_;
-    MemoryContextStore store_;
+    platform::RegistryStore store_ = platform::RegistryStore::openUser();
     vek::test::RecordingMessages boxes_;
     View view_;
     InlineDialog dialog_;
@@ -129,7 +131,8 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
     EXPECT_EQ(peer_->stored("$DATA.SUB", "SETUP"), binary);
     EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA"), binary + "\n\r\n");
     EXPECT_EQ(view_.status, "Uploading DATA,1729 as Binary.");
-    EXPECT_EQ(store_.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+    EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+              "$DATA.SUB");
 }
 
 TEST_F(Upload, SecondOkStartsWithANewLogon)
@@ -151,7 +154,7 @@ TEST_F(Upload, RefusedLogon)
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 4),
               (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****"}));
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "GUARDIAN"), sent.end());
-    EXPECT_FALSE(store_.keyExists("Context\\Host"));
+    EXPECT_FALSE(store_.keyExists(XfrKeyPath("Context\\Host")));
 }
 
 TEST_F(Upload, NoListenerIsARefusedLogon)
@@ -175,8 +178,9 @@ TEST_F(Upload, UnknownSubvolume)
               (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN",
                      "CWD $NOSUCH.SUB"}));
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "STOR LOADER,101"), sent.end());
-    EXPECT_EQ(store_.readText("Context\\Host", "Host0"), "127.0.0.1");
-    EXPECT_FALSE(store_.keyExists("Context\\VolSvol"));
+    EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\Host"), "Host0"),
+              "127.0.0.1");
+    EXPECT_FALSE(store_.keyExists(XfrKeyPath("Context\\VolSvol")));
 }
 
 TEST_F(Upload, RefusedUploadsAreListedAndTheOthersArrive)

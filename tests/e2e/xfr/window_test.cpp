@@ -2,6 +2,7 @@
 // the main window's list, button and recent lists, its control state, an upload clicked through
 // the window against the FTP peer, and the about box.
 #include "ftp_peer.h"
+#include "platform/registry_values.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "xfr/curl_ftp_session.h"
@@ -9,6 +10,7 @@
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/main_window.h"
 #include "xfr/ui/transfer_dialog.h"
+#include "xfr/xfr_settings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -161,7 +163,7 @@ struct MainWindowTest : ::testing::Test {
     vek::test::TempHome home;
     std::filesystem::path folder = home.root() / "setup";
     ThreadSafeFtp fake;
-    MemoryContextStore store;
+    platform::RegistryStore store = platform::RegistryStore::openUser();
     MemoryIniStore ini;
     ComponentCtx ctx{ini};
     vek::test::RecordingMessages boxes;
@@ -175,7 +177,7 @@ struct MainWindowTest : ::testing::Test {
     std::unique_ptr<MainWindow> window(FtpSession& ftp, const std::filesystem::path& setup)
     {
         return std::make_unique<MainWindow>(MainWindow::Services{
-            ftp, store, FtpTls::Try, boxes, ctx, ProgramVersion{true, 1, 2, 3, 4}, setup, 0});
+            ftp, &store, FtpTls::Try, boxes, ctx, ProgramVersion{true, 1, 2, 3, 4}, setup, 0});
     }
     static QStringList Items(const QListWidget* list, bool selectedOnly)
     {
@@ -252,10 +254,10 @@ TEST_F(MainWindowTest, EmptyFolderSaysSoAndKeepsOkOff)
 
 TEST_F(MainWindowTest, RecentListsFillTheCombosWithEmptyTexts)
 {
-    store.writeText("Context\\Host", "Host0", "10.1.2.3");
-    store.writeText("Context\\Host", "Host1", "fe80::1");
-    store.writeText("Context\\User", "User0", "ZED.USER");
-    store.writeText("Context\\User", "User1", "ABC.USER");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\Host"), "Host0", "10.1.2.3");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\Host"), "Host1", "fe80::1");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\User"), "User0", "ZED.USER");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\User"), "User1", "ABC.USER");
     auto w = window(fake, folder);
     EXPECT_EQ(Items(w->cbxHost()), (QStringList{"10.1.2.3", "fe80::1"}));
     EXPECT_EQ(Items(w->cbxUser()), (QStringList{"ABC.USER", "ZED.USER"})) << "sorted";
@@ -298,7 +300,8 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     EXPECT_EQ(w->statusText().toStdString(), "Uploading SETUP,700 as Binary.");
     QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     EXPECT_EQ(peer.events().size(), 3u);
-    EXPECT_EQ(store.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+              "$DATA.SUB");
 }
 
 TEST(AboutBox, InstanceAccessClickAndLinks)

@@ -1,9 +1,12 @@
 // The main window's button rule and its upload road over a recording FTP session: what is sent,
 // in which order, what is remembered, and what the window then shows.
 #include "fake_ftp_session.h"
+#include "platform/registry_values.h"
 #include "support/recording_messages.h"
+#include "support/temp_home.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
+#include "xfr/xfr_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +50,12 @@ MainFields Fields()
 
 struct Road : ::testing::Test {
     test::FakeFtpSession ftp;
-    MemoryContextStore store;
+    vek::test::TempHome home;
+    platform::RegistryStore store = platform::RegistryStore::openUser();
     vek::test::RecordingMessages boxes;
     View view;
     Dialog dialog;
-    MainWindowLogic logic{ftp, store, FtpTls::Try, boxes, view, dialog};
+    MainWindowLogic logic{ftp, &store, FtpTls::Try, boxes, view, dialog};
 };
 
 TEST(ButtonRule, NeedsEveryFieldAndASelectedFile)
@@ -91,9 +95,12 @@ TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
     EXPECT_EQ(boxes.shown(), (Lines{"Information: File(s) transferred successfully"}));
     EXPECT_EQ(boxes.boxes[0].icon, vek::common::MessageIcon::Information);
     EXPECT_EQ(boxes.boxes[0].buttons, vek::common::MessageButtons::Ok);
-    EXPECT_EQ(store.readText("Context\\Host", "Host0"), "10.1.2.3");
-    EXPECT_EQ(store.readText("Context\\User", "User0"), "SUPER.OPER");
-    EXPECT_EQ(store.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\Host"), "Host0"),
+              "10.1.2.3");
+    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\User"), "User0"),
+              "SUPER.OPER");
+    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+              "$DATA.SUB");
 }
 
 TEST_F(Road, DialogResultsBecomeMessages)
@@ -139,7 +146,7 @@ TEST_F(Road, FailedLogonStopsAndRemembersNothing)
     MainFields f = Fields();
     logic.onOk(f, {"LOADER.101"});
     EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login"}));
-    EXPECT_FALSE(store.keyExists("Context\\Host"));
+    EXPECT_FALSE(store.keyExists(XfrKeyPath("Context\\Host")));
     EXPECT_EQ(dialog.runs, 0);
 }
 
@@ -180,8 +187,8 @@ TEST_F(Road, BadSubvolumeLogsOutAfterRememberingHostAndUser)
         const bool sentCwd = ftp.calls[ftp.calls.size() - 2].rfind("CWD ", 0) == 0;
         EXPECT_EQ(sentCwd, std::string(subvol) == "$NOSUCH.SUB") << subvol;
     }
-    EXPECT_TRUE(store.keyExists("Context\\Host"));
-    EXPECT_FALSE(store.keyExists("Context\\VolSvol"));
+    EXPECT_TRUE(store.keyExists(XfrKeyPath("Context\\Host")));
+    EXPECT_FALSE(store.keyExists(XfrKeyPath("Context\\VolSvol")));
     EXPECT_EQ(dialog.runs, 0);
 }
 
