@@ -1,12 +1,11 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
 #include "common/ui/qt_message_service.h"
+#include "common/window/component_ctx.h"
 #include "platform/named_mutex.h"
 #include "platform/version_record.h"
 #include "xfr/app_path_engine.h"
-#include "xfr/component_ctx.h"
 #include "xfr/curl_ftp_session.h"
-#include "xfr/ini_file_store.h"
 #include "xfr/installer_mutex.h"
 #include "xfr/program_version.h"
 #include "xfr/ui/about_box.h"
@@ -95,9 +94,10 @@ int main(int argc, char** argv)
         return 1;
 
     // Without its folder the state is read from nowhere and not saved.
-    IniFileStore ini(paths.folderReady ? paths.appLocalPath / kComponentCtxFile
-                                       : std::filesystem::path());
-    ComponentCtx ctx(ini);
+    const std::filesystem::path ctxFile = paths.appLocalPath / vek::common::kComponentCtxFile;
+    vek::platform::IniDocument ini =
+        paths.folderReady ? vek::common::LoadComponentCtx(ctxFile) : vek::platform::IniDocument();
+    vek::common::ComponentCtx ctx(ini);
     const std::optional<vek::platform::RegistryStore> settings = OpenSettingsStore();
     const vek::platform::RegistryStore* store = settings ? &*settings : nullptr;
     const FtpOptions options = ReadFtpOptions(store);
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         rc = QApplication::exec();
     }
     if (paths.folderReady)
-        ini.save();
+        vek::common::SaveComponentCtx(ctxFile, ini);
     AboutBox::ReleaseInstance();
     return rc;
 }

@@ -1,9 +1,9 @@
 // Main window decisions and the upload road; see main_window_logic.h.
 #include "xfr/main_window_logic.h"
 
+#include "common/text/tokens.h"
 #include "platform/text.h"
 #include "xfr/host_address.h"
-#include "xfr/tokens.h"
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"
 
@@ -34,7 +34,7 @@ std::string Joined(const std::vector<std::string>& names)
 {
     std::string out;
     for (const auto& n : names)
-        AppendWithSeparator(out, n, ", ");
+        common::AppendWithSeparator(out, n, ", ");
     return out;
 }
 

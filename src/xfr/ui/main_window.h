@@ -2,7 +2,7 @@
 // password, OK to upload. A thin widget over MainWindowLogic.
 #pragma once
 
-#include "xfr/component_ctx.h"
+#include "common/window/component_ctx.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/program_version.h"
 
@@ -28,7 +28,7 @@ public:
         const platform::RegistryStore* store; // nullptr: recent lists are not kept
         FtpTls tls;
         common::MessageService& messages;
-        ComponentCtx& ctx;
+        common::ComponentCtx& ctx;
         ProgramVersion version;
         std::filesystem::path setupFolder;
         int transferStartDelayMs = 600;

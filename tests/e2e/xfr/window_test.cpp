@@ -1,12 +1,12 @@
 // Offscreen tests of the windows: the transfer dialog's results (including a close as Cancel),
 // the main window's list, button and recent lists, its control state, an upload clicked through
 // the window against the FTP peer, and the about box.
+#include "common/text/tokens.h"
 #include "ftp_peer.h"
 #include "platform/registry_values.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "xfr/curl_ftp_session.h"
-#include "xfr/tokens.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/main_window.h"
 #include "xfr/ui/transfer_dialog.h"
@@ -164,8 +164,8 @@ struct MainWindowTest : ::testing::Test {
     std::filesystem::path folder = home.root() / "setup";
     ThreadSafeFtp fake;
     platform::RegistryStore store = platform::RegistryStore::openUser();
-    MemoryIniStore ini;
-    ComponentCtx ctx{ini};
+    platform::IniDocument ini;
+    common::ComponentCtx ctx{ini};
     vek::test::RecordingMessages boxes;
 
     void SetUp() override
@@ -275,11 +275,11 @@ TEST_F(MainWindowTest, ControlStateIsWrittenAtCloseAndRestored)
         w->resize(700, 480);
         w->close();
     }
-    const auto form = ini.read("Form", "NoOwner.FormMain");
+    const auto form = ini.Value("Form", "NoOwner.FormMain");
     ASSERT_TRUE(form);
-    EXPECT_TRUE(ini.read("Panel", "FormMain.plLeft"));
-    EXPECT_TRUE(ini.read("Panel", "FormMain.plRight"));
-    EXPECT_EQ(GetToken(*form, '|', 2), "700");
+    EXPECT_TRUE(ini.Value("Panel", "FormMain.plLeft"));
+    EXPECT_TRUE(ini.Value("Panel", "FormMain.plRight"));
+    EXPECT_EQ(common::GetToken(*form, '|', 2), "700");
     auto again = window(fake, folder);
     EXPECT_TRUE(ctx.ok());
     EXPECT_EQ(again->width(), 700);

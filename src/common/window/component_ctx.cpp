@@ -1,14 +1,14 @@
 // The control-state store; see component_ctx.h. Malformed values never raise: they are skipped,
 // and for windows and panels ok() turns false.
-#include "xfr/component_ctx.h"
+#include "common/window/component_ctx.h"
 
+#include "common/text/tokens.h"
 #include "platform/text.h"
-#include "xfr/tokens.h"
 
 #include <charconv>
 #include <optional>
 
-namespace vek::xfr {
+namespace vek::common {
 namespace {
 
 std::optional<int> ToInt(std::string_view text)
@@ -22,7 +22,7 @@ std::optional<int> ToInt(std::string_view text)
 }
 
 // All four numbers of a Top|Left|Width|Height value, or nothing when one is not a number.
-std::optional<CtxRect> ToRect(const std::string& text)
+std::optional<FormRect> ToRect(const std::string& text)
 {
     int v[4];
     for (int i = 0; i < 4; ++i) {
@@ -31,10 +31,10 @@ std::optional<CtxRect> ToRect(const std::string& text)
             return std::nullopt;
         v[i] = *n;
     }
-    return CtxRect{v[0], v[1], v[2], v[3]};
+    return FormRect{.left = v[1], .top = v[0], .width = v[2], .height = v[3]};
 }
 
-std::string FromRect(const CtxRect& r)
+std::string FromRect(const FormRect& r)
 {
     return std::to_string(r.top) + "|" + std::to_string(r.left) + "|" + std::to_string(r.width) +
            "|" + std::to_string(r.height);
@@ -47,6 +47,25 @@ bool HasFourTokens(const std::string& text)
 
 } // namespace
 
+platform::IniDocument LoadComponentCtx(const std::filesystem::path& path)
+{
+    try {
+        return platform::LoadIniFile(path);
+    } catch (const platform::IniError&) {
+        return {};
+    }
+}
+
+bool SaveComponentCtx(const std::filesystem::path& path, const platform::IniDocument& ini)
+{
+    try {
+        platform::SaveIniFile(path, ini);
+        return true;
+    } catch (const platform::IniError&) {
+        return false;
+    }
+}
+
 std::string ComponentCtx::GetIndentName(const CtxControl& control)
 {
     const std::string owner = control.ownerName();
@@ -55,7 +74,15 @@ std::string ComponentCtx::GetIndentName(const CtxControl& control)
 
 std::string ComponentCtx::value(const char* section, const CtxControl& control) const
 {
-    return ini_.read(section, GetIndentName(control)).value_or("");
+    return ini_.Value(section, GetIndentName(control)).value_or("");
+}
+
+void ComponentCtx::put(const char* section, const CtxControl& control, const std::string& text)
+{
+    try {
+        ini_.WriteString(section, GetIndentName(control), text);
+    } catch (const platform::IniError&) {
+    }
 }
 
 void ComponentCtx::read(CtxControl& control)
@@ -88,16 +115,16 @@ void ComponentCtx::write(const CtxControl& control)
         writeGrid(control, "DBGrid", 0);
         break;
     case CtxKind::Form:
-        ini_.write("Form", GetIndentName(control), FromRect(control.geometry()));
+        put("Form", control, FromRect(control.geometry()));
         break;
     case CtxKind::Panel:
-        ini_.write("Panel", GetIndentName(control), FromRect(control.geometry()));
+        put("Panel", control, FromRect(control.geometry()));
         break;
     case CtxKind::StringGrid:
         writeGrid(control, "StringGrid", 1);
         break;
     case CtxKind::ToolButton:
-        ini_.write("ToolButton", GetIndentName(control), control.down() ? "1" : "0");
+        put("ToolButton", control, control.down() ? "1" : "0");
         break;
     case CtxKind::Other:
         break;
@@ -182,7 +209,7 @@ void ComponentCtx::writeGrid(const CtxControl& control, const char* section, int
             continue;
         AppendWithSeparator(text, captions[col] + ":" + std::to_string(widths[col]), "|");
     }
-    ini_.write(section, GetIndentName(control), text);
+    put(section, control, text);
 }
 
 int ComponentCtx::readComponentHigh(const CtxControl& control) const
@@ -192,7 +219,7 @@ int ComponentCtx::readComponentHigh(const CtxControl& control) const
 
 void ComponentCtx::writeComponentHigh(const CtxControl& control)
 {
-    ini_.write("ComponentHigh", GetIndentName(control), std::to_string(control.height()));
+    put("ComponentHigh", control, std::to_string(control.height()));
 }
 
-} // namespace vek::xfr
+} // namespace vek::common

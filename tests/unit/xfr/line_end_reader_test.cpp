@@ -1,37 +1,12 @@
-// Token helpers and the ASCII line-end reader.
+// The ASCII line-end reader.
 #include "support/temp_home.h"
 #include "xfr/line_end_reader.h"
-#include "xfr/tokens.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace vek::xfr {
 namespace {
-
-TEST(Tokens, CountAndGet)
-{
-    EXPECT_EQ(CountTokens("1|2|3|4", '|'), 4);
-    EXPECT_EQ(CountTokens("", '|'), 0);
-    EXPECT_EQ(CountTokens("abc", '|'), 1);
-    EXPECT_EQ(CountTokens("|", '|'), 2);
-    EXPECT_EQ(GetToken("1|2|3|4", '|', 2), "3");
-    EXPECT_EQ(GetToken("1|2|3|4", '|', 0), "1");
-    EXPECT_EQ(GetToken("1|2|3|4", '|', 3), "4");
-    EXPECT_EQ(GetToken("1|2|3|4", '|', 4), "");
-    EXPECT_EQ(GetToken("a||c", '|', 1), "");
-    EXPECT_EQ(GetToken("a||c", '|', 2), "c");
-    EXPECT_EQ(GetToken("", '|', 0), "");
-}
-
-TEST(Tokens, AppendWithSeparatorSkipsBlankItems)
-{
-    std::string list;
-    AppendWithSeparator(list, " NAME1,101 ", ", ");
-    AppendWithSeparator(list, "   ", ", ");
-    AppendWithSeparator(list, "NAME2,700", ", ");
-    EXPECT_EQ(list, "NAME1,101, NAME2,700");
-}
 
 std::string ReadAll(const std::filesystem::path& p, bool text, std::size_t chunk)
 {

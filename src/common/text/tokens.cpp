@@ -1,9 +1,9 @@
 // Token and trim helpers; see tokens.h.
-#include "xfr/tokens.h"
+#include "common/text/tokens.h"
 
 #include "platform/text.h"
 
-namespace vek::xfr {
+namespace vek::common {
 
 int CountTokens(std::string_view text, char separator)
 {
@@ -44,4 +44,4 @@ void AppendWithSeparator(std::string& list, std::string_view item, std::string_v
     list += trimmed;
 }
 
-} // namespace vek::xfr
+} // namespace vek::common
