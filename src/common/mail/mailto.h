@@ -1,6 +1,8 @@
 // The mailto link with which a window hands a short notice to the desktop's mail program.
 #pragma once
 
+#include "common/text/percent_encoding.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,5 @@ struct MailToStyle {
 // unreserved set of URIs is encoded; '@' and the ',' between several addresses are kept.
 std::string BuildMailToLink(std::string_view address, std::string_view subject,
                             std::string_view body, const MailToStyle& style = {});
-
-// Percent-encodes every byte of `text` except letters, digits, "-._~" and those in `keep`.
-std::string PercentEncode(std::string_view text, std::string_view keep = {});
 
 } // namespace vek::common
