@@ -1,12 +1,11 @@
 // The windows' base; see ctx_form.h.
 #include "common/ui/ctx_form.h"
 
+#include "common/ui/ctx_controls.h"
 #include "common/window/form_placement.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QKeySequence>
-#include <QScreen>
 #include <QWidget>
 
 namespace vek::common::ui {
@@ -16,22 +15,6 @@ std::function<std::filesystem::path()>& DataFolderSource()
 {
     static std::function<std::filesystem::path()> source;
     return source;
-}
-
-FormRect ToFormRect(const QRect& r)
-{
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
-std::vector<FormRect> AvailableScreens()
-{
-    std::vector<FormRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        screens.push_back(ToFormRect(primary->availableGeometry()));
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen != QGuiApplication::primaryScreen())
-            screens.push_back(ToFormRect(screen->availableGeometry()));
-    return screens;
 }
 
 } // namespace

@@ -1,17 +1,20 @@
 // The control-state store over fake controls: round trips, the first run, malformed values, the
 // form tags, and grids matched by caption.
-#include "xfr/component_ctx.h"
+#include "common/window/component_ctx.h"
+#include "support/temp_home.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
-namespace vek::xfr {
+namespace vek::common {
 namespace {
 
 struct Control : CtxControl {
     CtxKind k = CtxKind::Form;
     std::string owner, own;
     int t = 0;
-    CtxRect rect{10, 20, 300, 200};
+    FormRect rect{.left = 20, .top = 10, .width = 300, .height = 200};
     std::vector<std::string> captions;
     std::vector<int> widths;
     bool isDown = false;
@@ -24,8 +27,8 @@ struct Control : CtxControl {
     std::string ownerName() const override { return owner; }
     std::string name() const override { return own; }
     int tag() const override { return t; }
-    CtxRect geometry() const override { return rect; }
-    void setGeometry(const CtxRect& r) override { rect = r; }
+    FormRect geometry() const override { return rect; }
+    void setGeometry(const FormRect& r) override { rect = r; }
     void setPosition(int top, int left) override
     {
         rect.top = top;
@@ -49,7 +52,7 @@ TEST(ComponentCtx, KeysNameTheOwner)
 
 TEST(ComponentCtx, FirstRunKeepsTheDesignAndExitWritesTheExampleKeys)
 {
-    MemoryIniStore ini;
+    platform::IniDocument ini;
     ComponentCtx ctx(ini);
     Control form(CtxKind::Form, "", "FormMain");
     Control left(CtxKind::Panel, "FormMain", "plLeft");
@@ -57,11 +60,11 @@ TEST(ComponentCtx, FirstRunKeepsTheDesignAndExitWritesTheExampleKeys)
     EXPECT_FALSE(ctx.ok());
     EXPECT_EQ(form.rect.width, 300);
 
-    form.rect = {121, 245, 641, 476};
-    left.rect = {1, 1, 277, 273};
+    form.rect = {.left = 245, .top = 121, .width = 641, .height = 476};
+    left.rect = {.left = 1, .top = 1, .width = 277, .height = 273};
     ctx.write({&form, &left});
-    EXPECT_EQ(ini.read("Form", "NoOwner.FormMain"), "121|245|641|476");
-    EXPECT_EQ(ini.read("Panel", "FormMain.plLeft"), "1|1|277|273");
+    EXPECT_EQ(ini.Value("Form", "NoOwner.FormMain"), "121|245|641|476");
+    EXPECT_EQ(ini.Value("Panel", "FormMain.plLeft"), "1|1|277|273");
 
     Control again(CtxKind::Form, "", "FormMain");
     ctx.read(again);
@@ -79,8 +82,8 @@ TEST(ComponentCtx, MalformedValuesChangeNothing)
     };
     for (const auto& [kind, text] : cases) {
         SCOPED_TRACE(text);
-        MemoryIniStore ini;
-        ini.write(kind == CtxKind::Form ? "Form" : "Panel", "W.C", text);
+        platform::IniDocument ini;
+        ini.WriteString(kind == CtxKind::Form ? "Form" : "Panel", "W.C", text);
         ComponentCtx ctx(ini);
         Control c(kind, "W", "C");
         ctx.read(c);
@@ -92,8 +95,8 @@ TEST(ComponentCtx, MalformedValuesChangeNothing)
 
 TEST(ComponentCtx, FormTags)
 {
-    MemoryIniStore ini;
-    ini.write("Form", "NoOwner.F", "5|6|7|8");
+    platform::IniDocument ini;
+    ini.WriteString("Form", "NoOwner.F", "5|6|7|8");
     ComponentCtx ctx(ini);
     Control positionOnly(CtxKind::Form, "", "F");
     positionOnly.t = kCtxTagPositionOnly;
@@ -107,7 +110,7 @@ TEST(ComponentCtx, FormTags)
     ctx.read(keep);
     EXPECT_EQ(keep.rect.top, 10);
 
-    ini.write("Form", "NoOwner.F", "5|6");
+    ini.WriteString("Form", "NoOwner.F", "5|6");
     Control twoTokens(CtxKind::Form, "", "F");
     twoTokens.t = kCtxTagPositionOnly;
     ctx.read(twoTokens);
@@ -117,8 +120,8 @@ TEST(ComponentCtx, FormTags)
 
 TEST(ComponentCtx, GridsMatchColumnsByCaptionWithoutCase)
 {
-    MemoryIniStore ini;
-    ini.write("DBGrid", "F.grid", "Name:120|Size:60|Unknown:40|bad|Size:|:5");
+    platform::IniDocument ini;
+    ini.WriteString("DBGrid", "F.grid", "Name:120|Size:60|Unknown:40|bad|Size:|:5");
     ComponentCtx ctx(ini);
     Control grid(CtxKind::DataGrid, "F", "grid");
     grid.captions = {"NAME", "size", "Type"};
@@ -130,21 +133,22 @@ TEST(ComponentCtx, GridsMatchColumnsByCaptionWithoutCase)
     strings.captions = {"Key", "Value", " ", "Note"};
     strings.widths = {11, 22, 33, 44};
     ctx.write(strings);
-    EXPECT_EQ(ini.read("StringGrid", "F.sg"), "Value:22|Note:44") << "column 0 and blanks left out";
+    EXPECT_EQ(ini.Value("StringGrid", "F.sg"), "Value:22|Note:44")
+        << "column 0 and blanks left out";
     strings.widths = {1, 2, 3, 4};
-    ini.write("StringGrid", "F.sg", "key:99|Value:22|Note:44");
+    ini.WriteString("StringGrid", "F.sg", "key:99|Value:22|Note:44");
     ctx.read(strings);
     EXPECT_EQ(strings.widths, (std::vector<int>{1, 22, 3, 44})) << "column 0 is not restored";
 }
 
 TEST(ComponentCtx, ToolButtonsHeightsAndOtherControls)
 {
-    MemoryIniStore ini;
+    platform::IniDocument ini;
     ComponentCtx ctx(ini);
     Control button(CtxKind::ToolButton, "F", "tb");
     button.isDown = true;
     ctx.write(button);
-    EXPECT_EQ(ini.read("ToolButton", "F.tb"), "1");
+    EXPECT_EQ(ini.Value("ToolButton", "F.tb"), "1");
     button.isDown = false;
     ctx.read(button);
     EXPECT_TRUE(button.isDown);
@@ -161,51 +165,43 @@ TEST(ComponentCtx, ToolButtonsHeightsAndOtherControls)
     memo.high = 1;
     EXPECT_EQ(ctx.readComponentHigh(memo), 77);
     ctx.write(memo);
-    EXPECT_FALSE(ini.read("Form", "F.memo"));
+    EXPECT_FALSE(ini.Value("Form", "F.memo"));
 }
-
-} // namespace
-} // namespace vek::xfr
-
-#include "xfr/ini_file_store.h"
-#include "support/temp_home.h"
-
-#include <fstream>
-#include <sstream>
-
-namespace vek::xfr {
-namespace {
 
 TEST(ComponentCtxFile, RoundTripOnDisk)
 {
     test::TempHome home;
     const auto path = home.root() / kComponentCtxFile;
     {
-        IniFileStore ini(path); // no file yet
+        platform::IniDocument ini = LoadComponentCtx(path); // no file yet
         ComponentCtx ctx(ini);
         Control form(CtxKind::Form, "", "FormMain");
-        form.rect = {121, 245, 641, 476};
+        form.rect = {.left = 245, .top = 121, .width = 641, .height = 476};
         Control left(CtxKind::Panel, "FormMain", "plLeft");
-        left.rect = {1, 1, 277, 273};
+        left.rect = {.left = 1, .top = 1, .width = 277, .height = 273};
         ctx.write({&form, &left});
-        ASSERT_TRUE(ini.save());
+        Control badName(CtxKind::Panel, "FormMain", "a\nb");
+        ctx.write(badName); // a name the file cannot hold is not kept
+        ASSERT_TRUE(SaveComponentCtx(path, ini));
     }
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[Form]\nNoOwner.FormMain=121|245|641|476\n\n[Panel]\n"
                           "FormMain.plLeft=1|1|277|273\n");
-    IniFileStore back(path);
+    platform::IniDocument back = LoadComponentCtx(path);
     ComponentCtx ctx(back);
     Control form(CtxKind::Form, "", "formmain");
     ctx.read(form);
     EXPECT_TRUE(ctx.ok());
     EXPECT_EQ(form.rect.left, 245);
+    EXPECT_EQ(form.rect.top, 121);
 
-    EXPECT_FALSE(IniFileStore(home.root() / "no-such-folder" / kComponentCtxFile).save());
+    EXPECT_FALSE(SaveComponentCtx(home.root() / "no-such-folder" / kComponentCtxFile, back));
     std::ofstream(home.root() / "binary.ctx", std::ios::binary) << std::string("a\0b", 3);
-    EXPECT_FALSE(IniFileStore(home.root() / "binary.ctx").read("Form", "x")) << "read as empty";
+    EXPECT_FALSE(LoadComponentCtx(home.root() / "binary.ctx").SectionExists("Form"))
+        << "read as empty";
 }
 
 } // namespace
-} // namespace vek::xfr
+} // namespace vek::common

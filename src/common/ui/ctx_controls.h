@@ -2,12 +2,16 @@
 // is the splitter's share), a grid's columns, a tool button.
 #pragma once
 
-#include "xfr/component_ctx.h"
+#include "common/window/component_ctx.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
-namespace vek::xfr {
+namespace vek::common::ui {
+
+// The available areas of the screens, the primary one first: where a restored window must land.
+std::vector<FormRect> AvailableScreens();
 
 // The store's kind of a widget: string grid (QTableWidget), data grid (other table views),
 // window, panel (a QFrame), tool button; anything else is not kept.
@@ -19,8 +23,8 @@ public:
     std::string ownerName() const override;
     std::string name() const override;
     int tag() const override;
-    CtxRect geometry() const override;
-    void setGeometry(const CtxRect& rect) override;
+    FormRect geometry() const override;
+    void setGeometry(const FormRect& rect) override;
     void setPosition(int top, int left) override;
     std::vector<std::string> columnCaptions() const override;
     std::vector<int> columnWidths() const override;
@@ -30,7 +34,10 @@ public:
     int height() const override;
 
 private:
+    // Moves and sizes the widget; a window is kept on the screens (MoveOntoScreens).
+    void place(FormRect rect);
+
     QPointer<QWidget> widget_;
 };
 
-} // namespace vek::xfr
+} // namespace vek::common::ui

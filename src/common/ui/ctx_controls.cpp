@@ -1,5 +1,5 @@
-// Widget adapters for the control-state store; see ctx_adapters.h.
-#include "xfr/ui/ctx_adapters.h"
+// Widget adapters for the control-state store; see ctx_controls.h.
+#include "common/ui/ctx_controls.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,7 +12,23 @@
 #include <QVariant>
 #include <numeric>
 
-namespace vek::xfr {
+namespace vek::common::ui {
+
+std::vector<FormRect> AvailableScreens()
+{
+    const auto area = [](const QScreen* screen) {
+        const QRect r = screen->availableGeometry();
+        return FormRect{r.x(), r.y(), r.width(), r.height()};
+    };
+    std::vector<FormRect> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.push_back(area(primary));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            screens.push_back(area(screen));
+    return screens;
+}
 
 CtxKind WidgetCtxControl::kind() const
 {
@@ -49,14 +65,14 @@ int WidgetCtxControl::tag() const
     return widget_ ? widget_->property("ctxTag").toInt() : 0;
 }
 
-CtxRect WidgetCtxControl::geometry() const
+FormRect WidgetCtxControl::geometry() const
 {
     if (!widget_)
         return {};
-    return {widget_->y(), widget_->x(), widget_->width(), widget_->height()};
+    return {widget_->x(), widget_->y(), widget_->width(), widget_->height()};
 }
 
-void WidgetCtxControl::setGeometry(const CtxRect& r)
+void WidgetCtxControl::setGeometry(const FormRect& r)
 {
     if (!widget_)
         return;
@@ -73,25 +89,27 @@ void WidgetCtxControl::setGeometry(const CtxRect& r)
         }
         return;
     }
-    if (r.width > 0 && r.height > 0)
-        widget_->resize(r.width, r.height);
-    setPosition(r.top, r.left);
+    FormRect rect = r;
+    if (r.width <= 0 || r.height <= 0) { // a size of nothing keeps the one it has
+        rect.width = widget_->width();
+        rect.height = widget_->height();
+    }
+    place(rect);
 }
 
 void WidgetCtxControl::setPosition(int top, int left)
 {
-    if (!widget_)
-        return;
-    QPoint at(left, top);
-    // A window saved on a screen that is gone comes back onto the primary one.
-    if (widget_->isWindow()) {
-        const QScreen* screen = QGuiApplication::screenAt(at);
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen && !screen->availableGeometry().contains(at))
-            at = screen->availableGeometry().topLeft();
-    }
-    widget_->move(at);
+    if (widget_)
+        place({left, top, widget_->width(), widget_->height()});
+}
+
+void WidgetCtxControl::place(FormRect rect)
+{
+    // A window saved on a screen that is gone comes back onto one that is there.
+    if (widget_->isWindow())
+        rect = MoveOntoScreens(rect, AvailableScreens());
+    widget_->resize(rect.width, rect.height);
+    widget_->move(rect.left, rect.top);
 }
 
 std::vector<std::string> WidgetCtxControl::columnCaptions() const
@@ -142,4 +160,4 @@ int WidgetCtxControl::height() const
     return widget_ ? widget_->height() : 0;
 }
 
-} // namespace vek::xfr
+} // namespace vek::common::ui

@@ -1,18 +1,19 @@
 // The control-state store; see component_ctx.h. Malformed values never raise: they are skipped,
 // and for windows and panels ok() turns false.
-#include "xfr/component_ctx.h"
+#include "common/window/component_ctx.h"
 
-#include "xfr/tokens.h"
+#include "common/text/tokens.h"
+#include "platform/text.h"
 
 #include <charconv>
 #include <optional>
 
-namespace vek::xfr {
+namespace vek::common {
 namespace {
 
 std::optional<int> ToInt(std::string_view text)
 {
-    const std::string t = Trimmed(text);
+    const std::string t = platform::Trim(text);
     int value = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
@@ -21,7 +22,7 @@ std::optional<int> ToInt(std::string_view text)
 }
 
 // All four numbers of a Top|Left|Width|Height value, or nothing when one is not a number.
-std::optional<CtxRect> ToRect(const std::string& text)
+std::optional<FormRect> ToRect(const std::string& text)
 {
     int v[4];
     for (int i = 0; i < 4; ++i) {
@@ -30,10 +31,10 @@ std::optional<CtxRect> ToRect(const std::string& text)
             return std::nullopt;
         v[i] = *n;
     }
-    return CtxRect{v[0], v[1], v[2], v[3]};
+    return FormRect{.left = v[1], .top = v[0], .width = v[2], .height = v[3]};
 }
 
-std::string FromRect(const CtxRect& r)
+std::string FromRect(const FormRect& r)
 {
     return std::to_string(r.top) + "|" + std::to_string(r.left) + "|" + std::to_string(r.width) +
            "|" + std::to_string(r.height);
@@ -41,10 +42,29 @@ std::string FromRect(const CtxRect& r)
 
 bool HasFourTokens(const std::string& text)
 {
-    return !Trimmed(text).empty() && CountTokens(text, '|') == 4;
+    return !platform::Trim(text).empty() && CountTokens(text, '|') == 4;
 }
 
 } // namespace
+
+platform::IniDocument LoadComponentCtx(const std::filesystem::path& path)
+{
+    try {
+        return platform::LoadIniFile(path);
+    } catch (const platform::IniError&) {
+        return {};
+    }
+}
+
+bool SaveComponentCtx(const std::filesystem::path& path, const platform::IniDocument& ini)
+{
+    try {
+        platform::SaveIniFile(path, ini);
+        return true;
+    } catch (const platform::IniError&) {
+        return false;
+    }
+}
 
 std::string ComponentCtx::GetIndentName(const CtxControl& control)
 {
@@ -54,7 +74,15 @@ std::string ComponentCtx::GetIndentName(const CtxControl& control)
 
 std::string ComponentCtx::value(const char* section, const CtxControl& control) const
 {
-    return ini_.read(section, GetIndentName(control)).value_or("");
+    return ini_.Value(section, GetIndentName(control)).value_or("");
+}
+
+void ComponentCtx::put(const char* section, const CtxControl& control, const std::string& text)
+{
+    try {
+        ini_.WriteString(section, GetIndentName(control), text);
+    } catch (const platform::IniError&) {
+    }
 }
 
 void ComponentCtx::read(CtxControl& control)
@@ -87,16 +115,16 @@ void ComponentCtx::write(const CtxControl& control)
         writeGrid(control, "DBGrid", 0);
         break;
     case CtxKind::Form:
-        ini_.write("Form", GetIndentName(control), FromRect(control.geometry()));
+        put("Form", control, FromRect(control.geometry()));
         break;
     case CtxKind::Panel:
-        ini_.write("Panel", GetIndentName(control), FromRect(control.geometry()));
+        put("Panel", control, FromRect(control.geometry()));
         break;
     case CtxKind::StringGrid:
         writeGrid(control, "StringGrid", 1);
         break;
     case CtxKind::ToolButton:
-        ini_.write("ToolButton", GetIndentName(control), control.down() ? "1" : "0");
+        put("ToolButton", control, control.down() ? "1" : "0");
         break;
     case CtxKind::Other:
         break;
@@ -158,12 +186,12 @@ void ComponentCtx::readGrid(CtxControl& control, const char* section, int firstC
         const std::string entry = GetToken(text, '|', i);
         if (CountTokens(entry, ':') != 2)
             continue;
-        const std::string caption = UpperAscii(Trimmed(GetToken(entry, ':', 0)));
+        const std::string caption = platform::UpperCase(platform::Trim(GetToken(entry, ':', 0)));
         const auto width = ToInt(GetToken(entry, ':', 1));
         if (caption.empty() || !width)
             continue;
         for (int col = firstColumn; col < static_cast<int>(captions.size()); ++col) {
-            if (UpperAscii(Trimmed(captions[col])) == caption) {
+            if (platform::UpperCase(platform::Trim(captions[col])) == caption) {
                 control.setColumnWidth(col, *width);
                 break;
             }
@@ -177,11 +205,11 @@ void ComponentCtx::writeGrid(const CtxControl& control, const char* section, int
     const auto widths = control.columnWidths();
     std::string text;
     for (int col = firstColumn; col < static_cast<int>(captions.size()); ++col) {
-        if (Trimmed(captions[col]).empty() || col >= static_cast<int>(widths.size()))
+        if (platform::Trim(captions[col]).empty() || col >= static_cast<int>(widths.size()))
             continue;
         AppendWithSeparator(text, captions[col] + ":" + std::to_string(widths[col]), "|");
     }
-    ini_.write(section, GetIndentName(control), text);
+    put(section, control, text);
 }
 
 int ComponentCtx::readComponentHigh(const CtxControl& control) const
@@ -191,7 +219,7 @@ int ComponentCtx::readComponentHigh(const CtxControl& control) const
 
 void ComponentCtx::writeComponentHigh(const CtxControl& control)
 {
-    ini_.write("ComponentHigh", GetIndentName(control), std::to_string(control.height()));
+    put("ComponentHigh", control, std::to_string(control.height()));
 }
 
-} // namespace vek::xfr
+} // namespace vek::common

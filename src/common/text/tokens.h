@@ -1,10 +1,11 @@
-// Small text helpers shared by the control-state store and the message texts.
+// Token helpers of the control-state store and of message texts: values split at a separator,
+// and lists built with one.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace vek::xfr {
+namespace vek::common {
 
 // 0 for an empty text, otherwise the number of separators plus one.
 int CountTokens(std::string_view text, char separator);
@@ -15,10 +16,4 @@ std::string GetToken(std::string_view text, char separator, int n);
 // Appends a non-blank item, trimmed, to the list text with the separator between items.
 void AppendWithSeparator(std::string& list, std::string_view item, std::string_view separator);
 
-// The text without leading and trailing blanks and control characters.
-std::string Trimmed(std::string_view text);
-
-// ASCII upper case (Guardian names are ASCII).
-std::string UpperAscii(std::string_view text);
-
-} // namespace vek::xfr
+} // namespace vek::common

@@ -1,7 +1,9 @@
 // Token and trim helpers; see tokens.h.
-#include "xfr/tokens.h"
+#include "common/text/tokens.h"
 
-namespace vek::xfr {
+#include "platform/text.h"
+
+namespace vek::common {
 
 int CountTokens(std::string_view text, char separator)
 {
@@ -34,7 +36,7 @@ std::string GetToken(std::string_view text, char separator, int n)
 
 void AppendWithSeparator(std::string& list, std::string_view item, std::string_view separator)
 {
-    const std::string trimmed = Trimmed(item);
+    const std::string trimmed = platform::Trim(item);
     if (trimmed.empty())
         return;
     if (!list.empty())
@@ -42,26 +44,4 @@ void AppendWithSeparator(std::string& list, std::string_view item, std::string_v
     list += trimmed;
 }
 
-std::string Trimmed(std::string_view text)
-{
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && blank(text[b]))
-        ++b;
-    while (e > b && blank(text[e - 1]))
-        --e;
-    return std::string(text.substr(b, e - b));
-}
-
-std::string UpperAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
-} // namespace vek::xfr
+} // namespace vek::common

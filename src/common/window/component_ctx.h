@@ -1,14 +1,25 @@
 // The control-state store Component.ctx: placement of windows and panels, grid column widths,
 // tool-button states and control heights between runs, one INI section per kind of control, one
-// key per control ("FormMain.plLeft"; "NoOwner.FormMain" for a window without owner).
+// key per control ("FormMain.plLeft"; "NoOwner.FormMain" for a window without owner). Any
+// program's windows may keep their controls' state here; positions use the rectangle of the
+// window placement (form_placement.h).
 #pragma once
 
-#include "xfr/ini_store.h"
+#include "common/window/form_placement.h"
+#include "platform/ini_file.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-namespace vek::xfr {
+namespace vek::common {
+
+inline constexpr const char* kComponentCtxFile = "Component.ctx";
+
+// The file read for a run; a missing or unreadable one reads as empty.
+platform::IniDocument LoadComponentCtx(const std::filesystem::path& path);
+// False when the file could not be written; the state is then simply not kept.
+bool SaveComponentCtx(const std::filesystem::path& path, const platform::IniDocument& ini);
 
 enum class CtxKind {
     DataGrid,   // columns with title captions
@@ -19,13 +30,6 @@ enum class CtxKind {
     Other,      // not kept
 };
 
-struct CtxRect {
-    int top = 0;
-    int left = 0;
-    int width = 0;
-    int height = 0;
-};
-
 // One control as the store sees it; the widgets layer adapts real controls to it.
 class CtxControl {
 public:
@@ -34,8 +38,8 @@ public:
     virtual std::string ownerName() const = 0; // empty when it has no owner
     virtual std::string name() const = 0;
     virtual int tag() const { return 0; }
-    virtual CtxRect geometry() const { return {}; }
-    virtual void setGeometry(const CtxRect&) {}
+    virtual FormRect geometry() const { return {}; }
+    virtual void setGeometry(const FormRect&) {}
     virtual void setPosition(int /*top*/, int /*left*/) {}
     virtual std::vector<std::string> columnCaptions() const { return {}; }
     virtual std::vector<int> columnWidths() const { return {}; }
@@ -51,7 +55,7 @@ inline constexpr int kCtxTagPositionOnly = 4; // restore the position, keep the 
 
 class ComponentCtx {
 public:
-    explicit ComponentCtx(IniStore& ini) : ini_(ini) {}
+    explicit ComponentCtx(platform::IniDocument& ini) : ini_(ini) {}
 
     // True after the last form or panel read found a complete entry and applied it.
     bool ok() const { return ok_; }
@@ -75,10 +79,12 @@ private:
     void readGrid(CtxControl& control, const char* section, int firstColumn);
     void writeGrid(const CtxControl& control, const char* section, int firstColumn);
     std::string value(const char* section, const CtxControl& control) const;
+    // A value the file cannot hold (a line break in a control name) is not kept.
+    void put(const char* section, const CtxControl& control, const std::string& value);
 
-    IniStore& ini_;
+    platform::IniDocument& ini_;
     bool ok_ = false;
     bool checkBoxDefault_ = false;
 };
 
-} // namespace vek::xfr
+} // namespace vek::common
