@@ -15,7 +15,7 @@ struct AppPaths {
     bool terminate = false;   // a /cache= folder was refused (and reported): end the program
     bool folderReady = false; // false: the folder could not be made (reported); state is not saved
 
-    // The folder as the original getter gives it, with a trailing separator.
+    // The folder as the program shows and joins it: with a trailing separator.
     std::string appLocalPathText() const { return appLocalPath.string() + "/"; }
 };
 
