@@ -88,8 +88,14 @@ NUpCanvas& PrinterJobNUpPrinter::BeginDoc(const std::string& title, bool landsca
 {
     PrinterJob& job = job_ ? *job_ : CurrentPrinter();
     job.Device().setDocName(QString::fromStdString(title));
+    orientation_ = job.Device().pageLayout().orientation();
     job.Device().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    job.BeginDoc();
+    try {
+        job.BeginDoc();
+    } catch (...) {
+        job.Device().setPageOrientation(orientation_);
+        throw;
+    }
     active_ = &job;
     canvas_ = std::make_unique<QPainterNUpCanvas>(job.Canvas(), job.PaintDevice());
     return *canvas_;
@@ -108,14 +114,22 @@ void PrinterJobNUpPrinter::EndDoc()
         throw PrinterError("No document is being printed.");
     canvas_.reset();
     PrinterJob* job = std::exchange(active_, nullptr);
+    // Other print-outs on this printer keep the orientation they had.
+    struct Restore {
+        PrinterJob* job;
+        QPageLayout::Orientation orientation;
+        ~Restore() { job->Device().setPageOrientation(orientation); }
+    } restore{job, orientation_};
     job->EndDoc();
 }
 
 void PrinterJobNUpPrinter::Abort() noexcept
 {
     canvas_.reset();
-    if (PrinterJob* job = std::exchange(active_, nullptr))
+    if (PrinterJob* job = std::exchange(active_, nullptr)) {
         job->Abort();
+        job->Device().setPageOrientation(orientation_);
+    }
 }
 
 std::optional<std::string> ClipboardText()

@@ -9,6 +9,7 @@
 #include "common/ui/printer_job.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,7 @@ private:
 };
 
 // Documents on a PrinterJob (the current printer unless told otherwise): the orientation set on
-// the printer, the title as the document's name.
+// the printer for the document and given back after it, the title as the document's name.
 class PrinterJobNUpPrinter final : public NUpPrinter {
 public:
     PrinterJobNUpPrinter();
@@ -59,6 +60,7 @@ public:
 private:
     PrinterJob* job_ = nullptr;    // the printer asked for; the current one when null
     PrinterJob* active_ = nullptr; // the printer of the document being printed
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait; // the printer's own
     std::unique_ptr<QPainterNUpCanvas> canvas_;
 };
 

@@ -153,7 +153,7 @@ TEST_F(NUpPrint, ColumnFootersNumberTheLogicalPageAtTheBottomOfEachColumn)
 {
     nup.SetColumns(2);
     nup.SetRows(2);
-    nup.SetHeader(tHeadFoot::hfNone);
+    nup.SetHeader(tHeadFoot::hfColumn);
     nup.SetFooter(tHeadFoot::hfColumn);
     nup.SetPageControl(tPgControl::pcLPP);
     nup.SetLinesPerPage(1);
@@ -169,6 +169,22 @@ TEST_F(NUpPrint, ColumnFootersNumberTheLogicalPageAtTheBottomOfEachColumn)
               (std::vector<std::string>{"12/15/26 Page: 5", "12/15/26 Page: 6"}));
     // Column footers leave the frames unnumbered.
     EXPECT_TRUE(printer.TextsOfSize(0, 4).empty());
+    // Column headers: a grey box and the title over each column.
+    const NUpLayout layout = ComputeNUpLayout(nup.PropertiesToOptions());
+    std::vector<double> boxLefts, titleCentres;
+    for (const auto& b : printer.sheets[0].boxes)
+        if (b.grey == 225)
+            boxLefts.push_back(b.rect.left);
+    for (const auto& t : printer.sheets[0].texts)
+        if (t.text == "CLIPBOARD")
+            titleCentres.push_back(t.x + 9 * 8 * 0.6 / 72 / 2);
+    ASSERT_EQ(boxLefts.size(), 2u);
+    ASSERT_EQ(titleCentres.size(), 2u);
+    for (int c = 0; c < 2; ++c) {
+        const NUpRect& frame = layout.pages[static_cast<std::size_t>(c)].frame;
+        EXPECT_NEAR(boxLefts[static_cast<std::size_t>(c)], frame.left, kEps);
+        EXPECT_NEAR(titleCentres[static_cast<std::size_t>(c)], frame.left + frame.width / 2, kEps);
+    }
 
     // Columns fill first: the second line goes under the first.
     printer = {};

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,7 +50,12 @@ TEST_F(NUpPdf, AFilePrintsTwoUpWithItsFurniture)
     nup.SetTitle("Catalog listing");
     ASSERT_TRUE(nup.Print(file.toStdString()));
 
-    EXPECT_EQ(CurrentPrinter().Device().pageLayout().orientation(), QPageLayout::Landscape);
+    // Landscape letter sheets; the printer keeps its own orientation for what it prints next.
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {output});
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    EXPECT_TRUE(pdfinfo.readAllStandardOutput().contains("Page size:       792 x 612 pts"));
+    EXPECT_EQ(CurrentPrinter().Device().pageLayout().orientation(), QPageLayout::Portrait);
     const QString text = PdfText(output, false);
     const QStringList sheets = text.split(QChar('\f'), Qt::SkipEmptyParts);
     ASSERT_GE(sheets.size(), 2) << text.toStdString();
