@@ -133,8 +133,8 @@ TEST_F(ComboLogic, UserTypeAndKindTextFollowTheNameKind)
         logic.SetcOnameType(static_cast<tONameType>(k));
         const auto message = logic.CheckText("1,1");
         ASSERT_TRUE(message);
-        EXPECT_EQ(*message, "Expecting a User Id, " +
-                                std::string(ComboKindText(static_cast<tONameType>(k))));
+        EXPECT_EQ(*message,
+                  "Expecting a User Id, " + std::string(ComboKindText(static_cast<tONameType>(k))));
     }
     EXPECT_EQ(userTypes, (std::vector<int>{5, 6, 2, 0, 2, 1, 0, 7}));
     EXPECT_EQ(ComboKindText(ONT_AllNetwork), "May have \\*");
