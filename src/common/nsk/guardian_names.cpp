@@ -1,7 +1,7 @@
 // Guardian file, subvolume and $ names: one table each for the shared name scan.
 #include "common/nsk/name_scan.h"
-#include "common/nsk/nsk_name_text.h"
 #include "common/nsk/nsk_names.h"
+#include "platform/text.h"
 
 namespace vek::common {
 
@@ -54,7 +54,7 @@ constexpr std::array<ScanRow, 8> kDollarTable{{
 
 bool IsKeyword(std::string_view rest)
 {
-    return EqualsNoCaseAscii(rest, "NAMED") || EqualsNoCaseAscii(rest, "UNNAMED");
+    return platform::SameText(rest, "NAMED") || platform::SameText(rest, "UNNAMED");
 }
 
 } // namespace
