@@ -102,6 +102,25 @@ TEST_F(ComboForm, MenuValuesAndClear)
     EXPECT_EQ(messages.boxes[0].caption, "Error");
 }
 
+TEST_F(ComboForm, DefaultsOnAFormAndInCode)
+{
+    EXPECT_EQ(combo->cULimit(), 32767);
+    EXPECT_EQ(combo->cOptions(), unsigned{ccoForceEdit});
+    EXPECT_EQ(combo->cOnameType(), ONT_NetworkSpecific);
+    EXPECT_TRUE(combo->isEditable());
+    combo->SetcType(cctInteger);
+    EXPECT_EQ(MenuTexts().front(), "Enter a Number (0 to 32767):");
+    combo->setEditText("1");
+    combo->lineEdit()->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(combo->count(), 0) << "typed text never becomes an item";
+
+    const TVEKCombo inCode;
+    EXPECT_EQ(inCode.cULimit(), 0);
+    EXPECT_EQ(inCode.cOptions(), 0U);
+    EXPECT_EQ(inCode.cType(), cctNone);
+}
+
 TEST_F(ComboForm, EnumListsItsItemsAndOtherKindsReplaceThem)
 {
     combo->SetcType(cctEnum);
