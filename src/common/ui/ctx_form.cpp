@@ -8,7 +8,6 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QWidget>
-#include <sys/stat.h>
 
 namespace vek::common::ui {
 namespace {
@@ -33,16 +32,6 @@ std::vector<FormRect> AvailableScreens()
         if (screen != QGuiApplication::primaryScreen())
             screens.push_back(ToFormRect(screen->availableGeometry()));
     return screens;
-}
-
-// Creates the context folder itself (never its parents) with the permissions of the folder it
-// goes in, so a private data folder keeps it private and a shared one keeps it to its group.
-void EnsureCtxFolder(const std::filesystem::path& folder)
-{
-    struct stat parent {};
-    const std::filesystem::path up = folder.parent_path().empty() ? "." : folder.parent_path();
-    const mode_t mode = ::stat(up.c_str(), &parent) == 0 ? (parent.st_mode & 07777) : 0700;
-    ::mkdir(folder.c_str(), mode); // an existing folder, or one that cannot be made, is fine
 }
 
 } // namespace
