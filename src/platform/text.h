@@ -11,8 +11,14 @@ namespace vek::platform {
 bool IsBlank(char c);
 char UpperAscii(char c);
 
+// The text without leading and trailing blanks, as a view into `text`.
+std::string_view TrimView(std::string_view text);
+// The same with a caller's own set of blank characters, for a format whose rules name them.
+std::string_view TrimView(std::string_view text, std::string_view blanks);
 std::string Trim(std::string_view text);
+
 std::string UpperCase(std::string_view text);
+// Equal but for the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
 
 } // namespace vek::platform

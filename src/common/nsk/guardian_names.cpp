@@ -1,6 +1,6 @@
 // Guardian file, subvolume and $ names: one small state machine driven by a table per name form.
-#include "common/nsk/nsk_name_text.h"
 #include "common/nsk/nsk_names.h"
+#include "platform/text.h"
 
 #include <array>
 
@@ -185,8 +185,8 @@ bool Run(const Table<S>& table, std::string_view text, const Options& opt)
             return true;
         case Act::Keyword: {
             const auto rest = text.substr(i);
-            return opt.keywords && (detail::EqualsNoCaseAscii(rest, "NAMED") ||
-                                    detail::EqualsNoCaseAscii(rest, "UNNAMED"));
+            return opt.keywords &&
+                   (platform::SameText(rest, "NAMED") || platform::SameText(rest, "UNNAMED"));
         }
         case Act::Reset:
             counter = 0;

@@ -1,7 +1,7 @@
 // Character classes, name kinds, object-type names, system names, aliases.
 #include "common/nsk/nsk_names.h"
 
-#include "common/nsk/nsk_name_text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>
@@ -106,17 +106,14 @@ bool IsValidSystemName(std::string_view text, bool allowStar)
 
 std::string ExtractSystemName(std::string_view name)
 {
-    std::string upper(detail::TrimName(name));
-    for (auto& c : upper) {
-        c = detail::UpperAscii(c);
-    }
+    std::string upper = platform::UpperCase(platform::TrimView(name));
     upper.erase(std::min(upper.find('.'), upper.size()));
     return IsValidSystemName(upper, false) ? upper : std::string();
 }
 
 bool IsValidAliasName(std::string_view text)
 {
-    const auto name = detail::TrimName(text);
+    const auto name = platform::TrimView(text);
     if (name.empty() || name.size() > kAliasMax) {
         return false;
     }
