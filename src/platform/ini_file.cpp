@@ -2,6 +2,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/read_to_end.h"
+#include "platform/secure_random.h"
 #include "platform/text.h"
 #include "platform/unique_fd.h"
 
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -329,7 +329,7 @@ public:
         // umask decides a new file's permissions, as for any other file the user creates).
         for (int attempt = 0; attempt < 100 && fd_.get() < 0; ++attempt) {
             std::uint64_t random = 0;
-            if (::getrandom(&random, sizeof random, 0) != sizeof random)
+            if (!TryFillSecureRandom(std::as_writable_bytes(std::span(&random, 1))))
                 Fail(target, "cannot create a temporary file", errno);
             char suffix[17];
             std::snprintf(suffix, sizeof suffix, "%016llx",
