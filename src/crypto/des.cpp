@@ -3,7 +3,7 @@
 // substitution-and-permutation tables are built at compile time from the standard S-boxes and P.
 #include "crypto/des.h"
 
-#include "crypto/endian.h"
+#include "crypto/block_words.h"
 #include "crypto/wipe.h"
 
 #include <bit>
@@ -221,18 +221,18 @@ void DesKeySchedule::DecryptWords(std::uint32_t s[2]) const
 
 void DesKeySchedule::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[2] = {Load32Be(in), Load32Be(in + 4)};
+    std::uint32_t s[2];
+    LoadWords(in, s);
     EncryptWords(s);
-    Store32Be(s[0], out);
-    Store32Be(s[1], out + 4);
+    StoreWords(s, out);
 }
 
 void DesKeySchedule::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[2] = {Load32Be(in), Load32Be(in + 4)};
+    std::uint32_t s[2];
+    LoadWords(in, s);
     DecryptWords(s);
-    Store32Be(s[0], out);
-    Store32Be(s[1], out + 4);
+    StoreWords(s, out);
 }
 
 } // namespace vek::crypto

@@ -33,23 +33,6 @@ std::string HexDump(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-std::uint16_t Swap16(std::uint16_t v)
-{
-    return static_cast<std::uint16_t>((v << 8) | (v >> 8));
-}
-
-std::uint32_t Swap32(std::uint32_t v)
-{
-    return (static_cast<std::uint32_t>(Swap16(static_cast<std::uint16_t>(v))) << 16) |
-           Swap16(static_cast<std::uint16_t>(v >> 16));
-}
-
-std::uint64_t Swap64(std::uint64_t v)
-{
-    return (static_cast<std::uint64_t>(Swap32(static_cast<std::uint32_t>(v))) << 32) |
-           Swap32(static_cast<std::uint32_t>(v >> 32));
-}
-
 std::uint16_t RandomPacketWord()
 {
     // Not a secret: a fresh generator from the clock at every call, as the field only needs to

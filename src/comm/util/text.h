@@ -1,4 +1,4 @@
-// Small text and number helpers: decimal and hexadecimal texts, byte swaps, bounded copies.
+// Small text and number helpers: decimal and hexadecimal texts, bounded copies.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +16,6 @@ std::string TwoDigits(int value);
 
 // The first 120 bytes as upper-case hexadecimal, two characters a byte, no separators.
 std::string HexDump(std::span<const std::uint8_t> bytes);
-
-std::uint16_t Swap16(std::uint16_t v);
-std::uint32_t Swap32(std::uint32_t v);
-std::uint64_t Swap64(std::uint64_t v);
 
 // A random value in 1..32767 that is never 0x2020 (two blanks when read as bytes).
 std::uint16_t RandomPacketWord();
