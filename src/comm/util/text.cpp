@@ -38,11 +38,15 @@ std::uint16_t RandomPacketWord()
     // Not a secret: a fresh generator from the clock at every call, as the field only needs to
     // vary.
     std::minstd_rand gen(static_cast<std::uint32_t>(CurrentClock().MonotonicMs()));
-    const auto value =
-        static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 32767)(gen));
-    if (value != 0x2020)
-        return value;
-    return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 8223)(gen));
+    return PacketWordFrom(static_cast<std::uint32_t>(gen()));
+}
+
+std::uint16_t PacketWordFrom(std::uint32_t draw)
+{
+    constexpr std::uint32_t kBlanks = 0x2020;
+    constexpr std::uint32_t kAllowed = 32767 - 1; // 1..32767 without kBlanks
+    const std::uint32_t value = 1 + draw % kAllowed;
+    return static_cast<std::uint16_t>(value < kBlanks ? value : value + 1);
 }
 
 bool CopyCut(char* dest, std::size_t room, std::string_view text)

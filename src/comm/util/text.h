@@ -19,6 +19,9 @@ std::string HexDump(std::span<const std::uint8_t> bytes);
 
 // A random value in 1..32767 that is never 0x2020 (two blanks when read as bytes).
 std::uint16_t RandomPacketWord();
+// The value RandomPacketWord gives for one draw of its generator: consecutive draws walk the
+// 32766 allowed values in order, so draws spread evenly over them.
+std::uint16_t PacketWordFrom(std::uint32_t draw);
 
 // Copies text into dest cut to room - 1 characters and a NUL; true when all of it fitted.
 // Nothing is written when room is 0.

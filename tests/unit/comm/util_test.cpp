@@ -1,12 +1,15 @@
 // The library's utilities: syntax checks, swaps, number texts, the clock, deadlines and delay.
 #include "DavUvavX.h"
-#include "fake_gateway.h"
 #include "comm/util/clock.h"
 #include "comm/util/text.h"
+#include "fake_gateway.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace vek::comm::test {
 namespace {
@@ -147,14 +150,39 @@ TEST_F(DeadlineTest, CsDelayWaitsTenMillisecondsPerUnit)
     EXPECT_EQ(clock.ms - start, 50);
 }
 
-TEST_F(DeadlineTest, RandomPacketWordStaysInRange)
+TEST(PacketWord, EveryDrawGivesAnAllowedValueAndEveryAllowedValueComesAsOften)
 {
+    constexpr int kAllowed = 32766; // 1..32767 without 0x2020
+    std::vector<int> seen(32768);
+    for (std::uint32_t draw = 0; draw < 2 * kAllowed; ++draw) {
+        const std::uint16_t v = PacketWordFrom(draw);
+        ASSERT_GE(v, 1) << draw;
+        ASSERT_LE(v, 32767) << draw;
+        ASSERT_NE(v, 0x2020) << draw;
+        ++seen[v];
+    }
+    EXPECT_EQ(seen[0], 0);
+    EXPECT_EQ(seen[0x2020], 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), kAllowed);
+    // The values beside the gap, both ends of the range, and the largest draw.
+    const std::pair<std::uint32_t, std::uint16_t> edges[] = {
+        {0, 1},        {0x201E, 0x201F}, {0x201F, 0x2021}, {kAllowed - 1, 32767},
+        {kAllowed, 1}, {0xFFFFFFFFu, 16}};
+    for (const auto& [draw, value] : edges)
+        EXPECT_EQ(PacketWordFrom(draw), value) << draw;
+}
+
+TEST_F(DeadlineTest, RandomPacketWordVariesWithTheClockAndStaysAllowed)
+{
+    std::set<std::uint16_t> values;
     for (int i = 0; i < 50; ++i, clock.ms += 7) {
         const std::uint16_t v = RandomPacketWord();
-        EXPECT_GE(v, 0);
+        EXPECT_GE(v, 1);
         EXPECT_LE(v, 32767);
         EXPECT_NE(v, 0x2020);
+        values.insert(v);
     }
+    EXPECT_GT(values.size(), 40u);
 }
 
 TEST(UtExports, ConstantsOfTheInterface)
