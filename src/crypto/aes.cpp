@@ -3,7 +3,7 @@
 #include "crypto/aes.h"
 
 #include "crypto/block_words.h"
-#include "crypto/wipe.h"
+#include "platform/wipe.h"
 
 #include <bit>
 
@@ -154,8 +154,8 @@ AesKeySchedule::AesKeySchedule(std::span<const std::uint8_t> key)
 
 AesKeySchedule::~AesKeySchedule()
 {
-    Wipe(enc_.data(), sizeof enc_);
-    Wipe(dec_.data(), sizeof dec_);
+    platform::WipeSecret(enc_.data(), sizeof enc_);
+    platform::WipeSecret(dec_.data(), sizeof dec_);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 #include "crypto/cbc.h"
 
 #include "crypto/block_words.h"
-#include "crypto/wipe.h"
+#include "platform/wipe.h"
 
 namespace vek::crypto {
 namespace {
@@ -76,8 +76,8 @@ void RunCbc(const Schedule& ks, std::uint8_t* chain, CbcDirection direction,
         for (std::size_t i = 0; i < tail; ++i) {
             dst[i] = static_cast<std::uint8_t>(src[i] ^ pad[i]);
         }
-        Wipe(k, sizeof k);
-        Wipe(pad, sizeof pad);
+        platform::WipeSecret(k, sizeof k);
+        platform::WipeSecret(pad, sizeof pad);
     }
     StoreWords(v, chain);
 }

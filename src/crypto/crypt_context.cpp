@@ -1,7 +1,7 @@
 // Reading the parameter record, and wiping a context.
 #include "crypto/crypt_context.h"
 
-#include "crypto/wipe.h"
+#include "platform/wipe.h"
 
 namespace vek::crypto {
 namespace {
@@ -27,13 +27,13 @@ bool HasValidLengths(const TCryptContext& c)
 
 TCryptContext::~TCryptContext()
 {
-    Wipe(SharedSecret.data(), SharedSecret.size());
-    Wipe(PrivateKey.data(), PrivateKey.size());
-    Wipe(SessionKey.data(), SessionKey.size());
-    Wipe(EncryptChain.data(), EncryptChain.size());
-    Wipe(DecryptChain.data(), DecryptChain.size());
-    Wipe(PublicKey.data(), PublicKey.size());
-    Wipe(&KeyBitOffset, sizeof KeyBitOffset);
+    platform::WipeSecret(SharedSecret.data(), SharedSecret.size());
+    platform::WipeSecret(PrivateKey.data(), PrivateKey.size());
+    platform::WipeSecret(SessionKey.data(), SessionKey.size());
+    platform::WipeSecret(EncryptChain.data(), EncryptChain.size());
+    platform::WipeSecret(DecryptChain.data(), DecryptChain.size());
+    platform::WipeSecret(PublicKey.data(), PublicKey.size());
+    platform::WipeSecret(&KeyBitOffset, sizeof KeyBitOffset);
 }
 
 } // namespace vek::crypto

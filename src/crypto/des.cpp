@@ -4,7 +4,7 @@
 #include "crypto/des.h"
 
 #include "crypto/block_words.h"
-#include "crypto/wipe.h"
+#include "platform/wipe.h"
 
 #include <bit>
 
@@ -169,16 +169,16 @@ DesKeySchedule::DesKeySchedule(std::span<const std::uint8_t, kDesKeySize> key)
         }
         round_keys_[2 * round] = g[0] | (g[6] << 8) | (g[4] << 16) | (g[2] << 24);
         round_keys_[2 * round + 1] = g[7] | (g[5] << 8) | (g[3] << 16) | (g[1] << 24);
-        Wipe(g, sizeof g);
+        platform::WipeSecret(g, sizeof g);
     }
-    Wipe(&k, sizeof k);
-    Wipe(&c, sizeof c);
-    Wipe(&d, sizeof d);
+    platform::WipeSecret(&k, sizeof k);
+    platform::WipeSecret(&c, sizeof c);
+    platform::WipeSecret(&d, sizeof d);
 }
 
 DesKeySchedule::~DesKeySchedule()
 {
-    Wipe(round_keys_.data(), sizeof round_keys_);
+    platform::WipeSecret(round_keys_.data(), sizeof round_keys_);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // and the cutting of the session key from the shared secret.
 #include "crypto/key_agreement.h"
 
-#include "crypto/wipe.h"
+#include "platform/wipe.h"
 
 namespace vek::crypto {
 namespace {
@@ -46,7 +46,7 @@ std::span<const std::uint8_t> Exponent(const TCryptContext& c)
 
 void WipeNumber(Number& n)
 {
-    Wipe(n.Limbs.data(), sizeof n.Limbs);
+    platform::WipeSecret(n.Limbs.data(), sizeof n.Limbs);
     n.Length = 0;
 }
 

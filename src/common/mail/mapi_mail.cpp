@@ -1,15 +1,15 @@
 // Mail through the desktop's mail composer; see mapi_mail.h.
 #include "common/mail/mapi_mail.h"
 
-#include "platform/child_process.h"
 #include "common/mail/mail_attachments.h"
 #include "common/mail/mail_clients.h"
 #include "common/mail/mail_message.h"
 #include "common/mail/mailto.h"
 #include "common/text/text_utils.h"
+#include "platform/child_process.h"
+#include "platform/wipe.h"
 
 #include <array>
-#include <string.h>
 #include <vector>
 
 namespace vek::common {
@@ -112,7 +112,7 @@ int SendThroughComposer(MessageService& messages, std::string_view path, std::st
     const platform::ChildResult run = platform::RunChild(argv);
     // The arguments may carry a password of a notice mail.
     for (auto& arg : argv)
-        explicit_bzero(arg.data(), arg.size());
+        platform::WipeSecret(arg.data(), arg.size());
 
     int code = kMapiFailure;
     std::string_view detail;
