@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,20 +46,28 @@ protected:
         EXPECT_TRUE(w.zeroed);
     }
 
+    // Holds `text` as a secret, checks it is there unwiped, and lets it go: where its buffer was.
+    std::uintptr_t ReleasedSecretAt(std::string_view text)
+    {
+        const SecretString secret(text);
+        EXPECT_EQ(secret.view(), text);
+        EXPECT_TRUE(wipes_.empty());
+        return Address(secret);
+    }
+
     std::vector<Wipe> wipes_;
 };
 
 TEST_F(SecretStringTest, DestructionWipesTheWholeBuffer)
 {
-    std::uintptr_t at = 0;
-    {
-        const SecretString secret("hunter2");
-        EXPECT_EQ(secret.view(), "hunter2");
-        at = Address(secret);
-        EXPECT_TRUE(wipes_.empty());
+    using namespace std::string_view_literals;
+    for (const auto text : {"hunter2"sv, ""sv, "with\0NUL and a long tail of 40 characters"sv}) {
+        SCOPED_TRACE(text);
+        wipes_.clear();
+        const auto at = ReleasedSecretAt(text);
+        ASSERT_EQ(wipes_.size(), 1u);
+        ExpectWiped(wipes_[0], at, text.size());
     }
-    ASSERT_EQ(wipes_.size(), 1u);
-    ExpectWiped(wipes_[0], at, 7);
 }
 
 TEST_F(SecretStringTest, ClearAndANewValueWipeTheOldBuffer)
@@ -105,21 +114,14 @@ TEST_F(SecretStringTest, MovingOntoASecretWipesWhatItHeld)
     EXPECT_EQ(target.view(), "new");
 }
 
-TEST_F(SecretStringTest, EmptySecrets)
+TEST_F(SecretStringTest, ASecretThatNeverHeldABufferWipesNothing)
 {
     {
         const SecretString none;
         EXPECT_TRUE(none.empty());
         EXPECT_EQ(none.view(), "");
     }
-    EXPECT_TRUE(wipes_.empty()); // never held a buffer
-    std::uintptr_t at = 0;
-    {
-        const SecretString blank("");
-        at = Address(blank);
-    }
-    ASSERT_EQ(wipes_.size(), 1u);
-    ExpectWiped(wipes_[0], at, 0);
+    EXPECT_TRUE(wipes_.empty());
 }
 
 TEST_F(SecretStringTest, WipeSecretZeroesExactlyTheBytesItIsGiven)
