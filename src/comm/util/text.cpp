@@ -37,7 +37,7 @@ std::uint16_t RandomPacketWord()
 {
     // Not a secret: a fresh generator from the clock at every call, as the field only needs to
     // vary.
-    std::minstd_rand gen(static_cast<std::uint32_t>(CurrentClock().MonotonicMs()));
+    std::minstd_rand gen(static_cast<std::uint32_t>(MonotonicMs()));
     return PacketWordFrom(static_cast<std::uint32_t>(gen()));
 }
 

@@ -273,7 +273,7 @@ std::string FakeConfig::ReadString(std::string_view, std::string_view, std::stri
 CommTest::CommTest()
 {
     ResetLibraryForTesting();
-    SetClockForTesting(&clock);
+    platform::SetClockForTesting(&clock);
     SetBackendForTesting(&config, &connector);
 }
 
@@ -281,7 +281,7 @@ CommTest::~CommTest()
 {
     ResetLibraryForTesting();
     SetBackendForTesting(nullptr, nullptr);
-    SetClockForTesting(nullptr);
+    platform::SetClockForTesting(nullptr);
 }
 
 VC_HANDLE CommTest::Connect()

@@ -360,7 +360,7 @@ TEST_F(Faults, ServerListTimesOutAsATimeOut)
         ASSERT_TRUE(VC_ServerList(h));
         EXPECT_FALSE(VC_Complete(h));
         EXPECT_EQ(State(h), c.state);
-        clock.ms += 1010;
+        clock.Advance(1010ms);
         ASSERT_TRUE(VC_Complete(h));
         const TCommStatus s = Status(h);
         EXPECT_EQ(s.Ecode, c.ecode);

@@ -483,9 +483,9 @@ TEST_F(Transfer, SilentGatewayTimesOut)
     };
     VC_HANDLE h = 0;
     ASSERT_TRUE(VC_Connect("test.ini", 2, &h));
-    clock.ms += 180000; // exactly 180 s: not yet
+    clock.Advance(180000ms); // exactly 180 s: not yet
     EXPECT_FALSE(VC_Complete(h));
-    clock.ms += 10;
+    clock.Advance(10ms);
     EXPECT_TRUE(VC_Complete(h));
     const TCommStatus s = Status(h);
     EXPECT_EQ(s.Ecode, 18);
@@ -506,7 +506,7 @@ TEST_F(Transfer, EachReplyPacketRestartsTheTimer)
     ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
     EXPECT_FALSE(VC_Complete(h));
     for (int packet = 1; packet < 3; ++packet) {
-        clock.ms += 900;
+        clock.Advance(900ms);
         EXPECT_FALSE(VC_Complete(h)) << packet;
         Gw().ReleasePending();
     }

@@ -107,8 +107,8 @@ TEST(CentisecondClock, CountsHundredthsSinceMidnight)
 
 class DeadlineTest : public ::testing::Test {
 protected:
-    DeadlineTest() { SetClockForTesting(&clock); }
-    ~DeadlineTest() override { SetClockForTesting(nullptr); }
+    DeadlineTest() { platform::SetClockForTesting(&clock); }
+    ~DeadlineTest() override { platform::SetClockForTesting(nullptr); }
     ManualClock clock;
 };
 
@@ -116,11 +116,11 @@ TEST_F(DeadlineTest, ExpiresOnlyWhenStrictlyMoreThanItsDurationHasPassed)
 {
     Deadline d;
     d.Arm(100);
-    clock.ms += 700;
+    clock.Advance(700ms);
     EXPECT_FALSE(d.Check());
-    clock.ms += 300; // elapsed equals the duration
+    clock.Advance(300ms); // elapsed equals the duration
     EXPECT_FALSE(d.Check());
-    clock.ms += 10;
+    clock.Advance(10ms);
     EXPECT_TRUE(d.Check());
     EXPECT_TRUE(d.expired);
 }
@@ -133,21 +133,31 @@ TEST_F(DeadlineTest, IgnoresChangesOfTheWallClock)
     Deadline d;
     d.Arm(100);
     clock.local = {2024, 3, 15, 5, 0, 0, 0, 200};
-    clock.ms += 700;
+    clock.Advance(700ms);
     EXPECT_FALSE(d.Check());
     clock.local = {2024, 3, 14, 4, 22, 0, 0, 0};
-    clock.ms += 400;
+    clock.Advance(400ms);
     EXPECT_TRUE(d.Check());
 }
 
 TEST_F(DeadlineTest, CsDelayWaitsTenMillisecondsPerUnit)
 {
-    const auto start = clock.ms;
+    const auto start = clock.Now();
     EXPECT_FALSE(UT_CsDelay(0));
     EXPECT_FALSE(UT_CsDelay(-3));
-    EXPECT_EQ(clock.ms, start);
+    EXPECT_EQ(clock.Now(), start);
     EXPECT_TRUE(UT_CsDelay(5));
-    EXPECT_EQ(clock.ms - start, 50);
+    EXPECT_EQ(clock.Now() - start, 50ms);
+    EXPECT_EQ(clock.sleeps, 1);
+}
+
+TEST_F(DeadlineTest, CsDelaySleepsAgainAfterAnEarlyWakeUp)
+{
+    clock.duringSleep = [this](auto) { clock.Advance(20ms); };
+    const auto start = clock.Now();
+    EXPECT_TRUE(UT_CsDelay(5));
+    EXPECT_EQ(clock.sleeps, 3);
+    EXPECT_EQ(clock.Now() - start, 60ms);
 }
 
 TEST(PacketWord, EveryDrawGivesAnAllowedValueAndEveryAllowedValueComesAsOften)
@@ -175,7 +185,7 @@ TEST(PacketWord, EveryDrawGivesAnAllowedValueAndEveryAllowedValueComesAsOften)
 TEST_F(DeadlineTest, RandomPacketWordVariesWithTheClockAndStaysAllowed)
 {
     std::set<std::uint16_t> values;
-    for (int i = 0; i < 50; ++i, clock.ms += 7) {
+    for (int i = 0; i < 50; ++i, clock.Advance(7ms)) {
         const std::uint16_t v = RandomPacketWord();
         EXPECT_GE(v, 1);
         EXPECT_LE(v, 32767);
