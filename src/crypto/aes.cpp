@@ -228,18 +228,12 @@ void AesKeySchedule::DecryptWords4(std::uint32_t s[4][4]) const
 
 void AesKeySchedule::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[4];
-    LoadWords(in, s);
-    EncryptWords(s);
-    StoreWords(s, out);
+    CryptBlock<4>(in, out, [this](std::uint32_t* s) { EncryptWords(s); });
 }
 
 void AesKeySchedule::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[4];
-    LoadWords(in, s);
-    DecryptWords(s);
-    StoreWords(s, out);
+    CryptBlock<4>(in, out, [this](std::uint32_t* s) { DecryptWords(s); });
 }
 
 } // namespace vek::crypto

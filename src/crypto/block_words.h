@@ -36,4 +36,15 @@ void StoreWords(const std::uint32_t (&words)[W], std::uint8_t* p)
     StoreWords<W>(words, std::span<std::uint8_t, 4 * W>(p, 4 * W));
 }
 
+// One block from `in` to `out` (the same buffer or apart) through `crypt`, which works on the
+// block's words in place.
+template <std::size_t W, class Crypt>
+void CryptBlock(const std::uint8_t* in, std::uint8_t* out, Crypt&& crypt)
+{
+    std::uint32_t words[W];
+    LoadWords(in, words);
+    crypt(words);
+    StoreWords(words, out);
+}
+
 } // namespace vek::crypto

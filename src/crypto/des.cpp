@@ -221,18 +221,12 @@ void DesKeySchedule::DecryptWords(std::uint32_t s[2]) const
 
 void DesKeySchedule::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[2];
-    LoadWords(in, s);
-    EncryptWords(s);
-    StoreWords(s, out);
+    CryptBlock<2>(in, out, [this](std::uint32_t* s) { EncryptWords(s); });
 }
 
 void DesKeySchedule::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[2];
-    LoadWords(in, s);
-    DecryptWords(s);
-    StoreWords(s, out);
+    CryptBlock<2>(in, out, [this](std::uint32_t* s) { DecryptWords(s); });
 }
 
 } // namespace vek::crypto
