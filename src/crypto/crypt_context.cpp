@@ -1,22 +1,16 @@
 // Reading the parameter record, and wiping a context.
 #include "crypto/crypt_context.h"
 
+#include "platform/byte_order.h"
 #include "platform/wipe.h"
 
 namespace vek::crypto {
-namespace {
-
-std::uint16_t Le16(std::span<const std::uint8_t, kCryptParamsSize> r, std::size_t at)
-{
-    return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
-}
-
-} // namespace
 
 TCryptParams ParseCryptParams(std::span<const std::uint8_t, kCryptParamsSize> record)
 {
-    return TCryptParams{Le16(record, 0), Le16(record, 2), Le16(record, 4), Le16(record, 6),
-                        Le16(record, 8)};
+    using platform::GetLe16;
+    return TCryptParams{GetLe16(record, 0), GetLe16(record, 2), GetLe16(record, 4),
+                        GetLe16(record, 6), GetLe16(record, 8)};
 }
 
 bool HasValidLengths(const TCryptContext& c)

@@ -1,6 +1,6 @@
-// Big-endian fields in byte spans, for the records on the wire and the words of cipher blocks,
-// and the byte swaps of whole values. Every access is bounded: a field that does not lie wholly
-// inside its span is never read or written.
+// Fixed-width integers in byte spans, big-endian (the records on the wire, the words of cipher
+// blocks) and little-endian (stored records), and the byte swaps of whole values. Every access
+// is bounded: a field that does not lie wholly inside its span is never read or written.
 #pragma once
 
 #include <cstddef>
@@ -10,31 +10,25 @@
 
 namespace vek::platform {
 
-// Fixed-size fields: the span's extent is the bound, checked when the span is made.
-constexpr std::uint16_t LoadBe16(std::span<const std::uint8_t, 2> in)
+namespace detail {
+
+template <class T, bool kBigEndian>
+constexpr T LoadInt(std::span<const std::uint8_t, sizeof(T)> in)
 {
-    return static_cast<std::uint16_t>((in[0] << 8) | in[1]);
+    T v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v = static_cast<T>((v << 8) | in[kBigEndian ? i : sizeof(T) - 1 - i]);
+    return v;
 }
 
-constexpr std::uint32_t LoadBe32(std::span<const std::uint8_t, 4> in)
+template <class T, bool kBigEndian>
+constexpr void StoreInt(std::span<std::uint8_t, sizeof(T)> out, T v)
 {
-    return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) |
-           (std::uint32_t{in[2]} << 8) | in[3];
+    for (std::size_t i = 0; i < sizeof(T); ++i, v = static_cast<T>(v >> 8))
+        out[kBigEndian ? sizeof(T) - 1 - i : i] = static_cast<std::uint8_t>(v);
 }
 
-constexpr void StoreBe16(std::span<std::uint8_t, 2> out, std::uint16_t v)
-{
-    out[0] = static_cast<std::uint8_t>(v >> 8);
-    out[1] = static_cast<std::uint8_t>(v);
-}
-
-constexpr void StoreBe32(std::span<std::uint8_t, 4> out, std::uint32_t v)
-{
-    out[0] = static_cast<std::uint8_t>(v >> 24);
-    out[1] = static_cast<std::uint8_t>(v >> 16);
-    out[2] = static_cast<std::uint8_t>(v >> 8);
-    out[3] = static_cast<std::uint8_t>(v);
-}
+} // namespace detail
 
 // The `N` bytes at `at`. A field past the end is a caller's sizing error (parsers check the
 // length of what arrived first): std::out_of_range, and nothing is touched.
@@ -46,24 +40,72 @@ constexpr std::span<Byte, N> FieldAt(std::span<Byte, Extent> bytes, std::size_t 
     return bytes.subspan(at).template first<N>();
 }
 
+// Fixed-size fields: the span's extent is the bound, checked when the span is made.
+constexpr std::uint16_t LoadBe16(std::span<const std::uint8_t, 2> in)
+{
+    return detail::LoadInt<std::uint16_t, true>(in);
+}
+constexpr std::uint32_t LoadBe32(std::span<const std::uint8_t, 4> in)
+{
+    return detail::LoadInt<std::uint32_t, true>(in);
+}
+constexpr std::uint16_t LoadLe16(std::span<const std::uint8_t, 2> in)
+{
+    return detail::LoadInt<std::uint16_t, false>(in);
+}
+constexpr std::uint32_t LoadLe32(std::span<const std::uint8_t, 4> in)
+{
+    return detail::LoadInt<std::uint32_t, false>(in);
+}
+constexpr void StoreBe16(std::span<std::uint8_t, 2> out, std::uint16_t v)
+{
+    detail::StoreInt<std::uint16_t, true>(out, v);
+}
+constexpr void StoreBe32(std::span<std::uint8_t, 4> out, std::uint32_t v)
+{
+    detail::StoreInt<std::uint32_t, true>(out, v);
+}
+constexpr void StoreLe16(std::span<std::uint8_t, 2> out, std::uint16_t v)
+{
+    detail::StoreInt<std::uint16_t, false>(out, v);
+}
+constexpr void StoreLe32(std::span<std::uint8_t, 4> out, std::uint32_t v)
+{
+    detail::StoreInt<std::uint32_t, false>(out, v);
+}
+
+// Fields at an offset, bounded by FieldAt.
 constexpr std::uint16_t GetBe16(std::span<const std::uint8_t> in, std::size_t at)
 {
     return LoadBe16(FieldAt<2>(in, at));
 }
-
 constexpr std::uint32_t GetBe32(std::span<const std::uint8_t> in, std::size_t at)
 {
     return LoadBe32(FieldAt<4>(in, at));
 }
-
+constexpr std::uint16_t GetLe16(std::span<const std::uint8_t> in, std::size_t at)
+{
+    return LoadLe16(FieldAt<2>(in, at));
+}
+constexpr std::uint32_t GetLe32(std::span<const std::uint8_t> in, std::size_t at)
+{
+    return LoadLe32(FieldAt<4>(in, at));
+}
 constexpr void PutBe16(std::span<std::uint8_t> out, std::size_t at, std::uint16_t v)
 {
     StoreBe16(FieldAt<2>(out, at), v);
 }
-
 constexpr void PutBe32(std::span<std::uint8_t> out, std::size_t at, std::uint32_t v)
 {
     StoreBe32(FieldAt<4>(out, at), v);
+}
+constexpr void PutLe16(std::span<std::uint8_t> out, std::size_t at, std::uint16_t v)
+{
+    StoreLe16(FieldAt<2>(out, at), v);
+}
+constexpr void PutLe32(std::span<std::uint8_t> out, std::size_t at, std::uint32_t v)
+{
+    StoreLe32(FieldAt<4>(out, at), v);
 }
 
 // The bytes of a whole value in reverse order.

@@ -1,6 +1,7 @@
 // Finding and checking the version record in an ELF file; see version_record.h.
 #include "platform/version_record.h"
 
+#include "platform/byte_order.h"
 #include "platform/unique_fd.h"
 #include "platform/version_record_layout.h"
 
@@ -113,12 +114,12 @@ std::uint64_t Load(const std::uint8_t* p, std::size_t width, bool big_endian)
 
 std::uint32_t Le32(const layout::Le32& v)
 {
-    return static_cast<std::uint32_t>(Load(v.b, 4, false));
+    return LoadLe32(v.b);
 }
 
 std::uint16_t Le16(const layout::Le16& v)
 {
-    return static_cast<std::uint16_t>(Load(v.b, 2, false));
+    return LoadLe16(v.b);
 }
 
 // A text field up to its first NUL; the last byte is never part of the text.

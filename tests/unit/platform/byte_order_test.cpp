@@ -1,5 +1,5 @@
-// The big-endian codec: most significant byte first, every field bounded by its span, and the
-// byte swaps of whole values.
+// The byte-order codec: big-endian most significant byte first, little-endian least significant
+// first, every field bounded by its span, and the byte swaps of whole values.
 #include "platform/byte_order.h"
 
 #include <array>
@@ -12,16 +12,49 @@ namespace {
 
 using namespace vek::platform;
 
-TEST(ByteOrder, FieldsAreMostSignificantByteFirst)
+TEST(ByteOrder, BigEndianPutsTheMostSignificantByteFirstLittleEndianTheLeast)
 {
-    std::array<std::uint8_t, 8> bytes{};
-    PutBe16(bytes, 1, 0x1234);
-    PutBe32(bytes, 4, 0xA1B2C3D4u);
-    EXPECT_EQ(bytes, (std::array<std::uint8_t, 8>{0, 0x12, 0x34, 0, 0xA1, 0xB2, 0xC3, 0xD4}));
-    EXPECT_EQ(GetBe16(bytes, 1), 0x1234);
-    EXPECT_EQ(GetBe32(bytes, 4), 0xA1B2C3D4u);
-    EXPECT_EQ(GetBe32(bytes, 2), 0x3400A1B2u);
+    using Bytes = std::array<std::uint8_t, 8>;
+    struct Order {
+        const char* name;
+        void (*put16)(std::span<std::uint8_t>, std::size_t, std::uint16_t);
+        void (*put32)(std::span<std::uint8_t>, std::size_t, std::uint32_t);
+        std::uint16_t (*get16)(std::span<const std::uint8_t>, std::size_t);
+        std::uint32_t (*get32)(std::span<const std::uint8_t>, std::size_t);
+        Bytes written;        // 0x1234 at 1 and 0xA1B2C3D4 at 4
+        std::uint32_t across; // the 32-bit field at 2, over both values
+    };
+    const Order orders[] = {
+        {"big",
+         PutBe16,
+         PutBe32,
+         GetBe16,
+         GetBe32,
+         {0, 0x12, 0x34, 0, 0xA1, 0xB2, 0xC3, 0xD4},
+         0x3400A1B2u},
+        {"little",
+         PutLe16,
+         PutLe32,
+         GetLe16,
+         GetLe32,
+         {0, 0x34, 0x12, 0, 0xD4, 0xC3, 0xB2, 0xA1},
+         0xC3D40012u},
+    };
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        Bytes bytes{};
+        o.put16(bytes, 1, 0x1234);
+        o.put32(bytes, 4, 0xA1B2C3D4u);
+        EXPECT_EQ(bytes, o.written);
+        EXPECT_EQ(o.get16(bytes, 1), 0x1234);
+        EXPECT_EQ(o.get32(bytes, 4), 0xA1B2C3D4u);
+        EXPECT_EQ(o.get32(bytes, 2), o.across);
+        EXPECT_THROW(o.get32(bytes, 5), std::out_of_range);
+        EXPECT_THROW(o.put16(bytes, 7, 0), std::out_of_range);
+        EXPECT_EQ(bytes, o.written);
+    }
     static_assert(LoadBe32(std::array<std::uint8_t, 4>{0xFF, 0, 0, 0x01}) == 0xFF000001u);
+    static_assert(LoadLe32(std::array<std::uint8_t, 4>{0xFF, 0, 0, 0x01}) == 0x010000FFu);
 }
 
 TEST(ByteOrder, AFieldPastTheEndIsRefusedAndNothingIsWritten)
