@@ -9,31 +9,21 @@
 
 namespace vek::crypto {
 
+// The words of the block that starts at `block`; callers have checked that the whole block is
+// there.
 template <std::size_t W>
-void LoadWords(std::span<const std::uint8_t, 4 * W> block, std::uint32_t (&words)[W])
+void LoadWords(const std::uint8_t* block, std::uint32_t (&words)[W])
+{
+    // Fixed-size word spans: in bounds by construction, so the hot loops carry no checks.
+    for (std::size_t w = 0; w < W; ++w)
+        words[w] = platform::LoadBe32(std::span<const std::uint8_t, 4>(block + 4 * w, 4));
+}
+
+template <std::size_t W>
+void StoreWords(const std::uint32_t (&words)[W], std::uint8_t* block)
 {
     for (std::size_t w = 0; w < W; ++w)
-        words[w] = platform::GetBe32(block, 4 * w);
-}
-
-template <std::size_t W>
-void StoreWords(const std::uint32_t (&words)[W], std::span<std::uint8_t, 4 * W> block)
-{
-    for (std::size_t w = 0; w < W; ++w)
-        platform::PutBe32(block, 4 * w, words[w]);
-}
-
-// The same for a block that starts at `p`; callers have checked that the whole block is there.
-template <std::size_t W>
-void LoadWords(const std::uint8_t* p, std::uint32_t (&words)[W])
-{
-    LoadWords<W>(std::span<const std::uint8_t, 4 * W>(p, 4 * W), words);
-}
-
-template <std::size_t W>
-void StoreWords(const std::uint32_t (&words)[W], std::uint8_t* p)
-{
-    StoreWords<W>(words, std::span<std::uint8_t, 4 * W>(p, 4 * W));
+        platform::StoreBe32(std::span<std::uint8_t, 4>(block + 4 * w, 4), words[w]);
 }
 
 // One block from `in` to `out` (the same buffer or apart) through `crypt`, which works on the

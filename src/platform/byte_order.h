@@ -12,20 +12,37 @@ namespace vek::platform {
 
 namespace detail {
 
-template <class T, bool kBigEndian>
-constexpr T LoadInt(std::span<const std::uint8_t, sizeof(T)> in)
+// Written out byte by byte (no loops), so that the compiler sees a plain load or store with a
+// byte swap where one is needed.
+template <bool kBigEndian>
+constexpr std::uint16_t Load16(std::span<const std::uint8_t, 2> in)
 {
-    T v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        v = static_cast<T>((v << 8) | in[kBigEndian ? i : sizeof(T) - 1 - i]);
-    return v;
+    const unsigned high = in[kBigEndian ? 0 : 1];
+    const unsigned low = in[kBigEndian ? 1 : 0];
+    return static_cast<std::uint16_t>((high << 8) | low);
 }
 
-template <class T, bool kBigEndian>
-constexpr void StoreInt(std::span<std::uint8_t, sizeof(T)> out, T v)
+template <bool kBigEndian>
+constexpr std::uint32_t Load32(std::span<const std::uint8_t, 4> in)
 {
-    for (std::size_t i = 0; i < sizeof(T); ++i, v = static_cast<T>(v >> 8))
-        out[kBigEndian ? sizeof(T) - 1 - i : i] = static_cast<std::uint8_t>(v);
+    const std::uint32_t high = Load16<kBigEndian>(kBigEndian ? in.first<2>() : in.last<2>());
+    const std::uint32_t low = Load16<kBigEndian>(kBigEndian ? in.last<2>() : in.first<2>());
+    return (high << 16) | low;
+}
+
+template <bool kBigEndian>
+constexpr void Store16(std::span<std::uint8_t, 2> out, std::uint16_t v)
+{
+    out[kBigEndian ? 0 : 1] = static_cast<std::uint8_t>(v >> 8);
+    out[kBigEndian ? 1 : 0] = static_cast<std::uint8_t>(v);
+}
+
+template <bool kBigEndian>
+constexpr void Store32(std::span<std::uint8_t, 4> out, std::uint32_t v)
+{
+    Store16<kBigEndian>(kBigEndian ? out.first<2>() : out.last<2>(),
+                        static_cast<std::uint16_t>(v >> 16));
+    Store16<kBigEndian>(kBigEndian ? out.last<2>() : out.first<2>(), static_cast<std::uint16_t>(v));
 }
 
 } // namespace detail
@@ -43,35 +60,35 @@ constexpr std::span<Byte, N> FieldAt(std::span<Byte, Extent> bytes, std::size_t 
 // Fixed-size fields: the span's extent is the bound, checked when the span is made.
 constexpr std::uint16_t LoadBe16(std::span<const std::uint8_t, 2> in)
 {
-    return detail::LoadInt<std::uint16_t, true>(in);
+    return detail::Load16<true>(in);
 }
 constexpr std::uint32_t LoadBe32(std::span<const std::uint8_t, 4> in)
 {
-    return detail::LoadInt<std::uint32_t, true>(in);
+    return detail::Load32<true>(in);
 }
 constexpr std::uint16_t LoadLe16(std::span<const std::uint8_t, 2> in)
 {
-    return detail::LoadInt<std::uint16_t, false>(in);
+    return detail::Load16<false>(in);
 }
 constexpr std::uint32_t LoadLe32(std::span<const std::uint8_t, 4> in)
 {
-    return detail::LoadInt<std::uint32_t, false>(in);
+    return detail::Load32<false>(in);
 }
 constexpr void StoreBe16(std::span<std::uint8_t, 2> out, std::uint16_t v)
 {
-    detail::StoreInt<std::uint16_t, true>(out, v);
+    detail::Store16<true>(out, v);
 }
 constexpr void StoreBe32(std::span<std::uint8_t, 4> out, std::uint32_t v)
 {
-    detail::StoreInt<std::uint32_t, true>(out, v);
+    detail::Store32<true>(out, v);
 }
 constexpr void StoreLe16(std::span<std::uint8_t, 2> out, std::uint16_t v)
 {
-    detail::StoreInt<std::uint16_t, false>(out, v);
+    detail::Store16<false>(out, v);
 }
 constexpr void StoreLe32(std::span<std::uint8_t, 4> out, std::uint32_t v)
 {
-    detail::StoreInt<std::uint32_t, false>(out, v);
+    detail::Store32<false>(out, v);
 }
 
 // Fields at an offset, bounded by FieldAt.
