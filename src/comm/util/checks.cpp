@@ -37,6 +37,8 @@ bool CheckIPAddr(const char* text)
     if (!text)
         return false;
     std::string_view s(text);
+    // Leading spaces are part of the syntax, not a trim: a tab or other control character makes
+    // the text no address.
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     for (int part = 0; part < 4; ++part) {

@@ -69,6 +69,8 @@ std::string_view ObjectTypeToStr(int index)
 
 bool IsValidSystemName(std::string_view text, bool allowStar)
 {
+    // Spaces pad a name field and are part of the syntax checked here, not trimmed: any other
+    // control character makes the name invalid.
     std::size_t i = 0;
     const auto onlyBlanksFrom = [&](std::size_t from) {
         return text.find_first_not_of(' ', from) == std::string_view::npos;
