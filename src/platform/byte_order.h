@@ -31,6 +31,14 @@ constexpr std::uint32_t Load32(std::span<const std::uint8_t, 4> in)
 }
 
 template <bool kBigEndian>
+constexpr std::uint64_t Load64(std::span<const std::uint8_t, 8> in)
+{
+    const std::uint64_t high = Load32<kBigEndian>(kBigEndian ? in.first<4>() : in.last<4>());
+    const std::uint64_t low = Load32<kBigEndian>(kBigEndian ? in.last<4>() : in.first<4>());
+    return (high << 32) | low;
+}
+
+template <bool kBigEndian>
 constexpr void Store16(std::span<std::uint8_t, 2> out, std::uint16_t v)
 {
     out[kBigEndian ? 0 : 1] = static_cast<std::uint8_t>(v >> 8);
@@ -74,6 +82,14 @@ constexpr std::uint32_t LoadLe32(std::span<const std::uint8_t, 4> in)
 {
     return detail::Load32<false>(in);
 }
+constexpr std::uint64_t LoadBe64(std::span<const std::uint8_t, 8> in)
+{
+    return detail::Load64<true>(in);
+}
+constexpr std::uint64_t LoadLe64(std::span<const std::uint8_t, 8> in)
+{
+    return detail::Load64<false>(in);
+}
 constexpr void StoreBe16(std::span<std::uint8_t, 2> out, std::uint16_t v)
 {
     detail::Store16<true>(out, v);
@@ -107,6 +123,14 @@ constexpr std::uint16_t GetLe16(std::span<const std::uint8_t> in, std::size_t at
 constexpr std::uint32_t GetLe32(std::span<const std::uint8_t> in, std::size_t at)
 {
     return LoadLe32(FieldAt<4>(in, at));
+}
+constexpr std::uint64_t GetBe64(std::span<const std::uint8_t> in, std::size_t at)
+{
+    return LoadBe64(FieldAt<8>(in, at));
+}
+constexpr std::uint64_t GetLe64(std::span<const std::uint8_t> in, std::size_t at)
+{
+    return LoadLe64(FieldAt<8>(in, at));
 }
 constexpr void PutBe16(std::span<std::uint8_t> out, std::size_t at, std::uint16_t v)
 {

@@ -21,24 +21,16 @@ TEST(ByteOrder, BigEndianPutsTheMostSignificantByteFirstLittleEndianTheLeast)
         void (*put32)(std::span<std::uint8_t>, std::size_t, std::uint32_t);
         std::uint16_t (*get16)(std::span<const std::uint8_t>, std::size_t);
         std::uint32_t (*get32)(std::span<const std::uint8_t>, std::size_t);
+        std::uint64_t (*get64)(std::span<const std::uint8_t>, std::size_t);
         Bytes written;        // 0x1234 at 1 and 0xA1B2C3D4 at 4
         std::uint32_t across; // the 32-bit field at 2, over both values
+        std::uint64_t whole;  // all eight bytes as one field
     };
     const Order orders[] = {
-        {"big",
-         PutBe16,
-         PutBe32,
-         GetBe16,
-         GetBe32,
-         {0, 0x12, 0x34, 0, 0xA1, 0xB2, 0xC3, 0xD4},
-         0x3400A1B2u},
-        {"little",
-         PutLe16,
-         PutLe32,
-         GetLe16,
-         GetLe32,
-         {0, 0x34, 0x12, 0, 0xD4, 0xC3, 0xB2, 0xA1},
-         0xC3D40012u},
+        {"big", PutBe16, PutBe32, GetBe16, GetBe32, GetBe64,
+         Bytes{0, 0x12, 0x34, 0, 0xA1, 0xB2, 0xC3, 0xD4}, 0x3400A1B2u, 0x00123400A1B2C3D4u},
+        {"little", PutLe16, PutLe32, GetLe16, GetLe32, GetLe64,
+         Bytes{0, 0x34, 0x12, 0, 0xD4, 0xC3, 0xB2, 0xA1}, 0xC3D40012u, 0xA1B2C3D400123400u},
     };
     for (const Order& o : orders) {
         SCOPED_TRACE(o.name);
@@ -49,6 +41,8 @@ TEST(ByteOrder, BigEndianPutsTheMostSignificantByteFirstLittleEndianTheLeast)
         EXPECT_EQ(o.get16(bytes, 1), 0x1234);
         EXPECT_EQ(o.get32(bytes, 4), 0xA1B2C3D4u);
         EXPECT_EQ(o.get32(bytes, 2), o.across);
+        EXPECT_EQ(o.get64(bytes, 0), o.whole);
+        EXPECT_THROW(o.get64(bytes, 1), std::out_of_range);
         EXPECT_THROW(o.get32(bytes, 5), std::out_of_range);
         EXPECT_THROW(o.put16(bytes, 7, 0), std::out_of_range);
         EXPECT_EQ(bytes, o.written);
