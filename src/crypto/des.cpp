@@ -151,10 +151,7 @@ inline void Round(std::uint32_t& l, std::uint32_t r, const std::uint32_t* k)
 
 DesKeySchedule::DesKeySchedule(std::span<const std::uint8_t, kDesKeySize> key)
 {
-    std::uint64_t k = 0;
-    for (const std::uint8_t b : key) {
-        k = (k << 8) | b;
-    }
+    std::uint64_t k = platform::LoadBe64(key);
     const std::uint64_t cd = Permute(k, 64, kPc1, 56); // C in the top 28 bits, D below
     auto c = static_cast<std::uint32_t>(cd >> 28);
     auto d = static_cast<std::uint32_t>(cd & 0x0fffffff);
