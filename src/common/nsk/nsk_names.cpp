@@ -41,21 +41,6 @@ TNameKindRules NameKindRules(tONameType kind)
     return kKindRules[kind];
 }
 
-bool IsAlpha(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsAlnum(char c)
-{
-    return IsAlpha(c) || IsDigit(c);
-}
-
 std::string_view ObjectTypeToStr(int index)
 {
     if (index == -1) {

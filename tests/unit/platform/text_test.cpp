@@ -43,6 +43,21 @@ TEST(Trim, ACallersOwnBlankSetKeepsOtherControlCharacters)
     EXPECT_EQ(TrimView("", " "), "");
 }
 
+TEST(CharacterClasses, AsciiLettersAndDigitsOnly)
+{
+    // The neighbours of each range, and letters beyond ASCII (Latin-1 and a UTF-8 lead byte).
+    for (const char c : {'A', 'Z', 'a', 'z', 'm'})
+        EXPECT_TRUE(IsAlpha(c) && IsAlnum(c) && !IsDigit(c)) << c;
+    for (const char c : {'0', '9'})
+        EXPECT_TRUE(IsDigit(c) && IsAlnum(c) && !IsAlpha(c)) << c;
+    for (const char c : {'@', '[', '`', '{', '/', ':', '_', ' ', '\0', '\xE9', '\xC3'})
+        EXPECT_FALSE(IsAlnum(c) || IsAlpha(c) || IsDigit(c)) << int(c);
+    for (const char c : {' ', '\0', '\t', '\x1f'})
+        EXPECT_TRUE(IsBlank(c)) << int(c);
+    for (const char c : {'!', '\x7f', '\xA0'})
+        EXPECT_FALSE(IsBlank(c)) << int(c);
+}
+
 TEST(Case, OnlyAsciiLettersChange)
 {
     EXPECT_EQ(UpperCase("Super.user-1_\xc3\xa9z"), "SUPER.USER-1_\xc3\xa9Z");
