@@ -34,17 +34,34 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 
 # vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>])
-# One GoogleTest executable, each of its cases registered with ctest at test time.
+# One GoogleTest executable, each of its cases registered with ctest at test time. Every case
+# runs with the Qt offscreen platform and VEK_TEST_BIN (the folder of the built programs), so a
+# plain ctest in any build folder runs it as the presets do; ENV adds or overrides variables.
 function(vek_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vek_options vek_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
+  vek_link_sanitizer_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  set(props ENVIRONMENT "VEK_TEST_BIN=${CMAKE_BINARY_DIR}/bin;${T_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_LIST ${name}_cases)
+  # gtest_discover_tests splits a list-valued property into separate arguments, so the
+  # environment and the labels are set by a script that ctest runs after registering the cases.
+  set(env "VEK_TEST_BIN=${CMAKE_BINARY_DIR}/bin" "QT_QPA_PLATFORM=offscreen" ${T_ENV})
+  set(props "ENVIRONMENT [==[${env}]==]")
   if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
+    string(APPEND props " LABELS [==[${T_LABELS}]==]")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${script}"
+    "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} PROPERTIES ${props})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
+# Sanitizer defaults built into a test executable of a sanitized build.
+function(vek_link_sanitizer_options target)
+  if(VEK_SANITIZE)
+    target_link_libraries(${target} PRIVATE vek_sanitizer_options)
+  endif()
 endfunction()
 
 # vek_add_fuzz_replay(<name> SOURCES <harness...> LIBS <targets...> CORPUS <dir>)
@@ -65,6 +82,7 @@ function(vek_add_fuzz_replay name)
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
   endif()
   target_link_libraries(${name} PRIVATE vek_options ${F_LIBS})
+  vek_link_sanitizer_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
   if(NOT VEK_FUZZ)
     add_test(NAME fuzz_replay.${name} COMMAND ${name} ${F_CORPUS})
