@@ -33,6 +33,32 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 
+# vek_export_list(<shared library> <list file>)
+# Links the library with a linker version script made from its export list (one name a line;
+# lines that do not start with a letter or '_' are comments): the names global, all else local.
+# The list is the one place the exports are kept; the script is made again when it changes.
+function(vek_export_list target list)
+  cmake_path(ABSOLUTE_PATH list BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
+  file(STRINGS "${list}" names REGEX "^[A-Za-z_]")
+  if(NOT names)
+    message(FATAL_ERROR "${list} names no exports")
+  endif()
+  foreach(name IN LISTS names)
+    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      message(FATAL_ERROR "${list}: '${name}' is not a C name")
+    endif()
+  endforeach()
+  list(JOIN names ";\n    " globals)
+  cmake_path(GET list FILENAME list_name)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
+  # CONFIGURE writes only a changed script, so a new configure run relinks nothing.
+  file(CONFIGURE OUTPUT "${script}" CONTENT
+    "/* Made from ${list_name} by CMake. */\n{\n  global:\n    ${globals};\n  local:\n    *;\n};\n")
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
+endfunction()
+
 # vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>])
 # One GoogleTest executable, each of its cases registered with ctest at test time. Every case
 # runs with the Qt offscreen platform and VEK_TEST_BIN (the folder of the built programs), so a
