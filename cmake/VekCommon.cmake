@@ -92,8 +92,10 @@ endfunction()
 
 # vek_add_fuzz_replay(<name> SOURCES <harness...> LIBS <targets...> CORPUS <dir>)
 # A libFuzzer harness. The normal build links it with a small driver that replays the corpus, as
-# a ctest case; a clang build with VEK_FUZZ=ON links it with libFuzzer for real fuzzing.
+# a ctest case; a clang build with VEK_FUZZ=ON links it with libFuzzer, and its ctest case (label
+# fuzz) replays the corpus and then fuzzes for VEK_FUZZ_SECONDS.
 option(VEK_FUZZ "Link fuzz harnesses with libFuzzer (clang only)" OFF)
+set(VEK_FUZZ_SECONDS 8 CACHE STRING "Seconds of fuzzing per harness in its ctest case")
 if(VEK_FUZZ)
   # Coverage feedback from the code under test too, not only from the harness itself.
   target_compile_options(vek_options INTERFACE -fsanitize=fuzzer-no-link)
@@ -110,7 +112,17 @@ function(vek_add_fuzz_replay name)
   target_link_libraries(${name} PRIVATE vek_options ${F_LIBS})
   vek_link_sanitizer_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
-  if(NOT VEK_FUZZ)
+  if(VEK_FUZZ)
+    # The checked-in corpus is only read: what the run finds goes to a folder of the build, and
+    # an input that crashes is kept beside the harness to reproduce with.
+    set(found "${CMAKE_BINARY_DIR}/fuzz/${name}.found")
+    file(MAKE_DIRECTORY "${found}")
+    add_test(NAME fuzz.${name}
+      COMMAND ${name} -max_total_time=${VEK_FUZZ_SECONDS} -timeout=10
+              -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${name}- ${found} ${F_CORPUS})
+    math(EXPR limit "${VEK_FUZZ_SECONDS} + 120")
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
+  else()
     add_test(NAME fuzz_replay.${name} COMMAND ${name} ${F_CORPUS})
   endif()
 endfunction()
