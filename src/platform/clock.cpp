@@ -33,24 +33,26 @@ public:
     }
 };
 
-RealClock realClock;
-Clock* current = &realClock;
+// Constant-initialised, so the clock is usable from other objects' constructors while the
+// library is being loaded, before this file's dynamic initialisation has run.
+Clock* current = nullptr;
 
 } // namespace
 
 Clock& SystemClock()
 {
-    return realClock;
+    static RealClock clock;
+    return clock;
 }
 
 Clock& CurrentClock()
 {
-    return *current;
+    return current ? *current : SystemClock();
 }
 
 void SetClockForTesting(Clock* clock)
 {
-    current = clock ? clock : &realClock;
+    current = clock;
 }
 
 } // namespace vek::platform

@@ -3,6 +3,7 @@
 
 #include "platform/sqlite_transaction.h"
 #include "platform/sqlite_uri.h"
+#include "platform/sqlite_wal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -128,7 +129,10 @@ void RegistryDb::checkAndPrepare()
             db_.reset(); // an empty file: an empty store
         return;
     }
-    execRetrying("PRAGMA journal_mode = WAL");
+    if (const int rc =
+            EnableWal(handle(), CurrentClock(), std::chrono::milliseconds(kBusyTimeoutMs));
+        rc != SQLITE_OK)
+        fail(rc, "cannot be written");
     exec("PRAGMA synchronous = NORMAL");
     exec("PRAGMA foreign_keys = ON");
     if (state == 0) {

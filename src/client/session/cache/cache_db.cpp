@@ -2,7 +2,9 @@
 #include "client/session/cache/cache_db.h"
 
 #include "platform/sqlite_transaction.h"
+#include "platform/sqlite_wal.h"
 
+#include <chrono>
 #include <sqlite3.h>
 
 namespace vek::session {
@@ -36,7 +38,9 @@ CacheConnection::CacheConnection(const std::string& connectionString)
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    exec("PRAGMA journal_mode = WAL");
+    if (platform::EnableWal(handle(), platform::CurrentClock(),
+                            std::chrono::milliseconds(kBusyTimeoutMs)) != SQLITE_OK)
+        fail("cannot be opened");
     exec("PRAGMA synchronous = NORMAL");
 }
 
