@@ -1,5 +1,5 @@
 // Picture and animation drawing; see composer.h.
-#include "composer.h"
+#include "tools/vekimg/composer.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

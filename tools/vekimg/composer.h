@@ -1,7 +1,7 @@
 // Draws the manifest's entries: pictures from their layers, grey twins, animation frames.
 #pragma once
 
-#include "manifest.h"
+#include "tools/vekimg/manifest.h"
 
 #include <QDir>
 #include <QImage>

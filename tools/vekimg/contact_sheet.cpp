@@ -1,5 +1,5 @@
 // Proof sheet drawing; see contact_sheet.h.
-#include "contact_sheet.h"
+#include "tools/vekimg/contact_sheet.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,5 +1,5 @@
 // GIF89a writer; see gif_encoder.h.
-#include "gif_encoder.h"
+#include "tools/vekimg/gif_encoder.h"
 
 #include <algorithm>
 #include <array>

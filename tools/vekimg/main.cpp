@@ -1,10 +1,10 @@
 // vekimg_render: draws every picture and animation of the manifest into a folder and writes the
 // Qt resource list that rcc packs into the bundle.
 //   vekimg_render <manifest> <asset folder> <output folder> [--sheet <png>]
-#include "composer.h"
-#include "contact_sheet.h"
-#include "gif_encoder.h"
-#include "manifest.h"
+#include "tools/vekimg/composer.h"
+#include "tools/vekimg/contact_sheet.h"
+#include "tools/vekimg/gif_encoder.h"
+#include "tools/vekimg/manifest.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Manifest parser; see manifest.h.
-#include "manifest.h"
+#include "tools/vekimg/manifest.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,6 +1,6 @@
 // The bundle's GIF writer read back by Qt's own decoder: frames, delay, loop, colours and
 // transparency, palettes of more than 256 colours, LZW tables that fill up, and the edge sizes.
-#include "gif_encoder.h"
+#include "tools/vekimg/gif_encoder.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 // The picture manifest: what a good one yields, that each fault names its line, and how the
 // moving layers of an animation are placed between their keys.
-#include "manifest.h"
+#include "tools/vekimg/manifest.h"
 
 #include <gtest/gtest.h>
 
