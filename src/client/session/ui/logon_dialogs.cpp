@@ -46,8 +46,11 @@ QLineEdit* Edit(QWidget* owner, const char* name, bool masked)
 {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(QString::fromLatin1(name));
-    if (masked)
+    if (masked) {
         edit->setEchoMode(QLineEdit::Password);
+        // One "*" per character, whatever the style draws by default.
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    }
     return edit;
 }
 
