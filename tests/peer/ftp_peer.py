@@ -2,20 +2,21 @@
 """FTP peer for VekXfr tests: a NonStop-like FTP service on loopback, built on pyftpdlib.
 
 It accepts the GUARDIAN command and Guardian names (BASE or BASE,CODE) after it, keeps uploaded
-files per subvolume under --root, records every command line it receives (the password masked)
-in --transcript, and injects the failures a test asks for. It listens on 127.0.0.1 (or ::1) only,
-writes its port to --portfile, prints READY and each command on stdout so a test can await them,
-and stops by itself after --limit seconds.
+files per subvolume under --root, and injects the failures a test asks for. It listens on
+127.0.0.1 (or ::1) only, and follows the contract of every test peer (peer_contract.py,
+README.md): its port goes to --portfile, every command line it receives (the password masked) and
+every stored or dropped file to the JSON-lines --transcript, and it stops after --limit seconds.
 """
 
 import argparse
 import os
 import re
-import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
+
+import peer_contract
 
 GUARDIAN_PART = re.compile(r"^[A-Za-z][A-Za-z0-9]{0,7}$")
 GUARDIAN_NAME = re.compile(r"^([A-Za-z][A-Za-z0-9]{0,7})(?:,([0-9]{1,5}))?$")
@@ -24,10 +25,8 @@ GUARDIAN_NAME = re.compile(r"^([A-Za-z][A-Za-z0-9]{0,7})(?:,([0-9]{1,5}))?$")
 def parse_args():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--address", default="127.0.0.1", choices=["127.0.0.1", "::1"])
-    p.add_argument("--portfile", required=True)
+    peer_contract.add_arguments(p)
     p.add_argument("--root", required=True, help="folder that holds the subvolumes")
-    p.add_argument("--transcript", required=True)
-    p.add_argument("--limit", type=float, default=30.0, help="hard time limit in seconds")
     p.add_argument("--user", default="SUPER.OPER")
     p.add_argument("--password", default="secret")
     p.add_argument("--subvol", action="append", default=[], help="a subvolume CWD accepts")
@@ -45,14 +44,7 @@ def parse_args():
 
 
 ARGS = parse_args()
-OUT = open(ARGS.transcript, "w", buffering=1, encoding="latin-1")
-
-
-def record(line):
-    """One transcript line; '#' lines are events, all others are received commands."""
-    OUT.write(line + "\n")
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
+TRANSCRIPT = peer_contract.Transcript(ARGS.transcript)
 
 
 def make_certificate(path):
@@ -97,7 +89,7 @@ def make_dtp(base):
         def handle_read_event(self):
             if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
                 self.cmd_channel.drop_data = False
-                record("# dropped data connection")
+                TRANSCRIPT.event("dropped", what="data connection")
                 self._resp = ("426 Connection closed; transfer aborted.", lambda *a, **k: None)
                 self.close()
                 return
@@ -120,7 +112,7 @@ def make_handler(base, dtp_base):
         drop_data = False
 
         def pre_process_command(self, line, cmd, arg):
-            record("PASS ****" if cmd == "PASS" else line)
+            TRANSCRIPT.received(command="PASS ****" if cmd == "PASS" else line)
             if self.authenticated and cmd in ("GUARDIAN", "CWD", "DELE", "STOR"):
                 getattr(self, "guardian_" + cmd)(arg)
                 return
@@ -158,7 +150,7 @@ def make_handler(base, dtp_base):
                 self.respond("553 %s: not a Guardian file name." % arg)
                 return
             if arg in ARGS.stall:
-                record("# stalling")
+                TRANSCRIPT.event("stalling", file=arg)
                 return
             if arg in ARGS.refuse_stor:
                 self.respond("550 %s: security violation." % arg)
@@ -185,9 +177,11 @@ def make_handler(base, dtp_base):
             self.pending = None
             with open(path, "rb") as f:
                 data = f.read()
-            bare_lf = kind == "A" and re.search(rb"(?<!\r)\n", data) is not None
-            record("# %s %s %s %s %s %d%s" % (what, self.subvol, base, code, kind, len(data),
-                                              " bare-lf" if bare_lf else ""))
+            # A text file with a line end that is not CR LF is marked; the values come in this
+            # order, so a test can read an event as one line of text.
+            extra = {"bare_lf": True} if kind == "A" and re.search(rb"(?<!\r)\n", data) else {}
+            TRANSCRIPT.event(what, subvol=self.subvol, base=base, code=code, type=kind,
+                             bytes=len(data), **extra)
 
     return GuardianHandler
 
@@ -212,18 +206,8 @@ def main():
     handler.banner = "NonStop FTP peer ready."
 
     server = FTPServer((ARGS.address, 0), handler)
-    port = server.address[1]
-    tmp = ARGS.portfile + ".tmp"
-    with open(tmp, "w") as f:
-        f.write("%d\n" % port)
-    os.replace(tmp, ARGS.portfile)
-    record("# READY %d" % port)
-
-    def stop():
-        record("# time limit reached")
-        os._exit(0)
-
-    server.ioloop.call_later(ARGS.limit, stop)
+    peer_contract.start_limit(ARGS.limit, TRANSCRIPT)
+    peer_contract.publish_port(ARGS.portfile, server.address[1])
     server.serve_forever(handle_exit=True)
 
 

@@ -4,31 +4,42 @@
 Listens on 127.0.0.1 on a free port (written to --portfile), plays the gateway side of every
 gateway service, hands complete data messages to host message handlers registered by message
 code, records every packet it receives in a transcript (one JSON object a line) and injects the
-faults the fixture asks for. It stops by itself after --time-limit seconds.
+faults the fixture asks for. It stops by itself after --limit seconds. The options, the port
+file and the transcript follow the contract of every test peer (peer_contract.py, README.md).
 """
 
 import argparse
 import json
-import os
 import socket
 import struct
 import sys
 import threading
 
 import gwcrypt
+import peer_contract
 
 HEADER = struct.Struct(">H2sHccHIHHHH")  # 22 bytes, big-endian
 assert HEADER.size == 22
 
-SVC_CONNECT, SVC_CONNECT_RPY = 1, 2
-SVC_VERIFY, SVC_VERIFY_RPY = 3, 4
+# Service numbers of the packet header, named as the gateway library names them (kSvcConnect
+# is SVC_CONNECT); fixtures and transcripts carry the numbers.
+SVC_CONNECT = 1
+SVC_CONNECT_REPLY = 2
+SVC_VERIFY_USER = 3
+SVC_VERIFY_REPLY = 4
 SVC_OPEN = 5
-SVC_CLOSE, SVC_CLOSE_RPY = 7, 8
-SVC_HBEAT, SVC_HBEAT_RPY = 11, 12
-SVC_ACK, SVC_ERROR = 13, 14
-SVC_NEWPROC, SVC_NEWPROC_RPY = 15, 16
-SVC_DATA, SVC_WARNING = 17, 18
-SVC_SLIST, SVC_SLIST_RPY = 19, 20
+SVC_CLOSE = 7
+SVC_CLOSE_REPLY = 8
+SVC_HEART_BEAT = 11
+SVC_HEART_BEAT_REPLY = 12
+SVC_ACK = 13
+SVC_ERROR = 14
+SVC_NEW_PROCESS = 15
+SVC_NEW_PROCESS_REPLY = 16
+SVC_DATA = 17
+SVC_WARNING = 18
+SVC_SERVER_LIST = 19
+SVC_SERVER_LIST_REPLY = 20
 
 # Host message handlers: message code (the big-endian word at +2 of a request) -> function of
 # (session, request bytes) returning the reply bytes. Later host services register theirs here.
@@ -123,19 +134,6 @@ def header(packet_len, service, msg_seq, pkt_seq=0, more="N", kind="R", msg_len=
                        msg_len & 0xFFFF, msg_seq & 0xFFFFFFFF, service, err_code, err_detail, 0)
 
 
-class Transcript:
-    def __init__(self, path):
-        self.lock = threading.Lock()
-        self.file = open(path, "a", encoding="utf-8") if path else None
-
-    def write(self, **entry):
-        if not self.file:
-            return
-        with self.lock:
-            self.file.write(json.dumps(entry) + "\n")
-            self.file.flush()
-
-
 class Session:
     """One client connection: reads packets, answers them, injects the fixture's faults."""
 
@@ -166,8 +164,8 @@ class Session:
         raw, self.buffer = self.buffer[:length], self.buffer[length:]
         h = Header(raw)
         self.received += 1
-        self.sim.transcript.write(conn=self.number, dir="in", n=self.received,
-                                  header=h.as_dict(), body=raw[22:].hex())
+        self.sim.transcript.received(conn=self.number, n=self.received, header=h.as_dict(),
+                                     body=raw[22:].hex())
         drop = self.fixture.get("drop_after_packets")
         if drop is not None and self.received >= int(drop):
             raise Closed("dropped by the fixture")
@@ -179,7 +177,7 @@ class Session:
                 self.sock.sendall(data[i:i + 1])
         else:
             self.sock.sendall(data)
-        self.sim.transcript.write(conn=self.number, dir="out", header=Header(data).as_dict())
+        self.sim.transcript.sent(conn=self.number, header=Header(data).as_dict())
 
     # -- faults ------------------------------------------------------------------------------
     def fault_for(self, service):
@@ -230,12 +228,12 @@ class Session:
                     continue
                 service = {
                     SVC_CONNECT: self.connect,
-                    SVC_VERIFY: self.verify,
+                    SVC_VERIFY_USER: self.verify,
                     SVC_OPEN: self.open_server,
                     SVC_CLOSE: self.close_server,
-                    SVC_HBEAT: self.heartbeat,
-                    SVC_NEWPROC: self.new_process,
-                    SVC_SLIST: self.server_list,
+                    SVC_HEART_BEAT: self.heartbeat,
+                    SVC_NEW_PROCESS: self.new_process,
+                    SVC_SERVER_LIST: self.server_list,
                 }.get(h.service)
                 if service is None:
                     self.send_error(h, 906, "Unknown service")
@@ -258,24 +256,24 @@ class Session:
         body[0:8] = gw.get("process", "$DURAV").encode("latin-1")[:8].ljust(8, b"\0")
         body[8:18] = gw.get("system", "\\GWSYS").encode("latin-1")[:10].ljust(10, b"\0")
         struct.pack_into(">HH", body, 18, int(gw.get("version", 4)), self.packet_size)
-        self.reply(SVC_CONNECT_RPY, bytes(body), h, fault)
+        self.reply(SVC_CONNECT_REPLY, bytes(body), h, fault)
 
     def verify(self, h, raw, fault):
-        self.reply(SVC_VERIFY_RPY, bytes(18), h, fault)
+        self.reply(SVC_VERIFY_REPLY, bytes(18), h, fault)
 
     def open_server(self, h, raw, fault):
         self.send_message(app_reply(0), h.msg_seq)
 
     def close_server(self, h, raw, fault):
-        self.reply(SVC_CLOSE_RPY, b"", h, fault)
+        self.reply(SVC_CLOSE_REPLY, b"", h, fault)
 
     def heartbeat(self, h, raw, fault):
-        self.reply(SVC_HBEAT_RPY, b"", h, fault)
+        self.reply(SVC_HEART_BEAT_REPLY, b"", h, fault)
 
     def new_process(self, h, raw, fault):
         descriptor = self.fixture.get("gateway", {}).get("descriptor", "\\GWSYS.$S1234")
         body = descriptor.encode("latin-1")[:49].ljust(50, b"\0")
-        self.reply(SVC_NEWPROC_RPY, body, h, fault)
+        self.reply(SVC_NEW_PROCESS_REPLY, body, h, fault)
 
     def server_list(self, h, raw, fault):
         servers = self.sim.servers
@@ -286,7 +284,7 @@ class Session:
         body = bytearray(struct.pack(">HHH", len(servers), first, len(chunk)))
         for name in chunk:
             body += name.encode("latin-1")[:49].ljust(50, b"\0")
-        self.reply(SVC_SLIST_RPY, bytes(body), h, fault)
+        self.reply(SVC_SERVER_LIST_REPLY, bytes(body), h, fault)
 
     # -- data messages -----------------------------------------------------------------------
     def data_message(self, h, raw, fault):
@@ -349,8 +347,7 @@ class Simulator:
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         listener.bind(("127.0.0.1", 0))
         listener.listen(32)
-        with open(portfile, "w", encoding="ascii") as f:
-            f.write("%d\n" % listener.getsockname()[1])
+        peer_contract.publish_port(portfile, listener.getsockname()[1])
         number = 0
         while True:
             conn, _ = listener.accept()
@@ -362,20 +359,16 @@ class Simulator:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--portfile", required=True)
+    peer_contract.add_arguments(parser)
     parser.add_argument("--fixture", help="JSON file with the host state and faults")
-    parser.add_argument("--transcript", help="file to append the received packets to")
-    parser.add_argument("--time-limit", type=float, default=120.0)
     args = parser.parse_args()
     fixture = {}
     if args.fixture:
         with open(args.fixture, encoding="utf-8") as f:
             fixture = json.load(f)
-    # The hard stop: whatever the tests do, this process ends on its own.
-    timer = threading.Timer(args.time_limit, lambda: os._exit(3))
-    timer.daemon = True
-    timer.start()
-    Simulator(fixture, Transcript(args.transcript)).serve(args.portfile)
+    transcript = peer_contract.Transcript(args.transcript)
+    peer_contract.start_limit(args.limit, transcript)
+    Simulator(fixture, transcript).serve(args.portfile)
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ std::uint16_t CheckUntilDone(VC_HANDLE h, std::int32_t& w, std::int32_t& r)
 
 TEST(ComFamilyE2e, InitWriteReadAndDone)
 {
-    PeerProcess peer;
+    GatewaySim peer;
     const ComInitParams params = Params(WriteIni(peer).string(), "$VEKS");
     VC_HANDLE h = 0;
     ASSERT_EQ(COM_Init_Tcp(&params, &h), 0);
@@ -58,16 +58,15 @@ TEST(ComFamilyE2e, InitWriteReadAndDone)
     std::vector<long> services;
     for (const auto& line : Sent(peer))
         services.push_back(Field(line, "service"));
-    EXPECT_EQ(services, (std::vector<long>{1, 15, 5, 17, 7}));
-    const auto open = Sent(peer)[2];
-    EXPECT_EQ(open.substr(open.find("\"body\": \"") + 9 + (71 - 22) * 2, 2), "52");
+    EXPECT_EQ(services,
+              (std::vector<long>{kSvcConnect, kSvcNewProcess, kSvcOpen, kSvcData, kSvcClose}));
+    EXPECT_EQ(Body(Sent(peer)[2]).substr((71 - 22) * 2, 2), "52");
     EXPECT_EQ(Field(Sent(peer)[3], "msg_len"), 18);
 }
 
 TEST(ComFamilyE2e, InitReportsTheGatewayRefusal)
 {
-    PeerProcess peer(
-        R"({"faults": [{"service": 15, "action": "error", "code": 922, "detail": 960}]})");
+    GatewaySim peer(FaultFixture(kSvcNewProcess, "error", R"("code": 922, "detail": 960)"));
     const ComInitParams params = Params(WriteIni(peer).string(), "$VEKS");
     VC_HANDLE h = 0;
     EXPECT_EQ(COM_Init_Tcp(&params, &h), 922);

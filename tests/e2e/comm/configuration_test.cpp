@@ -29,7 +29,7 @@ void WriteSession(const std::string& session, int port, std::uint32_t timeout,
 
 TEST(Configuration, IniNameEndsInDotIniInAnyCase)
 {
-    PeerProcess peer;
+    GatewaySim peer;
     for (const char* name : {"a.ini", "B.INI", "c.Ini"}) {
         const int h = ConnectTo(WriteIni(peer, "", name));
         ASSERT_GE(h, 0) << name;
@@ -49,7 +49,7 @@ TEST(Configuration, IniNameEndsInDotIniInAnyCase)
 TEST(Configuration, RegistryCurrentSessionIsRead)
 {
     TempHome home;
-    PeerProcess peer;
+    GatewaySim peer;
     WriteSession("Default", 1, 180, false); // a decoy that would fail with 38/830
     WriteSession("Lab", peer.port(), 180);
     const int h = ConnectTo("Korvane\\2.3.0");
@@ -65,7 +65,7 @@ TEST(Configuration, RegistryCurrentSessionIsRead)
 TEST(Configuration, RegistryWithoutCurrentSessionReadsDefault)
 {
     TempHome home;
-    PeerProcess peer;
+    GatewaySim peer;
     WriteSession("Default", peer.port(), 180, false);
     const int h = ConnectTo("Korvane\\2.3.0");
     ASSERT_GE(h, 0);
@@ -78,7 +78,7 @@ TEST(Configuration, RegistryWithoutCurrentSessionReadsDefault)
 TEST(Configuration, RegistryTimeoutInMillisecondsTimesOut)
 {
     TempHome home;
-    PeerProcess peer(R"({"faults": [{"service": 17, "action": "stall"}]})");
+    GatewaySim peer(FaultFixture(kSvcData, "stall"));
     WriteSession("Lab", peer.port(), 1000);
     const int h = OpenedTo("Korvane\\2.3.0");
     ASSERT_GE(h, 0);

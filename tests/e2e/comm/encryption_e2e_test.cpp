@@ -100,7 +100,7 @@ TEST(EncryptionE2e, EveryCipherAndChainingRuleRoundTripsWithTheHost)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Fixture(c.cipher, c.keyLen, c.publicLen, c.carry));
-        PeerProcess peer(Fixture(c.cipher, c.keyLen, c.publicLen, c.carry));
+        GatewaySim peer(Fixture(c.cipher, c.keyLen, c.publicLen, c.carry));
         const int h = OpenedTo(WriteIni(peer));
         ASSERT_GE(h, 0);
         ASSERT_TRUE(Negotiate(h, c.carry));
@@ -118,8 +118,8 @@ TEST(EncryptionE2e, EveryCipherAndChainingRuleRoundTripsWithTheHost)
         Release(h);
 
         // The bodies travelled encrypted: no packet holds the start of a body in clear.
-        for (const auto& line : Sent(peer))
-            EXPECT_EQ(line.find("9da4abb2b9c0c7ce"), std::string::npos) << line;
+        for (const auto& packet : Sent(peer))
+            EXPECT_EQ(Body(packet).find("9da4abb2b9c0c7ce"), std::string::npos) << Body(packet);
     }
 }
 
@@ -128,7 +128,7 @@ TEST(EncryptionE2e, ForgedHostPublicKeyIsRefused)
     for (const char* forge : {"zero", "one", "minus_one"}) {
         for (const int publicLen : {64, 32}) {
             SCOPED_TRACE(std::string(forge) + " " + std::to_string(publicLen));
-            PeerProcess peer(Fixture(3, 32, publicLen, false, forge));
+            GatewaySim peer(Fixture(3, 32, publicLen, false, forge));
             const int h = OpenedTo(WriteIni(peer));
             ASSERT_GE(h, 0);
             EXPECT_FALSE(Negotiate(h, false));
@@ -149,7 +149,7 @@ TEST(EncryptionE2e, SiteConstantsFromTheConfigurationMatchTheHost)
         SCOPED_TRACE(publicLen);
         std::string fixture = Fixture(3, 16, publicLen, false);
         fixture.insert(fixture.size() - 1, ", " + constants);
-        PeerProcess peer(fixture);
+        GatewaySim peer(fixture);
         const auto ini = WriteIni(peer);
         std::ofstream(ini, std::ios::app) << "[Encryption]\nDH_Generator=5\nLocalKeyMultiplier=7\n"
                                              "LocalKeyModulus=32719\nLocalKeyThreshold=30000\n";

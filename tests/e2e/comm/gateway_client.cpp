@@ -1,7 +1,6 @@
 // Helpers of the end-to-end tests of the gateway library.
 #include "gateway_client.h"
 
-#include <cstdlib>
 #include <fstream>
 
 namespace vek::test {
@@ -67,20 +66,22 @@ void Release(VC_HANDLE h)
     VC_Complete(h);
 }
 
-long Field(const std::string& line, const std::string& key)
+long Field(const JsonLine& packet, const std::string& key)
 {
-    const std::string needle = "\"" + key + "\": ";
-    const auto at = line.find(needle);
-    return at == std::string::npos ? -1
-                                   : std::strtol(line.c_str() + at + needle.size(), nullptr, 10);
+    return static_cast<long>(packet.number("header." + key).value_or(-1));
 }
 
-std::vector<std::string> Sent(const PeerProcess& peer)
+std::string Body(const JsonLine& packet)
 {
-    std::vector<std::string> out;
-    for (const std::string& line : peer.transcript())
-        if (line.find("\"dir\": \"in\"") != std::string::npos)
-            out.push_back(line);
+    return packet.text("body").value_or("");
+}
+
+std::vector<JsonLine> Sent(const PeerProcess& peer)
+{
+    std::vector<JsonLine> out;
+    for (JsonLine& record : peer.records())
+        if (record.text("dir") == "in")
+            out.push_back(std::move(record));
     return out;
 }
 

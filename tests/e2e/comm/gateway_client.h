@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DavUvavX.h"
-#include "support/peer_process.h"
+#include "support/gateway_sim.h"
 
 #include <filesystem>
 #include <string>
@@ -34,9 +34,11 @@ int OpenedTo(const std::filesystem::path& config);
 // Disconnects and frees the slot.
 void Release(VC_HANDLE h);
 
-// The integer after "key": in a transcript line, or -1.
-long Field(const std::string& line, const std::string& key);
-// The transcript lines of packets the client sent.
-std::vector<std::string> Sent(const PeerProcess& peer);
+// A header field of a packet in the transcript ("service", "msg_len", ...), or -1.
+long Field(const JsonLine& packet, const std::string& key);
+// The body of a packet in the transcript, in hex.
+std::string Body(const JsonLine& packet);
+// The packets the client sent, in order.
+std::vector<JsonLine> Sent(const PeerProcess& peer);
 
 } // namespace vek::test

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> Pattern(std::size_t n)
 
 TEST(GatewaySteps, ConnectSendsTheExactRequestAndFillsPortInfo)
 {
-    PeerProcess peer(R"({"gateway": {"packet_size": 4096}})");
+    GatewaySim peer(R"({"gateway": {"packet_size": 4096}})");
     const int h = ConnectTo(WriteIni(peer, "HeartBeat=5\nMax_Msg=8000\nMax_Packet=2000\n"));
     ASSERT_GE(h, 0);
     EXPECT_EQ(StatusOf(h).ecode, 0) << StatusOf(h).text;
@@ -35,13 +35,13 @@ TEST(GatewaySteps, ConnectSendsTheExactRequestAndFillsPortInfo)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(Field(sent[0], "packet_len"), 90);
     EXPECT_EQ(Field(sent[0], "msg_len"), 68);
-    EXPECT_EQ(Field(sent[0], "service"), 1);
+    EXPECT_EQ(Field(sent[0], "service"), kSvcConnect);
     EXPECT_EQ(Field(sent[0], "msg_seq"), 0);
     EXPECT_EQ(Field(sent[0], "pkt_seq"), 0);
     EXPECT_EQ(Field(sent[0], "reserved"), 0);
     // Body: 2, version 4, Max_Packet, HeartBeat x 100, Max_Msg; then the 127.0.0.1 of the
     // connected socket at +80.
-    const auto body = sent[0].substr(sent[0].find("\"body\": \"") + 9);
+    const auto body = Body(sent[0]);
     EXPECT_EQ(body.substr(0, 24), "0002000407d0000001f4"
                                   "1f40");
     EXPECT_EQ(body.substr((80 - 22) * 2, 8), "7f000001");
@@ -50,8 +50,8 @@ TEST(GatewaySteps, ConnectSendsTheExactRequestAndFillsPortInfo)
 TEST(GatewaySteps, ServerListOfThreeHundredComesInPages)
 {
     for (const int packetSize : {16406, 4096}) {
-        PeerProcess peer(R"({"server_count": 300, "gateway": {"packet_size": )" +
-                         std::to_string(packetSize) + "}}");
+        GatewaySim peer(R"({"server_count": 300, "gateway": {"packet_size": )" +
+                        std::to_string(packetSize) + "}}");
         const int h = ConnectTo(WriteIni(peer));
         ASSERT_GE(h, 0);
         ASSERT_TRUE(VC_ServerList(h));
@@ -67,9 +67,8 @@ TEST(GatewaySteps, ServerListOfThreeHundredComesInPages)
 
         std::vector<long> firsts;
         for (const auto& line : Sent(peer))
-            if (Field(line, "service") == 19)
-                firsts.push_back(std::strtol(line.substr(line.find("\"body\": \"") + 9, 4).c_str(),
-                                             nullptr, 16));
+            if (Field(line, "service") == kSvcServerList)
+                firsts.push_back(std::strtol(Body(line).substr(0, 4).c_str(), nullptr, 16));
         // 16406-byte packets hold 327 entries, 4096-byte ones 81.
         const std::vector<long> expected =
             packetSize == 16406 ? std::vector<long>{1, 257} : std::vector<long>{1, 82, 163, 244};
@@ -79,7 +78,7 @@ TEST(GatewaySteps, ServerListOfThreeHundredComesInPages)
 
 TEST(GatewaySteps, NewProcessOpenCloseAndHeartBeat)
 {
-    PeerProcess peer(R"({"gateway": {"descriptor": "\\GWSYS.$S1234"}})");
+    GatewaySim peer(R"({"gateway": {"descriptor": "\\GWSYS.$S1234"}})");
     const int h = ConnectTo(WriteIni(peer));
     ASSERT_GE(h, 0);
     EXPECT_FALSE(VC_HeartBeat(99));
@@ -110,14 +109,15 @@ TEST(GatewaySteps, NewProcessOpenCloseAndHeartBeat)
         services.push_back(Field(line, "service"));
         seqs.push_back(Field(line, "msg_seq"));
     }
-    EXPECT_EQ(services, (std::vector<long>{1, 15, 5, 11, 7}));
+    EXPECT_EQ(services,
+              (std::vector<long>{kSvcConnect, kSvcNewProcess, kSvcOpen, kSvcHeartBeat, kSvcClose}));
     EXPECT_EQ(seqs, (std::vector<long>{0, 1, 2, 3, 4}));
 }
 
 TEST(GatewaySteps, MessagesTravelInPacketsBothWays)
 {
     for (const int packetSize : {1024, 4096, 16406}) {
-        PeerProcess peer(R"({"gateway": {"packet_size": )" + std::to_string(packetSize) + "}}");
+        GatewaySim peer(R"({"gateway": {"packet_size": )" + std::to_string(packetSize) + "}}");
         const int h = OpenedTo(WriteIni(peer));
         ASSERT_GE(h, 0);
         for (const std::size_t length : {1u, 74u, 75u, 16384u}) {
@@ -138,7 +138,7 @@ TEST(GatewaySteps, MessagesTravelInPacketsBothWays)
         // size, all but the last marked 'Y'; the client acknowledges each 'Y' reply packet.
         for (const auto& line : Sent(peer)) {
             EXPECT_LE(Field(line, "packet_len"), packetSize);
-            if (Field(line, "service") == 13) {
+            if (Field(line, "service") == kSvcAck) {
                 EXPECT_EQ(Field(line, "packet_len"), 22);
             }
         }
@@ -149,21 +149,21 @@ TEST(GatewaySteps, ErrorAndWarningRepliesReachTheStatusRecord)
 {
     struct Case {
         const char* action;
-        int service;
+        GwService service;
         const char* what;
-    } cases[] = {{"error", 15, "new process"},
-                 {"warning", 15, "new process"},
-                 {"error", 19, "server list"},
-                 {"error", 17, "data message"}};
+    } cases[] = {{"error", kSvcNewProcess, "new process"},
+                 {"warning", kSvcNewProcess, "new process"},
+                 {"error", kSvcServerList, "server list"},
+                 {"error", kSvcData, "data message"}};
     for (const Case& c : cases) {
-        PeerProcess peer(std::string(R"({"faults": [{"service": )") + std::to_string(c.service) +
-                         R"(, "action": ")" + c.action +
-                         R"(", "code": 922, "detail": 961, "text": "Process creation failed"}]})");
-        const int h = c.service == 17 ? OpenedTo(WriteIni(peer)) : ConnectTo(WriteIni(peer));
+        GatewaySim peer(
+            FaultFixture(c.service, c.action,
+                         R"("code": 922, "detail": 961, "text": "Process creation failed")"));
+        const int h = c.service == kSvcData ? OpenedTo(WriteIni(peer)) : ConnectTo(WriteIni(peer));
         ASSERT_GE(h, 0);
-        if (c.service == 15)
+        if (c.service == kSvcNewProcess)
             ASSERT_TRUE(VC_NewProcess(h, "VEKSRV"));
-        else if (c.service == 19)
+        else if (c.service == kSvcServerList)
             ASSERT_TRUE(VC_ServerList(h));
         else
             ASSERT_TRUE(VC_Write(h, "abc", 3));
@@ -178,7 +178,7 @@ TEST(GatewaySteps, ErrorAndWarningRepliesReachTheStatusRecord)
 
 TEST(GatewaySteps, SixteenHandlesAtMost)
 {
-    PeerProcess peer;
+    GatewaySim peer;
     const auto ini = WriteIni(peer);
     std::vector<int> handles;
     for (int i = 0; i < 16; ++i) {

@@ -13,17 +13,18 @@ namespace {
 TEST(ReplyFaults, WrongReplyLengthsAreFrameErrors)
 {
     struct Case {
-        int service, length, detail;
+        GwService service;
+        int length, detail;
         const char* text;
-    } cases[] = {{1, 50, 813, "Connect Rpy Format Error"},
-                 {7, 24, 820, "Close Svr Rpy Format Error"}};
+    } cases[] = {{kSvcConnect, 50, 813, "Connect Rpy Format Error"},
+                 {kSvcClose, 24, 820, "Close Svr Rpy Format Error"}};
     for (const Case& c : cases) {
-        PeerProcess peer(R"({"faults": [{"service": )" + std::to_string(c.service) +
-                         R"(, "action": "wrong_length", "length": )" + std::to_string(c.length) +
-                         "}]}");
-        const int h = c.service == 1 ? ConnectTo(WriteIni(peer)) : OpenedTo(WriteIni(peer));
+        GatewaySim peer(
+            FaultFixture(c.service, "wrong_length", R"("length": )" + std::to_string(c.length)));
+        const int h =
+            c.service == kSvcConnect ? ConnectTo(WriteIni(peer)) : OpenedTo(WriteIni(peer));
         ASSERT_GE(h, 0);
-        if (c.service == 7) {
+        if (c.service == kSvcClose) {
             ASSERT_TRUE(VC_Close(h));
             Wait(h);
         }
@@ -37,9 +38,9 @@ TEST(ReplyFaults, WrongReplyLengthsAreFrameErrors)
 
 TEST(ReplyFaults, WarningInPlaceOfAnAcknowledgementEndsTheWrite)
 {
-    PeerProcess peer(R"({"gateway": {"packet_size": 1024},
-        "faults": [{"service": 13, "action": "warning", "code": 36, "detail": 907,
-                    "text": "Bad packet sequence"}]})");
+    GatewaySim peer(FaultFixture(kSvcAck, "warning",
+                                 R"("code": 36, "detail": 907, "text": "Bad packet sequence")",
+                                 R"("gateway": {"packet_size": 1024})"));
     const int h = OpenedTo(WriteIni(peer));
     ASSERT_GE(h, 0);
     const std::vector<std::uint8_t> message(3000, 0x5a);
@@ -57,7 +58,7 @@ TEST(ReplyFaults, WarningInPlaceOfAnAcknowledgementEndsTheWrite)
 
 TEST(ReplyFaults, ReassemblesRepliesWrittenOneByteAtATime)
 {
-    PeerProcess peer(R"({"gateway": {"packet_size": 1024}, "byte_writes": true})");
+    GatewaySim peer(R"({"gateway": {"packet_size": 1024}, "byte_writes": true})");
     const int h = OpenedTo(WriteIni(peer));
     ASSERT_GE(h, 0);
     std::vector<std::uint8_t> message(1500);

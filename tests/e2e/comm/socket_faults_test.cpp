@@ -43,28 +43,29 @@ Status RefusedConnect(const std::filesystem::path& ini)
 TEST(SocketFaults, StalledReplyTimesOutPerStep)
 {
     struct Case {
-        int service;
+        GwService service;
         int ecode, detail;
         bool write;
-    } cases[] = {
-        {17, 18, 0, true}, {15, 18, 849, false}, {1, 18, 822, false}, {11, 18, 829, false}};
+    } cases[] = {{kSvcData, 18, 0, true},
+                 {kSvcNewProcess, 18, 849, false},
+                 {kSvcConnect, 18, 822, false},
+                 {kSvcHeartBeat, 18, 829, false}};
     for (const Case& c : cases) {
-        PeerProcess peer(R"({"faults": [{"service": )" + std::to_string(c.service) +
-                         R"(, "action": "stall"}]})");
+        GatewaySim peer(FaultFixture(c.service, "stall"));
         const auto ini = WriteIni(peer, "Timeout=1\n", "short.INI");
-        const int h = c.write || c.service == 11 ? OpenedTo(ini) : ConnectTo(ini);
+        const int h = c.write || c.service == kSvcHeartBeat ? OpenedTo(ini) : ConnectTo(ini);
         ASSERT_GE(h, 0);
-        const bool started = c.service == 17   ? VC_Write(h, "hello", 5)
-                             : c.service == 15 ? VC_NewProcess(h, "VEKSRV")
-                             : c.service == 11 ? VC_HeartBeat(h)
-                                               : true;
+        const bool started = c.service == kSvcData         ? VC_Write(h, "hello", 5)
+                             : c.service == kSvcNewProcess ? VC_NewProcess(h, "VEKSRV")
+                             : c.service == kSvcHeartBeat  ? VC_HeartBeat(h)
+                                                           : true;
         ASSERT_TRUE(started) << c.service;
         Wait(h);
         const Status s = StatusOf(h);
         EXPECT_EQ(s.ecode, c.ecode);
         EXPECT_EQ(s.detail, c.detail);
         EXPECT_EQ(c.write ? s.writeStatus : s.connStatus, 2);
-        EXPECT_THAT(s.text, HasSubstr(c.service == 11
+        EXPECT_THAT(s.text, HasSubstr(c.service == kSvcHeartBeat
                                           ? "Heartbeat Timeout,contact your technical support."
                                           : "Timeout, increase your timeout value or contact your "
                                             "technical support."));
@@ -76,7 +77,7 @@ TEST(SocketFaults, DroppedConnectionIsAReceiveFailure)
 {
     // Packet 1 is the connect request, 2 the open request, 3 the first data packet.
     for (const int k : {2, 3}) {
-        PeerProcess peer(R"({"drop_after_packets": )" + std::to_string(k) + "}");
+        GatewaySim peer(R"({"drop_after_packets": )" + std::to_string(k) + "}");
         const int h = k == 2 ? ConnectTo(WriteIni(peer)) : OpenedTo(WriteIni(peer));
         ASSERT_GE(h, 0);
         ASSERT_EQ(StatusOf(h).ecode, 0);
@@ -95,7 +96,7 @@ TEST(SocketFaults, DroppedConnectionIsAReceiveFailure)
 
 TEST(SocketFaults, DropBeforeTheConnectReply)
 {
-    PeerProcess peer(R"({"drop_after_packets": 1})");
+    GatewaySim peer(R"({"drop_after_packets": 1})");
     const int h = ConnectTo(WriteIni(peer));
     ASSERT_GE(h, 0);
     EXPECT_EQ(StatusOf(h).ecode, 30);
@@ -105,7 +106,7 @@ TEST(SocketFaults, DropBeforeTheConnectReply)
 
 TEST(SocketFaults, RefusedBeforeOrWhileConnecting)
 {
-    PeerProcess peer;
+    GatewaySim peer;
     struct Case {
         std::string extra;
         int ecode, detail;
@@ -136,7 +137,7 @@ TEST(SocketFaults, RefusedBeforeOrWhileConnecting)
 
 TEST(SocketFaults, HostNameIsLookedUp)
 {
-    PeerProcess peer;
+    GatewaySim peer;
     const auto ini = peer.folder() / "byname.ini";
     std::ofstream(ini) << "[Tcpip]\nHost_IP_Addr=localhost\nTcpIp_Port=" << peer.port() << "\n";
     const int h = ConnectTo(ini);

@@ -1,47 +1,35 @@
-// Starts the FTP peer (tests/peer/ftp_peer.py) for one test and stops it in the destructor.
-// The peer prints each command it receives; waitFor() reads those lines, so a test can wait for
-// the peer to reach a point without sleeping.
+// The FTP peer (tests/peer/ftp_peer.py) for one test: the common peer launcher with the FTP
+// peer's folder of subvolumes and readers of its transcript.
 #pragma once
+
+#include "support/peer_process.h"
 
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace vek::xfr::test {
 
-class FtpPeer {
+class FtpPeer : public vek::test::PeerProcess {
 public:
-    // `args` are the peer's options besides --portfile, --root and --transcript.
+    // Starts the peer in a folder inside `workDir`; `args` are its options besides the common
+    // ones and --root.
     FtpPeer(const std::filesystem::path& workDir, std::vector<std::string> args = {});
-    ~FtpPeer();
-    FtpPeer(const FtpPeer&) = delete;
-    FtpPeer& operator=(const FtpPeer&) = delete;
 
-    std::uint16_t port() const { return port_; }
-    const std::filesystem::path& root() const { return root_; }
+    // The folder that holds the subvolumes.
+    std::filesystem::path root() const { return folder() / "root"; }
 
-    // Reads the peer's output until a line begins with `prefix`; false at the deadline or when
-    // the peer has ended.
-    bool waitFor(const std::string& prefix,
-                 std::chrono::milliseconds deadline = std::chrono::seconds(20));
-    // The received command lines so far, in order (events left out).
+    // The received command lines so far, in order (the password masked).
     std::vector<std::string> commands() const;
-    // Event lines ("stored ...", "dropped ...") without their "# ".
+    // The events so far, each its name and then its values in the order the peer wrote them:
+    // "stored $DATA.SUB LOADER 101 A 32", "dropped data connection", "stalling SETUP,700".
     std::vector<std::string> events() const;
+    // Waits until the peer records the event `name`; false at the deadline or when it ended.
+    bool waitForEvent(const std::string& name,
+                      std::chrono::milliseconds deadline = std::chrono::seconds(20)) const;
     // Bytes of a stored Guardian file.
     std::string stored(const std::string& subvol, const std::string& base) const;
-
-private:
-    std::vector<std::string> transcript() const;
-
-    std::filesystem::path root_;
-    std::filesystem::path transcriptFile_;
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string pending_;
-    std::uint16_t port_ = 0;
 };
 
 } // namespace vek::xfr::test

@@ -240,7 +240,7 @@ TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
         outcome = RunTransfer(ftp, BuildUploadPlan(folder_, {"SETUP.700", "DATA.1729"}), dialog_,
                               logic.cancelFlag());
     });
-    ASSERT_TRUE(peer_->waitFor("# stalling"));
+    ASSERT_TRUE(peer_->waitForEvent("stalling"));
     EXPECT_EQ(logic.cancel(), TransferDialogLogic::Next::WaitForRun);
     ftp.abort();
     worker.join();
