@@ -1,6 +1,9 @@
 // Inside the settings store; see registry_db.h.
 #include "platform/registry_db.h"
 
+#include "platform/sqlite_transaction.h"
+#include "platform/sqlite_uri.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -56,76 +59,11 @@ void CreateFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-Stmt::Stmt(RegistryDb& db, const char* sql) : db_(db)
-{
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db.handle(), sql, -1, &raw, nullptr);
-    stmt_.reset(raw);
-    if (rc != SQLITE_OK)
-        db.fail(rc, "cannot be read");
-}
-
-Stmt& Stmt::bind(int index, std::int64_t number)
-{
-    if (const int rc = sqlite3_bind_int64(stmt_.get(), index, number); rc != SQLITE_OK)
-        db_.fail(rc, "query failed");
-    return *this;
-}
-
-Stmt& Stmt::bind(int index, std::string_view text)
-{
-    // A null pointer would bind SQL NULL, so an empty text still gets a real address.
-    const int rc = sqlite3_bind_text64(stmt_.get(), index, text.empty() ? "" : text.data(),
-                                       text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    if (rc != SQLITE_OK)
-        db_.fail(rc, "query failed");
-    return *this;
-}
-
-Stmt& Stmt::bindBlob(int index, std::span<const std::uint8_t> bytes)
-{
-    static const std::uint8_t none = 0;
-    const int rc = sqlite3_bind_blob64(stmt_.get(), index, bytes.empty() ? &none : bytes.data(),
-                                       bytes.size(), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK)
-        db_.fail(rc, "query failed");
-    return *this;
-}
-
-bool Stmt::step()
-{
-    const int rc = sqlite3_step(stmt_.get());
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    db_.fail(rc, "query failed");
-}
-
-void Stmt::run()
-{
-    while (step()) {
-    }
-}
-
-std::int64_t Stmt::integer(int column) const
-{
-    return sqlite3_column_int64(stmt_.get(), column);
-}
-
-std::string Stmt::text(int column) const
-{
-    const auto* p = sqlite3_column_text(stmt_.get(), column);
-    const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column));
-    return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
-}
-
-std::vector<std::uint8_t> Stmt::blob(int column) const
-{
-    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_.get(), column));
-    const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column));
-    return p ? std::vector<std::uint8_t>(p, p + n) : std::vector<std::uint8_t>();
-}
+Stmt::Stmt(RegistryDb& db, const char* sql)
+    : SqliteStatement(
+          db.handle(), sql, [&db](int rc, std::string_view what) { db.fail(rc, what); },
+          "cannot be read")
+{}
 
 RegistryDb::RegistryDb(std::filesystem::path file, RegistryAccess access)
     : file_(std::move(file)), readOnly_(access == RegistryAccess::ReadOnly)
@@ -166,19 +104,7 @@ void RegistryDb::openHandle(int flags, bool immutable)
     if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         fail(RegistryErrc::BadFile, "is not a regular file");
     if (immutable) {
-        // URI form: escape what a URI gives a meaning to.
-        std::string uri = "file:";
-        for (const char c : name) {
-            if (c == '%' || c == '?' || c == '#' || static_cast<unsigned char>(c) < 0x21) {
-                static const char hex[] = "0123456789ABCDEF";
-                uri += '%';
-                uri += hex[static_cast<unsigned char>(c) >> 4];
-                uri += hex[c & 0xF];
-            } else {
-                uri += c;
-            }
-        }
-        name = uri + "?immutable=1";
+        name = SqliteFileUri(file_, "immutable=1");
         flags |= SQLITE_OPEN_URI;
     }
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
@@ -336,35 +262,9 @@ KeyId RegistryDb::ensure(const KeyPath& path)
 void RegistryDb::transaction(const std::function<void()>& body)
 {
     requireWritable();
-    const bool nested = depth_ > 0;
-    if (nested)
-        exec("SAVEPOINT nested");
-    else
-        execRetrying("BEGIN IMMEDIATE");
-    ++depth_;
-    const auto undo = [&] {
-        // SQLite may already have rolled back by itself (a full disk, for one).
-        if (!sqlite3_get_autocommit(handle()))
-            sqlite3_exec(handle(), nested ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK",
-                         nullptr, nullptr, nullptr);
-    };
-    try {
-        body();
-    } catch (...) {
-        --depth_;
-        undo();
-        throw;
-    }
-    --depth_;
-    try {
-        if (nested)
-            exec("RELEASE nested");
-        else
-            execRetrying("COMMIT");
-    } catch (...) {
-        undo();
-        throw;
-    }
+    RunSqliteTransaction(
+        handle(), depth_, [this](const char* sql) { exec(sql); },
+        [this](const char* sql) { execRetrying(sql); }, body);
 }
 
 } // namespace vek::platform::detail

@@ -4,6 +4,7 @@
 
 #include "platform/registry_path.h"
 #include "platform/registry_store.h"
+#include "platform/sqlite_statement.h"
 
 #include <sqlite3.h>
 
@@ -11,25 +12,10 @@ namespace vek::platform::detail {
 
 class RegistryDb;
 
-// One prepared statement; finalized when it goes out of scope.
-class Stmt {
+// One prepared statement whose failures are the store's RegistryErrors.
+class Stmt : public SqliteStatement {
 public:
     Stmt(RegistryDb& db, const char* sql);
-    Stmt& bind(int index, std::int64_t number);
-    Stmt& bind(int index, std::string_view text);
-    Stmt& bindBlob(int index, std::span<const std::uint8_t> bytes);
-    bool step(); // true while a row is there; throws on failure
-    void run();  // steps to the end
-    std::int64_t integer(int column) const;
-    std::string text(int column) const;
-    std::vector<std::uint8_t> blob(int column) const;
-
-private:
-    struct Finalize {
-        void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-    };
-    RegistryDb& db_;
-    std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
 };
 
 class RegistryDb {

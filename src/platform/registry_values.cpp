@@ -49,30 +49,69 @@ std::optional<std::int64_t> NumberOf(const RegValue& value)
     return std::nullopt;
 }
 
+namespace {
+
+// The value `name` below `parent`, or nothing when it, its key or the store cannot be read.
+std::optional<RegValue> ValueBelow(const RegKey& parent, std::string_view subKey,
+                                   std::string_view name)
+{
+    try {
+        const auto key = subKey.empty() ? std::optional(parent) : parent.openSubKey(subKey);
+        return key ? key->value(name) : std::nullopt;
+    } catch (const RegistryError&) {
+        return std::nullopt;
+    }
+}
+
+// Runs `write` on the key below `parent`, created when missing. Silent by design: callers write
+// values whose readers have a fallback, and a store that cannot take them must not stop them.
+template <class Write>
+void WriteBelow(const RegKey& parent, std::string_view subKey, const Write& write)
+{
+    try {
+        write(subKey.empty() ? parent : parent.createSubKey(subKey));
+    } catch (const RegistryError&) {
+    }
+}
+
+} // namespace
+
 void RegWriteDWord(const RegKey& parent, std::string_view subKey, std::string_view name,
                    std::uint32_t value)
 {
-    try {
-        const RegKey key = subKey.empty() ? parent : parent.createSubKey(subKey);
-        key.writeDword(name, value);
-    } catch (const RegistryError&) {
-        // Silent by design: callers write defaults that the readers supply anyway.
-    }
+    WriteBelow(parent, subKey, [&](const RegKey& key) { key.writeDword(name, value); });
 }
 
 std::uint32_t RegReadDWord(const RegKey& parent, std::string_view subKey, std::string_view name,
                            std::uint32_t fallback)
 {
+    const auto v = ValueBelow(parent, subKey, name);
+    const auto n = v ? NumberOf(*v) : std::nullopt;
+    return n ? static_cast<std::uint32_t>(*n) : fallback;
+}
+
+std::optional<std::string> RegReadText(const RegKey& parent, std::string_view subKey,
+                                       std::string_view name)
+{
+    const auto v = ValueBelow(parent, subKey, name);
+    if (!v || v->type != kRegText)
+        return std::nullopt;
+    return std::string(v->data.begin(), v->data.end());
+}
+
+void RegWriteText(const RegKey& parent, std::string_view subKey, std::string_view name,
+                  std::string_view value)
+{
+    WriteBelow(parent, subKey, [&](const RegKey& key) { key.writeText(name, value); });
+}
+
+bool RegKeyExists(const RegKey& parent, std::string_view subKey)
+{
     try {
-        const auto key = subKey.empty() ? std::optional(parent) : parent.openSubKey(subKey);
-        if (!key)
-            return fallback;
-        const auto v = key->value(name);
-        if (const auto n = v ? NumberOf(*v) : std::nullopt)
-            return static_cast<std::uint32_t>(*n);
+        return parent.openSubKey(subKey).has_value();
     } catch (const RegistryError&) {
+        return false;
     }
-    return fallback;
 }
 
 } // namespace vek::platform

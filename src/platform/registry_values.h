@@ -34,4 +34,18 @@ void RegWriteDWord(const RegKey& parent, std::string_view subKey, std::string_vi
 std::uint32_t RegReadDWord(const RegKey& parent, std::string_view subKey, std::string_view name,
                            std::uint32_t fallback);
 
+// The text value `name` below `parent` (in `subKey`; empty for `parent` itself); nothing when the
+// key or the value is missing, the value is not a text, or the store cannot be read. The key is
+// never created by reading it.
+std::optional<std::string> RegReadText(const RegKey& parent, std::string_view subKey,
+                                       std::string_view name);
+
+// Sets `name` below `parent` (in `subKey`, created when missing) as a text value. A key that
+// cannot be created or written drops the write silently.
+void RegWriteText(const RegKey& parent, std::string_view subKey, std::string_view name,
+                  std::string_view value);
+
+// Whether `subKey` exists below `parent`; a store that cannot be read has none.
+bool RegKeyExists(const RegKey& parent, std::string_view subKey);
+
 } // namespace vek::platform

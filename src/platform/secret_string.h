@@ -20,6 +20,8 @@ public:
     void assign(std::string_view text);
     void clear();
     std::string_view view() const { return {data_.get(), size_}; }
+    // NUL-terminated, for C interfaces that take a password as a plain string.
+    const char* c_str() const { return data_ ? data_.get() : ""; }
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
 

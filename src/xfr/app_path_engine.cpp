@@ -1,7 +1,8 @@
 // The per-user folder and the /cache= option; see app_path_engine.h.
 #include "xfr/app_path_engine.h"
 
-#include "xfr/tokens.h"
+#include "common/paths/app_paths.h"
+#include "platform/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,53 +29,44 @@ bool IsUsableBase(const std::filesystem::path& folder)
     return true;
 }
 
-// Each missing folder is made private to the user.
-bool CreatePrivateFolders(const std::filesystem::path& path)
-{
-    std::filesystem::path built;
-    for (const auto& part : path) {
-        built /= part;
-        if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return std::filesystem::is_directory(path);
-}
-
 } // namespace
 
 bool IsCacheOption(const std::string& argument)
 {
-    return UpperAscii(argument.substr(0, kCachePrefix.size())) == kCachePrefix;
+    return platform::UpperCase(argument.substr(0, kCachePrefix.size())) == kCachePrefix;
 }
 
 AppPaths ResolveAppPaths(const std::vector<std::string>& arguments,
                          const std::filesystem::path& localAppData, const std::string& programFile,
-                         const std::string& versionText)
+                         const std::string& versionText, common::MessageService& messages)
 {
     AppPaths out;
+    const auto refuse = [&](const std::string& text) {
+        common::ShowMessage(messages, common::MessageIcon::Error, text);
+        out.terminate = true;
+        return out;
+    };
     std::filesystem::path base = localAppData;
     for (const auto& arg : arguments) {
         if (!IsCacheOption(arg))
             continue;
-        const std::string folder = Trimmed(arg.substr(kCachePrefix.size()));
+        const std::string folder = platform::Trim(arg.substr(kCachePrefix.size()));
         std::error_code ec;
-        if (!std::filesystem::is_directory(folder, ec)) {
-            out.fatalMessage = "Directory " + folder +
-                               " does not exist, cannot redirect application cache to "
-                               "non-existing location.\nApplication is terminating.";
-            return out;
-        }
-        if (!IsUsableBase(folder)) {
-            out.fatalMessage = "Cache location " + folder +
-                               " does not have read/write access.\nApplication is terminating.";
-            return out;
-        }
+        if (!std::filesystem::is_directory(folder, ec))
+            return refuse("Directory " + folder +
+                          " does not exist, cannot redirect application cache to "
+                          "non-existing location.\nApplication is terminating.");
+        if (!IsUsableBase(folder))
+            return refuse("Cache location " + folder +
+                          " does not have read/write access.\nApplication is terminating.");
         base = folder;
     }
     const std::string stem = programFile.substr(0, programFile.find('.'));
-    out.appLocalPath = base / "vek" / (stem + " " + versionText);
-    if (!CreatePrivateFolders(out.appLocalPath))
-        out.warning = "Can not create directory " + out.appLocalPathText();
+    common::TAppPathEngine engine(stem, versionText, &messages, {.user = base});
+    const std::string& path = engine.UserPath();
+    out.appLocalPath = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    out.folderReady = !path.empty() && std::filesystem::is_directory(path, ec);
     return out;
 }
 

@@ -2,6 +2,8 @@
 // The base is the local application-data folder unless a /cache=<folder> option names another.
 #pragma once
 
+#include "common/window/message_service.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,10 +12,10 @@ namespace vek::xfr {
 
 struct AppPaths {
     std::filesystem::path appLocalPath; // without trailing separator
-    std::string fatalMessage;           // not empty: show it and end the program
-    std::string warning;                // not empty: show it and go on (state is not saved)
+    bool terminate = false;   // a /cache= folder was refused (and reported): end the program
+    bool folderReady = false; // false: the folder could not be made (reported); state is not saved
 
-    // The folder as the original getter gives it, with a trailing separator.
+    // The folder as the program shows and joins it: with a trailing separator.
     std::string appLocalPathText() const { return appLocalPath.string() + "/"; }
 };
 
@@ -21,9 +23,10 @@ struct AppPaths {
 bool IsCacheOption(const std::string& argument);
 
 // `programFile` is the executable's file name; its part up to the first dot names the folder.
+// A refused /cache= folder and a folder that cannot be made are shown as errors.
 AppPaths ResolveAppPaths(const std::vector<std::string>& arguments,
                          const std::filesystem::path& localAppData, const std::string& programFile,
-                         const std::string& versionText);
+                         const std::string& versionText, common::MessageService& messages);
 
 // The setup folder: the first argument that is not a /cache= option; otherwise NonStop or Tandem
 // in the current folder when one exists, else the current folder.

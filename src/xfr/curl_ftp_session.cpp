@@ -7,6 +7,7 @@
 // again outside Guardian mode and the subvolume, and store files in the wrong place.
 #include "xfr/curl_ftp_session.h"
 
+#include "common/text/percent_encoding.h"
 #include "xfr/host_address.h"
 #include "xfr/line_end_reader.h"
 
@@ -29,24 +30,6 @@ void GlobalInit()
 {
     static const CURLcode once = curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)once;
-}
-
-std::string PercentEncoded(std::string_view text)
-{
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
 }
 
 std::uint16_t PortOf(const curl_sockaddr* address)
@@ -284,7 +267,7 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
     if (!reader.isOpen())
         return {FtpError::LocalFile, "cannot open " + localPath.string()};
     const bool text = !binary_;
-    return perform(baseUrl_ + PercentEncoded(remoteName), [&reader, text](CURL* e) {
+    return perform(baseUrl_ + common::PercentEncode(remoteName), [&reader, text](CURL* e) {
         curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
         curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromFile);

@@ -45,7 +45,7 @@ private:
     std::string baseUrl_; // ftp://host:port/
     std::uint16_t port_ = 0;
     std::string user_;
-    SecretText password_;
+    platform::SecretString password_;
     bool binary_ = true;
     bool loggedOn_ = false;
     std::atomic<bool> aborted_{false};

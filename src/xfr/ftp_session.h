@@ -3,7 +3,7 @@
 // binary mode, direct uploads from disk, and an abort that may come from another thread.
 #pragma once
 
-#include "xfr/secret_text.h"
+#include "platform/secret_string.h"
 
 #include <chrono>
 #include <cstdint>
@@ -33,7 +33,7 @@ struct FtpLogin {
     std::string host; // a literal address
     std::uint16_t port = 21;
     std::string user;
-    SecretText password;
+    platform::SecretString password;
 };
 
 enum class FtpError {

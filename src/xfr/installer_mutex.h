@@ -1,9 +1,7 @@
-// The installer mutex: a name that exists exactly while VekXfr runs, so the setup programs of the
-// sibling products can see it. It is a lock file in the runtime folder, held with a shared lock
-// for the whole run (several copies may run); a setup program tests it with an exclusive lock.
+// The name of the installer mutex, which VekXfr holds (platform::NamedMutex) for its whole run
+// so that the setup programs of the sibling products can see that it runs.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,29 +25,5 @@ std::string InstallerMutexName(std::vector<std::string> fileNames,
 
 // The version text without its last two dot-separated parts.
 std::string WithoutLastTwoParts(const std::string& version);
-
-class InstallerMutex {
-public:
-    // An empty name makes an unnamed mutex: nothing to see from outside, no file. Throws
-    // std::system_error when the lock file cannot be made.
-    InstallerMutex(const std::string& name, const std::filesystem::path& runtimeFolder);
-    ~InstallerMutex();
-    InstallerMutex(const InstallerMutex&) = delete;
-    InstallerMutex& operator=(const InstallerMutex&) = delete;
-
-    const std::string& name() const { return name_; }
-    const std::filesystem::path& path() const { return path_; }
-
-    // The lock file of a name (only letters, digits, dot and dash of it are used).
-    static std::filesystem::path LockPath(const std::string& name,
-                                          const std::filesystem::path& runtimeFolder);
-    // What a setup program asks: is some copy holding the name?
-    static bool IsHeld(const std::filesystem::path& lockPath);
-
-private:
-    std::string name_;
-    std::filesystem::path path_;
-    int fd_ = -1;
-};
 
 } // namespace vek::xfr

@@ -3,15 +3,6 @@
 
 namespace vek::xfr {
 
-QUrl MailLink(const QString& address, const QString& subject, const QString& body)
-{
-    // Encoded part by part, so a '&', '?' or '#' in a text cannot end its part of the link.
-    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(address, "@") +
-                               "?subject=" + QUrl::toPercentEncoding(subject) +
-                               "&Body=" + QUrl::toPercentEncoding(body);
-    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
-}
-
 QUrl WebLink(const QString& caption)
 {
     QString host = caption.trimmed();

@@ -1,4 +1,4 @@
-// Links of the about box, built with proper encoding.
+// The about box's web link and the subject of its support mail.
 #pragma once
 
 #include <QString>
@@ -6,8 +6,6 @@
 
 namespace vek::xfr {
 
-// mailto:<address>?subject=<subject>&Body=<body>, each part percent-encoded.
-QUrl MailLink(const QString& address, const QString& subject, const QString& body);
 // The web address of a link caption, over https.
 QUrl WebLink(const QString& caption);
 // The subject of the support mail, filled with the about box's version label.

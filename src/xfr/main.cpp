@@ -1,17 +1,15 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
-#include "xfr/ui/about_box.h"
-#include "xfr/app_path_engine.h"
 #include "common/ui/qt_message_service.h"
-#include "xfr/component_ctx.h"
-#include "xfr/context_store.h"
-#include "xfr/curl_ftp_session.h"
-#include "xfr/ini_file_store.h"
-#include "xfr/installer_mutex.h"
-#include "xfr/ui/main_window.h"
+#include "common/window/component_ctx.h"
+#include "platform/named_mutex.h"
 #include "platform/version_record.h"
+#include "xfr/app_path_engine.h"
+#include "xfr/curl_ftp_session.h"
+#include "xfr/installer_mutex.h"
 #include "xfr/program_version.h"
-#include "xfr/registry_context_store.h"
+#include "xfr/ui/about_box.h"
+#include "xfr/ui/main_window.h"
 #include "xfr/xfr_settings.h"
 
 #include <QApplication>
@@ -53,13 +51,13 @@ std::optional<std::string> SiblingFileVersion(const std::string& fileName)
     return record->file_version;
 }
 
-// The user's registry store, or one in memory when it cannot be opened (nothing is then kept).
-std::unique_ptr<ContextStore> OpenContextStore()
+// The user's settings store, or none when it cannot be opened (nothing is then kept).
+std::optional<vek::platform::RegistryStore> OpenSettingsStore()
 {
     try {
-        return std::make_unique<RegistryContextStore>(vek::platform::RegistryStore::openUser());
+        return vek::platform::RegistryStore::openUser();
     } catch (const vek::platform::RegistryError&) {
-        return std::make_unique<MemoryContextStore>();
+        return std::nullopt;
     }
 }
 
@@ -74,13 +72,14 @@ int main(int argc, char** argv)
         args.push_back(a.toStdString());
     const ProgramVersion version = OwnVersion();
 
-    std::unique_ptr<InstallerMutex> mutex;
+    std::unique_ptr<vek::platform::NamedMutex> mutex;
     try {
-        mutex = std::make_unique<InstallerMutex>(
+        mutex = std::make_unique<vek::platform::NamedMutex>(
             InstallerMutexName(FilesBesideProgram(), SiblingFileVersion),
             QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString());
     } catch (const std::system_error& e) {
-        ShowMessage(messages, MessageKind::Error, e.code().message() + ": " + e.what());
+        vek::common::ShowMessage(messages, vek::common::MessageIcon::Error,
+                                 e.code().message() + ": " + e.what());
         return 1;
     }
 
@@ -90,33 +89,31 @@ int main(int argc, char** argv)
     const AppPaths paths = ResolveAppPaths(
         args, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
         QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(),
-        version.versionText());
-    if (!paths.fatalMessage.empty()) {
-        ShowMessage(messages, MessageKind::Error, paths.fatalMessage);
+        version.versionText(), messages);
+    if (paths.terminate)
         return 1;
-    }
-    if (!paths.warning.empty())
-        ShowMessage(messages, MessageKind::Error, paths.warning);
 
     // Without its folder the state is read from nowhere and not saved.
-    IniFileStore ini(paths.warning.empty() ? paths.appLocalPath / kComponentCtxFile
-                                           : std::filesystem::path());
-    ComponentCtx ctx(ini);
-    const std::unique_ptr<ContextStore> store = OpenContextStore();
-    const FtpOptions options = ReadFtpOptions(*store);
+    const std::filesystem::path ctxFile = paths.appLocalPath / vek::common::kComponentCtxFile;
+    vek::platform::IniDocument ini =
+        paths.folderReady ? vek::common::LoadComponentCtx(ctxFile) : vek::platform::IniDocument();
+    vek::common::ComponentCtx ctx(ini);
+    const std::optional<vek::platform::RegistryStore> settings = OpenSettingsStore();
+    const vek::platform::RegistryStore* store = settings ? &*settings : nullptr;
+    const FtpOptions options = ReadFtpOptions(store);
     CurlFtpSession ftp(options);
     AboutBox::Configure(version, {});
 
     std::error_code ec;
     int rc = 0;
     {
-        MainWindow window({ftp, *store, options.tls, messages, ctx, version,
+        MainWindow window({ftp, store, options.tls, messages, ctx, version,
                            SetupFolder(args, std::filesystem::current_path(ec))});
         window.show();
         rc = QApplication::exec();
     }
-    if (paths.warning.empty())
-        ini.save();
+    if (paths.folderReady)
+        vek::common::SaveComponentCtx(ctxFile, ini);
     AboutBox::ReleaseInstance();
     return rc;
 }

@@ -1,8 +1,9 @@
 // Main window decisions and the upload road; see main_window_logic.h.
 #include "xfr/main_window_logic.h"
 
+#include "common/text/tokens.h"
+#include "platform/text.h"
 #include "xfr/host_address.h"
-#include "xfr/tokens.h"
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool Blank(std::string_view text)
 {
-    return Trimmed(text).empty();
+    return platform::Trim(text).empty();
 }
 
 std::optional<std::uint16_t> ParsePort(std::string_view text)
@@ -33,7 +34,7 @@ std::string Joined(const std::vector<std::string>& names)
 {
     std::string out;
     for (const auto& n : names)
-        AppendWithSeparator(out, n, ", ");
+        common::AppendWithSeparator(out, n, ", ");
     return out;
 }
 
@@ -43,7 +44,7 @@ ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selected
 {
     ButtonRule rule;
     rule.okEnabled = !Blank(fields.host) && !Blank(fields.port) && !Blank(fields.user) &&
-                     !Blank(fields.password.text()) && !Blank(fields.folder) &&
+                     !Blank(fields.password.view()) && !Blank(fields.folder) &&
                      !Blank(fields.volSvol) && fileCount > 0 && selectedCount > 0;
     if (fileCount > 0 && selectedCount == 0)
         rule.statusText = text::kNoneSelected;
@@ -52,8 +53,8 @@ ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selected
     return rule;
 }
 
-MainWindowLogic::MainWindowLogic(FtpSession& ftp, ContextStore& store, FtpTls tls,
-                                 MessageService& messages, MainView& view,
+MainWindowLogic::MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store, FtpTls tls,
+                                 common::MessageService& messages, MainView& view,
                                  TransferDialogRunner& dialog)
     : ftp_(ftp), recent_(store), tls_(tls), messages_(messages), view_(view), dialog_(dialog)
 {}
@@ -78,23 +79,23 @@ std::string MainWindowLogic::loginFailureText(const FtpStatus& status) const
 
 void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& selectedNames)
 {
-    fields.host = Trimmed(fields.host);
-    fields.volSvol = UpperAscii(Trimmed(fields.volSvol));
-    fields.user = Trimmed(fields.user);
-    fields.port = Trimmed(fields.port);
+    fields.host = platform::Trim(fields.host);
+    fields.volSvol = platform::UpperCase(platform::Trim(fields.volSvol));
+    fields.user = platform::Trim(fields.user);
+    fields.port = platform::Trim(fields.port);
 
     if (CheckHostAddress(fields.host) == 0) {
         view_.focusHost();
-        ShowMessage(messages_, MessageKind::Error, text::kBadAddress);
+        common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadAddress);
         return;
     }
     // Checked before anything is sent: two files on one Guardian name would overwrite each
     // other while both are reported as transferred.
-    const UploadPlan plan = BuildUploadPlan(Trimmed(fields.folder), selectedNames);
+    const UploadPlan plan = BuildUploadPlan(platform::Trim(fields.folder), selectedNames);
     if (!plan.clashing.empty()) {
-        ShowMessage(messages_, MessageKind::Error,
-                    "These files would be stored as the same Nonstop Server file:\n" +
-                        Joined(plan.clashing) + "\nNothing was transferred.");
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            "These files would be stored as the same Nonstop Server file:\n" +
+                                Joined(plan.clashing) + "\nNothing was transferred.");
         return;
     }
 
@@ -103,11 +104,12 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     FtpStatus status{FtpError::Login, "unusable logon text"};
     view_.setBusy(true);
     // Control characters would end the USER or PASS line early and start another command.
-    if (port && !HasControlCharacter(fields.user) && !HasControlCharacter(fields.password.text()))
-        status = ftp_.login({fields.host, *port, fields.user, SecretText(fields.password.text())});
+    if (port && !HasControlCharacter(fields.user) && !HasControlCharacter(fields.password.view()))
+        status = ftp_.login(
+            {fields.host, *port, fields.user, platform::SecretString(fields.password.view())});
     view_.setBusy(false);
     if (!status.ok()) {
-        ShowMessage(messages_, MessageKind::Error, loginFailureText(status));
+        common::ShowMessage(messages_, common::MessageIcon::Error, loginFailureText(status));
         return;
     }
 
@@ -115,7 +117,7 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     recent_.saveHostAndUser(fields.host, fields.user);
     ftp_.command("GUARDIAN");
     if (!IsGuardianSubvolume(fields.volSvol) || !ftp_.changeWorkingDir(fields.volSvol)) {
-        ShowMessage(messages_, MessageKind::Error, text::kBadLocation);
+        common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadLocation);
         ftp_.logout();
         return;
     }
@@ -124,14 +126,14 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     const TransferDialogResult done = dialog_.run(ftp_, plan);
     switch (done.result) {
     case kTransferOk:
-        ShowMessage(messages_, MessageKind::Information, text::kTransferred);
+        common::ShowMessage(messages_, common::MessageIcon::Information, text::kTransferred);
         break;
     case kTransferErrors:
-        ShowMessage(messages_, MessageKind::Error,
-                    std::string(text::kTransferErrors) + "\n" + done.transferErr);
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            std::string(text::kTransferErrors) + "\n" + done.transferErr);
         break;
     case kTransferCancelled:
-        ShowMessage(messages_, MessageKind::Warning, text::kTransferCancelled);
+        common::ShowMessage(messages_, common::MessageIcon::Warning, text::kTransferCancelled);
         break;
     default:
         break;

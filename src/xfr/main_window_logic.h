@@ -3,10 +3,10 @@
 // The widget forwards to it and renders what it says.
 #pragma once
 
+#include "common/window/message_service.h"
+#include "platform/secret_string.h"
 #include "xfr/ftp_session.h"
-#include "xfr/message_service.h"
 #include "xfr/recent_lists.h"
-#include "xfr/secret_text.h"
 #include "xfr/upload_plan.h"
 
 #include <string>
@@ -35,7 +35,7 @@ struct MainFields {
     std::string port;
     std::string volSvol;
     std::string user;
-    SecretText password;
+    platform::SecretString password;
 };
 
 struct ButtonRule {
@@ -69,8 +69,8 @@ public:
 
 class MainWindowLogic {
 public:
-    MainWindowLogic(FtpSession& ftp, ContextStore& store, FtpTls tls, MessageService& messages,
-                    MainView& view, TransferDialogRunner& dialog);
+    MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store, FtpTls tls,
+                    common::MessageService& messages, MainView& view, TransferDialogRunner& dialog);
 
     RecentLists& recent() { return recent_; }
 
@@ -85,7 +85,7 @@ private:
     FtpSession& ftp_;
     RecentLists recent_;
     FtpTls tls_;
-    MessageService& messages_;
+    common::MessageService& messages_;
     MainView& view_;
     TransferDialogRunner& dialog_;
 };

@@ -1,7 +1,9 @@
 // Recent-entry lists; see recent_lists.h.
 #include "xfr/recent_lists.h"
 
-#include "xfr/tokens.h"
+#include "platform/registry_values.h"
+#include "platform/text.h"
+#include "xfr/xfr_settings.h"
 
 namespace vek::xfr {
 namespace {
@@ -31,11 +33,12 @@ std::string ValueName(RecentKind kind, int slot)
 
 std::optional<std::vector<std::string>> RecentLists::load(RecentKind kind) const
 {
-    if (!store_.keyExists(KeyOf(kind)))
+    const std::string key = XfrKeyPath(KeyOf(kind));
+    if (!store_ || !platform::RegKeyExists(store_->root(), key))
         return std::nullopt;
     std::vector<std::string> items;
     for (int i = 0; i < kRecentSlots; ++i) {
-        const auto value = store_.readText(KeyOf(kind), ValueName(kind, i));
+        const auto value = platform::RegReadText(store_->root(), key, ValueName(kind, i));
         if (value && !value->empty())
             items.push_back(*value);
     }
@@ -50,24 +53,27 @@ void RecentLists::saveHostAndUser(const std::string& host, const std::string& us
 
 void RecentLists::saveVolSvol(const std::string& volSvol)
 {
-    push(RecentKind::VolSvol, UpperAscii(volSvol), true);
+    push(RecentKind::VolSvol, platform::UpperCase(volSvol), true);
 }
 
 void RecentLists::push(RecentKind kind, const std::string& text, bool ignoreCase)
 {
-    const char* key = KeyOf(kind);
+    if (!store_)
+        return;
+    const platform::RegKey root = store_->root();
+    const std::string key = XfrKeyPath(KeyOf(kind));
     std::vector<std::string> slots(kRecentSlots);
     for (int i = 0; i < kRecentSlots; ++i)
-        slots[i] = store_.readText(key, ValueName(kind, i)).value_or("");
+        slots[i] = platform::RegReadText(root, key, ValueName(kind, i)).value_or("");
     for (const auto& slot : slots) {
         if (slot.empty())
             continue;
-        if (ignoreCase ? UpperAscii(slot) == UpperAscii(text) : slot == text)
+        if (ignoreCase ? platform::UpperCase(slot) == platform::UpperCase(text) : slot == text)
             return;
     }
     for (int i = kRecentSlots - 1; i > 0; --i)
-        store_.writeText(key, ValueName(kind, i), slots[i - 1]);
-    store_.writeText(key, ValueName(kind, 0), text);
+        platform::RegWriteText(root, key, ValueName(kind, i), slots[i - 1]);
+    platform::RegWriteText(root, key, ValueName(kind, 0), text);
 }
 
 } // namespace vek::xfr

@@ -2,7 +2,7 @@
 // Context\Host (Host0..Host9), Context\VolSvol (VolSvol0..9, upper case) and Context\User.
 #pragma once
 
-#include "xfr/context_store.h"
+#include "platform/registry_store.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +16,8 @@ enum class RecentKind { Host, VolSvol, User };
 
 class RecentLists {
 public:
-    explicit RecentLists(ContextStore& store) : store_(store) {}
+    // Without a store (it could not be opened) nothing is loaded or kept.
+    explicit RecentLists(const platform::RegistryStore* store) : store_(store) {}
 
     // The non-empty entries in slot order; nothing when the key does not exist (the combo box
     // then keeps what it has).
@@ -32,7 +33,7 @@ private:
     // one run is not pushed twice) leaves the list alone; a new one is pushed into slot 0.
     void push(RecentKind kind, const std::string& text, bool ignoreCase);
 
-    ContextStore& store_;
+    const platform::RegistryStore* store_;
 };
 
 } // namespace vek::xfr

@@ -1,22 +1,13 @@
 // The naming rule and the Guardian name checks; see setup_file_naming.h.
 #include "xfr/setup_file_naming.h"
 
-#include <cctype>
+#include "common/nsk/nsk_names.h"
+#include "platform/text.h"
+
 #include <limits>
-#include <tuple>
 
 namespace vek::xfr {
 namespace {
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // Decimal digits only: a sign, blanks or a hexadecimal prefix never form a code.
 int ReadCode(std::string_view ext)
@@ -25,7 +16,7 @@ int ReadCode(std::string_view ext)
         return 0;
     long long value = 0;
     for (const char c : ext) {
-        if (!IsAsciiDigit(c))
+        if (!common::IsDigit(c))
             return 0;
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<int>::max())
@@ -38,10 +29,10 @@ int ReadCode(std::string_view ext)
 // `limit` characters in all.
 bool IsNamePart(std::string_view part, std::size_t limit)
 {
-    if (part.empty() || part.size() > limit || !IsAsciiLetter(part.front()))
+    if (part.empty() || part.size() > limit || !common::IsAlpha(part.front()))
         return false;
     for (const char c : part) {
-        if (!IsAsciiLetter(c) && !IsAsciiDigit(c))
+        if (!common::IsAlpha(c) && !common::IsDigit(c))
             return false;
     }
     return true;
@@ -73,25 +64,9 @@ bool IsGuardianFilePart(std::string_view part)
 
 bool IsGuardianSubvolume(std::string_view text)
 {
-    std::string_view rest = text;
-    auto next = [&rest]() {
-        const auto dot = rest.find('.');
-        const std::string_view part = rest.substr(0, dot);
-        rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-        return std::pair{part, dot != std::string_view::npos};
-    };
-    auto [part, more] = next();
-    if (!part.empty() && part.front() == '\\') {
-        if (!more || !IsNamePart(part.substr(1), 7))
-            return false;
-        std::tie(part, more) = next();
-    }
-    if (!part.empty() && part.front() == '$') {
-        if (!more || !IsNamePart(part.substr(1), 7))
-            return false;
-        std::tie(part, more) = next();
-    }
-    return !more && IsNamePart(part, 8);
+    // The shared check lets blanks lead and trail; a CWD line must not carry them.
+    return !text.empty() && !platform::IsBlank(text.front()) && !platform::IsBlank(text.back()) &&
+           common::IsValidSubvolName(text, common::ONT_NetworkSpecific);
 }
 
 bool HasControlCharacter(std::string_view text)

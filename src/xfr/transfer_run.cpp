@@ -1,7 +1,7 @@
 // The upload run; see transfer_run.h.
 #include "xfr/transfer_run.h"
 
-#include "xfr/tokens.h"
+#include "common/text/tokens.h"
 
 namespace vek::xfr {
 
@@ -26,7 +26,7 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
                 ++out.succeeded;
                 observer.progress(out.succeeded, total);
             } else if (!cancel) {
-                AppendWithSeparator(out.transferErr, up.guardianName, ", ");
+                common::AppendWithSeparator(out.transferErr, up.guardianName, ", ");
             }
         }
     };
@@ -35,7 +35,7 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
     out.cancelled = cancel;
     if (!out.cancelled) {
         for (const auto& name : plan.refused)
-            AppendWithSeparator(out.transferErr, name, ", ");
+            common::AppendWithSeparator(out.transferErr, name, ", ");
     }
     return out;
 }

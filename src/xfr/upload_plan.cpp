@@ -1,7 +1,7 @@
 // Building the uploads of one OK; see upload_plan.h.
 #include "xfr/upload_plan.h"
 
-#include "xfr/tokens.h"
+#include "platform/text.h"
 
 #include <map>
 
@@ -20,7 +20,7 @@ UploadPlan BuildUploadPlan(const std::filesystem::path& folder,
             continue;
         }
         // Guardian names ignore case, so LOADER.101 and loader.101 are one file on the host.
-        const std::string key = UpperAscii(up.guardianBase);
+        const std::string key = platform::UpperCase(up.guardianBase);
         if (!byBase.count(key))
             baseOrder.push_back(key);
         byBase[key].push_back(name);

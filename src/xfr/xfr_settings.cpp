@@ -1,13 +1,14 @@
 // FTP settings; see xfr_settings.h.
 #include "xfr/xfr_settings.h"
 
-#include "xfr/tokens.h"
+#include "platform/registry_values.h"
+#include "platform/text.h"
 
 namespace vek::xfr {
 
 std::optional<FtpTls> ParseFtpTls(std::string_view text)
 {
-    const std::string t = UpperAscii(Trimmed(text));
+    const std::string t = platform::UpperCase(platform::Trim(text));
     if (t == "OFF")
         return FtpTls::Off;
     if (t == "TRY")
@@ -30,12 +31,24 @@ const char* FtpTlsText(FtpTls tls)
     return "";
 }
 
-FtpOptions ReadFtpOptions(const ContextStore& store)
+std::string XfrKeyPath(std::string_view key)
+{
+    std::string path = kXfrRootKey;
+    if (!key.empty())
+        path.append("\\").append(key);
+    return path;
+}
+
+FtpOptions ReadFtpOptions(const platform::RegistryStore* store)
 {
     FtpOptions options;
-    if (const auto tls = store.readText("", kFtpTlsValue))
+    if (!store)
+        return options;
+    const platform::RegKey root = store->root();
+    if (const auto tls = platform::RegReadText(root, kXfrRootKey, kFtpTlsValue))
         options.tls = ParseFtpTls(*tls).value_or(FtpTls::Try);
-    options.caFile = Trimmed(store.readText("", kFtpTlsCaFileValue).value_or(""));
+    options.caFile =
+        platform::Trim(platform::RegReadText(root, kXfrRootKey, kFtpTlsCaFileValue).value_or(""));
     return options;
 }
 

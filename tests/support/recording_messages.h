@@ -33,6 +33,15 @@ public:
         answers.pop_front();
         return a;
     }
+
+    // "caption: text" of every box shown, in order.
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> out;
+        for (const Box& box : boxes)
+            out.push_back(box.caption + ": " + box.text);
+        return out;
+    }
 };
 
 } // namespace vek::test

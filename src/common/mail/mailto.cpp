@@ -3,32 +3,23 @@
 
 namespace vek::common {
 
-std::string PercentEncode(std::string_view text, std::string_view keep)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
-                           keep.find(ch) != std::string_view::npos;
-        if (plain) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
-        }
-    }
-    return out;
-}
-
 std::string BuildMailToLink(std::string_view address, std::string_view subject,
-                            std::string_view body)
+                            std::string_view body, const MailToStyle& style)
 {
-    return "mailto:" + PercentEncode(address, "@,") + "?subject=" + PercentEncode(subject) +
-           "&Body=" + PercentEncode(body);
+    std::string link = "mailto:" + PercentEncode(address, "@,");
+    char separator = '?';
+    const auto add = [&](std::string_view name, std::string_view value) {
+        if (value.empty() && style.skipEmptyFields)
+            return;
+        link += separator;
+        link += name;
+        link += '=';
+        link += PercentEncode(value);
+        separator = '&';
+    };
+    add("subject", subject);
+    add(style.bodyName, body);
+    return link;
 }
 
 } // namespace vek::common

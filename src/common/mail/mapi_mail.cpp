@@ -1,12 +1,12 @@
 // Mail through the desktop's mail composer; see mapi_mail.h.
 #include "common/mail/mapi_mail.h"
 
-#include "platform/child_process.h"
 #include "common/mail/mail_attachments.h"
 #include "common/mail/mail_clients.h"
 #include "common/mail/mail_message.h"
 #include "common/mail/mailto.h"
 #include "common/text/text_utils.h"
+#include "platform/child_process.h"
 
 #include <array>
 #include <string.h>
@@ -76,16 +76,9 @@ std::vector<std::string> MailComposerArguments(const std::string& attachment,
     // xdg-email passes those through the shell's echo, which eats backslash sequences ("\c" ends
     // the text) and a lone "-n", and it answers "--help", "--manual" or "--version" anywhere in
     // its arguments with its usage text instead of a message. An encoded link has none of that.
-    std::string link = "mailto:";
-    char sep = '?';
-    const std::string oneLineSubject = OneLineHeaderText(subject);
-    if (!oneLineSubject.empty()) {
-        link += sep + std::string("subject=") + PercentEncode(oneLineSubject);
-        sep = '&';
-    }
     // Mail readers expect CR LF line breaks inside a mailto body.
-    if (!body.empty())
-        link += sep + std::string("body=") + PercentEncode(LineBreaksAs(body, "\r\n"));
+    std::string link = BuildMailToLink("", OneLineHeaderText(subject), LineBreaksAs(body, "\r\n"),
+                                       {.bodyName = "body", .skipEmptyFields = true});
 
     std::vector<std::string> argv{kComposer};
     if (!attachment.empty()) {
@@ -150,7 +143,7 @@ void ShowMapiError(MessageService& messages, int code, std::string_view detail)
     std::string text = MapiErrorMessage(code);
     if (!detail.empty())
         text += "\n\n" + std::string(detail);
-    messages.Show("Error", text, MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(messages, MessageIcon::Error, text);
 }
 
 int MapiSendMail(MessageService& messages, std::string_view path, std::string_view name,

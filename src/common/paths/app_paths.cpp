@@ -1,8 +1,8 @@
 // Program data folders; see app_paths.h.
 #include "common/paths/app_paths.h"
 
-#include "platform/safe_path.h"
 #include "common/text/text_utils.h"
+#include "platform/safe_path.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -79,10 +79,10 @@ std::string ProgramNameOf(const std::filesystem::path& executable)
     return at == std::string::npos ? name : name.substr(0, at);
 }
 
-TAppPathEngine::TAppPathEngine(std::string_view programName, std::string_view displayVersion,
-                               MessageService* messages)
-    : user_(DataPath(LocalAppDataFolder(), programName, displayVersion)),
-      common_(DataPath(CommonAppDataFolder(), programName, displayVersion)), messages_(messages)
+TAppPathEngine::TAppPathEngine(std::string_view programName, std::string_view versionText,
+                               MessageService* messages, const AppDataBases& bases)
+    : user_(DataPath(bases.user, programName, versionText)),
+      common_(DataPath(bases.common, programName, versionText)), messages_(messages)
 {}
 
 const std::string& TAppPathEngine::UserPath()
@@ -118,8 +118,7 @@ bool TAppPathEngine::EnsureDir(const std::string& path, mode_t mode)
     if (MakeFolders(folder, mode))
         return true;
     if (messages_)
-        messages_->Show("", "Can not create directory " + folder, MessageIcon::Error,
-                        MessageButtons::Ok);
+        ShowMessage(*messages_, MessageIcon::Error, "Can not create directory " + folder);
     return false;
 }
 

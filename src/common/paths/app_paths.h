@@ -27,13 +27,21 @@ std::string ProgramNameOf(const std::filesystem::path& executable);
 inline constexpr mode_t kUserFolderMode = 0700;
 inline constexpr mode_t kCommonFolderMode = 02770;
 
+// The folders the two data paths hang off: the user's and the all-users data folder unless a
+// program redirects them (VekXfr's /cache= option names another user folder).
+struct AppDataBases {
+    std::filesystem::path user = LocalAppDataFolder();
+    std::filesystem::path common = CommonAppDataFolder();
+};
+
 class TAppPathEngine {
 public:
-    // Computes both paths ("<data folder>/vek/<program> <version>/"); creates no folder. The
-    // folder name is refused (and both paths are empty) when the program name or version holds
-    // a path separator, a control character or is "." or "..".
-    TAppPathEngine(std::string_view programName, std::string_view displayVersion,
-                   MessageService* messages = nullptr);
+    // Computes both paths ("<base>/vek/<program> <version>/"); creates no folder. The version is
+    // the text the program names its folders by (korvane's display version "2.30", VekXfr's
+    // "1.2.3"). The folder name is refused (and both paths are empty) when the program name or
+    // version holds a path separator, a control character or is "." or "..".
+    TAppPathEngine(std::string_view programName, std::string_view versionText,
+                   MessageService* messages = nullptr, const AppDataBases& bases = {});
 
     // The private path, after making sure its folder exists.
     const std::string& UserPath();

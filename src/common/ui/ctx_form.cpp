@@ -1,14 +1,12 @@
 // The windows' base; see ctx_form.h.
 #include "common/ui/ctx_form.h"
 
+#include "common/ui/ctx_controls.h"
 #include "common/window/form_placement.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QKeySequence>
-#include <QScreen>
 #include <QWidget>
-#include <sys/stat.h>
 
 namespace vek::common::ui {
 namespace {
@@ -17,32 +15,6 @@ std::function<std::filesystem::path()>& DataFolderSource()
 {
     static std::function<std::filesystem::path()> source;
     return source;
-}
-
-FormRect ToFormRect(const QRect& r)
-{
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
-std::vector<FormRect> AvailableScreens()
-{
-    std::vector<FormRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        screens.push_back(ToFormRect(primary->availableGeometry()));
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen != QGuiApplication::primaryScreen())
-            screens.push_back(ToFormRect(screen->availableGeometry()));
-    return screens;
-}
-
-// Creates the context folder itself (never its parents) with the permissions of the folder it
-// goes in, so a private data folder keeps it private and a shared one keeps it to its group.
-void EnsureCtxFolder(const std::filesystem::path& folder)
-{
-    struct stat parent {};
-    const std::filesystem::path up = folder.parent_path().empty() ? "." : folder.parent_path();
-    const mode_t mode = ::stat(up.c_str(), &parent) == 0 ? (parent.st_mode & 07777) : 0700;
-    ::mkdir(folder.c_str(), mode); // an existing folder, or one that cannot be made, is fine
 }
 
 } // namespace

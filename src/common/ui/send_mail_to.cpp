@@ -9,12 +9,17 @@
 
 namespace vek::common::ui {
 
-bool SendMailTo(std::string_view address, std::string_view subject, std::string_view body)
+QUrl MailToUrl(std::string_view address, std::string_view subject, std::string_view body)
 {
     const std::string link = BuildMailToLink(address, subject, body);
     // The link is encoded already: take it as it stands, without a second encoding.
-    const QUrl url = QUrl::fromEncoded(QByteArray(link.data(), static_cast<qsizetype>(link.size())),
-                                       QUrl::StrictMode);
+    return QUrl::fromEncoded(QByteArray(link.data(), static_cast<qsizetype>(link.size())),
+                             QUrl::StrictMode);
+}
+
+bool SendMailTo(std::string_view address, std::string_view subject, std::string_view body)
+{
+    const QUrl url = MailToUrl(address, subject, body);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 

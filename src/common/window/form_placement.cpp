@@ -2,6 +2,7 @@
 #include "common/window/form_placement.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace vek::common {
 namespace {
@@ -80,6 +81,14 @@ FormRect MoveOntoScreens(const FormRect& window, const std::vector<FormRect>& sc
     moved.left = std::clamp(window.left, s.left, s.left + s.width - moved.width);
     moved.top = std::clamp(window.top, s.top, s.top + s.height - moved.height);
     return moved;
+}
+
+void EnsureCtxFolder(const std::filesystem::path& folder)
+{
+    struct stat parent {};
+    const std::filesystem::path up = folder.parent_path().empty() ? "." : folder.parent_path();
+    const mode_t mode = ::stat(up.c_str(), &parent) == 0 ? (parent.st_mode & 07777) : 0700;
+    ::mkdir(folder.c_str(), mode);
 }
 
 std::filesystem::path FormCtxPath(const std::filesystem::path& folder, std::string_view location)

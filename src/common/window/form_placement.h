@@ -51,6 +51,11 @@ void WriteFormPlacement(platform::IniDocument& ini, std::string_view section,
 // a position saved on a screen that is gone is not restored off every screen.
 FormRect MoveOntoScreens(const FormRect& window, const std::vector<FormRect>& screens);
 
+// Creates a context folder (never its parents) with the permissions of the folder it goes in, so
+// a private data folder keeps it private and a shared one keeps it to its group. An existing
+// folder, or one that cannot be made, is left to the read or write that follows.
+void EnsureCtxFolder(const std::filesystem::path& folder);
+
 // "<folder>/<location>/FORM.ctx".
 std::filesystem::path FormCtxPath(const std::filesystem::path& folder, std::string_view location);
 

@@ -2,6 +2,7 @@
 // their window toolkit, tests with a recording fake. Captions and texts are the system's own.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vek::common {
@@ -17,5 +18,29 @@ public:
     virtual MessageAnswer Show(std::string_view caption, std::string_view text, MessageIcon icon,
                                MessageButtons buttons) = 0;
 };
+
+// The caption a box with that icon carries, so every program titles its boxes alike.
+inline const char* CaptionOf(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return "Information";
+    case MessageIcon::Warning:
+        return "Warning";
+    case MessageIcon::Error:
+        return "Error";
+    case MessageIcon::Question:
+        return "Confirm";
+    case MessageIcon::None:
+        break;
+    }
+    return "";
+}
+
+// A box captioned after its icon, with an OK button.
+inline void ShowMessage(MessageService& messages, MessageIcon icon, std::string_view text)
+{
+    messages.Show(CaptionOf(icon), text, icon, MessageButtons::Ok);
+}
 
 } // namespace vek::common

@@ -1,6 +1,7 @@
 // The about box; see about_box.h.
 #include "xfr/ui/about_box.h"
 
+#include "common/ui/send_mail_to.h"
 #include "xfr/links.h"
 #include "xfr/program_version.h"
 
@@ -173,8 +174,8 @@ void AboutBox::JvHotLinkWebAddrClick()
 
 void AboutBox::JvHotLinkSupportEmailClick()
 {
-    gOpener(
-        MailLink(QLatin1String(kSupportMail), SupportMailSubject(lblVersion_->text()), QString()));
+    gOpener(common::ui::MailToUrl(kSupportMail,
+                                  SupportMailSubject(lblVersion_->text()).toStdString(), ""));
 }
 
 } // namespace vek::xfr

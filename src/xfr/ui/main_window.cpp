@@ -1,9 +1,8 @@
 // The main window; see main_window.h.
 #include "xfr/ui/main_window.h"
 
+#include "common/ui/ctx_controls.h"
 #include "xfr/ui/about_box.h"
-#include "xfr/ui/ctx_adapters.h"
-#include "xfr/tokens.h"
 #include "xfr/ui/transfer_dialog.h"
 
 #include <QApplication>
@@ -55,7 +54,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     buildControls();
     resize(641, 476);
 
-    WidgetCtxControl form(this), left(plLeft_), right(plRight_);
+    common::ui::WidgetCtxControl form(this), left(plLeft_), right(plRight_);
     services_.ctx.read({&form, &left, &right});
 
     dedDirectoryEdit_->setText(QString::fromStdString(services_.setupFolder.string()));
@@ -297,7 +296,7 @@ void MainWindow::writeControlState()
     if (stateWritten_)
         return;
     stateWritten_ = true;
-    const WidgetCtxControl form(this), left(plLeft_), right(plRight_);
+    const common::ui::WidgetCtxControl form(this), left(plLeft_), right(plRight_);
     services_.ctx.write({&form, &left, &right});
 }
 

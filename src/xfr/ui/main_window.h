@@ -2,7 +2,7 @@
 // password, OK to upload. A thin widget over MainWindowLogic.
 #pragma once
 
-#include "xfr/component_ctx.h"
+#include "common/window/component_ctx.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/program_version.h"
 
@@ -25,10 +25,10 @@ class MainWindow : public QMainWindow, private MainView, private TransferDialogR
 public:
     struct Services {
         FtpSession& ftp;
-        ContextStore& store;
+        const platform::RegistryStore* store; // nullptr: recent lists are not kept
         FtpTls tls;
-        MessageService& messages;
-        ComponentCtx& ctx;
+        common::MessageService& messages;
+        common::ComponentCtx& ctx;
         ProgramVersion version;
         std::filesystem::path setupFolder;
         int transferStartDelayMs = 600;

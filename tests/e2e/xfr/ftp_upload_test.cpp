@@ -1,10 +1,13 @@
 // End to end over loopback: the window logic and the libcurl FTP session against the FTP peer.
 // Asserts the exact command transcript, what the host ends up holding, and what the window shows.
-#include "xfr/curl_ftp_session.h"
 #include "ftp_peer.h"
-#include "xfr/main_window_logic.h"
+#include "platform/registry_values.h"
+#include "support/recording_messages.h"
 #include "support/temp_home.h"
+#include "xfr/curl_ftp_session.h"
+#include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
+#include "xfr/xfr_settings.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,16 +17,6 @@ namespace vek::xfr {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-struct Boxes : MessageService {
-    Lines shown;
-    vek::common::MessageAnswer Show(std::string_view caption, std::string_view t,
-                                    vek::common::MessageIcon, vek::common::MessageButtons) override
-    {
-        shown.push_back(std::string(caption) + ": " + std::string(t));
-        return vek::common::MessageAnswer::Ok;
-    }
-};
 
 struct View : MainView {
     std::string status;
@@ -94,7 +87,7 @@ protected:
     void ok(MainFields& f, const Lines& selected, const FtpOptions& options, int times)
     {
         CurlFtpSession ftp(options);
-        MainWindowLogic logic(ftp, store_, options.tls, boxes_, view_, dialog_);
+        MainWindowLogic logic(ftp, &store_, options.tls, boxes_, view_, dialog_);
         for (int i = 0; i < times; ++i)
             logic.onOk(f, selected);
         ftp.logout();
@@ -103,8 +96,8 @@ protected:
     vek::test::TempHome home_;
     std::filesystem::path folder_;
     std::unique_ptr<test::FtpPeer> peer_;
-    MemoryContextStore store_;
-    Boxes boxes_;
+    platform::RegistryStore store_ = platform::RegistryStore::openUser();
+    vek::test::RecordingMessages boxes_;
     View view_;
     InlineDialog dialog_;
 };
@@ -124,7 +117,7 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
     startPeer({"--existing", "$DATA.SUB:LOADER"});
     ok(fields(), {"SETUP.700", "LOADER.101", "DATA.1729"});
 
-    EXPECT_EQ(boxes_.shown, Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
     EXPECT_EQ(peer_->commands(), Concat(kLogon, {"DELE LOADER", "EPSV", "TYPE A", "STOR LOADER,101",
                                                  "DELE SETUP", "EPSV", "TYPE I", "STOR SETUP,700",
                                                  "DELE DATA", "EPSV", "STOR DATA,1729", "QUIT"}));
@@ -138,7 +131,8 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
     EXPECT_EQ(peer_->stored("$DATA.SUB", "SETUP"), binary);
     EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA"), binary + "\n\r\n");
     EXPECT_EQ(view_.status, "Uploading DATA,1729 as Binary.");
-    EXPECT_EQ(store_.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+    EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+              "$DATA.SUB");
 }
 
 TEST_F(Upload, SecondOkStartsWithANewLogon)
@@ -148,19 +142,19 @@ TEST_F(Upload, SecondOkStartsWithANewLogon)
     ok(f, {"LOADER.101"}, {}, 2);
     const Lines once = Concat(kLogon, {"DELE LOADER", "EPSV", "TYPE A", "STOR LOADER,101"});
     EXPECT_EQ(peer_->commands(), Concat(Concat(Concat(once, {"QUIT"}), once), {"QUIT"}));
-    EXPECT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown().size(), 2u);
 }
 
 TEST_F(Upload, RefusedLogon)
 {
     startPeer({"--refuse-login"});
     ok(fields(), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown, Lines{"Error: Unable to login"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Unable to login"});
     const Lines sent = peer_->commands();
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 4),
               (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****"}));
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "GUARDIAN"), sent.end());
-    EXPECT_FALSE(store_.keyExists("Context\\Host"));
+    EXPECT_FALSE(store_.keyExists(XfrKeyPath("Context\\Host")));
 }
 
 TEST_F(Upload, NoListenerIsARefusedLogon)
@@ -169,7 +163,7 @@ TEST_F(Upload, NoListenerIsARefusedLogon)
     MainFields f = fields();
     peer_.reset(); // the port is free now
     ok(std::move(f), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown, Lines{"Error: Unable to login"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Unable to login"});
 }
 
 TEST_F(Upload, UnknownSubvolume)
@@ -178,14 +172,15 @@ TEST_F(Upload, UnknownSubvolume)
     MainFields f = fields();
     f.volSvol = "$NOSUCH.SUB";
     ok(std::move(f), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown, Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"});
     const Lines sent = peer_->commands();
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 7),
               (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN",
                      "CWD $NOSUCH.SUB"}));
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "STOR LOADER,101"), sent.end());
-    EXPECT_EQ(store_.readText("Context\\Host", "Host0"), "127.0.0.1");
-    EXPECT_FALSE(store_.keyExists("Context\\VolSvol"));
+    EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\Host"), "Host0"),
+              "127.0.0.1");
+    EXPECT_FALSE(store_.keyExists(XfrKeyPath("Context\\VolSvol")));
 }
 
 TEST_F(Upload, RefusedUploadsAreListedAndTheOthersArrive)
@@ -194,7 +189,7 @@ TEST_F(Upload, RefusedUploadsAreListedAndTheOthersArrive)
     write("NAME2.700", "b");
     startPeer({"--refuse-stor", "NAME1,101", "--refuse-stor", "NAME2,700"});
     ok(fields(), {"NAME1.101", "LOADER.101", "NAME2.700", "SETUP.700"});
-    EXPECT_EQ(boxes_.shown,
+    EXPECT_EQ(boxes_.shown(),
               Lines{"Error: Error while transferring File(s) \nNAME1,101, NAME2,700"});
     EXPECT_EQ(peer_->events(),
               (Lines{"stored $DATA.SUB LOADER 101 A 32", "stored $DATA.SUB SETUP 700 I 256"}));
@@ -204,7 +199,7 @@ TEST_F(Upload, DroppedDataConnectionFailsThatFile)
 {
     startPeer({"--drop-data", "SETUP,700"});
     ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
-    EXPECT_EQ(boxes_.shown, Lines{"Error: Error while transferring File(s) \nSETUP,700"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700"});
     EXPECT_EQ(peer_->events(),
               (Lines{"stored $DATA.SUB LOADER 101 A 32", "dropped data connection",
                      "incomplete $DATA.SUB SETUP 700 I 0", "stored $DATA.SUB DATA 1729 I 259"}));
@@ -219,7 +214,7 @@ TEST_F(Upload, StalledServerTimesOutWithTheConfiguredTimeOuts)
     ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, quick);
     // The stalled connection is given up; the files after it cannot reconnect behind the
     // server's back (outside Guardian mode) and fail at once.
-    EXPECT_EQ(boxes_.shown,
+    EXPECT_EQ(boxes_.shown(),
               Lines{"Error: Error while transferring File(s) \nSETUP,700, DATA,1729"});
     const Lines sent = peer_->commands();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
@@ -230,7 +225,9 @@ TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
 {
     startPeer({"--stall", "SETUP,700"});
     CurlFtpSession ftp({}); // 60-second time-outs: only the abort can end the wait
-    ASSERT_TRUE(ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER", SecretText("secret")}).ok());
+    ASSERT_TRUE(
+        ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER", platform::SecretString("secret")})
+            .ok());
     ftp.command("GUARDIAN");
     ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB"));
     TransferDialogLogic logic;
@@ -258,9 +255,10 @@ TEST_F(Upload, EncryptionRequiredButRefused)
     FtpOptions require;
     require.tls = FtpTls::Require;
     ok(fields(), {"LOADER.101"}, require);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].rfind("Error: Unable to login\n\nThe server does not offer", 0), 0u);
-    EXPECT_NE(boxes_.shown[0].find("FtpTls=require"), std::string::npos);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].rfind("Error: Unable to login\n\nThe server does not offer", 0),
+              0u);
+    EXPECT_NE(boxes_.shown()[0].find("FtpTls=require"), std::string::npos);
     EXPECT_EQ(peer_->commands(), (Lines{"AUTH TLS", "AUTH SSL"})) << "no password in the clear";
 }
 
@@ -271,7 +269,7 @@ TEST_F(Upload, EncryptionOffSendsNoAuth)
     off.tls = FtpTls::Off;
     ok(fields(), {"LOADER.101"}, off);
     EXPECT_EQ(peer_->commands().front(), "USER SUPER.OPER");
-    EXPECT_EQ(boxes_.shown, Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
 }
 
 TEST_F(Upload, UntrustedCertificateIsAClearError)
@@ -279,10 +277,10 @@ TEST_F(Upload, UntrustedCertificateIsAClearError)
     const auto cert = home_.root() / "peer-cert.pem";
     startPeer({"--tls-cert", cert.string()});
     ok(fields(), {"LOADER.101"});
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_NE(boxes_.shown[0].find("certificate could not be verified"), std::string::npos);
-    EXPECT_NE(boxes_.shown[0].find("FtpTls=try"), std::string::npos);
-    EXPECT_NE(boxes_.shown[0].find("FtpTlsCaFile"), std::string::npos);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_NE(boxes_.shown()[0].find("certificate could not be verified"), std::string::npos);
+    EXPECT_NE(boxes_.shown()[0].find("FtpTls=try"), std::string::npos);
+    EXPECT_NE(boxes_.shown()[0].find("FtpTlsCaFile"), std::string::npos);
     const Lines sent = peer_->commands();
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "PASS ****"), sent.end());
 }
@@ -294,7 +292,7 @@ TEST_F(Upload, TrustedCertificateEncryptsTheWholeSession)
     FtpOptions trusted;
     trusted.caFile = cert.string();
     ok(fields(), {"LOADER.101"}, trusted);
-    EXPECT_EQ(boxes_.shown, Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
     const Lines sent = peer_->commands();
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 5),
               (Lines{"AUTH TLS", "USER SUPER.OPER", "PASS ****", "PBSZ 0", "PROT P"}));
@@ -309,7 +307,7 @@ TEST_F(Upload, Ipv6Loopback)
         GTEST_SKIP() << "no IPv6 loopback here";
     }
     ok(fields("::1"), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown, Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
 }
 
 } // namespace

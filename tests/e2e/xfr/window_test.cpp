@@ -1,13 +1,16 @@
 // Offscreen tests of the windows: the transfer dialog's results (including a close as Cancel),
 // the main window's list, button and recent lists, its control state, an upload clicked through
 // the window against the FTP peer, and the about box.
-#include "xfr/ui/about_box.h"
-#include "xfr/curl_ftp_session.h"
+#include "common/text/tokens.h"
 #include "ftp_peer.h"
-#include "xfr/ui/main_window.h"
+#include "platform/registry_values.h"
+#include "support/recording_messages.h"
 #include "support/temp_home.h"
-#include "xfr/tokens.h"
+#include "xfr/curl_ftp_session.h"
+#include "xfr/ui/about_box.h"
+#include "xfr/ui/main_window.h"
 #include "xfr/ui/transfer_dialog.h"
+#include "xfr/xfr_settings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -156,24 +159,14 @@ TEST_F(TransferDialogTest, CloseDuringAnUploadAbortsItAndCancels)
     EXPECT_EQ(ftp.stored(), std::vector<std::string>{"A,101"});
 }
 
-struct Boxes : MessageService {
-    std::vector<std::string> shown;
-    vek::common::MessageAnswer Show(std::string_view caption, std::string_view t,
-                                    vek::common::MessageIcon, vek::common::MessageButtons) override
-    {
-        shown.push_back(std::string(caption) + ": " + std::string(t));
-        return vek::common::MessageAnswer::Ok;
-    }
-};
-
 struct MainWindowTest : ::testing::Test {
     vek::test::TempHome home;
     std::filesystem::path folder = home.root() / "setup";
     ThreadSafeFtp fake;
-    MemoryContextStore store;
-    MemoryIniStore ini;
-    ComponentCtx ctx{ini};
-    Boxes boxes;
+    platform::RegistryStore store = platform::RegistryStore::openUser();
+    platform::IniDocument ini;
+    common::ComponentCtx ctx{ini};
+    vek::test::RecordingMessages boxes;
 
     void SetUp() override
     {
@@ -184,7 +177,7 @@ struct MainWindowTest : ::testing::Test {
     std::unique_ptr<MainWindow> window(FtpSession& ftp, const std::filesystem::path& setup)
     {
         return std::make_unique<MainWindow>(MainWindow::Services{
-            ftp, store, FtpTls::Try, boxes, ctx, ProgramVersion{true, 1, 2, 3, 4}, setup, 0});
+            ftp, &store, FtpTls::Try, boxes, ctx, ProgramVersion{true, 1, 2, 3, 4}, setup, 0});
     }
     static QStringList Items(const QListWidget* list, bool selectedOnly)
     {
@@ -241,7 +234,7 @@ TEST_F(MainWindowTest, EnterInAFieldPressesOk)
     w->show();
     Fill(*w, "10.1.2.3", 21);
     QTest::keyClick(w->edtPassword(), Qt::Key_Return);
-    EXPECT_EQ(boxes.shown,
+    EXPECT_EQ(boxes.shown(),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(fake.stored(), (std::vector<std::string>{"loader,101", "DATA,1729", "SETUP,700"}));
 }
@@ -261,10 +254,10 @@ TEST_F(MainWindowTest, EmptyFolderSaysSoAndKeepsOkOff)
 
 TEST_F(MainWindowTest, RecentListsFillTheCombosWithEmptyTexts)
 {
-    store.writeText("Context\\Host", "Host0", "10.1.2.3");
-    store.writeText("Context\\Host", "Host1", "fe80::1");
-    store.writeText("Context\\User", "User0", "ZED.USER");
-    store.writeText("Context\\User", "User1", "ABC.USER");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\Host"), "Host0", "10.1.2.3");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\Host"), "Host1", "fe80::1");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\User"), "User0", "ZED.USER");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\User"), "User1", "ABC.USER");
     auto w = window(fake, folder);
     EXPECT_EQ(Items(w->cbxHost()), (QStringList{"10.1.2.3", "fe80::1"}));
     EXPECT_EQ(Items(w->cbxUser()), (QStringList{"ABC.USER", "ZED.USER"})) << "sorted";
@@ -282,11 +275,11 @@ TEST_F(MainWindowTest, ControlStateIsWrittenAtCloseAndRestored)
         w->resize(700, 480);
         w->close();
     }
-    const auto form = ini.read("Form", "NoOwner.FormMain");
+    const auto form = ini.Value("Form", "NoOwner.FormMain");
     ASSERT_TRUE(form);
-    EXPECT_TRUE(ini.read("Panel", "FormMain.plLeft"));
-    EXPECT_TRUE(ini.read("Panel", "FormMain.plRight"));
-    EXPECT_EQ(GetToken(*form, '|', 2), "700");
+    EXPECT_TRUE(ini.Value("Panel", "FormMain.plLeft"));
+    EXPECT_TRUE(ini.Value("Panel", "FormMain.plRight"));
+    EXPECT_EQ(common::GetToken(*form, '|', 2), "700");
     auto again = window(fake, folder);
     EXPECT_TRUE(ctx.ok());
     EXPECT_EQ(again->width(), 700);
@@ -301,13 +294,14 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     w->show();
     Fill(*w, "127.0.0.1", peer.port());
     QTest::mouseClick(w->btnOK(), Qt::LeftButton);
-    EXPECT_EQ(boxes.shown,
+    EXPECT_EQ(boxes.shown(),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
     EXPECT_EQ(w->statusText().toStdString(), "Uploading SETUP,700 as Binary.");
     QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     EXPECT_EQ(peer.events().size(), 3u);
-    EXPECT_EQ(store.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+              "$DATA.SUB");
 }
 
 TEST(AboutBox, InstanceAccessClickAndLinks)

@@ -28,4 +28,17 @@ TEST(MailToLink, SeveralAddressesAndUtf8)
               "mailto:a@b.c,d@e.f?subject=caf%C3%A9&Body=");
 }
 
+TEST(MailToLink, ComposerStyleNamesTheBodyAndSkipsEmptyFields)
+{
+    const vek::common::MailToStyle composer{.bodyName = "body", .skipEmptyFields = true};
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        {{"", ""}, "mailto:"},
+        {{"Hi", ""}, "mailto:?subject=Hi"},
+        {{"", "a&b"}, "mailto:?body=a%26b"},
+        {{"Hi", "x"}, "mailto:?subject=Hi&body=x"},
+    };
+    for (const auto& [fields, link] : cases)
+        EXPECT_EQ(BuildMailToLink("", fields.first, fields.second, composer), link) << link;
+}
+
 } // namespace

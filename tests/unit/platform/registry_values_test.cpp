@@ -1,4 +1,5 @@
-// Number values below an open key: reads create nothing and accept a decimal text.
+// Number and text values below an open key: reads create nothing and accept either type where
+// it has a meaning (numbers), texts only as texts; writes that cannot be made are dropped.
 #include "platform/registry_store.h"
 #include "platform/registry_values.h"
 #include "support/temp_home.h"
@@ -51,7 +52,22 @@ TEST_F(RegistryValuesTest, WritesThatCannotBeMadeAreDropped)
     const auto readOnly = vek::platform::RegistryStore::open(
         home.registryFile(), vek::platform::RegistryAccess::ReadOnly);
     platform::RegWriteDWord(readOnly.root(), "Software", "X", 1); // no exception
+    platform::RegWriteText(readOnly.root(), "Software\\New", "Y", "y");
     EXPECT_FALSE(store.openKey("Software")->hasValue("X"));
+    EXPECT_FALSE(store.keyExists("Software\\New"));
+}
+
+TEST_F(RegistryValuesTest, TextsCreateTheirKeyOnWriteOnly)
+{
+    const auto root = store.root();
+    EXPECT_FALSE(platform::RegKeyExists(root, kSessions));
+    EXPECT_EQ(platform::RegReadText(root, kSessions, "Host0"), std::nullopt);
+    EXPECT_FALSE(store.keyExists(kSessions)) << "reading creates nothing";
+    platform::RegWriteText(root, kSessions, "Host0", "10.1.2.3");
+    EXPECT_TRUE(platform::RegKeyExists(root, kSessions));
+    EXPECT_EQ(platform::RegReadText(root, kSessions, "host0"), "10.1.2.3");
+    store.openKey(kSessions)->writeDword("Count", 7);
+    EXPECT_EQ(platform::RegReadText(root, kSessions, "Count"), std::nullopt) << "not a text";
 }
 
 } // namespace

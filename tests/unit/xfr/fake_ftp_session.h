@@ -21,7 +21,7 @@ public:
     void logout() override { calls.push_back("logout"); }
     FtpStatus login(FtpLogin l) override
     {
-        lastPassword = l.password.text();
+        lastPassword = std::string(l.password.view());
         calls.push_back("login " + l.host + ":" + std::to_string(l.port) + " " + l.user);
         return {loginError, ""};
     }

@@ -1,32 +1,19 @@
 // The main window's button rule and its upload road over a recording FTP session: what is sent,
 // in which order, what is remembered, and what the window then shows.
 #include "fake_ftp_session.h"
+#include "platform/registry_values.h"
+#include "support/recording_messages.h"
+#include "support/temp_home.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
+#include "xfr/xfr_settings.h"
 
 #include <gtest/gtest.h>
 
 namespace vek::xfr {
 namespace {
 
-struct Shown {
-    MessageKind kind;
-    std::string text;
-    bool operator==(const Shown&) const = default;
-};
-
-struct Boxes : MessageService {
-    std::vector<Shown> shown;
-    vek::common::MessageAnswer Show(std::string_view caption, std::string_view t,
-                                    vek::common::MessageIcon icon,
-                                    vek::common::MessageButtons) override
-    {
-        for (const auto k : {MessageKind::Information, MessageKind::Warning, MessageKind::Error})
-            if (IconOf(k) == icon && caption == CaptionOf(k))
-                shown.push_back({k, std::string(t)});
-        return vek::common::MessageAnswer::Ok;
-    }
-};
+using Lines = std::vector<std::string>;
 
 struct View : MainView {
     std::string status;
@@ -63,11 +50,12 @@ MainFields Fields()
 
 struct Road : ::testing::Test {
     test::FakeFtpSession ftp;
-    MemoryContextStore store;
-    Boxes boxes;
+    vek::test::TempHome home;
+    platform::RegistryStore store = platform::RegistryStore::openUser();
+    vek::test::RecordingMessages boxes;
     View view;
     Dialog dialog;
-    MainWindowLogic logic{ftp, store, FtpTls::Try, boxes, view, dialog};
+    MainWindowLogic logic{ftp, &store, FtpTls::Try, boxes, view, dialog};
 };
 
 TEST(ButtonRule, NeedsEveryFieldAndASelectedFile)
@@ -104,26 +92,30 @@ TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
     EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(view.status, "Connected to10.1.2.3");
     EXPECT_EQ(dialog.uploads, 2u);
-    EXPECT_EQ(boxes.shown,
-              (std::vector<Shown>{{MessageKind::Information, "File(s) transferred successfully"}}));
-    EXPECT_EQ(store.readText("Context\\Host", "Host0"), "10.1.2.3");
-    EXPECT_EQ(store.readText("Context\\User", "User0"), "SUPER.OPER");
-    EXPECT_EQ(store.readText("Context\\VolSvol", "VolSvol0"), "$DATA.SUB");
+    EXPECT_EQ(boxes.shown(), (Lines{"Information: File(s) transferred successfully"}));
+    EXPECT_EQ(boxes.boxes[0].icon, vek::common::MessageIcon::Information);
+    EXPECT_EQ(boxes.boxes[0].buttons, vek::common::MessageButtons::Ok);
+    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\Host"), "Host0"),
+              "10.1.2.3");
+    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\User"), "User0"),
+              "SUPER.OPER");
+    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+              "$DATA.SUB");
 }
 
 TEST_F(Road, DialogResultsBecomeMessages)
 {
-    const std::pair<TransferDialogResult, Shown> cases[] = {
+    const std::pair<TransferDialogResult, std::string> cases[] = {
         {{kTransferErrors, "NAME1,101, NAME2,700"},
-         {MessageKind::Error, "Error while transferring File(s) \nNAME1,101, NAME2,700"}},
-        {{kTransferCancelled, ""}, {MessageKind::Warning, "Cancel File transferring"}},
+         "Error: Error while transferring File(s) \nNAME1,101, NAME2,700"},
+        {{kTransferCancelled, ""}, "Warning: Cancel File transferring"},
     };
     for (const auto& [answer, expected] : cases) {
-        boxes.shown.clear();
+        boxes.boxes.clear();
         dialog.answer = answer;
         MainFields f = Fields();
         logic.onOk(f, {"NAME1.101"});
-        EXPECT_EQ(boxes.shown, std::vector<Shown>{expected});
+        EXPECT_EQ(boxes.shown(), Lines{expected});
     }
 }
 
@@ -134,8 +126,7 @@ TEST_F(Road, HostNamesAreRefusedBeforeAnythingIsSent)
     logic.onOk(f, {"LOADER.101"});
     EXPECT_TRUE(ftp.calls.empty());
     EXPECT_EQ(view.focus, 1);
-    EXPECT_EQ(boxes.shown, (std::vector<Shown>{{MessageKind::Error,
-                                                "Please provide a valid IPv4 or IPv6 address."}}));
+    EXPECT_EQ(boxes.shown(), (Lines{"Error: Please provide a valid IPv4 or IPv6 address."}));
 }
 
 TEST_F(Road, ClashingNamesAreRefusedBeforeAnythingIsSent)
@@ -144,10 +135,9 @@ TEST_F(Road, ClashingNamesAreRefusedBeforeAnythingIsSent)
     logic.onOk(f, {"SETUP.100", "SETUP.700", "LOADER.101"});
     EXPECT_TRUE(ftp.calls.empty());
     EXPECT_EQ(dialog.runs, 0);
-    EXPECT_EQ(boxes.shown,
-              (std::vector<Shown>{{MessageKind::Error,
-                                   "These files would be stored as the same Nonstop Server file:\n"
-                                   "SETUP.100, SETUP.700\nNothing was transferred."}}));
+    EXPECT_EQ(boxes.shown(),
+              (Lines{"Error: These files would be stored as the same Nonstop Server file:\n"
+                     "SETUP.100, SETUP.700\nNothing was transferred."}));
 }
 
 TEST_F(Road, FailedLogonStopsAndRemembersNothing)
@@ -155,21 +145,21 @@ TEST_F(Road, FailedLogonStopsAndRemembersNothing)
     ftp.loginError = FtpError::Login;
     MainFields f = Fields();
     logic.onOk(f, {"LOADER.101"});
-    EXPECT_EQ(boxes.shown, (std::vector<Shown>{{MessageKind::Error, "Unable to login"}}));
-    EXPECT_FALSE(store.keyExists("Context\\Host"));
+    EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login"}));
+    EXPECT_FALSE(store.keyExists(XfrKeyPath("Context\\Host")));
     EXPECT_EQ(dialog.runs, 0);
 }
 
 TEST_F(Road, TlsFailuresNameTheSetting)
 {
     for (const auto error : {FtpError::TlsFailed, FtpError::TlsRefused}) {
-        boxes.shown.clear();
+        boxes.boxes.clear();
         ftp.loginError = error;
         MainFields f = Fields();
         logic.onOk(f, {"LOADER.101"});
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].text.rfind("Unable to login\n\n", 0), 0u);
-        EXPECT_NE(boxes.shown[0].text.find("FtpTls=try"), std::string::npos);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text.rfind("Unable to login\n\n", 0), 0u);
+        EXPECT_NE(boxes.boxes[0].text.find("FtpTls=try"), std::string::npos);
     }
 }
 
@@ -179,27 +169,26 @@ TEST_F(Road, ControlCharactersInLogonTextsNeverReachTheServer)
     f.user = "SUPER.OPER\r\nDELE X";
     logic.onOk(f, {"LOADER.101"});
     EXPECT_EQ(ftp.calls, std::vector<std::string>{"logout"});
-    EXPECT_EQ(boxes.shown, (std::vector<Shown>{{MessageKind::Error, "Unable to login"}}));
+    EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login"}));
 }
 
 TEST_F(Road, BadSubvolumeLogsOutAfterRememberingHostAndUser)
 {
     for (const char* subvol : {"$NOSUCH.SUB", "$DATA/SUB", "$DATA.SUB X"}) {
         ftp.calls.clear();
-        boxes.shown.clear();
+        boxes.boxes.clear();
         ftp.cwdOk = std::string(subvol) != "$NOSUCH.SUB" ? true : false;
         MainFields f = Fields();
         f.volSvol = subvol;
         logic.onOk(f, {"LOADER.101"});
-        EXPECT_EQ(boxes.shown,
-                  (std::vector<Shown>{{MessageKind::Error,
-                                       "Invalid Nonstop Server Location selected.($VOL.SVOL)"}}));
+        EXPECT_EQ(boxes.shown(),
+                  (Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"}));
         EXPECT_EQ(ftp.calls.back(), "logout");
         const bool sentCwd = ftp.calls[ftp.calls.size() - 2].rfind("CWD ", 0) == 0;
         EXPECT_EQ(sentCwd, std::string(subvol) == "$NOSUCH.SUB") << subvol;
     }
-    EXPECT_TRUE(store.keyExists("Context\\Host"));
-    EXPECT_FALSE(store.keyExists("Context\\VolSvol"));
+    EXPECT_TRUE(store.keyExists(XfrKeyPath("Context\\Host")));
+    EXPECT_FALSE(store.keyExists(XfrKeyPath("Context\\VolSvol")));
     EXPECT_EQ(dialog.runs, 0);
 }
 

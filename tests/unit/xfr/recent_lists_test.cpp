@@ -1,4 +1,7 @@
-// Recent hosts, subvolumes and users: loading, the push into slot 0 and what counts as known.
+// Recent hosts, subvolumes and users: loading, the push into slot 0 and what counts as known,
+// in the program's key of a settings store of its own; and the FTP settings beside them.
+#include "platform/registry_values.h"
+#include "support/temp_home.h"
 #include "xfr/recent_lists.h"
 #include "xfr/xfr_settings.h"
 
@@ -7,53 +10,62 @@
 namespace vek::xfr {
 namespace {
 
-std::vector<std::string> Slots(const ContextStore& s, const char* key, const char* prefix)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < kRecentSlots; ++i)
-        out.push_back(s.readText(key, prefix + std::to_string(i)).value_or("<none>"));
-    return out;
-}
+struct RecentListsTest : ::testing::Test {
+    test::TempHome home;
+    platform::RegistryStore store = platform::RegistryStore::openUser();
+    RecentLists recent{&store};
 
-TEST(RecentLists, MissingKeysLoadNothingAndFirstSaveCreatesThem)
+    std::vector<std::string> slots(const char* key, const char* prefix) const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < kRecentSlots; ++i)
+            out.push_back(
+                platform::RegReadText(store.root(), XfrKeyPath(key), prefix + std::to_string(i))
+                    .value_or("<none>"));
+        return out;
+    }
+    void write(const char* key, const char* name, const char* value) const
+    {
+        platform::RegWriteText(store.root(), XfrKeyPath(key), name, value);
+    }
+};
+
+TEST_F(RecentListsTest, MissingKeysLoadNothingAndFirstSaveCreatesThem)
 {
-    MemoryContextStore store;
-    RecentLists recent(store);
     EXPECT_FALSE(recent.load(RecentKind::Host));
     EXPECT_FALSE(recent.load(RecentKind::VolSvol));
     recent.saveHostAndUser("10.1.2.3", "SUPER.OPER");
     EXPECT_EQ(recent.load(RecentKind::Host), std::vector<std::string>{"10.1.2.3"});
     EXPECT_EQ(recent.load(RecentKind::User), std::vector<std::string>{"SUPER.OPER"});
     EXPECT_FALSE(recent.load(RecentKind::VolSvol)) << "created only after a good CWD";
-    // Every slot is written, empty ones as empty strings.
-    EXPECT_EQ(Slots(store, "Context\\Host", "Host")[9], "");
+    // Every slot is written, empty ones as empty strings, under the program's key.
+    EXPECT_EQ(slots("Context\\Host", "Host")[9], "");
+    const auto host = store.openKey("Software\\Orvalent Inc.\\VEKXFR\\Default\\Context\\Host");
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->readText("Host0"), "10.1.2.3");
 }
 
-TEST(RecentLists, LoadSkipsEmptySlotsInOrder)
+TEST_F(RecentListsTest, LoadSkipsEmptySlotsAndOtherTypesInOrder)
 {
-    MemoryContextStore store;
-    store.writeText("Context\\User", "User0", "B.B");
-    store.writeText("Context\\User", "User1", "");
-    store.writeText("Context\\User", "User4", "A.A");
-    EXPECT_EQ(RecentLists(store).load(RecentKind::User), (std::vector<std::string>{"B.B", "A.A"}));
+    write("Context\\User", "User0", "B.B");
+    write("Context\\User", "User1", "");
+    write("Context\\User", "User4", "A.A");
+    store.openKey(XfrKeyPath("Context\\User"))->writeDword("User2", 7);
+    EXPECT_EQ(recent.load(RecentKind::User), (std::vector<std::string>{"B.B", "A.A"}));
 }
 
-TEST(RecentLists, PushShiftsDownAndDropsTheTenth)
+TEST_F(RecentListsTest, PushShiftsDownAndDropsTheTenth)
 {
-    MemoryContextStore store;
-    RecentLists recent(store);
     for (int i = 0; i < 11; ++i)
         recent.saveHostAndUser("10.0.0." + std::to_string(i), "U.U");
-    const auto hosts = Slots(store, "Context\\Host", "Host");
+    const auto hosts = slots("Context\\Host", "Host");
     EXPECT_EQ(hosts.front(), "10.0.0.10");
     EXPECT_EQ(hosts.back(), "10.0.0.1");
-    EXPECT_EQ(Slots(store, "Context\\User", "User")[1], "") << "a known user is not pushed again";
+    EXPECT_EQ(slots("Context\\User", "User")[1], "") << "a known user is not pushed again";
 }
 
-TEST(RecentLists, KnownEntriesStayWhereTheyAre)
+TEST_F(RecentListsTest, KnownEntriesStayWhereTheyAre)
 {
-    MemoryContextStore store;
-    RecentLists recent(store);
     recent.saveHostAndUser("10.1.2.3", "a.b");
     recent.saveHostAndUser("10.9.9.9", "A.B");
     // Used twice in one run: pushed once, because the stored values are compared.
@@ -68,57 +80,30 @@ TEST(RecentLists, KnownEntriesStayWhereTheyAre)
     EXPECT_EQ(recent.load(RecentKind::VolSvol), std::vector<std::string>{"$DATA.SUB"});
 }
 
-TEST(XfrSettings, EncryptionSettingDefaultsToTry)
+TEST_F(RecentListsTest, WithoutAStoreNothingIsLoadedOrKept)
 {
-    MemoryContextStore store;
-    EXPECT_EQ(ReadFtpOptions(store).tls, FtpTls::Try);
-    EXPECT_EQ(ReadFtpOptions(store).connectTimeout, std::chrono::milliseconds(60000));
+    RecentLists none(nullptr);
+    none.saveHostAndUser("10.1.2.3", "SUPER.OPER");
+    EXPECT_FALSE(none.load(RecentKind::Host));
+    EXPECT_EQ(ReadFtpOptions(nullptr).tls, FtpTls::Try);
+}
+
+TEST_F(RecentListsTest, EncryptionSettingDefaultsToTry)
+{
+    EXPECT_EQ(ReadFtpOptions(&store).tls, FtpTls::Try);
+    EXPECT_EQ(ReadFtpOptions(&store).connectTimeout, std::chrono::milliseconds(60000));
     const std::pair<const char*, FtpTls> cases[] = {{"off", FtpTls::Off},
                                                     {" REQUIRE ", FtpTls::Require},
                                                     {"Try", FtpTls::Try},
                                                     {"yes", FtpTls::Try},
                                                     {"", FtpTls::Try}};
     for (const auto& [text, tls] : cases) {
-        store.writeText("", kFtpTlsValue, text);
-        EXPECT_EQ(ReadFtpOptions(store).tls, tls) << text;
+        write("", kFtpTlsValue, text);
+        EXPECT_EQ(ReadFtpOptions(&store).tls, tls) << text;
     }
-    store.writeText("", kFtpTlsCaFileValue, " /etc/ca.pem ");
-    EXPECT_EQ(ReadFtpOptions(store).caFile, "/etc/ca.pem");
-}
-
-} // namespace
-} // namespace vek::xfr
-
-#include "xfr/registry_context_store.h"
-#include "support/temp_home.h"
-
-namespace vek::xfr {
-namespace {
-
-TEST(RegistryContextStore, RecentListsLiveUnderTheProgramKey)
-{
-    test::TempHome home;
-    {
-        RegistryContextStore store(platform::RegistryStore::openUser());
-        RecentLists recent(store);
-        EXPECT_FALSE(recent.load(RecentKind::Host));
-        recent.saveHostAndUser("10.1.2.3", "SUPER.OPER");
-        recent.saveVolSvol("$data.sub");
-    }
-    const auto raw = platform::RegistryStore::openUser();
-    const auto host = raw.openKey("Software\\Orvalent Inc.\\VEKXFR\\Default\\Context\\Host");
-    ASSERT_TRUE(host);
-    EXPECT_EQ(host->readText("Host0"), "10.1.2.3");
-    EXPECT_EQ(host->readText("Host9"), "");
-    EXPECT_EQ(raw.openKey("Software\\Orvalent Inc.\\VEKXFR\\Default\\Context\\VolSvol")
-                  ->readText("VolSvol0"),
-              "$DATA.SUB");
-    // A value of another type reads as missing, never as an error.
-    host->writeDword("Host1", 7);
-    RegistryContextStore again(platform::RegistryStore::openUser());
-    EXPECT_EQ(RecentLists(again).load(RecentKind::Host), std::vector<std::string>{"10.1.2.3"});
-    raw.createKey(kXfrRootKey).writeText(kFtpTlsValue, "require");
-    EXPECT_EQ(ReadFtpOptions(again).tls, FtpTls::Require);
+    write("", kFtpTlsCaFileValue, " /etc/ca.pem ");
+    EXPECT_EQ(ReadFtpOptions(&store).caFile, "/etc/ca.pem");
+    EXPECT_EQ(store.openKey(kXfrRootKey)->readText(kFtpTlsCaFileValue), " /etc/ca.pem ");
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Start-up pieces: the per-user folder and /cache=, the setup folder argument, the installer
 // mutex name and lock file, the version texts and the about-box links.
+#include "common/mail/mailto.h"
+#include "support/recording_messages.h"
+#include "support/temp_home.h"
 #include "xfr/app_path_engine.h"
 #include "xfr/installer_mutex.h"
 #include "xfr/links.h"
 #include "xfr/program_version.h"
-#include "support/temp_home.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,10 +22,12 @@ namespace fs = std::filesystem;
 TEST(AppPaths, DefaultAndRedirectedFolders)
 {
     test::TempHome home;
+    test::RecordingMessages messages;
     const fs::path local = home.dataHome();
-    const auto plain = ResolveAppPaths({}, local, "VekXfr", "1.2.3");
+    const auto plain = ResolveAppPaths({}, local, "VekXfr", "1.2.3", messages);
     EXPECT_EQ(plain.appLocalPath, local / "vek" / "VekXfr 1.2.3");
     EXPECT_EQ(plain.appLocalPathText(), (local / "vek" / "VekXfr 1.2.3").string() + "/");
+    EXPECT_TRUE(plain.folderReady);
     EXPECT_TRUE(fs::is_directory(plain.appLocalPath));
     EXPECT_EQ(fs::status(plain.appLocalPath).permissions() & fs::perms::all, fs::perms::owner_all);
 
@@ -33,10 +37,11 @@ TEST(AppPaths, DefaultAndRedirectedFolders)
     std::ofstream(state / "chk.tmp") << "left over by someone";
     for (const char* option : {"/cache=", "/CACHE=", "/Cache=  "}) {
         const auto moved = ResolveAppPaths({"/setup", std::string(option) + state.string()}, local,
-                                           "VekXfr.bin", "1.2.3");
-        EXPECT_EQ(moved.fatalMessage, "") << option;
+                                           "VekXfr.bin", "1.2.3", messages);
+        EXPECT_FALSE(moved.terminate) << option;
         EXPECT_EQ(moved.appLocalPath, state / "vek" / "VekXfr 1.2.3");
     }
+    EXPECT_EQ(messages.shown(), std::vector<std::string>{});
 }
 
 TEST(AppPaths, BadCacheFoldersEndTheProgram)
@@ -49,24 +54,27 @@ TEST(AppPaths, BadCacheFoldersEndTheProgram)
     const fs::path good = home.root() / "good";
     fs::create_directory(good);
     fs::permissions(good, fs::perms::owner_all);
+    const auto refused = [&](const std::vector<std::string>& args) {
+        test::RecordingMessages messages;
+        const auto paths = ResolveAppPaths(args, home.dataHome(), "VekXfr", "1.2.3", messages);
+        EXPECT_TRUE(paths.terminate);
+        EXPECT_FALSE(fs::exists(home.dataHome() / "vek")) << "nothing made before the end";
+        return messages.shown();
+    };
 
-    const auto gone = ResolveAppPaths({"/cache=" + missing.string(), "/cache=" + good.string()},
-                                      home.dataHome(), "VekXfr", "1.2.3");
-    EXPECT_EQ(gone.fatalMessage, "Directory " + missing.string() +
-                                     " does not exist, cannot redirect application cache to "
-                                     "non-existing location.\nApplication is terminating.");
-    const auto open =
-        ResolveAppPaths({"/cache=" + shared.string()}, home.dataHome(), "VekXfr", "1");
-    EXPECT_EQ(open.fatalMessage, "Cache location " + shared.string() +
-                                     " does not have read/write access.\nApplication is "
-                                     "terminating.");
+    EXPECT_EQ(refused({"/cache=" + missing.string(), "/cache=" + good.string()}),
+              std::vector<std::string>{"Error: Directory " + missing.string() +
+                                       " does not exist, cannot redirect application cache to "
+                                       "non-existing location.\nApplication is terminating."});
+    EXPECT_EQ(refused({"/cache=" + shared.string()}),
+              std::vector<std::string>{"Error: Cache location " + shared.string() +
+                                       " does not have read/write access.\nApplication is "
+                                       "terminating."});
     if (::geteuid() != 0) {
         const fs::path readOnly = home.root() / "ro";
         fs::create_directory(readOnly);
         fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_NE(ResolveAppPaths({"/cache=" + readOnly.string()}, home.dataHome(), "VekXfr", "1")
-                      .fatalMessage,
-                  "");
+        EXPECT_EQ(refused({"/cache=" + readOnly.string()}).size(), 1u);
         fs::permissions(readOnly, fs::perms::owner_all);
     }
 }
@@ -74,11 +82,14 @@ TEST(AppPaths, BadCacheFoldersEndTheProgram)
 TEST(AppPaths, UncreatableFolderIsReportedAndTheRunGoesOn)
 {
     test::TempHome home;
+    test::RecordingMessages messages;
     const fs::path blocked = home.root() / "file";
     std::ofstream(blocked) << "x";
-    const auto paths = ResolveAppPaths({}, blocked, "VekXfr", "1.2.3");
-    EXPECT_EQ(paths.fatalMessage, "");
-    EXPECT_EQ(paths.warning, "Can not create directory " + paths.appLocalPathText());
+    const auto paths = ResolveAppPaths({}, blocked, "VekXfr", "1.2.3", messages);
+    EXPECT_FALSE(paths.terminate);
+    EXPECT_FALSE(paths.folderReady);
+    EXPECT_EQ(messages.shown(), std::vector<std::string>{"Error: Can not create directory " +
+                                                         paths.appLocalPath.string()});
 }
 
 TEST(SetupFolder, FirstArgumentThatIsNotAnOption)
@@ -111,28 +122,6 @@ TEST(InstallerMutex, NameFromTheSiblingFoundLast)
     EXPECT_EQ(WithoutLastTwoParts("1.2.3"), "1");
 }
 
-TEST(InstallerMutex, LockHeldForTheLifeOfTheObject)
-{
-    test::TempHome home;
-    const auto path = InstallerMutex::LockPath("TARNOCK.EXE7/../1", home.runtimeDir());
-    EXPECT_EQ(path.parent_path(), home.runtimeDir());
-    EXPECT_EQ(path.filename(), "vek-mutex-TARNOCK.EXE7_.._1.lock");
-    EXPECT_FALSE(InstallerMutex::IsHeld(path));
-    {
-        InstallerMutex mutex("TARNOCK.EXE7/../1", home.runtimeDir());
-        EXPECT_TRUE(InstallerMutex::IsHeld(path));
-        InstallerMutex second("TARNOCK.EXE7/../1", home.runtimeDir());
-        EXPECT_TRUE(InstallerMutex::IsHeld(path)) << "a second copy runs too";
-        struct stat st {};
-        ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-    }
-    EXPECT_FALSE(InstallerMutex::IsHeld(path));
-    InstallerMutex unnamed("", home.runtimeDir());
-    EXPECT_TRUE(unnamed.path().empty());
-    EXPECT_THROW(InstallerMutex("X", home.root() / "missing"), std::system_error);
-}
-
 TEST(ProgramVersion, Texts)
 {
     const ProgramVersion v{true, 1, 2, 3, 4};
@@ -147,9 +136,9 @@ TEST(ProgramVersion, Texts)
 
 TEST(Links, EncodedMailAndHttpsWeb)
 {
-    const QUrl mail =
-        MailLink("support@orvalent.example", SupportMailSubject("Release v.1.2.3.4"), "a&b=c?#");
-    EXPECT_EQ(mail.toString(QUrl::FullyEncoded).toStdString(),
+    EXPECT_EQ(common::BuildMailToLink("support@orvalent.example",
+                                      SupportMailSubject("Release v.1.2.3.4").toStdString(),
+                                      "a&b=c?#"),
               "mailto:support@orvalent.example?subject=To%20VEK%20Support%20team%2C%20Tarnock%20"
               "XP%20v.Release%20v.1.2.3.4&Body=a%26b%3Dc%3F%23");
     EXPECT_EQ(WebLink("www.orvalent.example").toString().toStdString(),

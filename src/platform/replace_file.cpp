@@ -1,0 +1,102 @@
+// Atomic whole-file replacement; see replace_file.h.
+#include "platform/replace_file.h"
+
+#include "platform/unique_fd.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vek::platform {
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& path, std::string_view what, int error)
+{
+    throw ReplaceFileError(path.string() + ": " + std::string(what) + ": " + std::strerror(error));
+}
+
+// A temporary file beside the target, removed again unless it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& target)
+    {
+        // Created with O_EXCL under a random name (mkstemp's method, but with mode 0666 so the
+        // umask decides a new file's permissions, as for any other file the user creates).
+        for (int attempt = 0; attempt < 100 && fd_.get() < 0; ++attempt) {
+            std::uint64_t random = 0;
+            if (::getrandom(&random, sizeof random, 0) != sizeof random)
+                Fail(target, "cannot create a temporary file", errno);
+            char suffix[17];
+            std::snprintf(suffix, sizeof suffix, "%016llx",
+                          static_cast<unsigned long long>(random));
+            path_ = target;
+            path_.replace_filename("." + target.filename().string() + "." + suffix);
+            fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (fd_.get() < 0 && errno != EEXIST)
+                Fail(target, "cannot create a temporary file", errno);
+        }
+        if (fd_.get() < 0)
+            Fail(target, "cannot create a temporary file", EEXIST);
+    }
+    ~TemporaryFile()
+    {
+        if (!renamed_)
+            ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    UniqueFd& fd() { return fd_; }
+    const std::filesystem::path& path() const { return path_; }
+    void MarkRenamed() { renamed_ = true; }
+
+private:
+    std::filesystem::path path_;
+    UniqueFd fd_;
+    bool renamed_ = false;
+};
+
+} // namespace
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view text)
+{
+    TemporaryFile temp(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::fchmod(temp.fd().get(), st.st_mode & 07777) != 0)
+        Fail(path, "cannot set the permissions of the new file", errno);
+
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto n = ::write(temp.fd().get(), rest.data(), rest.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail(path, "cannot write", errno);
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::fsync(temp.fd().get()) != 0)
+        Fail(path, "cannot write", errno);
+    if (!temp.fd().Close())
+        Fail(path, "cannot write", errno);
+    if (::rename(temp.path().c_str(), path.c_str()) != 0)
+        Fail(path, "cannot replace", errno);
+    temp.MarkRenamed();
+
+    // Make the rename itself durable. The new text is in place already, so a folder that cannot
+    // be synced (some file systems refuse) is not an error.
+    auto folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+} // namespace vek::platform

@@ -1,0 +1,207 @@
+// The control-state store over fake controls: round trips, the first run, malformed values, the
+// form tags, and grids matched by caption.
+#include "common/window/component_ctx.h"
+#include "support/temp_home.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace vek::common {
+namespace {
+
+struct Control : CtxControl {
+    CtxKind k = CtxKind::Form;
+    std::string owner, own;
+    int t = 0;
+    FormRect rect{.left = 20, .top = 10, .width = 300, .height = 200};
+    std::vector<std::string> captions;
+    std::vector<int> widths;
+    bool isDown = false;
+    int high = 33;
+
+    Control(CtxKind kind, std::string o, std::string n)
+        : k(kind), owner(std::move(o)), own(std::move(n))
+    {}
+    CtxKind kind() const override { return k; }
+    std::string ownerName() const override { return owner; }
+    std::string name() const override { return own; }
+    int tag() const override { return t; }
+    FormRect geometry() const override { return rect; }
+    void setGeometry(const FormRect& r) override { rect = r; }
+    void setPosition(int top, int left) override
+    {
+        rect.top = top;
+        rect.left = left;
+    }
+    std::vector<std::string> columnCaptions() const override { return captions; }
+    std::vector<int> columnWidths() const override { return widths; }
+    void setColumnWidth(int c, int w) override { widths.at(c) = w; }
+    bool down() const override { return isDown; }
+    void setDown(bool d) override { isDown = d; }
+    int height() const override { return high; }
+};
+
+TEST(ComponentCtx, KeysNameTheOwner)
+{
+    EXPECT_EQ(ComponentCtx::GetIndentName(Control(CtxKind::Panel, "FormMain", "plLeft")),
+              "FormMain.plLeft");
+    EXPECT_EQ(ComponentCtx::GetIndentName(Control(CtxKind::Form, "", "FormMain")),
+              "NoOwner.FormMain");
+}
+
+TEST(ComponentCtx, FirstRunKeepsTheDesignAndExitWritesTheExampleKeys)
+{
+    platform::IniDocument ini;
+    ComponentCtx ctx(ini);
+    Control form(CtxKind::Form, "", "FormMain");
+    Control left(CtxKind::Panel, "FormMain", "plLeft");
+    ctx.read({&form, &left});
+    EXPECT_FALSE(ctx.ok());
+    EXPECT_EQ(form.rect.width, 300);
+
+    form.rect = {.left = 245, .top = 121, .width = 641, .height = 476};
+    left.rect = {.left = 1, .top = 1, .width = 277, .height = 273};
+    ctx.write({&form, &left});
+    EXPECT_EQ(ini.Value("Form", "NoOwner.FormMain"), "121|245|641|476");
+    EXPECT_EQ(ini.Value("Panel", "FormMain.plLeft"), "1|1|277|273");
+
+    Control again(CtxKind::Form, "", "FormMain");
+    ctx.read(again);
+    EXPECT_TRUE(ctx.ok());
+    EXPECT_EQ(again.rect.top, 121);
+    EXPECT_EQ(again.rect.height, 476);
+}
+
+TEST(ComponentCtx, MalformedValuesChangeNothing)
+{
+    const std::pair<CtxKind, const char*> cases[] = {
+        {CtxKind::Form, "1|2|3"},  {CtxKind::Form, "1|2|3|4|5"}, {CtxKind::Form, "1|2|x|4"},
+        {CtxKind::Form, "   "},    {CtxKind::Panel, "1|2|3|4a"}, {CtxKind::Panel, "a|b|c|d"},
+        {CtxKind::Panel, "1|2|3"}, {CtxKind::Form, "1|2||4"},
+    };
+    for (const auto& [kind, text] : cases) {
+        SCOPED_TRACE(text);
+        platform::IniDocument ini;
+        ini.WriteString(kind == CtxKind::Form ? "Form" : "Panel", "W.C", text);
+        ComponentCtx ctx(ini);
+        Control c(kind, "W", "C");
+        ctx.read(c);
+        EXPECT_FALSE(ctx.ok());
+        EXPECT_EQ(c.rect.top, 10);
+        EXPECT_EQ(c.rect.width, 300);
+    }
+}
+
+TEST(ComponentCtx, FormTags)
+{
+    platform::IniDocument ini;
+    ini.WriteString("Form", "NoOwner.F", "5|6|7|8");
+    ComponentCtx ctx(ini);
+    Control positionOnly(CtxKind::Form, "", "F");
+    positionOnly.t = kCtxTagPositionOnly;
+    ctx.read(positionOnly);
+    EXPECT_EQ(positionOnly.rect.top, 5);
+    EXPECT_EQ(positionOnly.rect.left, 6);
+    EXPECT_EQ(positionOnly.rect.width, 300);
+
+    Control keep(CtxKind::Form, "", "F");
+    keep.t = kCtxTagKeepAll;
+    ctx.read(keep);
+    EXPECT_EQ(keep.rect.top, 10);
+
+    ini.WriteString("Form", "NoOwner.F", "5|6");
+    Control twoTokens(CtxKind::Form, "", "F");
+    twoTokens.t = kCtxTagPositionOnly;
+    ctx.read(twoTokens);
+    EXPECT_FALSE(ctx.ok());
+    EXPECT_EQ(twoTokens.rect.left, 6) << "a position-only window needs two tokens, not four";
+}
+
+TEST(ComponentCtx, GridsMatchColumnsByCaptionWithoutCase)
+{
+    platform::IniDocument ini;
+    ini.WriteString("DBGrid", "F.grid", "Name:120|Size:60|Unknown:40|bad|Size:|:5");
+    ComponentCtx ctx(ini);
+    Control grid(CtxKind::DataGrid, "F", "grid");
+    grid.captions = {"NAME", "size", "Type"};
+    grid.widths = {10, 10, 10};
+    ctx.read(grid);
+    EXPECT_EQ(grid.widths, (std::vector<int>{120, 60, 10}));
+
+    Control strings(CtxKind::StringGrid, "F", "sg");
+    strings.captions = {"Key", "Value", " ", "Note"};
+    strings.widths = {11, 22, 33, 44};
+    ctx.write(strings);
+    EXPECT_EQ(ini.Value("StringGrid", "F.sg"), "Value:22|Note:44")
+        << "column 0 and blanks left out";
+    strings.widths = {1, 2, 3, 4};
+    ini.WriteString("StringGrid", "F.sg", "key:99|Value:22|Note:44");
+    ctx.read(strings);
+    EXPECT_EQ(strings.widths, (std::vector<int>{1, 22, 3, 44})) << "column 0 is not restored";
+}
+
+TEST(ComponentCtx, ToolButtonsHeightsAndOtherControls)
+{
+    platform::IniDocument ini;
+    ComponentCtx ctx(ini);
+    Control button(CtxKind::ToolButton, "F", "tb");
+    button.isDown = true;
+    ctx.write(button);
+    EXPECT_EQ(ini.Value("ToolButton", "F.tb"), "1");
+    button.isDown = false;
+    ctx.read(button);
+    EXPECT_TRUE(button.isDown);
+
+    Control missing(CtxKind::ToolButton, "F", "other");
+    missing.isDown = true;
+    ctx.read(missing);
+    EXPECT_FALSE(missing.isDown) << "default up";
+
+    Control memo(CtxKind::Other, "F", "memo");
+    EXPECT_EQ(ctx.readComponentHigh(memo), 33);
+    memo.high = 77;
+    ctx.writeComponentHigh(memo);
+    memo.high = 1;
+    EXPECT_EQ(ctx.readComponentHigh(memo), 77);
+    ctx.write(memo);
+    EXPECT_FALSE(ini.Value("Form", "F.memo"));
+}
+
+TEST(ComponentCtxFile, RoundTripOnDisk)
+{
+    test::TempHome home;
+    const auto path = home.root() / kComponentCtxFile;
+    {
+        platform::IniDocument ini = LoadComponentCtx(path); // no file yet
+        ComponentCtx ctx(ini);
+        Control form(CtxKind::Form, "", "FormMain");
+        form.rect = {.left = 245, .top = 121, .width = 641, .height = 476};
+        Control left(CtxKind::Panel, "FormMain", "plLeft");
+        left.rect = {.left = 1, .top = 1, .width = 277, .height = 273};
+        ctx.write({&form, &left});
+        Control badName(CtxKind::Panel, "FormMain", "a\nb");
+        ctx.write(badName); // a name the file cannot hold is not kept
+        ASSERT_TRUE(SaveComponentCtx(path, ini));
+    }
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[Form]\nNoOwner.FormMain=121|245|641|476\n\n[Panel]\n"
+                          "FormMain.plLeft=1|1|277|273\n");
+    platform::IniDocument back = LoadComponentCtx(path);
+    ComponentCtx ctx(back);
+    Control form(CtxKind::Form, "", "formmain");
+    ctx.read(form);
+    EXPECT_TRUE(ctx.ok());
+    EXPECT_EQ(form.rect.left, 245);
+    EXPECT_EQ(form.rect.top, 121);
+
+    EXPECT_FALSE(SaveComponentCtx(home.root() / "no-such-folder" / kComponentCtxFile, back));
+    std::ofstream(home.root() / "binary.ctx", std::ios::binary) << std::string("a\0b", 3);
+    EXPECT_FALSE(LoadComponentCtx(home.root() / "binary.ctx").SectionExists("Form"))
+        << "read as empty";
+}
+
+} // namespace
+} // namespace vek::common
