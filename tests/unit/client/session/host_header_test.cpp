@@ -3,6 +3,7 @@
 #include "client/session/trace_templates.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -147,6 +148,30 @@ TEST(TraceTemplates, RequestsRenderFromTheirCodesTemplateWithoutPasswords)
     EXPECT_EQ(templates.Render(change), "");
     EXPECT_FALSE(templates.Load(folder / "missing.cmd"));
     std::filesystem::remove_all(folder);
+}
+
+TEST(TraceTemplates, TheShippedFileTracesTheLogonWithNodeAndNameOnly)
+{
+    const char* bin = std::getenv("VEK_TEST_BIN");
+    ASSERT_NE(bin, nullptr);
+    const std::filesystem::path file = std::filesystem::path(bin) / "DavUvavX.cmd";
+    TraceTemplates templates;
+    ASSERT_TRUE(templates.Load(file));
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        ASSERT_GT(line.size(), 6u) << line;
+        EXPECT_EQ(line.find_first_not_of("0123456789"), 5u) << line;
+        EXPECT_EQ(line[5], '=') << line;
+    }
+    Bytes logon(262);
+    InitRequestHeader(logon, kProductCode, "\\SYS2", 0, 1);
+    const std::string name = "SUPER.OPER", password = "secret";
+    std::copy(name.begin(), name.end(), logon.begin() + 32);
+    std::copy(password.begin(), password.end(), logon.begin() + 93);
+    const std::string line = templates.Render(logon);
+    EXPECT_NE(line.find("\\SYS2"), std::string::npos) << line;
+    EXPECT_NE(line.find("SUPER.OPER"), std::string::npos) << line;
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 } // namespace

@@ -279,6 +279,33 @@ TEST_F(Requests, ManyRequestsInARowWrapTheRingAndEachCompletesOnce)
     EXPECT_EQ(serv->Ring().ReadIndex(), (1 + 130) % 100); // the connect's completion, then 130
 }
 
+TEST_F(Requests, TracesGoToAnAttachedSinkWithoutPasswords)
+{
+    std::vector<std::string> lines;
+    serv->OnTrace = [&](std::string_view line) { lines.emplace_back(line); };
+    lib.host = [](std::span<const std::uint8_t> m) {
+        const std::uint16_t code = vek::session::MessageCodeOf(m);
+        if (code == 1)
+            return HostReply(1, 48, std::string("First\x01line\0Second", 17));
+        return HostReply(code, 73, "Not traced");
+    };
+    auto logon = HostRequest(1, "", 262);
+    const std::string name = "SUPER.OPER", password = "secret";
+    std::copy(name.begin(), name.end(), logon.begin() + 32);
+    std::copy(password.begin(), password.end(), logon.begin() + 93);
+    TCommStatus status{};
+    ASSERT_TRUE(serv->Transact(logon, status));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Logon to  as SUPER.OPER", "  First line", "  Second"}));
+    EXPECT_EQ(serv->TraceLineCount(), 2);
+
+    lines.clear();
+    auto change = HostRequest(7001, "\\SYS2");
+    ASSERT_TRUE(serv->Transact(change, status));
+    EXPECT_EQ(lines, std::vector<std::string>{"Change on \\SYS2"});
+    EXPECT_EQ(serv->TraceLineCount(), 0);
+}
+
 TEST(CompletionRing, TheHundredthPushWrapsToSlotZeroAndAPopOfAnEmptyRingChangesNothing)
 {
     TCompletionRing ring;
