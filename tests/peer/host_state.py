@@ -114,8 +114,13 @@ class HostConnection:
         return chosen
 
     def gate(self, code, node):
-        """94 or 86 for a request to another node that is not ready for it; else None."""
-        if code in SESSION_CODES or not node or node == self.host.home or self.user is None:
+        """48 before a logon, 94 or 86 for a request to another node that is not ready for it;
+        else None."""
+        if code in SESSION_CODES:
+            return None
+        if self.user is None:
+            return host_layer.host_reply(code, SECURITY_VIOLATION, "Not logged on")
+        if not node or node == self.host.home:
             return None
         account = self.user.nodes.get(node)
         if account is None:

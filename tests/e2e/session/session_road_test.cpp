@@ -235,6 +235,19 @@ TEST_F(Road, TheConnectRoadListsOpensAndAHomeRequestComesBack)
     EXPECT_EQ(Requests(), (std::vector<std::string>{"1 ", "6002 \\HOME"}));
     EXPECT_FALSE(TranscriptHolds("homepw"));
     EXPECT_TRUE(prompts.asked.empty());
+
+    // After the logoff the host takes no request until the next logon.
+    std::vector<std::uint8_t> logoff(22, 0);
+    TVekServ::BuildRequestHeader(logoff, 2, "\\HOME");
+    TCommStatus status{};
+    ASSERT_TRUE(serv->Transact(logoff, status));
+    const int accepted[] = {0};
+    int out = -1;
+    session->CheckReplyHeader(status, out, 0, accepted, false);
+    EXPECT_EQ(out, 0);
+    EXPECT_FALSE(SendHostRequest(buffer, *session, 6002, "", buffer.size(), 22));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "Not logged on");
 }
 
 TEST_F(Road, ANodeThatWantsALogonIsLoggedOnAndTheRequestGoesAgain)
