@@ -26,6 +26,7 @@ constexpr std::size_t kNewPasswordOffset = 187;
 constexpr std::size_t kChangeFlagOffset = 252;
 constexpr int kMaxShowings = 3;
 constexpr std::int32_t kMaxServers = 0xFFFF;
+constexpr std::int16_t kCallFailed = 1; // the library's "call failed"
 
 constexpr const char* kStateNames[] = {
     "idle",  "connecting", "listing servers", "starting process", "opening process",
@@ -167,6 +168,13 @@ void TVekServ::FollowUpFailed()
 {
     if (!env_.library.Error(handle_, &status_))
         status_ = TCommStatus{};
+    if (status_.Ecode == 0) {
+        // The export said no without recording why: the completion must still see a failure.
+        static constexpr std::string_view kText = "The next step of the connection was refused.";
+        status_.Ecode = kCallFailed;
+        status_.TextLength = static_cast<std::uint8_t>(kText.size());
+        std::memcpy(status_.Text, kText.data(), kText.size());
+    }
     StepFailed();
 }
 

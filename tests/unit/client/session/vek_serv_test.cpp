@@ -95,6 +95,17 @@ TEST_P(ConnectFaults, AFailingStepShowsItsTextCallsTheCompletionOnceAndCloseFree
     EXPECT_EQ(lib.Count("VC_Close"), 0); // nothing open to close: dropped at once
 }
 
+TEST_F(Serv, AStepRefusedWithoutAnErrorStillReachesTheCompletionAsAFailure)
+{
+    lib.faults.push_back({"VC_OpenSvr", 1, true, TCommStatus{}});
+    const TCommStatus got = ConnectNow();
+    EXPECT_NE(got.Ecode, 0);
+    EXPECT_EQ(Text(got), "The next step of the connection was refused.");
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "The next step of the connection was refused.");
+    EXPECT_NE(serv->GetState(), State::Ready);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, ConnectFaults,
     ::testing::Values(StepFault{"VC_Connect", false, State::Connecting},
