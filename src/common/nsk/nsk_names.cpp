@@ -2,6 +2,7 @@
 #include "common/nsk/nsk_names.h"
 
 #include "common/nsk/nsk_name_text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>
@@ -65,6 +66,31 @@ std::string_view ObjectTypeToStr(int index)
         return {};
     }
     return kObjectTypes[static_cast<std::size_t>(index)];
+}
+
+int ObjectTypeFromName(std::string_view name)
+{
+    const std::string upper = platform::UpperCase(name);
+    if (upper == "DISCFILE") {
+        return 3;
+    }
+    if (upper == "ALL") {
+        return -1;
+    }
+    // A beginning of two or more table names is ambiguous; an exact name still wins.
+    int found = 0;
+    int beginnings = 0;
+    for (std::size_t i = 0; i < kObjectTypes.size(); ++i) {
+        const std::string_view type = kObjectTypes[i];
+        if (upper == type) {
+            return static_cast<int>(i);
+        }
+        if (!upper.empty() && type.starts_with(upper)) {
+            found = static_cast<int>(i);
+            ++beginnings;
+        }
+    }
+    return beginnings == 1 ? found : 0;
 }
 
 bool IsValidSystemName(std::string_view text, bool allowStar)

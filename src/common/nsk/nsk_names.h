@@ -38,6 +38,9 @@ bool IsAlnum(char c);
 
 // Safeguard object-type name used in traces: -1 "ALL", 0 to 13 the table, anything else empty.
 std::string_view ObjectTypeToStr(int index);
+// The object-type index of a name, in any case: an exact table name, "DISCFILE" (3), "ALL" (-1),
+// or the beginning of exactly one table name; 0 for anything else, the empty text included.
+int ObjectTypeFromName(std::string_view name);
 
 // Backslash, a letter (or '*' with allowStar), then letters and digits, at most 8 characters with
 // the backslash; blanks may lead and trail. An empty text and a lone backslash pass, so a caller
@@ -64,6 +67,41 @@ std::string ExtractSystemName(std::string_view name);
 // '*' matches any run of characters, '?' any one character. An empty pattern or text never
 // matches. At most 16 backtrack points are kept; a pattern that needs more does not match.
 bool WildcardMatch(std::string_view pattern, std::string_view text, bool ignoreCase);
+
+// The entry fields' checks.
+std::string UpperCaseName(std::string_view text);
+
+// [\system.]$name[.#qualifier]: the $ part at most `limit` characters counting the $ (8 for a
+// device, 6 for a process), the qualifier at most 8 counting the #.
+bool IsValidQualifiedDollarName(std::string_view text, tONameType kind, int limit);
+// [\system.]objecttype, where the type is a name ObjectTypeFromName knows (or "ALL").
+bool IsValidTypedObjectName(std::string_view text, tONameType kind);
+// A spooler or output name: $name, $name.#qualifier[.part], [$volume.]subvolume.file, each
+// optionally behind a system; every part at most 8 characters counting its \, $ or #.
+bool IsValidOutFileName(std::string_view text);
+// The group name of a user: the alias rule.
+bool IsValidGroupName(std::string_view text);
+// A decimal number from 0 to 65535, digits only.
+bool IsValidIdNumber(std::string_view text);
+
+// The kinds of name the entry fields ask IsValidNskName for.
+enum class NskNameKind : int {
+    Volume = 1,              // $name, limit 8
+    Subvolume = 2,           // [$volume.]subvolume
+    File = 3,                // [$volume.]subvolume.file
+    Device = 4,              // $name, limit 8
+    Subdevice = 5,           // $name[.#qualifier], limit 8
+    Process = 6,             // $name, limit 6, or NAMED / UNNAMED
+    Subprocess = 7,          // $name[.#qualifier], limit 6
+    TypedObject = 8,         // an object type after an optional system
+    SecurityAdminObject = 9, // an object type other than SECURITYADMIN and SYSOPERATOR
+    SysOperatorObject = 10,  // the same check
+};
+// An object type after an optional system, other than the two administrator types; false for
+// any name kind but SecurityAdminObject and SysOperatorObject.
+bool IsValidUntypedAdminName(NskNameKind nameKind, std::string_view text, tONameType kind);
+// The check of `nameKind` over `text`; false for a name kind outside the enumeration.
+bool IsValidNskName(NskNameKind nameKind, std::string_view text, tONameType kind);
 
 // A user given as [\system.]group.user, group,user (numbers), or with '*' for group or user.
 struct TParsedUserName {

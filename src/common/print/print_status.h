@@ -53,6 +53,17 @@ struct PrinterDescription {
     std::uint32_t status = 0;
 };
 
+// What a printer's settings say of copies and collation: which fields it reports (kDevMode...),
+// and their values.
+inline constexpr std::uint32_t kDevModeCopies = 0x100;
+inline constexpr std::uint32_t kDevModeCollate = 0x8000;
+struct PrinterDevMode {
+    std::uint32_t fields = 0;
+    int copies = 1;
+    int collate = 0; // 1: collated
+    friend bool operator==(const PrinterDevMode&, const PrinterDevMode&) = default;
+};
+
 // The text of a status: a single flag has its own text; 0 and any combination read "Ready".
 std::string_view StatusFlagText(std::uint32_t status);
 // "Default Printer; " for the default printer, then the status text.

@@ -2,6 +2,7 @@
 #include "common/ui/printer_list.h"
 
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cstdlib>
 #include <cups/cups.h>
 #include <memory>
@@ -10,6 +11,16 @@ namespace vek::common::ui {
 namespace {
 
 PrinterList* g_installed = nullptr;
+
+using Dest = std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)>;
+
+Dest NamedDest(const std::string& name)
+{
+    return Dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr),
+                [](cups_dest_t* d) { cupsFreeDests(1, d); });
+}
+
+constexpr const char* kCollated = "separate-documents-collated-copies";
 
 std::uint32_t StatusFromQt(QPrinter::PrinterState state)
 {
@@ -28,9 +39,7 @@ std::uint32_t StatusFromQt(QPrinter::PrinterState state)
 // Fills in what only CUPS tells: where the output goes and why the printer is not ready.
 void AddCupsFacts(PrinterDescription& printer)
 {
-    using Dest = std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)>;
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.name.c_str(), nullptr),
-                    [](cups_dest_t* d) { cupsFreeDests(1, d); });
+    const Dest dest = NamedDest(printer.name);
     if (!dest)
         return;
     const auto option = [&](const char* name) -> std::string {
@@ -67,6 +76,46 @@ std::vector<std::string> SystemPrinterList::Names()
     for (const QString& name : QPrinterInfo::availablePrinterNames())
         names.push_back(name.toStdString());
     return names;
+}
+
+PrinterDevMode SystemPrinterList::DevMode(const std::string& name)
+{
+    PrinterDevMode mode;
+    const Dest dest = NamedDest(name);
+    if (!dest)
+        return mode;
+    const std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t*)> info(
+        cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()), cupsFreeDestInfo);
+    if (!info)
+        return mode;
+    if (ipp_attribute_t* copies =
+            cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_COPIES)) {
+        int upper = 1;
+        if (ippGetValueTag(copies) == IPP_TAG_RANGE)
+            ippGetRange(copies, 0, &upper);
+        else if (ippGetValueTag(copies) == IPP_TAG_INTEGER)
+            upper = ippGetInteger(copies, 0);
+        if (upper > 1) {
+            mode.fields |= kDevModeCopies;
+            const char* chosen = cupsGetOption(CUPS_COPIES, dest->num_options, dest->options);
+            ipp_attribute_t* fallback =
+                cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_COPIES);
+            mode.copies = chosen     ? std::max(1, std::atoi(chosen))
+                          : fallback ? std::max(1, ippGetInteger(fallback, 0))
+                                     : 1;
+        }
+    }
+    if (cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(),
+                               "multiple-document-handling", kCollated)) {
+        mode.fields |= kDevModeCollate;
+        const char* chosen =
+            cupsGetOption("multiple-document-handling", dest->num_options, dest->options);
+        ipp_attribute_t* fallback = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(),
+                                                        "multiple-document-handling");
+        const char* handling = chosen ? chosen : fallback ? ippGetString(fallback, 0, nullptr) : "";
+        mode.collate = handling && std::string(handling) == kCollated ? 1 : 0;
+    }
+    return mode;
 }
 
 PrinterList& Printers()

@@ -16,6 +16,13 @@ public:
     virtual std::vector<PrinterDescription> Printers() = 0;
     // The names the platform's printer list shows, by which a printer is chosen.
     virtual std::vector<std::string> Names() = 0;
+    // What the printer of that name reports of copies and collation, with its defaults; a
+    // printer that reports nothing has no fields.
+    virtual PrinterDevMode DevMode(const std::string& name)
+    {
+        (void)name;
+        return {};
+    }
 };
 
 // The printers of the print system: names, the default printer and descriptions from Qt, the
@@ -24,6 +31,8 @@ class SystemPrinterList final : public PrinterList {
 public:
     std::vector<PrinterDescription> Printers() override;
     std::vector<std::string> Names() override;
+    // Asks the print system for the printer's supported and default copies and collation.
+    PrinterDevMode DevMode(const std::string& name) override;
 };
 
 // The printer list the programs use unless a test installs another one; never null.

@@ -1,9 +1,10 @@
 // Printing a window's pages through the print frame to a PDF file, read back with pdftotext:
 // the steps the callback sees, Cancel, printer errors, the print rectangle, choosing a printer.
-#include "common/window/silent_abort.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/printer_list.h"
 #include "common/ui/progress_dialog.h"
+#include "common/window/silent_abort.h"
+#include "support/print_fakes.h"
 #include "support/recording_messages.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QPageLayout>
 #include <QPalette>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,26 +26,10 @@ using vek::common::MessageButtons;
 using vek::common::MessageIcon;
 using vek::common::PrinterDescription;
 using vek::common::SilentAbort;
+using vek::test::FakePrinters;
+using vek::test::PdfText;
 using vek::test::RecordingMessages;
 using namespace vek::common::ui;
-
-class FakePrinters final : public PrinterList {
-public:
-    std::vector<PrinterDescription> printers;
-    std::vector<std::string> names;
-    std::vector<PrinterDescription> Printers() override { return printers; }
-    std::vector<std::string> Names() override { return names; }
-};
-
-QString PdfText(const QString& file)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
 
 // Every test prints on the current printer, set to write a PDF file into a folder of its own.
 class FormPrinting : public testing::Test {
@@ -54,13 +38,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         output = folder.filePath(QStringLiteral("window.pdf"));
-        QPrinter& device = CurrentPrinter().Device();
-        device.setOutputFormat(QPrinter::PdfFormat);
-        device.setOutputFileName(output);
-        device.setResolution(300);
-        device.setFullPage(false);
-        device.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
+        vek::test::SendToPdf(CurrentPrinter().Device(), output);
     }
 
     // A window's callback: pages as the progress dialog counts them, each with its step line.

@@ -1,0 +1,353 @@
+// The suite's print dialog offscreen, clicked as a user would: the printers and their texts, the
+// page checks with their boxes, the range and option controls, copies and collation, the layout
+// page handed to the N-up component, and the layout kept in FORM.ctx.
+#include "common/ui/image_library.h"
+#include "common/ui/print_dialog.h"
+#include "common/ui/printer_job.h"
+#include "common/ui/printer_list.h"
+#include "support/print_fakes.h"
+#include "support/recording_messages.h"
+#include "support/temp_home.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using namespace vek::common;
+using namespace vek::common::ui;
+using vek::test::FakePrinters;
+using vek::test::RecordingMessages;
+
+// Clicks a check box or radio button on its indicator, where a user clicks it.
+void Tick(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+class PrintDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE));
+        SetCtxDataFolder([this] { return home.dataHome(); });
+        std::filesystem::create_directories(home.dataHome());
+        fake.printers = {
+            {"P1", "LPT1:", "Laser 4000", "by the door", "Room 2", 0, kPrinterPaperJam},
+            {"P2", "P2", "Ink 10", "", "", kPrinterAttributeDefault, 0},
+        };
+        fake.names = {"P1 on LPT1:", "P2"};
+        SetPrinters(&fake);
+        dialog = std::make_unique<TfrmVekPrintDlg>(messages);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        SetPrinters(nullptr);
+        SetCtxDataFolder(nullptr);
+    }
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* found = dialog->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString Text(const char* label) const { return Find<QLabel>(label)->text(); }
+    QString Picture(const char* label) const
+    {
+        return Find<QLabel>(label)->property("picture").toString();
+    }
+    void Type(const char* box, const QString& text)
+    {
+        auto* edit = Find<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void ClickOK() { QTest::mouseClick(Find<QPushButton>("cmdOK"), Qt::LeftButton); }
+
+    std::string CtxText() const
+    {
+        std::ifstream in(home.dataHome() / "nskCache" / "FORM.ctx");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    vek::test::TempHome home;
+    FakePrinters fake;
+    RecordingMessages messages;
+    std::unique_ptr<TfrmVekPrintDlg> dialog;
+};
+
+TEST_F(PrintDialog, ShowsThePrintersAndWhatTheyReport)
+{
+    dialog->show();
+    EXPECT_EQ(dialog->windowTitle(), "Print");
+    EXPECT_EQ(dialog->size(), QSize(475, 311));
+    EXPECT_EQ(dialog->ctxLabel(), "frmVekPrintDlg");
+    auto* names = Find<QComboBox>("cboPrnNm");
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->itemText(0), "P1");
+    EXPECT_EQ(names->currentIndex(), 0) << "none is current: the first";
+    EXPECT_EQ(Text("lblStatus"), "Paper Jam");
+    EXPECT_EQ(Text("lblType"), "Laser 4000");
+    EXPECT_EQ(Text("lblWhere"), "LPT1:");
+    EXPECT_EQ(Text("lblComment"), "by the door");
+
+    names->setCurrentIndex(1);
+    EXPECT_EQ(Text("lblStatus"), "Default Printer; Ready");
+    EXPECT_EQ(Text("lblWhere"), "P2");
+    EXPECT_EQ(Text("lblComment"), "");
+    EXPECT_TRUE(messages.boxes.empty()) << "a listed printer is chosen without a box";
+
+    EXPECT_EQ(dialog->HelpContext(), 1003);
+    Find<QTabWidget>("pgcPrint")->setCurrentIndex(1);
+    EXPECT_EQ(dialog->HelpContext(), 1004);
+}
+
+TEST_F(PrintDialog, OKKeepsTheDialogOpenUntilTheRangeIsRight)
+{
+    dialog->SetMaxPage(12);
+    dialog->SetOptions(kPdPageNums | kPdSelection);
+    dialog->show();
+    EXPECT_EQ(Find<QRadioButton>("rbAll")->text(), "&All 12 pages");
+    Tick(Find<QRadioButton>("rbPages"));
+    EXPECT_EQ(dialog->GetPrintRange(), 2);
+
+    Type("txtFrom", "5");
+    Type("txtTo", "3");
+    ClickOK();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Print");
+    EXPECT_EQ(messages.boxes[0].text, "The 'From' value cannot be greater than the 'To' value.");
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isEnabled());
+
+    Type("txtFrom", "");
+    Type("txtTo", "");
+    ClickOK();
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].text, "The 'From' value cannot be less than the first page.");
+    EXPECT_EQ(Find<QLineEdit>("txtFrom")->text(), "0");
+    EXPECT_EQ(Find<QLineEdit>("txtTo")->text(), "0");
+
+    Type("txtFrom", "2");
+    Type("txtTo", "13");
+    ClickOK();
+    EXPECT_EQ(messages.boxes.back().text, "The 'To' value cannot be greater than the last page.");
+
+    Type("txtTo", "4");
+    ClickOK();
+    EXPECT_EQ(messages.boxes.size(), 3u);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->GetFromPage(), 2);
+    EXPECT_EQ(dialog->GetToPage(), 4);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor) << "for the caller";
+}
+
+TEST_F(PrintDialog, AllPagesComeBackAsFirstToLast)
+{
+    dialog->SetFirstPage(1);
+    dialog->SetMaxPage(7);
+    dialog->show();
+    ClickOK();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(dialog->GetPrintRange(), 0);
+    EXPECT_EQ(dialog->GetFromPage(), 1);
+    EXPECT_EQ(dialog->GetToPage(), 7);
+}
+
+TEST_F(PrintDialog, WithoutPrintersOKDoesNothing)
+{
+    fake.printers.clear();
+    fake.names.clear();
+    TfrmVekPrintDlg empty(messages);
+    empty.show();
+    QTest::mouseClick(empty.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    EXPECT_TRUE(empty.isVisible());
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(PrintDialog, RangeBoxesTakeDigitsOnlyAndOnlyWithPages)
+{
+    dialog->SetOptions(14);
+    dialog->show();
+    auto* from = Find<QLineEdit>("txtFrom");
+    EXPECT_FALSE(from->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>("rbPages")->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>("rbSelection")->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>("chkPrnToFile")->isHidden());
+
+    Tick(Find<QRadioButton>("rbPages"));
+    EXPECT_TRUE(from->isEnabled());
+    EXPECT_TRUE(Find<QLabel>("lblTo")->isEnabled());
+    Type("txtFrom", "1a 2-3");
+    EXPECT_EQ(from->text(), "123");
+    QTest::keyClick(from, Qt::Key_Backspace);
+    EXPECT_EQ(from->text(), "12");
+    from->selectAll();
+    from->insert(QStringLiteral("x9")); // pasted
+    EXPECT_EQ(from->text(), "12");
+
+    Tick(Find<QRadioButton>("rbSelection"));
+    EXPECT_FALSE(from->isEnabled());
+    EXPECT_EQ(dialog->GetPrintRange(), 1);
+
+    dialog->SetOptions(kPdPrintToFile | kPdDisablePrintToFile);
+    EXPECT_FALSE(Find<QCheckBox>("chkPrnToFile")->isHidden());
+    EXPECT_FALSE(Find<QCheckBox>("chkPrnToFile")->isEnabled());
+    EXPECT_FALSE(Find<QRadioButton>("rbPages")->isEnabled());
+}
+
+TEST_F(PrintDialog, CopiesAndCollationFollowThePrinter)
+{
+    dialog->show();
+    auto* copies = Find<QSpinBox>("spnCopies");
+    auto* collate = Find<QCheckBox>("chkCollate");
+    EXPECT_FALSE(collate->isEnabled()) << "a printer that reports nothing";
+    EXPECT_FALSE(collate->isChecked());
+    EXPECT_EQ(Picture("imgCollate"), "IDB_MISC_COLLATE_OFF");
+    EXPECT_FALSE(Find<QLabel>("imgCollate")->pixmap().isNull());
+
+    dialog->ApplyPrinterCaps({kDevModeCopies | kDevModeCollate, 3, 1});
+    EXPECT_TRUE(copies->isEnabled());
+    EXPECT_EQ(copies->value(), 3);
+    EXPECT_TRUE(collate->isEnabled());
+    EXPECT_TRUE(collate->isChecked());
+    EXPECT_EQ(Picture("imgCollate"), "IDB_MISC_COLLATE_ON");
+    Tick(collate);
+    EXPECT_EQ(Picture("imgCollate"), "IDB_MISC_COLLATE_OFF");
+    copies->setValue(4);
+
+    ClickOK();
+    EXPECT_EQ(CurrentPrinter().Device().copyCount(), 4);
+    EXPECT_FALSE(CurrentPrinter().Device().collateCopies());
+    EXPECT_EQ(dialog->Copies(), 4);
+    EXPECT_FALSE(dialog->Collate());
+
+    dialog->ApplyPrinterCaps({0, 9, 1});
+    EXPECT_FALSE(copies->isEnabled());
+    EXPECT_FALSE(collate->isEnabled());
+    EXPECT_FALSE(collate->isChecked());
+}
+
+TEST_F(PrintDialog, LayoutPageGoesIntoTheNUpComponent)
+{
+    dialog->chooseFont = [](const QFont&) {
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPointSize(7);
+        return std::optional(font);
+    };
+    dialog->show();
+    EXPECT_EQ(Text("lblFontName"), "Courier New");
+    EXPECT_EQ(Text("lblFontSize"), "10");
+    EXPECT_EQ(Picture("imgUp"), "IDB_32_1PAGE_UP");
+    auto* format = Find<QComboBox>("cboFormat");
+    ASSERT_EQ(format->count(), 4);
+    EXPECT_EQ(format->itemText(2), "Two pages per (11 x 8.5) sheet");
+
+    format->setCurrentIndex(2);
+    EXPECT_EQ(Find<QComboBox>("cboHeader")->currentText(), "Sheet header");
+    EXPECT_EQ(Find<QComboBox>("cboFooter")->currentText(), "Sheet footer");
+    EXPECT_TRUE(Find<QCheckBox>("chkBorder")->isChecked());
+    EXPECT_EQ(Text("lblFontSize"), "6");
+    EXPECT_EQ(Picture("imgUp"), "IDB_32_2PAGE_UP");
+    format->setCurrentIndex(0);
+    EXPECT_EQ(Text("lblFontSize"), "10");
+    EXPECT_FALSE(Find<QCheckBox>("chkBorder")->isChecked());
+    format->setCurrentIndex(3);
+    EXPECT_EQ(Picture("imgUp"), "IDB_32_2PAGELONG_UP");
+
+    QTest::mouseClick(Find<QPushButton>("cmdFont"), Qt::LeftButton);
+    EXPECT_EQ(Text("lblFontName"), "DejaVu Sans Mono");
+    EXPECT_EQ(Text("lblFontSize"), "7");
+    Find<QComboBox>("cboFooter")->setCurrentIndex(0);
+    Find<QSpinBox>("spnTabStop")->setValue(4);
+    Tick(Find<QCheckBox>("chkLineNumbers"));
+
+    ClickOK();
+    TManyUp& nup = dialog->NUp();
+    EXPECT_EQ(nup.Orientation(), TPrinterOrientation::poPortrait);
+    EXPECT_EQ(nup.Columns(), 1);
+    EXPECT_EQ(nup.Rows(), 2);
+    EXPECT_EQ(nup.Header(), tHeadFoot::hfPage);
+    EXPECT_EQ(nup.Footer(), tHeadFoot::hfNone);
+    EXPECT_EQ(nup.Font(), (NUpFont{"DejaVu Sans Mono", 7, false}));
+    EXPECT_EQ(nup.TabStop(), 4);
+    EXPECT_TRUE(nup.Border());
+    EXPECT_TRUE(nup.LineNumbers());
+}
+
+TEST_F(PrintDialog, TheLayoutComesBackInTheNextDialog)
+{
+    dialog->show();
+    Find<QComboBox>("cboFormat")->setCurrentIndex(2);
+    Find<QComboBox>("cboHeader")->setCurrentIndex(0); // after the format, which set it
+    Find<QSpinBox>("spnTabStop")->setValue(12);
+    QTest::mouseClick(Find<QPushButton>("cmdCancel"), Qt::LeftButton);
+    const std::string ctx = CtxText();
+    EXPECT_NE(ctx.find("[frmVekPrintDlg]"), std::string::npos);
+    EXPECT_NE(ctx.find("PrinterName=P1\n"), std::string::npos) << ctx;
+    EXPECT_NE(ctx.find("LayoutFormat=2\n"), std::string::npos) << ctx;
+    EXPECT_NE(ctx.find("LayoutHeader=0\n"), std::string::npos) << ctx;
+
+    TfrmVekPrintDlg next(messages);
+    next.show();
+    EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboFormat"))->currentIndex(), 2);
+    EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboHeader"))->currentIndex(), 0);
+    EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboFooter"))->currentIndex(), 1);
+    EXPECT_EQ(next.findChild<QSpinBox*>(QStringLiteral("spnTabStop"))->value(), 12);
+    EXPECT_EQ(next.findChild<QLabel*>(QStringLiteral("lblFontSize"))->text(), "6");
+    // Back to one-up: the one-up size follows from the two-up one saved.
+    next.findChild<QComboBox*>(QStringLiteral("cboFormat"))->setCurrentIndex(0);
+    EXPECT_EQ(next.findChild<QLabel*>(QStringLiteral("lblFontSize"))->text(), "10");
+}
+
+TEST_F(PrintDialog, PropertiesOnlyForAPrinterThePrintSystemTakes)
+{
+    bool shown = false;
+    dialog->propertiesSheet = [&shown](QPrinter&) { return shown = true; };
+    dialog->show();
+    // Listed, but unknown to the print system: nothing opens and nothing is said.
+    QTest::mouseClick(Find<QPushButton>("cmdProperties"), Qt::LeftButton);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // Gone from the platform's list since the dialog opened.
+    fake.names = {"P2"};
+    QTest::mouseClick(Find<QPushButton>("cmdProperties"), Qt::LeftButton);
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Invalid Printer");
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(PrintDialog, ExecuteReturnsWhetherOKClosedIt)
+{
+    QTimer::singleShot(0, [this] { ClickOK(); });
+    EXPECT_TRUE(dialog->Execute());
+    QTimer::singleShot(0, [this] { QTest::keyClick(dialog.get(), Qt::Key_Escape); });
+    EXPECT_FALSE(dialog->Execute());
+}
+
+} // namespace
