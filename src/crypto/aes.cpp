@@ -2,8 +2,8 @@
 // SubBytes, ShiftRows and MixColumns; the tables are computed at compile time from GF(2^8).
 #include "crypto/aes.h"
 
-#include "crypto/endian.h"
-#include "crypto/wipe.h"
+#include "crypto/block_words.h"
+#include "platform/wipe.h"
 
 #include <bit>
 
@@ -126,7 +126,7 @@ AesKeySchedule::AesKeySchedule(std::span<const std::uint8_t> key)
     rounds_ = nk + 6;
     const int total = 4 * (rounds_ + 1);
     for (int i = 0; i < nk; ++i) {
-        enc_[i] = Load32Be(key.data() + 4 * i);
+        enc_[i] = platform::GetBe32(key, 4 * static_cast<std::size_t>(i));
     }
     std::uint8_t rcon = 1;
     for (int i = nk; i < total; ++i) {
@@ -154,8 +154,8 @@ AesKeySchedule::AesKeySchedule(std::span<const std::uint8_t> key)
 
 AesKeySchedule::~AesKeySchedule()
 {
-    Wipe(enc_.data(), sizeof enc_);
-    Wipe(dec_.data(), sizeof dec_);
+    platform::WipeSecret(enc_.data(), sizeof enc_);
+    platform::WipeSecret(dec_.data(), sizeof dec_);
 }
 
 namespace {
@@ -228,20 +228,12 @@ void AesKeySchedule::DecryptWords4(std::uint32_t s[4][4]) const
 
 void AesKeySchedule::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[4] = {Load32Be(in), Load32Be(in + 4), Load32Be(in + 8), Load32Be(in + 12)};
-    EncryptWords(s);
-    for (int i = 0; i < 4; ++i) {
-        Store32Be(s[i], out + 4 * i);
-    }
+    CryptBlock<4>(in, out, [this](std::uint32_t* s) { EncryptWords(s); });
 }
 
 void AesKeySchedule::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[4] = {Load32Be(in), Load32Be(in + 4), Load32Be(in + 8), Load32Be(in + 12)};
-    DecryptWords(s);
-    for (int i = 0; i < 4; ++i) {
-        Store32Be(s[i], out + 4 * i);
-    }
+    CryptBlock<4>(in, out, [this](std::uint32_t* s) { DecryptWords(s); });
 }
 
 } // namespace vek::crypto

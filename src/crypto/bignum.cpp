@@ -2,7 +2,7 @@
 // window exponentiation whose table look-ups touch every entry.
 #include "crypto/bignum.h"
 
-#include "crypto/wipe.h"
+#include "platform/wipe.h"
 
 #include <algorithm>
 
@@ -256,10 +256,10 @@ struct ModularWork {
     ~ModularWork()
     {
         for (Limb* p : {m_wide, r, diff}) {
-            Wipe(p, sizeof r);
+            platform::WipeSecret(p, sizeof r);
         }
         for (Limb* p : {wide, q2, qm}) {
-            Wipe(p, sizeof wide);
+            platform::WipeSecret(p, sizeof wide);
         }
     }
     ModularWork(const ModularWork&) = delete;
@@ -362,10 +362,10 @@ std::optional<Number> PowMod(const Number& base, std::span<const std::uint8_t> e
     std::copy(r.begin(), r.begin() + k, result.Limbs.begin());
     result.Length = k;
     Normalise(result);
-    Wipe(table, sizeof table);
-    Wipe(r.data(), sizeof r);
-    Wipe(t.data(), sizeof t);
-    Wipe(chosen.data(), sizeof chosen);
+    platform::WipeSecret(table, sizeof table);
+    platform::WipeSecret(r.data(), sizeof r);
+    platform::WipeSecret(t.data(), sizeof t);
+    platform::WipeSecret(chosen.data(), sizeof chosen);
     return result;
 }
 

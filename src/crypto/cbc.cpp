@@ -1,8 +1,8 @@
 // The CBC routines: one chaining loop serves both ciphers, over their state words.
 #include "crypto/cbc.h"
 
-#include "crypto/endian.h"
-#include "crypto/wipe.h"
+#include "crypto/block_words.h"
+#include "platform/wipe.h"
 
 namespace vek::crypto {
 namespace {
@@ -15,19 +15,17 @@ void RunCbc(const Schedule& ks, std::uint8_t* chain, CbcDirection direction,
 {
     constexpr std::size_t kBlock = 4 * W;
     std::uint32_t v[W];
-    for (std::size_t w = 0; w < W; ++w) {
-        v[w] = Load32Be(chain + 4 * w);
-    }
+    LoadWords(chain, v);
     const std::size_t full = length / kBlock;
     if (direction == CbcDirection::Encrypt) {
         for (std::size_t b = 0; b < full; ++b, src += kBlock, dst += kBlock) {
+            std::uint32_t p[W];
+            LoadWords(src, p);
             for (std::size_t w = 0; w < W; ++w) {
-                v[w] ^= Load32Be(src + 4 * w);
+                v[w] ^= p[w];
             }
             ks.EncryptWords(v);
-            for (std::size_t w = 0; w < W; ++w) {
-                Store32Be(v[w], dst + 4 * w);
-            }
+            StoreWords(v, dst);
         }
     } else {
         std::size_t b = 0;
@@ -36,31 +34,33 @@ void RunCbc(const Schedule& ks, std::uint8_t* chain, CbcDirection direction,
             for (; b + 4 <= full; b += 4, src += 4 * kBlock, dst += 4 * kBlock) {
                 std::uint32_t x[4][W];
                 for (std::size_t j = 0; j < 4; ++j) {
-                    for (std::size_t w = 0; w < W; ++w) {
-                        x[j][w] = Load32Be(src + kBlock * j + 4 * w);
-                    }
+                    LoadWords(src + kBlock * j, x[j]);
                 }
                 ks.DecryptWords4(x);
                 for (std::size_t j = 0; j < 4; ++j) {
+                    std::uint32_t c[W];
+                    LoadWords(src + kBlock * j, c);
                     for (std::size_t w = 0; w < W; ++w) {
-                        const std::uint32_t c = Load32Be(src + kBlock * j + 4 * w);
-                        Store32Be(x[j][w] ^ v[w], dst + kBlock * j + 4 * w);
-                        v[w] = c;
+                        x[j][w] ^= v[w];
+                        v[w] = c[w];
                     }
+                    StoreWords(x[j], dst + kBlock * j);
                 }
             }
         }
         for (; b < full; ++b, src += kBlock, dst += kBlock) {
             std::uint32_t c[W];
             std::uint32_t x[W];
+            LoadWords(src, c);
             for (std::size_t w = 0; w < W; ++w) {
-                c[w] = x[w] = Load32Be(src + 4 * w);
+                x[w] = c[w];
             }
             ks.DecryptWords(x);
             for (std::size_t w = 0; w < W; ++w) {
-                Store32Be(x[w] ^ v[w], dst + 4 * w);
+                x[w] ^= v[w];
                 v[w] = c[w];
             }
+            StoreWords(x, dst);
         }
     }
     // The tail takes a key stream block from the chaining value and leaves that value alone,
@@ -72,18 +72,14 @@ void RunCbc(const Schedule& ks, std::uint8_t* chain, CbcDirection direction,
         }
         ks.EncryptWords(k);
         std::uint8_t pad[kBlock];
-        for (std::size_t w = 0; w < W; ++w) {
-            Store32Be(k[w], pad + 4 * w);
-        }
+        StoreWords(k, pad);
         for (std::size_t i = 0; i < tail; ++i) {
             dst[i] = static_cast<std::uint8_t>(src[i] ^ pad[i]);
         }
-        Wipe(k, sizeof k);
-        Wipe(pad, sizeof pad);
+        platform::WipeSecret(k, sizeof k);
+        platform::WipeSecret(pad, sizeof pad);
     }
-    for (std::size_t w = 0; w < W; ++w) {
-        Store32Be(v[w], chain + 4 * w);
-    }
+    StoreWords(v, chain);
 }
 
 std::int16_t CheckCall(CbcDirection direction, std::size_t length, std::size_t room)

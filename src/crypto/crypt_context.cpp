@@ -1,22 +1,16 @@
 // Reading the parameter record, and wiping a context.
 #include "crypto/crypt_context.h"
 
-#include "crypto/wipe.h"
+#include "platform/byte_order.h"
+#include "platform/wipe.h"
 
 namespace vek::crypto {
-namespace {
-
-std::uint16_t Le16(std::span<const std::uint8_t, kCryptParamsSize> r, std::size_t at)
-{
-    return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
-}
-
-} // namespace
 
 TCryptParams ParseCryptParams(std::span<const std::uint8_t, kCryptParamsSize> record)
 {
-    return TCryptParams{Le16(record, 0), Le16(record, 2), Le16(record, 4), Le16(record, 6),
-                        Le16(record, 8)};
+    using platform::GetLe16;
+    return TCryptParams{GetLe16(record, 0), GetLe16(record, 2), GetLe16(record, 4),
+                        GetLe16(record, 6), GetLe16(record, 8)};
 }
 
 bool HasValidLengths(const TCryptContext& c)
@@ -27,13 +21,13 @@ bool HasValidLengths(const TCryptContext& c)
 
 TCryptContext::~TCryptContext()
 {
-    Wipe(SharedSecret.data(), SharedSecret.size());
-    Wipe(PrivateKey.data(), PrivateKey.size());
-    Wipe(SessionKey.data(), SessionKey.size());
-    Wipe(EncryptChain.data(), EncryptChain.size());
-    Wipe(DecryptChain.data(), DecryptChain.size());
-    Wipe(PublicKey.data(), PublicKey.size());
-    Wipe(&KeyBitOffset, sizeof KeyBitOffset);
+    platform::WipeSecret(SharedSecret.data(), SharedSecret.size());
+    platform::WipeSecret(PrivateKey.data(), PrivateKey.size());
+    platform::WipeSecret(SessionKey.data(), SessionKey.size());
+    platform::WipeSecret(EncryptChain.data(), EncryptChain.size());
+    platform::WipeSecret(DecryptChain.data(), DecryptChain.size());
+    platform::WipeSecret(PublicKey.data(), PublicKey.size());
+    platform::WipeSecret(&KeyBitOffset, sizeof KeyBitOffset);
 }
 
 } // namespace vek::crypto

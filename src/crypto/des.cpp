@@ -3,8 +3,8 @@
 // substitution-and-permutation tables are built at compile time from the standard S-boxes and P.
 #include "crypto/des.h"
 
-#include "crypto/endian.h"
-#include "crypto/wipe.h"
+#include "crypto/block_words.h"
+#include "platform/wipe.h"
 
 #include <bit>
 
@@ -151,10 +151,7 @@ inline void Round(std::uint32_t& l, std::uint32_t r, const std::uint32_t* k)
 
 DesKeySchedule::DesKeySchedule(std::span<const std::uint8_t, kDesKeySize> key)
 {
-    std::uint64_t k = 0;
-    for (const std::uint8_t b : key) {
-        k = (k << 8) | b;
-    }
+    std::uint64_t k = platform::LoadBe64(key);
     const std::uint64_t cd = Permute(k, 64, kPc1, 56); // C in the top 28 bits, D below
     auto c = static_cast<std::uint32_t>(cd >> 28);
     auto d = static_cast<std::uint32_t>(cd & 0x0fffffff);
@@ -169,16 +166,16 @@ DesKeySchedule::DesKeySchedule(std::span<const std::uint8_t, kDesKeySize> key)
         }
         round_keys_[2 * round] = g[0] | (g[6] << 8) | (g[4] << 16) | (g[2] << 24);
         round_keys_[2 * round + 1] = g[7] | (g[5] << 8) | (g[3] << 16) | (g[1] << 24);
-        Wipe(g, sizeof g);
+        platform::WipeSecret(g, sizeof g);
     }
-    Wipe(&k, sizeof k);
-    Wipe(&c, sizeof c);
-    Wipe(&d, sizeof d);
+    platform::WipeSecret(&k, sizeof k);
+    platform::WipeSecret(&c, sizeof c);
+    platform::WipeSecret(&d, sizeof d);
 }
 
 DesKeySchedule::~DesKeySchedule()
 {
-    Wipe(round_keys_.data(), sizeof round_keys_);
+    platform::WipeSecret(round_keys_.data(), sizeof round_keys_);
 }
 
 namespace {
@@ -221,18 +218,12 @@ void DesKeySchedule::DecryptWords(std::uint32_t s[2]) const
 
 void DesKeySchedule::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[2] = {Load32Be(in), Load32Be(in + 4)};
-    EncryptWords(s);
-    Store32Be(s[0], out);
-    Store32Be(s[1], out + 4);
+    CryptBlock<2>(in, out, [this](std::uint32_t* s) { EncryptWords(s); });
 }
 
 void DesKeySchedule::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 {
-    std::uint32_t s[2] = {Load32Be(in), Load32Be(in + 4)};
-    DecryptWords(s);
-    Store32Be(s[0], out);
-    Store32Be(s[1], out + 4);
+    CryptBlock<2>(in, out, [this](std::uint32_t* s) { DecryptWords(s); });
 }
 
 } // namespace vek::crypto

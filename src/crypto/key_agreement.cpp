@@ -2,7 +2,7 @@
 // and the cutting of the session key from the shared secret.
 #include "crypto/key_agreement.h"
 
-#include "crypto/wipe.h"
+#include "platform/wipe.h"
 
 namespace vek::crypto {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint8_t kFirstByteLimit = 196;
 
 // A uniform value in 0..bound - 1 from whole random bytes, rejecting those above the range.
-bool DrawBelow(const RandomSource& random, std::uint8_t bound, std::uint8_t& out)
+bool DrawBelow(const RandomByteSource& random, std::uint8_t bound, std::uint8_t& out)
 {
     for (;;) {
         std::uint8_t b = 0;
@@ -24,7 +24,7 @@ bool DrawBelow(const RandomSource& random, std::uint8_t bound, std::uint8_t& out
     }
 }
 
-bool MakePrivateKey(TCryptContext& c, const RandomSource& random)
+bool MakePrivateKey(TCryptContext& c, const RandomByteSource& random)
 {
     if (!random(c.PrivateKey)) {
         return false;
@@ -46,7 +46,7 @@ std::span<const std::uint8_t> Exponent(const TCryptContext& c)
 
 void WipeNumber(Number& n)
 {
-    Wipe(n.Limbs.data(), sizeof n.Limbs);
+    platform::WipeSecret(n.Limbs.data(), sizeof n.Limbs);
     n.Length = 0;
 }
 
@@ -86,7 +86,7 @@ void ApplyCryptParams(TCryptContext& c, const TCryptParams& p)
 
 std::unique_ptr<TCryptContext> InitEncryption(const TCryptParams& params,
                                               const CryptoSettings& settings,
-                                              const RandomSource& random)
+                                              const RandomByteSource& random)
 {
     if (CheckCryptoSettings(settings) || !random) {
         return nullptr;

@@ -21,7 +21,7 @@ void ApplyCryptParams(TCryptContext& context, const TCryptParams& params);
 // when the random source fails or the settings are not usable.
 std::unique_ptr<TCryptContext> InitEncryption(const TCryptParams& params,
                                               const CryptoSettings& settings,
-                                              const RandomSource& random = SystemRandom);
+                                              const RandomByteSource& random = SystemRandom);
 
 // generator^x mod m, x being the first PublicKeyLen private-key bytes, into the context's
 // public-key block; the first PublicKeyLen bytes of the returned block are the key, most

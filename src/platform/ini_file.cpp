@@ -3,6 +3,7 @@
 
 #include "platform/read_to_end.h"
 #include "platform/replace_file.h"
+#include "platform/text.h"
 #include "platform/unique_fd.h"
 
 #include <algorithm>
@@ -18,31 +19,14 @@ namespace vek::platform {
 
 namespace {
 
+// The INI rules trim white space only: any other control character is part of a name or value,
+// as it was written (NUL and line breaks cannot occur in a line).
 constexpr std::string_view kBlanks = " \t\r\f\v";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view s)
+std::string_view TrimIni(std::string_view s)
 {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
+    return TrimView(s, kBlanks);
 }
 
 bool IsQuote(char c)
@@ -53,7 +37,7 @@ bool IsQuote(char c)
 // The value part of a key line as read: trimmed, one pair of enclosing quotes removed.
 std::string_view ValueOf(std::string_view line)
 {
-    auto value = Trim(line.substr(line.find('=') + 1));
+    auto value = TrimIni(line.substr(line.find('=') + 1));
     if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return value;
@@ -79,7 +63,7 @@ bool HasLineBreakOrNul(std::string_view s)
 
 void CheckName(std::string_view name, std::string_view what, std::string_view forbidden)
 {
-    if (name.empty() || Trim(name) != name || HasLineBreakOrNul(name) ||
+    if (name.empty() || TrimIni(name) != name || HasLineBreakOrNul(name) ||
         name.find_first_of(forbidden) != std::string_view::npos)
         throw IniError("cannot store the " + std::string(what) + " name \"" + std::string(name) +
                        "\" in an INI file");
@@ -101,14 +85,11 @@ void CheckLimits(std::string_view text)
 // Names in first-seen order, each once without regard to case.
 struct UniqueNames {
     std::vector<std::string> list;
-    std::unordered_set<std::string> seen; // lower-cased
+    std::unordered_set<std::string> seen; // upper-cased
 
     void Add(const std::string& name)
     {
-        std::string lower(name);
-        for (auto& c : lower)
-            c = AsciiLower(c);
-        if (seen.insert(std::move(lower)).second)
+        if (seen.insert(UpperCase(name)).second)
             list.push_back(name);
     }
 };
@@ -138,17 +119,17 @@ IniDocument IniDocument::Parse(std::string_view text)
             raw.remove_suffix(1);
 
         Line line{std::string(raw), Kind::kOther, {}};
-        const auto t = Trim(raw);
+        const auto t = TrimIni(raw);
         if (!t.empty() && t.front() == '[') {
             const auto close = t.find(']');
             line.kind = Kind::kSection;
-            line.name = std::string(Trim(
+            line.name = std::string(TrimIni(
                 t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
         } else if (!t.empty() && t.front() != ';') {
             const auto eq = t.find('=');
-            if (eq != std::string_view::npos && !Trim(t.substr(0, eq)).empty()) {
+            if (eq != std::string_view::npos && !TrimIni(t.substr(0, eq)).empty()) {
                 line.kind = Kind::kKey;
-                line.name = std::string(Trim(t.substr(0, eq)));
+                line.name = std::string(TrimIni(t.substr(0, eq)));
             }
         }
         doc.lines_.push_back(std::move(line));
@@ -175,7 +156,7 @@ std::vector<IniDocument::Range> IniDocument::SectionRanges(std::string_view sect
             continue;
         if (!ranges.empty() && ranges.back().end == lines_.size())
             ranges.back().end = i;
-        if (SameName(lines_[i].name, section))
+        if (SameText(lines_[i].name, section))
             ranges.push_back({i, lines_.size()});
     }
     return ranges;
@@ -188,7 +169,7 @@ std::optional<std::size_t> IniDocument::FindKey(std::string_view section,
     if (ranges.empty())
         return std::nullopt;
     for (std::size_t i = ranges.front().begin + 1; i < ranges.front().end; ++i)
-        if (lines_[i].kind == Kind::kKey && SameName(lines_[i].name, key))
+        if (lines_[i].kind == Kind::kKey && SameText(lines_[i].name, key))
             return i;
     return std::nullopt;
 }
@@ -288,7 +269,7 @@ void IniDocument::WriteString(std::string_view section, std::string_view key,
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
         return;
     }
-    if (!lines_.empty() && !Trim(lines_.back().text).empty())
+    if (!lines_.empty() && !TrimIni(lines_.back().text).empty())
         lines_.push_back(Line{});
     lines_.push_back(Line{'[' + std::string(section) + ']', Kind::kSection, std::string(section)});
     lines_.push_back(std::move(line));
@@ -304,7 +285,7 @@ void IniDocument::DeleteKey(std::string_view section, std::string_view key)
     std::vector<bool> drop(lines_.size());
     for (const auto& r : SectionRanges(section))
         for (std::size_t i = r.begin + 1; i < r.end; ++i)
-            drop[i] = lines_[i].kind == Kind::kKey && SameName(lines_[i].name, key);
+            drop[i] = lines_[i].kind == Kind::kKey && SameText(lines_[i].name, key);
     RemoveLines(drop);
 }
 

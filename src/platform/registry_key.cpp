@@ -1,4 +1,5 @@
 // A key of the settings store and its values; see registry_store.h.
+#include "platform/byte_order.h"
 #include "platform/registry_db.h"
 #include "platform/registry_store.h"
 
@@ -150,9 +151,8 @@ void RegKey::writeText(std::string_view name, std::string_view text) const
 
 void RegKey::writeDword(std::string_view name, std::uint32_t number) const
 {
-    const std::uint8_t bytes[4] = {
-        static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
-        static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)};
+    std::uint8_t bytes[4];
+    StoreLe32(bytes, number);
     writeValue(name, kRegDword, bytes);
 }
 

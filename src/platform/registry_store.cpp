@@ -1,6 +1,7 @@
 // The settings store: where its files are, and the operations on whole keys; see registry_store.h.
 #include "platform/registry_store.h"
 
+#include "platform/byte_order.h"
 #include "platform/registry_db.h"
 
 #include <cstdlib>
@@ -67,9 +68,7 @@ std::optional<std::uint32_t> DwordOf(const RegValue& value)
 {
     if (value.type != kRegDword || value.data.size() != 4)
         return std::nullopt;
-    const auto& d = value.data;
-    return static_cast<std::uint32_t>(d[0]) | static_cast<std::uint32_t>(d[1]) << 8 |
-           static_cast<std::uint32_t>(d[2]) << 16 | static_cast<std::uint32_t>(d[3]) << 24;
+    return GetLe32(value.data, 0);
 }
 
 std::filesystem::path RegistryStore::userStorePath()

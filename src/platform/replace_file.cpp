@@ -1,6 +1,8 @@
 // Atomic whole-file replacement; see replace_file.h.
 #include "platform/replace_file.h"
 
+#include "platform/secure_random.h"
+
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ public:
         // umask decides a new file's permissions, as for any other file the user creates).
         for (int attempt = 0; attempt < 100 && fd_.get() < 0; ++attempt) {
             std::uint64_t random = 0;
-            if (::getrandom(&random, sizeof random, 0) != sizeof random)
+            if (!TryFillSecureRandom(std::as_writable_bytes(std::span(&random, 1))))
                 Fail(target, "cannot create a temporary file", errno);
             char suffix[17];
             std::snprintf(suffix, sizeof suffix, "%016llx",

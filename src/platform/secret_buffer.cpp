@@ -1,8 +1,10 @@
 // Wiped byte buffers; see secret_buffer.h.
 #include "platform/secret_buffer.h"
 
+#include "platform/wipe.h"
+
 #include <algorithm>
-#include <string.h>
+#include <cstring>
 
 namespace vek::platform {
 
@@ -15,7 +17,7 @@ void SecretBuffer::Assign(std::span<const std::uint8_t> bytes)
     Wipe();
     size_ = std::min(capacity_, bytes.size());
     if (size_ > 0)
-        memcpy(data_.get(), bytes.data(), size_);
+        std::memcpy(data_.get(), bytes.data(), size_);
 }
 
 void SecretBuffer::Zero(std::size_t size)
@@ -27,7 +29,7 @@ void SecretBuffer::Zero(std::size_t size)
 void SecretBuffer::Wipe()
 {
     if (data_ && capacity_ > 0)
-        explicit_bzero(data_.get(), capacity_);
+        WipeSecret(data_.get(), capacity_);
     size_ = 0;
 }
 

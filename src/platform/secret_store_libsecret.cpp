@@ -1,7 +1,7 @@
 // The Secret Service backend of the secret store, through libsecret's synchronous calls.
 #include "platform/secret_store.h"
+#include "platform/text.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <libsecret/secret.h>
 #include <string>
@@ -36,20 +36,11 @@ const SecretSchema* PasswordSchema()
     return &schema;
 }
 
-std::string Folded(std::string_view text)
-{
-    std::string out(text);
-    for (auto& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 // Attribute values as the service sees them.
 struct Attributes {
     explicit Attributes(const SecretKey& key)
-        : maker(key.maker), application(Folded(key.application)), version(key.version),
-          session(Folded(key.session))
+        : maker(key.maker), application(UpperCase(key.application)), version(key.version),
+          session(UpperCase(key.session))
     {}
     std::string maker, application, version, session;
 };

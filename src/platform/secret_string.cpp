@@ -1,6 +1,8 @@
 // Wiped secret texts; see secret_string.h.
 #include "platform/secret_string.h"
 
+#include "platform/wipe.h"
+
 #include <string.h>
 #include <utility>
 
@@ -35,7 +37,7 @@ void SecretString::assign(std::string_view text)
 void SecretString::clear()
 {
     if (data_)
-        explicit_bzero(data_.get(), size_ + 1);
+        WipeSecret(data_.get(), size_ + 1);
     data_.reset();
     size_ = 0;
 }

@@ -9,7 +9,7 @@
 
 namespace vek::platform {
 
-void FillSecureRandom(std::span<std::byte> out)
+bool TryFillSecureRandom(std::span<std::byte> out) noexcept
 {
     std::size_t done = 0;
     while (done < out.size()) {
@@ -17,10 +17,17 @@ void FillSecureRandom(std::span<std::byte> out)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw std::system_error(errno, std::generic_category(), "getrandom");
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+void FillSecureRandom(std::span<std::byte> out)
+{
+    if (!TryFillSecureRandom(out))
+        throw std::system_error(errno, std::generic_category(), "getrandom");
 }
 
 std::uint32_t SecureRandom::Below(std::uint32_t n)

@@ -1,6 +1,7 @@
 // Finding and checking the version record in an ELF file; see version_record.h.
 #include "platform/version_record.h"
 
+#include "platform/byte_order.h"
 #include "platform/unique_fd.h"
 #include "platform/version_record_layout.h"
 
@@ -103,22 +104,28 @@ private:
     int fd_;
 };
 
-std::uint64_t Load(const std::uint8_t* p, std::size_t width, bool big_endian)
+// An ELF field of 2, 4 or 8 bytes in the file's byte order.
+std::uint64_t Field(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width,
+                    bool big_endian)
 {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        v |= std::uint64_t{p[big_endian ? width - 1 - i : i]} << (8 * i);
-    return v;
+    switch (width) {
+    case 2:
+        return big_endian ? GetBe16(bytes, at) : GetLe16(bytes, at);
+    case 4:
+        return big_endian ? GetBe32(bytes, at) : GetLe32(bytes, at);
+    default:
+        return big_endian ? GetBe64(bytes, at) : GetLe64(bytes, at);
+    }
 }
 
 std::uint32_t Le32(const layout::Le32& v)
 {
-    return static_cast<std::uint32_t>(Load(v.b, 4, false));
+    return LoadLe32(v.b);
 }
 
 std::uint16_t Le16(const layout::Le16& v)
 {
-    return static_cast<std::uint16_t>(Load(v.b, 2, false));
+    return LoadLe16(v.b);
 }
 
 // A text field up to its first NUL; the last byte is never part of the text.
@@ -176,10 +183,11 @@ std::optional<VersionRecord> ReadFromSource(const ByteSource& src)
     if (!src.Read(0, std::span(header, cls->header_size)))
         return std::nullopt;
 
-    const auto shoff = Load(header + cls->shoff, cls->word, big);
-    const auto shentsize = Load(header + cls->shentsize, 2, big);
-    const auto shnum = Load(header + cls->shnum, 2, big);
-    const auto shstrndx = Load(header + cls->shstrndx, 2, big);
+    const std::span<const std::uint8_t> head(header, cls->header_size);
+    const auto shoff = Field(head, cls->shoff, cls->word, big);
+    const auto shentsize = Field(head, cls->shentsize, 2, big);
+    const auto shnum = Field(head, cls->shnum, 2, big);
+    const auto shstrndx = Field(head, cls->shstrndx, 2, big);
     // shnum 0 means no sections, or more than fit in 16 bits (only ever in object files).
     if (shoff == 0 || shnum == 0 || shentsize < cls->section_size || shstrndx == 0 ||
         shstrndx >= shnum || shstrndx >= kSectionLoReserve)
@@ -192,10 +200,11 @@ std::optional<VersionRecord> ReadFromSource(const ByteSource& src)
         std::uint8_t raw[64];
         if (!src.Read(shoff + index * shentsize, std::span(raw, cls->section_size)))
             return std::nullopt;
-        return Section{static_cast<std::uint32_t>(Load(raw + kShName, 4, big)),
-                       static_cast<std::uint32_t>(Load(raw + kShType, 4, big)),
-                       Load(raw + cls->sh_offset, cls->word, big),
-                       Load(raw + cls->sh_size, cls->word, big)};
+        const std::span<const std::uint8_t> entry(raw, cls->section_size);
+        return Section{static_cast<std::uint32_t>(Field(entry, kShName, 4, big)),
+                       static_cast<std::uint32_t>(Field(entry, kShType, 4, big)),
+                       Field(entry, cls->sh_offset, cls->word, big),
+                       Field(entry, cls->sh_size, cls->word, big)};
     };
     // Only the sections read are checked, so one odd section elsewhere does not hide the record.
     auto has_bytes = [&](const Section& s) {

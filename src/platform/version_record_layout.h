@@ -3,6 +3,8 @@
 // the reader, so the two cannot drift apart.
 #pragma once
 
+#include "platform/byte_order.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -26,12 +28,15 @@ struct Le32 {
 };
 constexpr Le16 MakeLe16(std::uint16_t v)
 {
-    return {{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}};
+    Le16 out{};
+    StoreLe16(out.b, v);
+    return out;
 }
 constexpr Le32 MakeLe32(std::uint32_t v)
 {
-    return {{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-             static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}};
+    Le32 out{};
+    StoreLe32(out.b, v);
+    return out;
 }
 
 // Texts are UTF-8 and NUL-terminated within their field. The numeric versions are four 16-bit

@@ -6,7 +6,7 @@
 #include "comm/connection/tcp_port.h"
 #include "comm/handle_table.h"
 #include "comm/packet/gw_header.h"
-#include "comm/util/bytes.h"
+#include "platform/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stream.later = fuzz;
     else {
         std::vector<std::uint8_t> body(26, 0);
-        PutU16(body, 20, 96);
+        vek::platform::PutBe16(body, 20, 96);
         Push(Packet(kSvcConnectReply, body));
     }
     if (!VC_Connect("fuzz.ini", VC_COMTYPE_TCP, &h))

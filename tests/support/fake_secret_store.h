@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/secret_store.h"
+#include "platform/text.h"
 
 #include <map>
 #include <string>
@@ -57,17 +58,11 @@ public:
 private:
     using ItemId = std::tuple<std::string, std::string, std::string, std::string>;
 
-    static std::string Folded(std::string s)
-    {
-        for (auto& c : s)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        return s;
-    }
     // The same key rule as the desktop store: application and session without case.
     static ItemId Id(const platform::SecretKey& k)
     {
-        return {k.maker, Folded(k.application), k.version, Folded(k.session)};
+        return {k.maker, platform::UpperCase(k.application), k.version,
+                platform::UpperCase(k.session)};
     }
     platform::SecretResult Check() const
     {

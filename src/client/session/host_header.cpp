@@ -15,8 +15,8 @@ void InitRequestHeader(std::span<std::uint8_t> buffer, std::uint16_t productCode
     if (buffer.size() < kHostHeaderSize)
         return;
     std::fill_n(buffer.begin(), kHostHeaderSize, std::uint8_t{0});
-    platform::PutU16(buffer, 0, productCode);
-    platform::PutU16(buffer, 2, messageCode);
+    platform::PutBe16(buffer, 0, productCode);
+    platform::PutBe16(buffer, 2, messageCode);
     std::memcpy(buffer.data() + 4, &value, sizeof value);
     const std::size_t n = std::min(kHeaderNodeLength, node.size());
     std::memcpy(buffer.data() + kHeaderNodeOffset, node.data(), n);
@@ -24,7 +24,7 @@ void InitRequestHeader(std::span<std::uint8_t> buffer, std::uint16_t productCode
 
 std::uint16_t MessageCodeOf(std::span<const std::uint8_t> message)
 {
-    return message.size() >= 4 ? platform::GetU16(message, 2) : 0;
+    return message.size() >= 4 ? platform::GetBe16(message, 2) : 0;
 }
 
 std::string NodeFieldOf(std::span<const std::uint8_t> message)
@@ -38,7 +38,7 @@ ReplyStatus ParseReplyStatus(std::span<const std::uint8_t> header)
 {
     if (header.size() < 12)
         return {};
-    return {platform::GetU16(header, 10), platform::GetU16(header, 8)};
+    return {platform::GetBe16(header, 10), platform::GetBe16(header, 8)};
 }
 
 std::string ReplyText(std::span<const std::uint8_t> reply, std::size_t textOffset)

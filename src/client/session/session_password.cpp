@@ -1,11 +1,10 @@
 // Remembered logon passwords; see session_password.h.
 #include "client/session/session_password.h"
 
+#include "client/session/session_values.h"
 #include "common/password/password_scrambler.h"
 #include "platform/registry_values.h"
-#include "client/session/session_values.h"
-
-#include <string.h>
+#include "platform/wipe.h"
 
 namespace vek::common {
 
@@ -50,7 +49,7 @@ platform::SecretResult MigrateLegacyPassword(const platform::RegKey& sessionKey,
         UnscramblePassword(text);
         result = secrets.Store(key, text);
     }
-    explicit_bzero(text.data(), text.size());
+    platform::WipeSecret(text.data(), text.size());
     sessionKey.deleteValue(kPasswordValue);
     if (!result.ok())
         SetStored(sessionKey, false);

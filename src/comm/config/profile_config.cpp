@@ -5,8 +5,8 @@
 
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
+#include "platform/text.h"
 
-#include <cctype>
 #include <charconv>
 #include <optional>
 
@@ -51,10 +51,7 @@ bool IsIniName(std::string_view config)
 {
     if (config.size() < 4)
         return false;
-    const std::string_view tail = config.substr(config.size() - 4);
-    return tail[0] == '.' && std::toupper(static_cast<unsigned char>(tail[1])) == 'I' &&
-           std::toupper(static_cast<unsigned char>(tail[2])) == 'N' &&
-           std::toupper(static_cast<unsigned char>(tail[3])) == 'I';
+    return platform::SameText(config.substr(config.size() - 4), ".INI");
 }
 
 int ProfileConfig::ReadInt(std::string_view config, std::string_view section, std::string_view key,

@@ -1,29 +1,31 @@
 // Utility and error-text exports.
 #include "DavUvavX.h"
-#include "crypto/local_key.h"
 #include "comm/error_text.h"
 #include "comm/exports/guard.h"
 #include "comm/trace/trace_writer.h"
 #include "comm/util/checks.h"
 #include "comm/util/clock.h"
 #include "comm/util/text.h"
+#include "crypto/local_key.h"
+#include "platform/byte_order.h"
 
 using namespace vek::comm;
 namespace crypto = vek::crypto;
+namespace platform = vek::platform;
 
 extern "C" {
 
 uint16_t VC_Swap16(uint16_t value)
 {
-    return Swap16(value);
+    return platform::ByteSwap16(value);
 }
 uint32_t VC_Swap32(uint32_t value)
 {
-    return Swap32(value);
+    return platform::ByteSwap32(value);
 }
 int64_t VC_Swap64(int64_t value)
 {
-    return static_cast<int64_t>(Swap64(static_cast<uint64_t>(value)));
+    return static_cast<int64_t>(platform::ByteSwap64(static_cast<uint64_t>(value)));
 }
 
 bool VC_Message(uint16_t code, char* buf, uint16_t bufLen)

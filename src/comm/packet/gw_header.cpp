@@ -1,7 +1,7 @@
 // Gateway packet header codec and request builders.
 #include "comm/packet/gw_header.h"
 
-#include "comm/util/bytes.h"
+#include "platform/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,50 +33,50 @@ void PutText(std::span<std::uint8_t> out, std::size_t at, std::size_t width, std
 
 void WriteHeader(std::span<std::uint8_t> out, const GwHeader& h)
 {
-    PutU16(out, 0, h.packetLen);
+    platform::PutBe16(out, 0, h.packetLen);
     out[2] = static_cast<std::uint8_t>(h.eye[0]);
     out[3] = static_cast<std::uint8_t>(h.eye[1]);
-    PutU16(out, 4, h.pktSeq);
+    platform::PutBe16(out, 4, h.pktSeq);
     out[6] = static_cast<std::uint8_t>(h.moreFlag);
     out[7] = static_cast<std::uint8_t>(h.pktKind);
-    PutU16(out, 8, h.msgLen);
-    PutU32(out, 10, h.msgSeq);
-    PutU16(out, 14, h.service);
-    PutU16(out, 16, h.errCode);
-    PutU16(out, 18, h.errDetail);
-    PutU16(out, 20, h.reserved);
+    platform::PutBe16(out, 8, h.msgLen);
+    platform::PutBe32(out, 10, h.msgSeq);
+    platform::PutBe16(out, 14, h.service);
+    platform::PutBe16(out, 16, h.errCode);
+    platform::PutBe16(out, 18, h.errDetail);
+    platform::PutBe16(out, 20, h.reserved);
 }
 
 GwHeader ReadHeader(std::span<const std::uint8_t> in)
 {
     GwHeader h;
-    h.packetLen = GetU16(in, 0);
+    h.packetLen = platform::GetBe16(in, 0);
     h.eye[0] = static_cast<char>(in[2]);
     h.eye[1] = static_cast<char>(in[3]);
-    h.pktSeq = GetU16(in, 4);
+    h.pktSeq = platform::GetBe16(in, 4);
     h.moreFlag = static_cast<char>(in[6]);
     h.pktKind = static_cast<char>(in[7]);
-    h.msgLen = GetU16(in, 8);
-    h.msgSeq = GetU32(in, 10);
-    h.service = GetU16(in, 14);
-    h.errCode = GetU16(in, 16);
-    h.errDetail = GetU16(in, 18);
-    h.reserved = GetU16(in, 20);
+    h.msgLen = platform::GetBe16(in, 8);
+    h.msgSeq = platform::GetBe32(in, 10);
+    h.service = platform::GetBe16(in, 14);
+    h.errCode = platform::GetBe16(in, 16);
+    h.errDetail = platform::GetBe16(in, 18);
+    h.reserved = platform::GetBe16(in, 20);
     return h;
 }
 
 std::size_t BuildConnect(std::span<std::uint8_t> out, const ConnectFields& f, std::uint32_t msgSeq)
 {
     Begin(out, kConnectLen, kSvcConnect, msgSeq);
-    PutU16(out, 22, 2);
-    PutU16(out, 24, 4); // the protocol version this end speaks
-    PutU16(out, 26, f.maxPacket);
-    PutU32(out, 28, f.heartBeat * 100);
-    PutU16(out, 32, f.maxMsg);
+    platform::PutBe16(out, 22, 2);
+    platform::PutBe16(out, 24, 4); // the protocol version this end speaks
+    platform::PutBe16(out, 26, f.maxPacket);
+    platform::PutBe32(out, 28, f.heartBeat * 100);
+    platform::PutBe16(out, 32, f.maxMsg);
     PutText(out, 34, 40, f.pcHostName);
-    PutU16(out, 74, f.task);
-    PutU16(out, 76, f.handle);
-    PutU16(out, 78, f.localPort);
+    platform::PutBe16(out, 74, f.task);
+    platform::PutBe16(out, 76, f.handle);
+    platform::PutBe16(out, 78, f.localPort);
     std::copy(f.pcAddress.begin(), f.pcAddress.end(), out.begin() + 80);
     return kConnectLen;
 }
@@ -116,7 +116,7 @@ std::size_t BuildNewProcess(std::span<std::uint8_t> out, std::string_view startu
 {
     Begin(out, kNewProcessLen, kSvcNewProcess, msgSeq);
     PutText(out, 22, 50, startupText);
-    PutU16(out, 72, index);
+    platform::PutBe16(out, 72, index);
     return kNewProcessLen;
 }
 
@@ -124,8 +124,8 @@ std::size_t BuildServerList(std::span<std::uint8_t> out, std::uint16_t first, st
                             std::uint32_t msgSeq)
 {
     Begin(out, kServerListLen, kSvcServerList, msgSeq);
-    PutU16(out, 22, first);
-    PutU16(out, 24, count);
+    platform::PutBe16(out, 22, first);
+    platform::PutBe16(out, 24, count);
     return kServerListLen;
 }
 

@@ -2,9 +2,9 @@
 #include "comm/packet/receipts.h"
 
 #include "comm/error_codes.h"
-#include "comm/util/bytes.h"
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
+#include "platform/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,8 +137,8 @@ Receipt ParseConnectReply(TcpPort& p, std::span<const std::uint8_t> packet)
     }
     p.gwProcess = FieldText(packet.subspan(22, 8));
     p.gwSystem = FieldText(packet.subspan(30, 10));
-    p.gwVersion = GetU16(packet, 40);
-    p.packetSize = GetU16(packet, 42);
+    p.gwVersion = platform::GetBe16(packet, 40);
+    p.packetSize = platform::GetBe16(packet, 42);
     if (p.packetSize > p.maxPacket || p.packetSize < 96) {
         Frame(p, code::VCERR_CONNRPY_PKTSIZE, Cat(" Conn_Rpy.Packet_size=", p.packetSize));
         TraceHostError(p);
@@ -233,9 +233,9 @@ Receipt ParseServerListReply(TcpPort& p, std::span<const std::uint8_t> packet, b
     if (h.service != kSvcServerListReply || h.moreFlag != 'N' ||
         packet.size() < kServerListReplyHead)
         return formatError();
-    const std::uint16_t total = GetU16(packet, 22);
-    const std::uint16_t first = GetU16(packet, 24);
-    const std::uint16_t count = GetU16(packet, 26);
+    const std::uint16_t total = platform::GetBe16(packet, 22);
+    const std::uint16_t first = platform::GetBe16(packet, 24);
+    const std::uint16_t count = platform::GetBe16(packet, 26);
     // The entries must lie inside the packet, and a reply must bring entries while some are due.
     if (packet.size() < kServerListReplyHead + kServerEntryLen * count)
         return formatError();

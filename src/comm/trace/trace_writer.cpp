@@ -93,7 +93,8 @@ bool WriteTrace(std::string_view fileName, std::string_view message, int type)
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool written = WriteAll(fd, FormatTraceLines(CurrentClock().Local(), message, type));
+    const bool written =
+        WriteAll(fd, FormatTraceLines(platform::CurrentClock().Local(), message, type));
     return ::close(fd) == 0 && written;
 }
 

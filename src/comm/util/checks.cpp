@@ -1,28 +1,25 @@
 // Syntax checks of IPv4 addresses, process names and user names.
 #include "comm/util/checks.h"
 
+#include "platform/text.h"
+
 #include <cstring>
 #include <string_view>
 
 namespace vek::comm {
 namespace {
 
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using platform::IsAlnum;
+using platform::IsAlpha;
+using platform::IsDigit;
 
 // A name of 1 to maxLen letters or digits beginning with a letter, taken from the front of text.
 bool TakeName(std::string_view& text, std::size_t maxLen)
 {
-    if (text.empty() || !IsLetter(text.front()))
+    if (text.empty() || !IsAlpha(text.front()))
         return false;
     std::size_t n = 1;
-    while (n < text.size() && (IsLetter(text[n]) || IsDigit(text[n])))
+    while (n < text.size() && IsAlnum(text[n]))
         ++n;
     if (n > maxLen)
         return false;
@@ -37,6 +34,8 @@ bool CheckIPAddr(const char* text)
     if (!text)
         return false;
     std::string_view s(text);
+    // Leading spaces are part of the syntax, not a trim: a tab or other control character makes
+    // the text no address.
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     for (int part = 0; part < 4; ++part) {

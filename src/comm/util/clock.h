@@ -1,28 +1,18 @@
-// Time for the library: a monotonic clock for step deadlines, local time for trace stamps and
-// the centisecond clock, and the delay. Tests replace the clock to advance time without waiting.
+// Time for the library on the platform clock: the milliseconds of its monotonic time, the
+// centisecond clock, the step deadline and the delay. Tests put a manual clock in place
+// (platform::SetClockForTesting) to advance time without waiting.
 #pragma once
+
+#include "platform/clock.h"
 
 #include <cstdint>
 
 namespace vek::comm {
 
-struct LocalStamp {
-    int year = 1970, month = 1, day = 1;
-    int weekday = 4; // 0 Sunday .. 6 Saturday
-    int hour = 0, minute = 0, second = 0, millisecond = 0;
-};
+using platform::LocalStamp;
 
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual std::int64_t MonotonicMs() const = 0;
-    virtual LocalStamp Local() const = 0;
-    virtual void SleepMs(std::int64_t ms) = 0;
-};
-
-Clock& CurrentClock();
-// Replaces the clock (nullptr: the system clock again).
-void SetClockForTesting(Clock* clock);
+// The current clock's monotonic time in whole milliseconds.
+std::int64_t MonotonicMs();
 
 // Hundredths of a second since local midnight, 0 to 8,639,999.
 std::int32_t CentisecondsSinceMidnight(const LocalStamp& t);

@@ -33,33 +33,20 @@ std::string HexDump(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-std::uint16_t Swap16(std::uint16_t v)
-{
-    return static_cast<std::uint16_t>((v << 8) | (v >> 8));
-}
-
-std::uint32_t Swap32(std::uint32_t v)
-{
-    return (static_cast<std::uint32_t>(Swap16(static_cast<std::uint16_t>(v))) << 16) |
-           Swap16(static_cast<std::uint16_t>(v >> 16));
-}
-
-std::uint64_t Swap64(std::uint64_t v)
-{
-    return (static_cast<std::uint64_t>(Swap32(static_cast<std::uint32_t>(v))) << 32) |
-           Swap32(static_cast<std::uint32_t>(v >> 32));
-}
-
 std::uint16_t RandomPacketWord()
 {
     // Not a secret: a fresh generator from the clock at every call, as the field only needs to
     // vary.
-    std::minstd_rand gen(static_cast<std::uint32_t>(CurrentClock().MonotonicMs()));
-    const auto value =
-        static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 32767)(gen));
-    if (value != 0x2020)
-        return value;
-    return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 8223)(gen));
+    std::minstd_rand gen(static_cast<std::uint32_t>(MonotonicMs()));
+    return PacketWordFrom(static_cast<std::uint32_t>(gen()));
+}
+
+std::uint16_t PacketWordFrom(std::uint32_t draw)
+{
+    constexpr std::uint32_t kBlanks = 0x2020;
+    constexpr std::uint32_t kAllowed = 32767 - 1; // 1..32767 without kBlanks
+    const std::uint32_t value = 1 + draw % kAllowed;
+    return static_cast<std::uint16_t>(value < kBlanks ? value : value + 1);
 }
 
 bool CopyCut(char* dest, std::size_t room, std::string_view text)

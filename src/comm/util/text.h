@@ -1,4 +1,4 @@
-// Small text and number helpers: decimal and hexadecimal texts, byte swaps, bounded copies.
+// Small text and number helpers: decimal and hexadecimal texts, bounded copies.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +17,11 @@ std::string TwoDigits(int value);
 // The first 120 bytes as upper-case hexadecimal, two characters a byte, no separators.
 std::string HexDump(std::span<const std::uint8_t> bytes);
 
-std::uint16_t Swap16(std::uint16_t v);
-std::uint32_t Swap32(std::uint32_t v);
-std::uint64_t Swap64(std::uint64_t v);
-
 // A random value in 1..32767 that is never 0x2020 (two blanks when read as bytes).
 std::uint16_t RandomPacketWord();
+// The value RandomPacketWord gives for one draw of its generator: consecutive draws walk the
+// 32766 allowed values in order, so draws spread evenly over them.
+std::uint16_t PacketWordFrom(std::uint32_t draw);
 
 // Copies text into dest cut to room - 1 characters and a NUL; true when all of it fitted.
 // Nothing is written when room is 0.

@@ -1,12 +1,13 @@
 // Composing an Internet message and handing it to sendmail; see mail_message.h.
 #include "common/mail/mail_message.h"
 
-#include "platform/child_process.h"
 #include "common/mail/mailto.h"
+#include "common/text/text_utils.h"
+#include "platform/child_process.h"
 #include "platform/read_to_end.h"
 #include "platform/secure_random.h"
 #include "platform/unique_fd.h"
-#include "common/text/text_utils.h"
+#include "platform/wipe.h"
 
 #include <algorithm>
 #include <array>
@@ -351,7 +352,7 @@ MailResult SendMail(const MailMessage& message)
     platform::ChildOptions options;
     options.input = composed.text;
     const platform::ChildResult run = platform::RunChild({program, "-t", "-i"}, options);
-    explicit_bzero(composed.text.data(), composed.text.size());
+    platform::WipeSecret(composed.text.data(), composed.text.size());
 
     switch (run.status) {
     case platform::ChildResult::Status::Exited:

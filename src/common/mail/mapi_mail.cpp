@@ -7,9 +7,9 @@
 #include "common/mail/mailto.h"
 #include "common/text/text_utils.h"
 #include "platform/child_process.h"
+#include "platform/wipe.h"
 
 #include <array>
-#include <string.h>
 #include <vector>
 
 namespace vek::common {
@@ -105,7 +105,7 @@ int SendThroughComposer(MessageService& messages, std::string_view path, std::st
     const platform::ChildResult run = platform::RunChild(argv);
     // The arguments may carry a password of a notice mail.
     for (auto& arg : argv)
-        explicit_bzero(arg.data(), arg.size());
+        platform::WipeSecret(arg.data(), arg.size());
 
     int code = kMapiFailure;
     std::string_view detail;

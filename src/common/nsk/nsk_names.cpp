@@ -1,7 +1,6 @@
 // Character classes, name kinds, object-type names, system names, aliases.
 #include "common/nsk/nsk_names.h"
 
-#include "common/nsk/nsk_name_text.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -42,21 +41,6 @@ TNameKindRules NameKindRules(tONameType kind)
     return kKindRules[kind];
 }
 
-bool IsAlpha(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsAlnum(char c)
-{
-    return IsAlpha(c) || IsDigit(c);
-}
-
 std::string_view ObjectTypeToStr(int index)
 {
     if (index == -1) {
@@ -95,6 +79,8 @@ int ObjectTypeFromName(std::string_view name)
 
 bool IsValidSystemName(std::string_view text, bool allowStar)
 {
+    // Spaces pad a name field and are part of the syntax checked here, not trimmed: any other
+    // control character makes the name invalid.
     std::size_t i = 0;
     const auto onlyBlanksFrom = [&](std::size_t from) {
         return text.find_first_not_of(' ', from) == std::string_view::npos;
@@ -132,17 +118,14 @@ bool IsValidSystemName(std::string_view text, bool allowStar)
 
 std::string ExtractSystemName(std::string_view name)
 {
-    std::string upper(detail::TrimName(name));
-    for (auto& c : upper) {
-        c = detail::UpperAscii(c);
-    }
+    std::string upper = platform::UpperCase(platform::TrimView(name));
     upper.erase(std::min(upper.find('.'), upper.size()));
     return IsValidSystemName(upper, false) ? upper : std::string();
 }
 
 bool IsValidAliasName(std::string_view text)
 {
-    const auto name = detail::TrimName(text);
+    const auto name = platform::TrimView(text);
     if (name.empty() || name.size() > kAliasMax) {
         return false;
     }

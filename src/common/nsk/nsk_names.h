@@ -3,6 +3,8 @@
 // match. Every check is a pure function over single-byte text; letter tests are ASCII only.
 #pragma once
 
+#include "platform/text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,9 +34,9 @@ struct TNameKindRules {
 // The permissions of a kind; a value outside the enumeration permits nothing.
 TNameKindRules NameKindRules(tONameType kind);
 
-bool IsAlpha(char c);
-bool IsDigit(char c);
-bool IsAlnum(char c);
+using platform::IsAlnum;
+using platform::IsAlpha;
+using platform::IsDigit;
 
 // Safeguard object-type name used in traces: -1 "ALL", 0 to 13 the table, anything else empty.
 std::string_view ObjectTypeToStr(int index);

@@ -1,6 +1,6 @@
 // Parsing of a user given by name ([\system.]group.user) or by number (group,user), with '*' parts.
-#include "common/nsk/nsk_name_text.h"
 #include "common/nsk/nsk_names.h"
+#include "platform/text.h"
 
 #include <array>
 #include <cstdio>
@@ -139,7 +139,7 @@ std::string Digits(unsigned n, int width)
 
 std::optional<TParsedUserName> ParseUserName(std::string_view text)
 {
-    const std::string_view s = detail::TrimName(text);
+    const std::string_view s = platform::TrimView(text);
     if (s.find('\0') != std::string_view::npos) {
         return std::nullopt; // a NUL inside would end the name early: not a name
     }
@@ -149,7 +149,7 @@ std::optional<TParsedUserName> ParseUserName(std::string_view text)
     unsigned n = 0; // value of the current number
     for (std::size_t i = 0; i <= s.size(); ++i) {
         const char c = i < s.size() ? s[i] : '\0';
-        const char upper = detail::UpperAscii(c);
+        const char upper = platform::UpperAscii(c);
         const In input = i < s.size() ? InputOf(c) : In::End;
         const Step* step = FindStep(state, input, k);
         if (step == nullptr) {

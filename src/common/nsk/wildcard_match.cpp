@@ -1,6 +1,6 @@
 // The '*' / '?' pattern match of the Guardian file dialog's filter, with a bounded backtrack stack.
-#include "common/nsk/nsk_name_text.h"
 #include "common/nsk/nsk_names.h"
+#include "platform/text.h"
 
 #include <array>
 #include <utility>
@@ -75,7 +75,7 @@ private:
         if (pc == '?' || pc == tc) {
             return true;
         }
-        return ignoreCase_ && IsAlpha(pc) && detail::UpperAscii(pc) == detail::UpperAscii(tc);
+        return ignoreCase_ && IsAlpha(pc) && platform::UpperAscii(pc) == platform::UpperAscii(tc);
     }
 
     // The first text position from `t` on whose character equals the pattern character at `p`.

@@ -75,7 +75,7 @@ bool MaskCharAccepts(char mask, char candidate, std::string& text)
     return true;
 }
 
-std::string GeneratePassword(std::string_view mask, platform::RandomSource& random)
+std::string GeneratePassword(std::string_view mask, platform::UniformRandom& random)
 {
     std::string m = Trim(mask);
     if (m.empty())

@@ -30,7 +30,7 @@ bool MaskCharAccepts(char mask, char candidate, std::string& text);
 
 // A password for `mask` (trimmed; empty means kEmptyMaskStandIn). Each class position is an
 // equally likely choice among the characters of its class, drawn from `random`.
-std::string GeneratePassword(std::string_view mask, platform::RandomSource& random);
+std::string GeneratePassword(std::string_view mask, platform::UniformRandom& random);
 
 // The same from the kernel's generator.
 std::string GeneratePassword(std::string_view mask);

@@ -5,12 +5,12 @@
 // combined by exclusive-or with a key byte drawn from the generator.
 #include "common/password/password_scrambler.h"
 
-#include "platform/secure_random.h"
 #include "common/text/text_utils.h"
+#include "platform/secure_random.h"
+#include "platform/wipe.h"
 
 #include <array>
 #include <cstdint>
-#include <string.h>
 
 namespace vek::common {
 
@@ -54,7 +54,7 @@ std::uint32_t GetSeed(const Record& r)
 // Wipes the record however the function leaves.
 struct RecordWiper {
     Record& r;
-    ~RecordWiper() { explicit_bzero(r.data(), r.size()); }
+    ~RecordWiper() { platform::WipeSecret(r.data(), r.size()); }
 };
 
 } // namespace
@@ -94,7 +94,7 @@ bool ScramblePassword(std::string& text)
     out.reserve(kScrambledLength);
     for (const auto b : r)
         out += IntToHexN(b, 2);
-    explicit_bzero(text.data(), text.size());
+    platform::WipeSecret(text.data(), text.size());
     text = std::move(out);
     return true;
 }
@@ -115,7 +115,7 @@ void UnscramblePassword(std::string& text)
         if (ch < 128)
             out.push_back(static_cast<char>(ch));
     }
-    explicit_bzero(text.data(), text.size());
+    platform::WipeSecret(text.data(), text.size());
     text = std::move(out);
 }
 

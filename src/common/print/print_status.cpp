@@ -1,6 +1,8 @@
 // Printer status texts, display names and the printable rectangle; see print_status.h.
 #include "common/print/print_status.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,14 +69,6 @@ std::string_view WithoutSeverity(std::string_view reason)
     return reason;
 }
 
-std::string_view Trimmed(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace
 
 std::string_view StatusFlagText(std::uint32_t status)
@@ -126,7 +120,8 @@ std::uint32_t StatusFromCupsState(int state, std::string_view reasons)
     std::uint32_t status = 0;
     while (!reasons.empty()) {
         const auto comma = reasons.find(',');
-        const std::string_view reason = WithoutSeverity(Trimmed(reasons.substr(0, comma)));
+        const std::string_view reason =
+            WithoutSeverity(platform::TrimView(reasons.substr(0, comma)));
         reasons = comma == std::string_view::npos ? std::string_view{} : reasons.substr(comma + 1);
         for (const auto& [name, flag] : kCupsReasons)
             if (name == reason)

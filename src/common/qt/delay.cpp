@@ -1,36 +1,51 @@
-// The event-processing delay on the monotonic clock.
+// The event-processing delay and the clock whose sleep runs the event loop.
 #include "common/qt/delay.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <thread>
 
 namespace vek::common {
+namespace {
 
-void Delay(int n)
-{
-    using Clock = std::chrono::steady_clock;
-    static_assert(Clock::is_steady, "the delay must not follow changes of the wall clock");
-    const auto until = Clock::now() + DelayDuration(n);
+class QtEventLoopClock final : public platform::Clock {
+public:
+    TimePoint Now() const override { return platform::SystemClock().Now(); }
+    platform::LocalStamp Local() const override { return platform::SystemClock().Local(); }
 
-    if (QCoreApplication::instance() == nullptr) {
-        std::this_thread::sleep_until(until); // no event loop to keep running
-        return;
-    }
-    QCoreApplication::processEvents();
-    for (auto now = Clock::now(); now < until; now = Clock::now()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+    bool SleepUntil(TimePoint until) override
+    {
+        if (QCoreApplication::instance() == nullptr)
+            return platform::SystemClock().SleepUntil(until); // no event loop to keep running
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Now());
+        if (left.count() <= 0)
+            return true;
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(left);
-        if (loop.exec() != 0) {
-            return; // the application is ending: its loops no longer run
-        }
+        return loop.exec() == 0;
     }
+};
+
+} // namespace
+
+platform::Clock& EventLoopClock()
+{
+    static QtEventLoopClock clock;
+    return clock;
+}
+
+void Delay(int n, platform::Clock& clock)
+{
+    const auto until = clock.Now() + DelayDuration(n);
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
+    while (clock.Now() < until)
+        if (!clock.SleepUntil(until))
+            return; // the application is ending: give the wait up
 }
 
 } // namespace vek::common

@@ -1,6 +1,8 @@
 // Reading and writing the stored time-zone record field by field, little-endian.
 #include "common/time/time_zone_record.h"
 
+#include "platform/byte_order.h"
+
 namespace vek::common {
 
 namespace {
@@ -12,17 +14,14 @@ public:
 
     std::uint16_t U16()
     {
-        const auto v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+        const auto v = platform::GetLe16(bytes_, pos_);
         pos_ += 2;
         return v;
     }
 
     std::int32_t I32()
     {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) {
-            v = (v << 8) | bytes_[pos_ + static_cast<std::size_t>(i)];
-        }
+        const auto v = platform::GetLe32(bytes_, pos_);
         pos_ += 4;
         return static_cast<std::int32_t>(v);
     }
@@ -59,16 +58,14 @@ public:
 
     void U16(std::uint16_t v)
     {
-        out_[pos_++] = static_cast<std::uint8_t>(v);
-        out_[pos_++] = static_cast<std::uint8_t>(v >> 8);
+        platform::PutLe16(out_, pos_, v);
+        pos_ += 2;
     }
 
     void I32(std::int32_t value)
     {
-        auto v = static_cast<std::uint32_t>(value);
-        for (int i = 0; i < 4; ++i, v >>= 8) {
-            out_[pos_++] = static_cast<std::uint8_t>(v);
-        }
+        platform::PutLe32(out_, pos_, static_cast<std::uint32_t>(value));
+        pos_ += 4;
     }
 
     void Name(const std::array<char16_t, 32>& name)

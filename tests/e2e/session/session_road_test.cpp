@@ -143,13 +143,13 @@ protected:
         const std::uint16_t seed = 4242;
         std::vector<std::uint8_t> m67(24, 0);
         TVekServ::BuildRequestHeader(m67, 67, "");
-        vek::platform::PutU16(m67, 18, seed);
+        vek::platform::PutBe16(m67, 18, seed);
         TCommStatus status{};
         ASSERT_TRUE(serv->Transact(m67, status));
         std::array<std::uint8_t, 42> r67{};
         ASSERT_TRUE(serv->ReadReply(r67, 0, 42));
-        TCryptParams params{10, static_cast<std::uint16_t>(vek::platform::GetU16(r67, 22) - 1), 1,
-                            vek::platform::GetU16(r67, 24), vek::platform::GetU16(r67, 26)};
+        TCryptParams params{10, static_cast<std::uint16_t>(vek::platform::GetBe16(r67, 22) - 1), 1,
+                            vek::platform::GetBe16(r67, 24), vek::platform::GetBe16(r67, 26)};
         const VC_HANDLE h = serv->Handle();
         ASSERT_TRUE(lib.InitEncryption(h, &params));
         if (params.PublicKeyLen == 0) {
@@ -229,7 +229,7 @@ TEST_F(Road, TheConnectRoadListsOpensAndAHomeRequestComesBack)
     Logon();
     std::vector<std::uint8_t> buffer(24025, 0);
     ASSERT_TRUE(SendHostRequest(buffer, *session, 6002, "", buffer.size(), 22));
-    EXPECT_EQ(vek::platform::GetU16(buffer, 22), 4);
+    EXPECT_EQ(vek::platform::GetBe16(buffer, 22), 4);
     EXPECT_EQ(FieldText(buffer, 24, 10), "\\HOME");
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(Requests(), (std::vector<std::string>{"1 ", "6002 \\HOME"}));
@@ -390,7 +390,7 @@ TEST_F(Road, TheListOfSystemsHoldsWhatTheHostKnows)
         Logon();
         std::vector<std::uint8_t> buffer(24025, 0);
         ASSERT_TRUE(SendHostRequest(buffer, *session, 6002, "", buffer.size(), 22));
-        EXPECT_EQ(vek::platform::GetU16(buffer, 22), count);
+        EXPECT_EQ(vek::platform::GetBe16(buffer, 22), count);
         if (count > 0) {
             EXPECT_EQ(FieldText(buffer, 24 + 8 * (count - 1), 8), "\\S00300");
         }

@@ -3,7 +3,7 @@
 
 #include "comm/handle_table.h"
 #include "comm/trace/trace_writer.h"
-#include "comm/util/bytes.h"
+#include "platform/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,8 +177,8 @@ void FakeGateway::Answer(const Packet& p)
         Bytes body(26, 0);
         std::memcpy(body.data(), "DURAV", 5);
         std::memcpy(body.data() + 8, "\\PROD", 5);
-        PutU16(body, 18, 7);
-        PutU16(body, 20, packetSize);
+        platform::PutBe16(body, 18, 7);
+        platform::PutBe16(body, 20, packetSize);
         h.service = kSvcConnectReply;
         Push(MakePacket(h, body));
         break;
@@ -203,14 +203,14 @@ void FakeGateway::Answer(const Packet& p)
         break;
     }
     case kSvcServerList: {
-        const int first = GetU16(p.bytes, 22);
-        const int want = GetU16(p.bytes, 24);
+        const int first = platform::GetBe16(p.bytes, 22);
+        const int want = platform::GetBe16(p.bytes, 24);
         const int total = static_cast<int>(servers.size());
         const int count = std::clamp(total - first + 1, 0, want);
         Bytes body(6 + kServerEntryLen * static_cast<std::size_t>(count), 0);
-        PutU16(body, 0, static_cast<std::uint16_t>(total));
-        PutU16(body, 2, static_cast<std::uint16_t>(first));
-        PutU16(body, 4, static_cast<std::uint16_t>(count));
+        platform::PutBe16(body, 0, static_cast<std::uint16_t>(total));
+        platform::PutBe16(body, 2, static_cast<std::uint16_t>(first));
+        platform::PutBe16(body, 4, static_cast<std::uint16_t>(count));
         for (int i = 0; i < count; ++i) {
             const std::string& name = servers[static_cast<std::size_t>(first - 1 + i)];
             std::memcpy(body.data() + 6 + kServerEntryLen * static_cast<std::size_t>(i),
@@ -273,7 +273,7 @@ std::string FakeConfig::ReadString(std::string_view, std::string_view, std::stri
 CommTest::CommTest()
 {
     ResetLibraryForTesting();
-    SetClockForTesting(&clock);
+    platform::SetClockForTesting(&clock);
     SetBackendForTesting(&config, &connector);
 }
 
@@ -281,7 +281,7 @@ CommTest::~CommTest()
 {
     ResetLibraryForTesting();
     SetBackendForTesting(nullptr, nullptr);
-    SetClockForTesting(nullptr);
+    platform::SetClockForTesting(nullptr);
 }
 
 VC_HANDLE CommTest::Connect()

@@ -7,8 +7,8 @@
 #include "comm/backend.h"
 #include "comm/connection/tcp_port.h"
 #include "comm/packet/gw_header.h"
+#include "support/manual_clock.h"
 #include "support/temp_home.h"
-#include "comm/util/clock.h"
 
 #include <cstdint>
 #include <deque>
@@ -21,6 +21,9 @@
 #include <vector>
 
 namespace vek::comm::test {
+
+using namespace std::chrono_literals;
+using vek::test::ManualClock;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -103,15 +106,6 @@ public:
     std::string ReadString(std::string_view, std::string_view, std::string_view key,
                            std::string_view fallback) override;
     std::map<std::string, std::string> values;
-};
-
-class ManualClock final : public Clock {
-public:
-    std::int64_t MonotonicMs() const override { return ms; }
-    LocalStamp Local() const override { return local; }
-    void SleepMs(std::int64_t n) override { ms += n; }
-    std::int64_t ms = 1000000;
-    LocalStamp local{2024, 3, 14, 4, 9, 5, 7, 43};
 };
 
 // Each test gets a fresh library, the fake backend, a manual clock and a private home folder.

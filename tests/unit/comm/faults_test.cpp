@@ -1,10 +1,10 @@
 // Where the library is sounder than the plain reading of the protocol, and the odd behaviour it
 // keeps on purpose: each sounder case fails on the behaviour it replaces.
 #include "comm/crypt/body_cipher.h"
-#include "fake_gateway.h"
 #include "comm/handle_table.h"
 #include "comm/trace/trace_writer.h"
-#include "comm/util/bytes.h"
+#include "fake_gateway.h"
+#include "platform/byte_order.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -127,9 +127,9 @@ Bytes ServerListReply(std::uint16_t total, std::uint16_t first, std::uint16_t co
                       std::size_t entries, const std::string& name = "$S")
 {
     Bytes body(6 + kServerEntryLen * entries, 0);
-    PutU16(body, 0, total);
-    PutU16(body, 2, first);
-    PutU16(body, 4, count);
+    platform::PutBe16(body, 0, total);
+    platform::PutBe16(body, 2, first);
+    platform::PutBe16(body, 4, count);
     for (std::size_t i = 0; i < entries; ++i)
         std::memcpy(body.data() + 6 + i * kServerEntryLen, name.data(),
                     std::min(name.size(), kServerEntryLen));
@@ -297,7 +297,7 @@ TEST_F(Faults, RequestTextsNeverOverrunTheirFields)
     ASSERT_TRUE(VC_NewProcess(h, text50.substr(1).c_str()));
     const Bytes np = Gw().Received(kSvcNewProcess).at(0).bytes;
     EXPECT_EQ(np[71], 0);
-    EXPECT_EQ(GetU16(np, 72), 0x1234);
+    EXPECT_EQ(platform::GetBe16(np, 72), 0x1234);
     ASSERT_TRUE(Poll(h));
 
     ASSERT_TRUE(VC_OpenSvr(h, name48.c_str()));
@@ -323,8 +323,8 @@ TEST_F(Faults, LongPcHostNameIsCutInTheConnectRequest)
     const VC_HANDLE h = Connect();
     const Bytes b = Gw().Received(kSvcConnect).at(0).bytes;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[34])), std::string(39, 'h'));
-    EXPECT_EQ(GetU16(b, 74), 0xFFFF);
-    EXPECT_EQ(GetU16(b, 76), h);
+    EXPECT_EQ(platform::GetBe16(b, 74), 0xFFFF);
+    EXPECT_EQ(platform::GetBe16(b, 76), h);
 }
 
 TEST_F(Faults, EncryptionExportsNeedAHandleAndAContext)
@@ -360,7 +360,7 @@ TEST_F(Faults, ServerListTimesOutAsATimeOut)
         ASSERT_TRUE(VC_ServerList(h));
         EXPECT_FALSE(VC_Complete(h));
         EXPECT_EQ(State(h), c.state);
-        clock.ms += 1010;
+        clock.Advance(1010ms);
         ASSERT_TRUE(VC_Complete(h));
         const TCommStatus s = Status(h);
         EXPECT_EQ(s.Ecode, c.ecode);

@@ -1,7 +1,7 @@
 // The handle table through the exports: slots, the connection kind, and what every export does
 // with a handle that is not taken.
-#include "fake_gateway.h"
 #include "comm/handle_table.h"
+#include "fake_gateway.h"
 
 #include <cstring>
 #include <functional>
@@ -150,14 +150,14 @@ TEST_F(HandleTable, TimerExportsActOnTheConnectionLastAddressed)
     Gw(1).intercept = [](const Packet& p) { return p.h.service == kSvcServerList; };
     ASSERT_TRUE(VC_ServerList(b));
     VC_ResetTimerMax(); // b was addressed last
-    clock.ms += 100000;
+    clock.Advance(100000ms);
     EXPECT_FALSE(VC_Complete(b));
     EXPECT_TRUE(VC_Complete(a));
     VC_ResetTimer(); // a now: b's step stays unlimited
-    clock.ms += 100000;
+    clock.Advance(100000ms);
     EXPECT_FALSE(VC_Complete(b));
     VC_ResetTimer(); // b again: timed from now
-    clock.ms += 1010;
+    clock.Advance(1010ms);
     EXPECT_TRUE(VC_Complete(b));
     EXPECT_EQ(Status(b).Ecode, 18);
 }

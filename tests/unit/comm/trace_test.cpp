@@ -1,8 +1,8 @@
 // The trace writer: the three line types, where a file lands, and how it is opened.
 #include "DavUvavX.h"
+#include "comm/trace/trace_writer.h"
 #include "fake_gateway.h"
 #include "support/temp_home.h"
-#include "comm/trace/trace_writer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -42,8 +42,8 @@ TEST(TraceFormat, ThreeLineTypes)
 
 class TraceFileTest : public ::testing::Test {
 protected:
-    TraceFileTest() { SetClockForTesting(&clock); }
-    ~TraceFileTest() override { SetClockForTesting(nullptr); }
+    TraceFileTest() { platform::SetClockForTesting(&clock); }
+    ~TraceFileTest() override { platform::SetClockForTesting(nullptr); }
     vek::test::TempHome home;
     ManualClock clock;
 };

@@ -2,7 +2,7 @@
 // joining, reads, malformed replies with their codes, time-outs, heartbeat and disconnect.
 #include "comm/error_codes.h"
 #include "fake_gateway.h"
-#include "comm/util/bytes.h"
+#include "platform/byte_order.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -25,14 +25,14 @@ TEST_F(Transfer, ConnectSendsTheConnectRequest)
     EXPECT_EQ(sent[0].h.msgLen, 68);
     EXPECT_EQ(sent[0].h.msgSeq, 0u);
     EXPECT_EQ(sent[0].h.pktSeq, 0);
-    EXPECT_EQ(GetU16(b, 22), 2);
-    EXPECT_EQ(GetU16(b, 24), 4);
-    EXPECT_EQ(GetU16(b, 26), 1000);
-    EXPECT_EQ(GetU16(b, 32), 4000);
+    EXPECT_EQ(platform::GetBe16(b, 22), 2);
+    EXPECT_EQ(platform::GetBe16(b, 24), 4);
+    EXPECT_EQ(platform::GetBe16(b, 26), 1000);
+    EXPECT_EQ(platform::GetBe16(b, 32), 4000);
     EXPECT_STREQ(reinterpret_cast<const char*>(&b[34]), "testpc");
-    EXPECT_EQ(GetU16(b, 74), 0xFFFF);
-    EXPECT_EQ(GetU16(b, 76), h);
-    EXPECT_EQ(GetU16(b, 78), 40000);
+    EXPECT_EQ(platform::GetBe16(b, 74), 0xFFFF);
+    EXPECT_EQ(platform::GetBe16(b, 76), h);
+    EXPECT_EQ(platform::GetBe16(b, 78), 40000);
     EXPECT_EQ(Bytes(b.begin() + 80, b.begin() + 84), (Bytes{127, 0, 0, 1}));
     EXPECT_EQ(Port(h).packetSize, 96);
     EXPECT_EQ(Status(h).ConnStatus, 0);
@@ -49,10 +49,10 @@ TEST_F(Transfer, ServerListOfThreeHundredInTwoReplies)
     EXPECT_EQ(State(h), "ts_ready ");
     const auto requests = Gw().Received(kSvcServerList);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(GetU16(requests[0].bytes, 22), 1);
-    EXPECT_EQ(GetU16(requests[0].bytes, 24), 256);
-    EXPECT_EQ(GetU16(requests[1].bytes, 22), 257);
-    EXPECT_EQ(GetU16(requests[1].bytes, 24), 256);
+    EXPECT_EQ(platform::GetBe16(requests[0].bytes, 22), 1);
+    EXPECT_EQ(platform::GetBe16(requests[0].bytes, 24), 256);
+    EXPECT_EQ(platform::GetBe16(requests[1].bytes, 22), 257);
+    EXPECT_EQ(platform::GetBe16(requests[1].bytes, 24), 256);
     EXPECT_EQ(requests[1].h.msgSeq, requests[0].h.msgSeq + 1);
     int32_t count = 0;
     ASSERT_TRUE(VC_CountLServers(h, &count));
@@ -95,7 +95,7 @@ TEST_F(Transfer, NewProcessKeepsItsDescriptor)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes.size(), 74u);
     EXPECT_STREQ(reinterpret_cast<const char*>(&sent[0].bytes[22]), "PROG");
-    EXPECT_EQ(GetU16(sent[0].bytes, 72), 7);
+    EXPECT_EQ(platform::GetBe16(sent[0].bytes, 72), 7);
     char d[16];
     EXPECT_FALSE(VC_NewProcessDescr(h, d, 11)); // 11 characters need room 12
     ASSERT_TRUE(VC_NewProcessDescr(h, d, 12));
@@ -335,7 +335,7 @@ Bytes ConnectBody(std::uint16_t packetSize)
 {
     Bytes body(26, 0);
     std::memcpy(body.data(), "DURAV", 5);
-    PutU16(body, 20, packetSize);
+    platform::PutBe16(body, 20, packetSize);
     return body;
 }
 
@@ -483,9 +483,9 @@ TEST_F(Transfer, SilentGatewayTimesOut)
     };
     VC_HANDLE h = 0;
     ASSERT_TRUE(VC_Connect("test.ini", 2, &h));
-    clock.ms += 180000; // exactly 180 s: not yet
+    clock.Advance(180000ms); // exactly 180 s: not yet
     EXPECT_FALSE(VC_Complete(h));
-    clock.ms += 10;
+    clock.Advance(10ms);
     EXPECT_TRUE(VC_Complete(h));
     const TCommStatus s = Status(h);
     EXPECT_EQ(s.Ecode, 18);
@@ -506,7 +506,7 @@ TEST_F(Transfer, EachReplyPacketRestartsTheTimer)
     ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
     EXPECT_FALSE(VC_Complete(h));
     for (int packet = 1; packet < 3; ++packet) {
-        clock.ms += 900;
+        clock.Advance(900ms);
         EXPECT_FALSE(VC_Complete(h)) << packet;
         Gw().ReleasePending();
     }

@@ -1,12 +1,15 @@
 // The library's utilities: syntax checks, swaps, number texts, the clock, deadlines and delay.
 #include "DavUvavX.h"
-#include "fake_gateway.h"
 #include "comm/util/clock.h"
 #include "comm/util/text.h"
+#include "fake_gateway.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace vek::comm::test {
 namespace {
@@ -104,8 +107,8 @@ TEST(CentisecondClock, CountsHundredthsSinceMidnight)
 
 class DeadlineTest : public ::testing::Test {
 protected:
-    DeadlineTest() { SetClockForTesting(&clock); }
-    ~DeadlineTest() override { SetClockForTesting(nullptr); }
+    DeadlineTest() { platform::SetClockForTesting(&clock); }
+    ~DeadlineTest() override { platform::SetClockForTesting(nullptr); }
     ManualClock clock;
 };
 
@@ -113,11 +116,11 @@ TEST_F(DeadlineTest, ExpiresOnlyWhenStrictlyMoreThanItsDurationHasPassed)
 {
     Deadline d;
     d.Arm(100);
-    clock.ms += 700;
+    clock.Advance(700ms);
     EXPECT_FALSE(d.Check());
-    clock.ms += 300; // elapsed equals the duration
+    clock.Advance(300ms); // elapsed equals the duration
     EXPECT_FALSE(d.Check());
-    clock.ms += 10;
+    clock.Advance(10ms);
     EXPECT_TRUE(d.Check());
     EXPECT_TRUE(d.expired);
 }
@@ -130,31 +133,66 @@ TEST_F(DeadlineTest, IgnoresChangesOfTheWallClock)
     Deadline d;
     d.Arm(100);
     clock.local = {2024, 3, 15, 5, 0, 0, 0, 200};
-    clock.ms += 700;
+    clock.Advance(700ms);
     EXPECT_FALSE(d.Check());
     clock.local = {2024, 3, 14, 4, 22, 0, 0, 0};
-    clock.ms += 400;
+    clock.Advance(400ms);
     EXPECT_TRUE(d.Check());
 }
 
 TEST_F(DeadlineTest, CsDelayWaitsTenMillisecondsPerUnit)
 {
-    const auto start = clock.ms;
+    const auto start = clock.Now();
     EXPECT_FALSE(UT_CsDelay(0));
     EXPECT_FALSE(UT_CsDelay(-3));
-    EXPECT_EQ(clock.ms, start);
+    EXPECT_EQ(clock.Now(), start);
     EXPECT_TRUE(UT_CsDelay(5));
-    EXPECT_EQ(clock.ms - start, 50);
+    EXPECT_EQ(clock.Now() - start, 50ms);
+    EXPECT_EQ(clock.sleeps, 1);
 }
 
-TEST_F(DeadlineTest, RandomPacketWordStaysInRange)
+TEST_F(DeadlineTest, CsDelaySleepsAgainAfterAnEarlyWakeUp)
 {
-    for (int i = 0; i < 50; ++i, clock.ms += 7) {
+    clock.duringSleep = [this](auto) { clock.Advance(20ms); };
+    const auto start = clock.Now();
+    EXPECT_TRUE(UT_CsDelay(5));
+    EXPECT_EQ(clock.sleeps, 3);
+    EXPECT_EQ(clock.Now() - start, 60ms);
+}
+
+TEST(PacketWord, EveryDrawGivesAnAllowedValueAndEveryAllowedValueComesAsOften)
+{
+    constexpr int kAllowed = 32766; // 1..32767 without 0x2020
+    std::vector<int> seen(32768);
+    for (std::uint32_t draw = 0; draw < 2 * kAllowed; ++draw) {
+        const std::uint16_t v = PacketWordFrom(draw);
+        ASSERT_GE(v, 1) << draw;
+        ASSERT_LE(v, 32767) << draw;
+        ASSERT_NE(v, 0x2020) << draw;
+        ++seen[v];
+    }
+    EXPECT_EQ(seen[0], 0);
+    EXPECT_EQ(seen[0x2020], 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), kAllowed);
+    // The values beside the gap, both ends of the range, and the largest draw.
+    const std::pair<std::uint32_t, std::uint16_t> edges[] = {
+        {0, 1},        {0x201E, 0x201F}, {0x201F, 0x2021}, {kAllowed - 1, 32767},
+        {kAllowed, 1}, {0xFFFFFFFFu, 16}};
+    for (const auto& [draw, value] : edges)
+        EXPECT_EQ(PacketWordFrom(draw), value) << draw;
+}
+
+TEST_F(DeadlineTest, RandomPacketWordVariesWithTheClockAndStaysAllowed)
+{
+    std::set<std::uint16_t> values;
+    for (int i = 0; i < 50; ++i, clock.Advance(7ms)) {
         const std::uint16_t v = RandomPacketWord();
-        EXPECT_GE(v, 0);
+        EXPECT_GE(v, 1);
         EXPECT_LE(v, 32767);
         EXPECT_NE(v, 0x2020);
+        values.insert(v);
     }
+    EXPECT_GT(values.size(), 40u);
 }
 
 TEST(UtExports, ConstantsOfTheInterface)

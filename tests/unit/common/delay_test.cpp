@@ -1,6 +1,7 @@
-// The delay keeps events flowing, lasts at least its length on the monotonic clock, and sleeps
-// rather than spins.
+// The delay runs pending events, then sleeps on its clock until the whole length has passed;
+// the event-loop clock keeps events flowing while it sleeps, and sleeps rather than spins.
 #include "common/qt/delay.h"
+#include "support/manual_clock.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,6 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using vek::common::Delay;
 using vek::common::DelayDuration;
+using vek::test::ManualClock;
 
 TEST(DelayLength, UnitsOf864Microseconds)
 {
@@ -24,7 +26,54 @@ TEST(DelayLength, UnitsOf864Microseconds)
     EXPECT_EQ(DelayDuration(-5), 0us);
 }
 
-TEST(DelayWait, TimersAndPostedEventsRunInside)
+TEST(Delay, SleepsOnItsClockForTheWholeLength)
+{
+    ManualClock clock;
+    const auto start = clock.Now();
+    Delay(50, clock);
+    EXPECT_EQ(clock.Now() - start, DelayDuration(50));
+    EXPECT_EQ(clock.sleeps, 1);
+}
+
+TEST(Delay, AnEarlyWakeUpSleepsAgainForTheRest)
+{
+    // A nested loop may end before its timer (another loop quit it); the delay is not cut short.
+    ManualClock clock;
+    clock.duringSleep = [&](auto) { clock.Advance(DelayDuration(20)); };
+    const auto start = clock.Now();
+    Delay(50, clock);
+    EXPECT_EQ(clock.sleeps, 3);
+    EXPECT_EQ(clock.Now() - start, DelayDuration(60));
+}
+
+TEST(Delay, PendingEventsRunFirstAndZeroDoesNotSleep)
+{
+    for (const int n : {0, -3, 10}) {
+        SCOPED_TRACE(n);
+        ManualClock clock;
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            qApp, [&] { ran = true; }, Qt::QueuedConnection);
+        clock.duringSleep = [&](auto until) {
+            EXPECT_TRUE(ran); // before the first sleep
+            clock.Advance(until - clock.Now());
+        };
+        Delay(n, clock);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(clock.sleeps, n > 0 ? 1 : 0);
+    }
+}
+
+TEST(Delay, GivesUpWhenTheApplicationIsEnding)
+{
+    ManualClock clock;
+    clock.ending = true;
+    clock.duringSleep = [](auto) {}; // the nested loop returns at once, no time passes
+    Delay(50, clock);
+    EXPECT_EQ(clock.sleeps, 1);
+}
+
+TEST(DelayOnTheEventLoopClock, TimersAndPostedEventsRunWhileItSleeps)
 {
     // Each event posts the next, so the chain needs one pass of the event loop per link.
     int links = 0;
@@ -38,28 +87,12 @@ TEST(DelayWait, TimersAndPostedEventsRunInside)
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++timerRuns; });
     timer.start(1);
-    Delay(60);
+    Delay(60); // on the event-loop clock
     EXPECT_EQ(links, 5);
     EXPECT_GE(timerRuns, 1);
 }
 
-TEST(DelayWait, ZeroStillRunsPendingEvents)
-{
-    bool ran = false;
-    QMetaObject::invokeMethod(
-        qApp, [&] { ran = true; }, Qt::QueuedConnection);
-    Delay(0);
-    EXPECT_TRUE(ran);
-}
-
-TEST(DelayWait, LastsAtLeastItsLengthOnTheMonotonicClock)
-{
-    const auto start = std::chrono::steady_clock::now();
-    Delay(50);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, DelayDuration(50));
-}
-
-TEST(DelayWait, SleepsInsteadOfSpinning)
+TEST(DelayOnTheEventLoopClock, SleepsInsteadOfSpinning)
 {
     const std::clock_t cpuStart = std::clock();
     Delay(250);

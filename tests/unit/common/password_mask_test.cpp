@@ -26,7 +26,7 @@ std::string ClassOf(char mask)
 }
 
 // Yields 0, 1, 2, ... modulo n: walks every member of each class in turn.
-class CountingRandom : public vek::platform::RandomSource {
+class CountingRandom : public vek::platform::UniformRandom {
 public:
     std::uint32_t Below(std::uint32_t n) override { return next_++ % n; }
 

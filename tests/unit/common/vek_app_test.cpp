@@ -2,6 +2,7 @@
 // delivered after, nested and suspended periods, window-manager closes, and the idle quit.
 #include "common/qt/delay.h"
 #include "common/ui/vek_app.h"
+#include "support/manual_clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,12 +104,14 @@ TEST_F(VekApp, InputFlowsWhileSuspended)
 
 TEST_F(VekApp, PaintAndTimersPassWhileBusy)
 {
+    // A due timer fires on the delay's first pass of the event loop; no real time need pass.
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(1);
+    timer.start(0);
+    vek::test::ManualClock clock;
     app_.BeginBusy();
-    Delay(30);
+    Delay(30, clock);
     window_->repaint();
     EXPECT_GE(ticks, 1);
     app_.EndBusy();
@@ -165,20 +168,29 @@ TEST_F(VekApp, QuitRequestWaitsForTheMainLoopToBeIdle)
         }
     });
     ticker.start(1);
-    std::chrono::steady_clock::duration nestedWait{};
+    // The delay's time is the test's: each of its sleeps runs a short real nested event loop
+    // (where the request could wrongly be acted on) and then moves the clock on by a quarter.
+    vek::test::ManualClock clock;
+    clock.duringSleep = [&](auto) {
+        auto& loopClock = vek::common::EventLoopClock();
+        clock.ending = !loopClock.SleepUntil(loopClock.Now() + std::chrono::milliseconds(5));
+        clock.Advance(vek::common::DelayDuration(10));
+    };
+    vek::test::ManualClock::Duration nestedWait{};
     QTimer::singleShot(0, [&] {
         // A host request waiting in a nested loop asks the program to quit.
         app_.QuitRequest = true;
-        const auto start = std::chrono::steady_clock::now();
-        Delay(40);
-        nestedWait = std::chrono::steady_clock::now() - start;
+        const auto start = clock.Now();
+        Delay(40, clock);
+        nestedWait = clock.Now() - start;
         nestedWaitFinished = true;
     });
     // Ends the test instead of hanging if the request were never acted on.
     QTimer::singleShot(20'000, [] { QCoreApplication::exit(2); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(nestedWaitFinished);
-    EXPECT_GE(nestedWait, vek::common::DelayDuration(40)); // not cut short by the request
+    EXPECT_EQ(nestedWait, vek::common::DelayDuration(40)); // not cut short by the request
+    EXPECT_EQ(clock.sleeps, 4);
     EXPECT_GE(ticksAfterRequest, 1); // the nested wait kept running after the request
 }
 

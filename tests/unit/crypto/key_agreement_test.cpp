@@ -68,7 +68,7 @@ TEST(CryptParams, ReadAsFiveLittleEndianWords)
 }
 
 // A random source that hands out a script of bytes and fails when the script runs out.
-RandomSource Script(std::deque<std::uint8_t> bytes)
+RandomByteSource Script(std::deque<std::uint8_t> bytes)
 {
     auto queue = std::make_shared<std::deque<std::uint8_t>>(std::move(bytes));
     return [queue](std::span<std::uint8_t> out) {
@@ -134,7 +134,7 @@ TEST(PrivateKey, NoContextWithoutRandomness)
 {
     EXPECT_FALSE(InitEncryption(kDefaultParams, CryptoSettings{}, Script({})));
     EXPECT_FALSE(InitEncryption(kDefaultParams, CryptoSettings{}, Script(KeyBytes(0, 1))));
-    EXPECT_FALSE(InitEncryption(kDefaultParams, CryptoSettings{}, RandomSource{}));
+    EXPECT_FALSE(InitEncryption(kDefaultParams, CryptoSettings{}, RandomByteSource{}));
     CryptoSettings bad;
     bad.Generator = 1;
     EXPECT_FALSE(InitEncryption(kDefaultParams, bad));

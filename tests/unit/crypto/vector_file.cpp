@@ -1,23 +1,14 @@
 // The known-answer file reader.
 #include "vector_file.h"
 
+#include "platform/text.h"
+
 #include <cctype>
 #include <fstream>
 #include <stdexcept>
 
 namespace vek::test {
-namespace {
-
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) {
-        return {};
-    }
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
-} // namespace
+using platform::Trim;
 
 const std::vector<std::uint8_t>& VectorBlock::At(const std::string& name) const
 {

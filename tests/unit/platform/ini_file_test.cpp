@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"indented comment", "[a]\n  ; k=1\n", "a", "k", {}},
         ReadCase{"no inline comments", "[a]\nk=v ; note\n", "a", "k", "v ; note"},
         ReadCase{"names and value trimmed", "  [ a ]  \n\t k  =  v w \t\n", "a", "k", "v w"},
+        ReadCase{"only white space is trimmed", "[a]\nk=\f\x01v\x1b\v\n", "a", "k", "\x01v\x1b"},
         ReadCase{"double quotes keep blanks", "[a]\nk=\"  v  \"\n", "a", "k", "  v  "},
         ReadCase{"single quotes keep blanks", "[a]\nk= ' v '\n", "a", "k", " v "},
         ReadCase{"unmatched quotes stay", "[a]\nk=\"v'\n", "a", "k", "\"v'"},

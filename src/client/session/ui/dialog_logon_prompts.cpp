@@ -2,10 +2,10 @@
 #include "client/session/ui/dialog_logon_prompts.h"
 
 #include "client/session/logon_dialogs_logic.h"
+#include "platform/wipe.h"
 
 #include <QByteArray>
 #include <QLineEdit>
-#include <string.h>
 
 namespace vek::session::ui {
 
@@ -16,7 +16,7 @@ platform::SecretString TakePassword(QLineEdit* box)
 {
     QByteArray bytes = box->text().toLatin1();
     platform::SecretString secret(std::string_view(bytes.constData(), bytes.size()));
-    explicit_bzero(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    platform::WipeSecret(bytes.data(), static_cast<std::size_t>(bytes.size()));
     box->clear();
     return secret;
 }

@@ -89,7 +89,7 @@ TEST_F(Interception, ALogonNeededIsAskedForOnceLoggedOnAndTheRequestSentAgain)
     EXPECT_EQ(Field(logon, 32, 61), Padded("SUPER.OPER", 61, '\0'));
     EXPECT_EQ(Field(logon, 93, 64), Padded("nodepw", 64, ' '));
     EXPECT_EQ(Field(logon, 187, 64), std::string(64, '\0'));
-    EXPECT_EQ(vek::platform::GetU16(logon, 252), 0);
+    EXPECT_EQ(vek::platform::GetBe16(logon, 252), 0);
     EXPECT_EQ(lib.encryptionNextCalls, 1);
     EXPECT_EQ(lib.writes[2], lib.writes[0]);                // the same request again
     EXPECT_EQ(systems.FindSystem("\\SYS2")->lastStatus, 0); // the reply finally read

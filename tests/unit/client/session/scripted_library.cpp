@@ -282,9 +282,9 @@ std::vector<std::uint8_t> HostReply(std::uint16_t code, std::uint16_t status,
                                     const std::string& text, std::size_t length)
 {
     std::vector<std::uint8_t> reply(22);
-    platform::PutU16(reply, 2, code);
-    platform::PutU16(reply, 8, 22);
-    platform::PutU16(reply, 10, status);
+    platform::PutBe16(reply, 2, code);
+    platform::PutBe16(reply, 8, 22);
+    platform::PutBe16(reply, 10, status);
     if (!text.empty()) {
         reply.insert(reply.end(), text.begin(), text.end());
         reply.push_back(0);

@@ -1,0 +1,56 @@
+// The system clock; see clock.h.
+#include "platform/clock.h"
+
+#include <ctime>
+#include <thread>
+
+namespace vek::platform {
+namespace {
+
+class RealClock final : public Clock {
+public:
+    static_assert(std::chrono::steady_clock::is_steady,
+                  "waits must not follow changes of the wall clock");
+
+    TimePoint Now() const override { return std::chrono::steady_clock::now(); }
+
+    LocalStamp Local() const override
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        tm parts{};
+        localtime_r(&ts.tv_sec, &parts);
+        return {parts.tm_year + 1900, parts.tm_mon + 1,
+                parts.tm_mday,        parts.tm_wday,
+                parts.tm_hour,        parts.tm_min,
+                parts.tm_sec,         static_cast<int>(ts.tv_nsec / 1000000)};
+    }
+
+    bool SleepUntil(TimePoint until) override
+    {
+        std::this_thread::sleep_until(until);
+        return true;
+    }
+};
+
+RealClock realClock;
+Clock* current = &realClock;
+
+} // namespace
+
+Clock& SystemClock()
+{
+    return realClock;
+}
+
+Clock& CurrentClock()
+{
+    return *current;
+}
+
+void SetClockForTesting(Clock* clock)
+{
+    current = clock ? clock : &realClock;
+}
+
+} // namespace vek::platform
