@@ -178,10 +178,17 @@ void TVekServ::FollowUpFailed()
     StepFailed();
 }
 
-void TVekServ::WaitForEmptyRing()
+bool TVekServ::Pause(std::chrono::milliseconds span)
+{
+    return env_.clock.SleepUntil(env_.clock.Now() + span);
+}
+
+bool TVekServ::WaitForEmptyRing()
 {
     while (!ring_.Empty())
-        env_.waiter.Wait(kTransactStep);
+        if (!Pause(kTransactStep))
+            return false;
+    return true;
 }
 
 void TVekServ::DropConnectionNow()
@@ -310,7 +317,8 @@ bool TVekServ::ListServersAndWait(const std::string& configName, std::uint8_t co
         return false;
     }
     while (!listOnlyParked_ && !listOnlyFailed_)
-        env_.waiter.Wait(kTransactStep);
+        if (!Pause(kTransactStep))
+            return false;
     if (listOnlyFailed_)
         return false;
     // Parked in the closing state with the list: drop the connection through the timer, so a
@@ -319,7 +327,8 @@ bool TVekServ::ListServersAndWait(const std::string& configName, std::uint8_t co
     disconnectMode_ = 0;
     StartPolling(&TVekServ::CloseDone);
     while (state_ != State::Idle)
-        env_.waiter.Wait(kTransactStep);
+        if (!Pause(kTransactStep))
+            return false;
     return true;
 }
 
@@ -341,7 +350,7 @@ bool TVekServ::SendRequest(std::span<std::uint8_t> message, Completion callback)
     message[21] = 0;
     multi_.lastRequest.Assign(message.first(std::min(kMaxKeptRequest, message.size())));
     multi_.lastNode = platform::UpperCase(platform::Trim(NodeFieldOf(message)));
-    multi_.lastSend = std::chrono::system_clock::now();
+    multi_.lastSend = env_.clock.Now();
     const std::uint16_t code = MessageCodeOf(message);
     if (code == 1)
         multi_.savedLogon.Assign(message.first(std::min(kLogonRequestSize, message.size())));
@@ -428,15 +437,14 @@ bool TVekServ::Transact(std::span<std::uint8_t> message, TCommStatus& statusOut)
 {
     // A request started while another node is being logged on would wait for a ring that
     // cannot empty until that logon, further down the stack, returns.
-    if (intercepting_)
+    if (intercepting_ || !WaitForEmptyRing())
         return false;
-    WaitForEmptyRing();
     auto done = std::make_shared<bool>(false);
     if (!SendRequest(message, [done](const TCommStatus&) { *done = true; }))
         return false;
     try {
-        while (!*done)
-            env_.waiter.Wait(kTransactStep);
+        while (!*done && Pause(kTransactStep)) {
+        }
     } catch (...) {
     }
     statusOut = status_;
@@ -578,10 +586,12 @@ void TVekServ::Intercept()
     intercepting_ = false;
 }
 
-void TVekServ::WaitStepEnd()
+bool TVekServ::WaitStepEnd()
 {
     while (!env_.library.Complete(handle_))
-        env_.waiter.Wait(kResendStep);
+        if (!Pause(kResendStep))
+            return false;
+    return true;
 }
 
 bool TVekServ::ResendLogon(std::span<std::uint8_t> logon)
@@ -596,8 +606,9 @@ bool TVekServ::ResendLogon(std::span<std::uint8_t> logon)
         TCommStatus status;
         FetchStatus(status);
         text = StatusRecordText(status);
+    } else if (!WaitStepEnd()) {
+        text.clear(); // the program is ending: nothing more to say
     } else {
-        WaitStepEnd();
         const std::uint16_t received = BytesReceived();
         const std::size_t n = std::min<std::size_t>(received, kLogonReplySize);
         // The request's bytes (passwords included) go before the reply comes in, so nothing of
@@ -647,7 +658,8 @@ bool TVekServ::Close(std::uint8_t mode, Completion callback)
     disconnectMode_ = mode;
     const bool closing = !lost_ && (state_ == State::Ready || state_ == State::Requesting) &&
                          env_.library.Close(handle_);
-    WaitForEmptyRing();
+    if (!WaitForEmptyRing())
+        return false;
     ring_.Push({std::move(callback), false});
     if (lost_) {
         // The slot was freed when the connection was lost: only the completion is left to run.
@@ -704,7 +716,8 @@ bool TVekServ::CloseAndWait(std::uint8_t mode, TCommStatus& statusOut)
     if (!Close(mode, [done](const TCommStatus&) { *done = true; }))
         return false;
     while (!*done)
-        env_.waiter.Wait(kTransactStep);
+        if (!Pause(kTransactStep))
+            return false;
     statusOut = status_;
     return true;
 }

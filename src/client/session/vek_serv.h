@@ -8,13 +8,14 @@
 
 #include "client/session/busy_control.h"
 #include "client/session/completion_ring.h"
-#include "client/session/event_source.h"
 #include "client/session/gateway_library.h"
 #include "client/session/host_header.h"
 #include "client/session/logon_prompts.h"
+#include "client/session/poll_timer.h"
 #include "client/session/trace_templates.h"
 #include "common/nsk/system_list.h"
 #include "common/window/message_service.h"
+#include "platform/clock.h"
 #include "platform/secret_buffer.h"
 
 #include <array>
@@ -43,8 +44,8 @@ struct ServEnvironment {
     common::MessageService& messages;
     LogonPrompts& prompts;
     PollTimer& timer;
-    EventWaiter& waiter;
-    std::string programTitle;            // captions of the boxes and the dialogs
+    platform::Clock& clock;   // every wait sleeps on it; the program's keeps events running
+    std::string programTitle; // captions of the boxes and the dialogs
     common::tSystems* systems = nullptr; // the known systems, when the program keeps them
 };
 
@@ -54,7 +55,7 @@ struct TMultiNodeLogon {
     platform::SecretBuffer savedLogon{kLogonRequestSize}; // the last code-1 request
     platform::SecretBuffer lastRequest{kMaxKeptRequest};  // the last request, for a resend
     std::string lastNode; // node field of the last request, trimmed and upper-cased
-    std::optional<std::chrono::system_clock::time_point> lastSend; // until its first read
+    std::optional<platform::Clock::TimePoint> lastSend; // until its first read
     std::vector<std::string> promptedNodes; // nodes a dialog was shown for; never cleared
     std::string serverNode; // \SYSTEM of the server process, trimmed and upper-cased
 };
@@ -153,7 +154,9 @@ private:
     void FollowUpFailed();
     void CallOldest();
     void ShowError(std::string_view text);
-    void WaitForEmptyRing();
+    // Lets window events run for about `span`; false when no more waiting is possible.
+    bool Pause(std::chrono::milliseconds span);
+    bool WaitForEmptyRing();
 
     void ConnectDone();
     void ServerListDone();
@@ -170,7 +173,7 @@ private:
     void Intercept();
     bool ResendLogon(std::span<std::uint8_t> logon);
     void ResendRequest(std::span<const std::uint8_t> request);
-    void WaitStepEnd();
+    bool WaitStepEnd();
 
     ServEnvironment env_;
     std::vector<std::string> serverList_;

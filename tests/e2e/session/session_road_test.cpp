@@ -5,8 +5,9 @@
 #include "client/session/davuvavx_library.h"
 #include "client/session/host_header.h"
 #include "client/session/host_request.h"
-#include "client/session/qt_event_source.h"
+#include "client/session/qt_poll_timer.h"
 #include "client/session/vek_serv.h"
+#include "common/qt/delay.h"
 #include "platform/byte_order.h"
 #include "support/gateway_sim.h"
 #include "support/recording_messages.h"
@@ -77,8 +78,9 @@ protected:
         std::ofstream(ini) << "[Tcpip]\nHost_IP_Addr=127.0.0.1\nTcpIp_Port=" << sim->port()
                            << "\nTimeout=10\n";
         std::ofstream(sim->folder() / "DavUvavX.cmd") << "00001=Logon to %s as %s\n";
-        serv = TVekServ::Create({lib, busy, messages, prompts, timer, waiter, "Korvane"},
-                                sim->folder() / "DavUvavX.cmd", 10);
+        serv = TVekServ::Create(
+            {lib, busy, messages, prompts, timer, vek::common::EventLoopClock(), "Korvane"},
+            sim->folder() / "DavUvavX.cmd", 10);
         ASSERT_NE(serv, nullptr);
         session = std::make_unique<TVekSession>(*serv, busy, messages);
     }
@@ -98,7 +100,7 @@ protected:
         ASSERT_TRUE(serv->Connect(
             ini.string(), VC_COMTYPE_TCP, [&](const TCommStatus&) { done = true; }, "$KV"));
         for (int i = 0; i < 2000 && !done; ++i)
-            waiter.Wait(5ms);
+            vek::common::Delay(6);
         ASSERT_TRUE(done);
         ASSERT_EQ(serv->GetState(), TVekServ::State::Ready) << serv->LastStatus().Text;
         busy.EndBusy(); // the logon ends the connect's busy period
@@ -211,7 +213,6 @@ protected:
     vek::test::RecordingMessages messages;
     Answers prompts;
     QtPollTimer timer;
-    QtEventWaiter waiter;
     std::unique_ptr<TVekServ> serv;
     std::unique_ptr<TVekSession> session;
 };

@@ -3,8 +3,10 @@
 // again, and what the caller finally reads.
 #include "client/session/host_header.h"
 #include "platform/byte_order.h"
+#include "platform/wipe.h"
 #include "serv_fixture.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -75,7 +77,14 @@ TEST_F(Interception, ALogonNeededIsAskedForOnceLoggedOnAndTheRequestSentAgain)
     systems.AddSystem("\\SYS2");
     replies = {HostReply(7001, 94, "Logon needed"), HostReply(1, 0), HostReply(7001, 0)};
     prompts.nodePasswords = {"nodepw"};
+    std::vector<std::size_t> wiped;
+    vek::platform::SetWipeObserverForTesting(
+        [&](std::span<const std::byte> w) { wiped.push_back(w.size()); });
     EXPECT_EQ(Request("\\sys2"), 0);
+    vek::platform::SetWipeObserverForTesting({});
+    // The node's logon request and the copy of the request, both released by now.
+    EXPECT_NE(std::find(wiped.begin(), wiped.end(), 262u), wiped.end());
+    EXPECT_NE(std::find(wiped.begin(), wiped.end(), 24000u), wiped.end());
 
     ASSERT_EQ(prompts.captions, std::vector<std::string>{"Korvane Logon"});
     EXPECT_EQ(prompts.nodes, std::vector<std::string>{"\\SYS2"});
@@ -176,7 +185,7 @@ TEST_F(Interception, NoRequestStartsWhileANodeIsBeingLoggedOnAndInputStaysBlocke
         nestedRefused = !serv->Transact(other, status) && !serv->SendRequest(other, {});
     };
     int busyWaits = 0;
-    waiter.during = [&] {
+    duringSleep = [&] {
         if (serv->Intercepting() && busyState.IsBusy())
             ++busyWaits;
     };

@@ -1,4 +1,4 @@
-// The scripted library, timer, waiter and prompts; see scripted_library.h.
+// The scripted library, timer and prompts; see scripted_library.h.
 #include "scripted_library.h"
 
 #include "client/session/host_header.h"
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace vek::test {
 
@@ -232,15 +231,6 @@ void ManualTimer::Fire()
         auto tick = tick_; // the tick may restart the timer with another handler
         tick();
     }
-}
-
-void TickingWaiter::Wait(std::chrono::milliseconds)
-{
-    if (++waits > limit)
-        throw std::runtime_error("a wait that does not end");
-    if (during)
-        during();
-    timer_.Fire();
 }
 
 namespace {

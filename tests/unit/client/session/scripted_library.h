@@ -1,12 +1,12 @@
 // A stand-in for the communications library that the connection object's tests script: each
 // started step ends after a number of polls, with success or a scripted error; a written message
-// is answered by a scripted host; every export call is recorded. Also a manual poll timer, a
-// waiter that fires it, and scripted answers of the logon dialogs.
+// is answered by a scripted host; every export call is recorded. Also a manual poll timer and
+// scripted answers of the logon dialogs.
 #pragma once
 
-#include "client/session/event_source.h"
 #include "client/session/gateway_library.h"
 #include "client/session/logon_prompts.h"
+#include "client/session/poll_timer.h"
 
 #include <cstdint>
 #include <deque>
@@ -101,20 +101,6 @@ public:
 private:
     std::function<void()> tick_;
     bool active_ = false;
-};
-
-// Every wait fires the timer once, so the road moves on as the real timer would move it; a
-// limit turns a wait that would never end into a test failure instead of a hang.
-class TickingWaiter final : public session::EventWaiter {
-public:
-    explicit TickingWaiter(ManualTimer& timer) : timer_(timer) {}
-    void Wait(std::chrono::milliseconds span) override;
-    int waits = 0;
-    int limit = 10000;
-    std::function<void()> during; // runs inside each wait, as another window's event would
-
-private:
-    ManualTimer& timer_;
 };
 
 // Answers of the two dialogs: taken in order, Cancel when none is left.

@@ -12,6 +12,15 @@ ServFixture::ServFixture()
     folder = ::mkdtemp(pattern);
     templates = folder / "DavUvavX.cmd";
     std::ofstream(templates) << "00001=Logon to %s as %s\n07001=Change on %s\n";
+    clock.duringSleep = [this](ManualClock::TimePoint until) {
+        if (++sleeps > sleepLimit)
+            clock.ending = true;
+        if (duringSleep)
+            duringSleep();
+        timer.Fire();
+        if (clock.Now() < until)
+            clock.Advance(until - clock.Now());
+    };
     serv = Make();
 }
 
@@ -24,7 +33,7 @@ ServFixture::~ServFixture()
 
 session::ServEnvironment ServFixture::Env()
 {
-    return {lib, busy, messages, prompts, timer, waiter, "  Korvane  ", &systems};
+    return {lib, busy, messages, prompts, timer, clock, "  Korvane  ", &systems};
 }
 
 std::unique_ptr<session::TVekServ> ServFixture::Make()

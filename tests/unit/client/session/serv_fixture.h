@@ -1,9 +1,13 @@
 // A connection object over the scripted library, with a manual timer, recorded boxes and
-// scripted dialog answers; the template file lies in a temporary folder.
+// scripted dialog answers; the template file lies in a temporary folder. Every wait of the
+// object sleeps on a manual clock whose sleep fires the timer once, as the real timer would fire
+// while the program waits; past a limit of sleeps the clock says the program is ending, so a
+// wait that would never end fails the test instead of hanging it.
 #pragma once
 
 #include "client/session/vek_serv.h"
 #include "scripted_library.h"
+#include "support/manual_clock.h"
 #include "support/recording_messages.h"
 
 #include <filesystem>
@@ -32,7 +36,10 @@ protected:
     RecordingMessages messages;
     ScriptedPrompts prompts;
     ManualTimer timer;
-    TickingWaiter waiter{timer};
+    ManualClock clock;
+    int sleeps = 0;
+    int sleepLimit = 10000;
+    std::function<void()> duringSleep; // runs inside each sleep, as another window's event would
     common::tSystems systems;
     std::filesystem::path folder;
     std::filesystem::path templates;

@@ -2,8 +2,11 @@
 // step failing, the list-only connect, requests, closing, the completion ring.
 #include "client/session/completion_ring.h"
 #include "client/session/host_header.h"
+#include "platform/wipe.h"
 #include "serv_fixture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -315,6 +318,41 @@ TEST_F(Requests, TracesGoToAnAttachedSinkWithoutPasswords)
     ASSERT_TRUE(serv->Transact(change, status));
     EXPECT_EQ(lines, std::vector<std::string>{"Change on \\SYS2"});
     EXPECT_EQ(serv->TraceLineCount(), 0);
+}
+
+TEST_F(Requests, AWaitGivesUpWhenTheProgramIsEnding)
+{
+    lib.pollsPerStep = 1000000; // the reply never comes
+    sleepLimit = sleeps + 20;
+    auto request = HostRequest(10, "");
+    TCommStatus status{};
+    EXPECT_FALSE(serv->Transact(request, status));
+    EXPECT_LE(sleeps, sleepLimit + 1);
+}
+
+TEST_F(Requests, BuffersThatHeldPasswordsAreWipedWhenReplacedAndAtTheEnd)
+{
+    std::vector<std::pair<const void*, std::size_t>> wiped;
+    vek::platform::SetWipeObserverForTesting(
+        [&](std::span<const std::byte> w) { wiped.emplace_back(w.data(), w.size()); });
+    const auto& multi = serv->MultiNode();
+    const std::pair<const void*, std::size_t> saved{multi.savedLogon.Bytes().data(), 262};
+    const std::pair<const void*, std::size_t> last{multi.lastRequest.Bytes().data(), 24000};
+    const auto count = [&](const std::pair<const void*, std::size_t>& buffer) {
+        return std::count(wiped.begin(), wiped.end(), buffer);
+    };
+    TCommStatus status{};
+    for (const char* password : {"first", "second"}) {
+        auto logon = HostRequest(1, "", 262);
+        std::copy_n(password, std::strlen(password), logon.begin() + 93);
+        ASSERT_TRUE(serv->Transact(logon, status));
+    }
+    EXPECT_GE(count(saved), 2); // each logon replaced the one before, wiping it first
+    EXPECT_GE(count(last), 2);
+    const auto before = count(saved);
+    serv.reset();
+    EXPECT_GT(count(saved), before);
+    vek::platform::SetWipeObserverForTesting({});
 }
 
 TEST(CompletionRing, TheHundredthPushWrapsToSlotZeroAndAPopOfAnEmptyRingChangesNothing)

@@ -1,8 +1,7 @@
-// The poll timer and the waits of the running program: a QTimer, and a nested event loop that
-// runs for the time asked (so the busy-state object tells it from the main loop's idle time).
+// The poll timer of the running program, a QTimer.
 #pragma once
 
-#include "client/session/event_source.h"
+#include "client/session/poll_timer.h"
 
 #include <QTimer>
 
@@ -18,11 +17,6 @@ public:
 private:
     QTimer timer_;
     std::function<void()> tick_;
-};
-
-class QtEventWaiter final : public EventWaiter {
-public:
-    void Wait(std::chrono::milliseconds span) override;
 };
 
 } // namespace vek::session
