@@ -116,8 +116,8 @@ TEST(TraceTemplates, FillTakesOnlyPercentSAndNeverMoreThanItHas)
 
 TEST(TraceTemplates, RequestsRenderFromTheirCodesTemplateWithoutPasswords)
 {
-    char pattern[] = "/tmp/vek-trace-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "vek-trace-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
     const auto file = folder / "DavUvavX.cmd";
     std::ofstream(file) << "00001=Logon to %s as %s %s\r\n"
                            "00010=  Node info %s  \n"

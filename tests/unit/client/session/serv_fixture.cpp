@@ -8,8 +8,8 @@ namespace vek::test {
 
 ServFixture::ServFixture()
 {
-    char pattern[] = "/tmp/vek-serv-XXXXXX";
-    folder = ::mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "vek-serv-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
     templates = folder / "DavUvavX.cmd";
     std::ofstream(templates) << "00001=Logon to %s as %s\n07001=Change on %s\n";
     clock.duringSleep = [this](ManualClock::TimePoint until) {
