@@ -33,24 +33,69 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 
+# vek_export_list(<shared library> <list file>)
+# Links the library with a linker version script made from its export list (one name a line;
+# lines that do not start with a letter or '_' are comments): the names global, all else local.
+# The list is the one place the exports are kept; the script is made again when it changes.
+function(vek_export_list target list)
+  cmake_path(ABSOLUTE_PATH list BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
+  file(STRINGS "${list}" names REGEX "^[A-Za-z_]")
+  if(NOT names)
+    message(FATAL_ERROR "${list} names no exports")
+  endif()
+  foreach(name IN LISTS names)
+    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      message(FATAL_ERROR "${list}: '${name}' is not a C name")
+    endif()
+  endforeach()
+  list(JOIN names ";\n    " globals)
+  cmake_path(GET list FILENAME list_name)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
+  # CONFIGURE writes only a changed script, so a new configure run relinks nothing.
+  file(CONFIGURE OUTPUT "${script}" CONTENT
+    "/* Made from ${list_name} by CMake. */\n{\n  global:\n    ${globals};\n  local:\n    *;\n};\n")
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
+endfunction()
+
 # vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>])
-# One GoogleTest executable, each of its cases registered with ctest at test time.
+# One GoogleTest executable, each of its cases registered with ctest at test time. Every case
+# runs with the Qt offscreen platform and VEK_TEST_BIN (the folder of the built programs), so a
+# plain ctest in any build folder runs it as the presets do; ENV adds or overrides variables.
 function(vek_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vek_options vek_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
+  vek_link_sanitizer_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  set(props ENVIRONMENT "VEK_TEST_BIN=${CMAKE_BINARY_DIR}/bin;${T_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_LIST ${name}_cases)
+  # gtest_discover_tests splits a list-valued property into separate arguments, so the
+  # environment and the labels are set by a script that ctest runs after registering the cases.
+  set(env "VEK_TEST_BIN=${CMAKE_BINARY_DIR}/bin" "QT_QPA_PLATFORM=offscreen" ${T_ENV})
+  set(props "ENVIRONMENT [==[${env}]==]")
   if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
+    string(APPEND props " LABELS [==[${T_LABELS}]==]")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${script}"
+    "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} PROPERTIES ${props})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
+# Sanitizer defaults built into a test executable of a sanitized build.
+function(vek_link_sanitizer_options target)
+  if(VEK_SANITIZE)
+    target_link_libraries(${target} PRIVATE vek_sanitizer_options)
+  endif()
 endfunction()
 
 # vek_add_fuzz_replay(<name> SOURCES <harness...> LIBS <targets...> CORPUS <dir>)
 # A libFuzzer harness. The normal build links it with a small driver that replays the corpus, as
-# a ctest case; a clang build with VEK_FUZZ=ON links it with libFuzzer for real fuzzing.
+# a ctest case; a clang build with VEK_FUZZ=ON links it with libFuzzer, and its ctest case (label
+# fuzz) replays the corpus and then fuzzes for VEK_FUZZ_SECONDS.
 option(VEK_FUZZ "Link fuzz harnesses with libFuzzer (clang only)" OFF)
+set(VEK_FUZZ_SECONDS 8 CACHE STRING "Seconds of fuzzing per harness in its ctest case")
 if(VEK_FUZZ)
   # Coverage feedback from the code under test too, not only from the harness itself.
   target_compile_options(vek_options INTERFACE -fsanitize=fuzzer-no-link)
@@ -65,8 +110,19 @@ function(vek_add_fuzz_replay name)
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
   endif()
   target_link_libraries(${name} PRIVATE vek_options ${F_LIBS})
+  vek_link_sanitizer_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
-  if(NOT VEK_FUZZ)
+  if(VEK_FUZZ)
+    # The checked-in corpus is only read: what the run finds goes to a folder of the build, and
+    # an input that crashes is kept beside the harness to reproduce with.
+    set(found "${CMAKE_BINARY_DIR}/fuzz/${name}.found")
+    file(MAKE_DIRECTORY "${found}")
+    add_test(NAME fuzz.${name}
+      COMMAND ${name} -max_total_time=${VEK_FUZZ_SECONDS} -timeout=10
+              -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${name}- ${found} ${F_CORPUS})
+    math(EXPR limit "${VEK_FUZZ_SECONDS} + 120")
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
+  else()
     add_test(NAME fuzz_replay.${name} COMMAND ${name} ${F_CORPUS})
   endif()
 endfunction()

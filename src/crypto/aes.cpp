@@ -30,19 +30,48 @@ constexpr std::uint8_t GfMul(std::uint8_t a, std::uint8_t b)
 
 using ByteTable = std::array<std::uint8_t, 256>;
 
+// Multiplicative inverses from the powers of 3, a generator of the field's multiplicative group:
+// 3^i has the inverse 3^(255 - i). One walk over the group instead of a search per element
+// keeps the constant evaluation within every compiler's step limit.
+constexpr ByteTable MakeFieldInverses()
+{
+    ByteTable power{};
+    std::uint8_t p = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[i] = p;
+        p = static_cast<std::uint8_t>(p ^ Xtime(p)); // p * 3
+    }
+    ByteTable inv{};
+    inv[power[0]] = 1;
+    for (int i = 1; i < 255; ++i) {
+        inv[power[i]] = power[255 - i];
+    }
+    return inv;
+}
+
+constexpr ByteTable kFieldInverse = MakeFieldInverses();
+
+// Checks the table against plain multiplication, which also proves that 3 generates the group.
+constexpr bool AreFieldInverses(const ByteTable& inv)
+{
+    if (inv[0] != 0) {
+        return false;
+    }
+    for (int x = 1; x < 256; ++x) {
+        if (GfMul(static_cast<std::uint8_t>(x), inv[x]) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(AreFieldInverses(kFieldInverse));
+
 // The S-box: the multiplicative inverse followed by the affine map of the standard.
 constexpr ByteTable MakeSbox()
 {
     ByteTable s{};
     for (int x = 0; x < 256; ++x) {
-        std::uint8_t inv = 0;
-        for (int y = 1; y < 256 && x != 0; ++y) {
-            if (GfMul(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == 1) {
-                inv = static_cast<std::uint8_t>(y);
-                break;
-            }
-        }
-        std::uint8_t b = inv;
+        std::uint8_t b = kFieldInverse[x];
         std::uint8_t r = 0x63;
         for (int i = 0; i < 5; ++i) {
             r ^= b;

@@ -2,7 +2,6 @@
 #include "platform/replace_file.h"
 
 #include "platform/secure_random.h"
-
 #include "platform/unique_fd.h"
 
 #include <cerrno>

@@ -1,10 +1,10 @@
 // The settings object; see ini.h.
 #include "client/session/ini.h"
 
-#include "platform/registry_values.h"
 #include "client/session/settings.h"
-#include "common/text/text_utils.h"
 #include "common/identity/version_info.h"
+#include "common/text/text_utils.h"
+#include "platform/registry_values.h"
 
 #include <ctime>
 

@@ -4,9 +4,9 @@
 // the object's current session.
 #pragma once
 
+#include "client/session/session_values.h"
 #include "common/time/time_zone_record.h"
 #include "platform/registry_store.h"
-#include "client/session/session_values.h"
 
 #include <cstdint>
 #include <functional>

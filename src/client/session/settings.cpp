@@ -1,11 +1,11 @@
 // Key rule, sessions and the program's settings object; see settings.h.
 #include "client/session/settings.h"
 
-#include "common/time/host_time.h"
-#include "platform/registry_values.h"
-#include "common/text/text_utils.h"
 #include "client/session/upgrade.h"
 #include "common/identity/version_info.h"
+#include "common/text/text_utils.h"
+#include "common/time/host_time.h"
+#include "platform/registry_values.h"
 
 #include <memory>
 

@@ -6,9 +6,9 @@
 //       Sessions\<session>                      the session values; DefaultACLs
 #pragma once
 
+#include "client/session/ini.h"
 #include "common/identity/app_record.h"
 #include "common/identity/key_paths.h"
-#include "client/session/ini.h"
 #include "common/window/message_service.h"
 
 #include <optional>

@@ -12,10 +12,10 @@ namespace vek::comm {
 void FillCommStatus(const TcpPort& p, TCommStatus& status)
 {
     status.Ecode = static_cast<std::int16_t>(p.ecode);
-    status.ReadStatus = p.readStatus;
-    status.WriteStatus = p.writeStatus;
-    status.OpenStatus = p.openStatus;
-    status.ConnStatus = p.connStatus;
+    status.ReadStatus = static_cast<std::uint16_t>(p.readStatus);
+    status.WriteStatus = static_cast<std::uint16_t>(p.writeStatus);
+    status.OpenStatus = static_cast<std::uint16_t>(p.openStatus);
+    status.ConnStatus = static_cast<std::uint16_t>(p.connStatus);
     status.Detail = static_cast<std::uint16_t>(p.detail);
     const auto line = [](std::uint32_t code) {
         return std::string(Left(ErrorText(static_cast<std::uint16_t>(code), ""), 254));

@@ -51,9 +51,9 @@ void RecordTimeout(TcpPort& p)
         if (c.state != p.state)
             continue;
         if (c.word == Word::Conn)
-            p.connStatus = 2;
+            p.connStatus = ConnStatus::TimedOut;
         else if (c.word == Word::Write)
-            p.writeStatus = 2;
+            p.writeStatus = WriteStatus::TimedOut;
         if (c.state == ts_hb_r) {
             SetError(p, 0, c.ecode, c.detail, "Heartbeat Timeout,contact your technical support.");
             Trace(p, 1,
@@ -115,15 +115,15 @@ bool TcpComplete(TcpPort& p)
 
 bool TcpHeartBeat(TcpPort& p)
 {
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     ResetTimer(p);
     if (p.state != ts_ready)
         return false;
     // Running before the event is raised: a reply that is already waiting ends the exchange
     // inside this call, and must not be reported as running afterwards.
-    p.connStatus = 1;
+    p.connStatus = ConnStatus::Running;
     if (!TcpCheck(p, ev_hbeat)) {
-        p.connStatus = 4;
+        p.connStatus = ConnStatus::StartingOrFailed;
         return false;
     }
     return true;

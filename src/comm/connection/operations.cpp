@@ -46,7 +46,7 @@ bool RefuseProcessName(TcpPort& p, const char* name)
     SetError(p, 0, code::LE_Param, code::VCERR_INVALID_PROCESS,
              Cat("Invalid process name=", Left(name ? name : "", 59),
                  ",contact your system administrator."));
-    p.openStatus = 4;
+    p.openStatus = OpenStatus::Failed;
     return false;
 }
 
@@ -56,7 +56,7 @@ bool TcpConnect(TcpPort& p, std::uint16_t handle)
 {
     p.handle = handle;
     p.tracePrefix = std::string(Left(Cat(handle, ','), 20));
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     if (p.state != ts_init)
         return false;
     if (!CurrentConnector().Open(p))
@@ -84,7 +84,7 @@ bool TcpConnect(TcpPort& p, std::uint16_t handle)
         p.transport.reset();
         return false;
     }
-    p.connStatus = 1;
+    p.connStatus = ConnStatus::Running;
     ResetTimer(p);
     if (p.traceLevel >= 1)
         Trace(p, 1,
@@ -95,7 +95,7 @@ bool TcpConnect(TcpPort& p, std::uint16_t handle)
 
 bool TcpVerifyUser(TcpPort& p, const char* user, const char* password)
 {
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     ResetTimer(p);
     CopyCut(p.info.UserName, sizeof p.info.UserName, user ? user : "");
     if (!CheckUserName(user) || !password || strnlen(password, 9) > 8) {
@@ -106,17 +106,17 @@ bool TcpVerifyUser(TcpPort& p, const char* user, const char* password)
     const std::size_t len = BuildVerifyUser(p.sendBuf, user, password, NextSeq(p));
     if (!StartStep(p, len, ev_vusr_s))
         return false;
-    p.connStatus = 1;
+    p.connStatus = ConnStatus::Running;
     return true;
 }
 
 bool TcpOpen(TcpPort& p, const char* process, int mode)
 {
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     ResetTimer(p);
     if (mode != 0 && mode != 1) {
         SetError(p, 0, code::LE_Param, 0, {});
-        p.openStatus = 4;
+        p.openStatus = OpenStatus::Failed;
         return false;
     }
     // The request's field holds 48 characters and a NUL.
@@ -128,28 +128,28 @@ bool TcpOpen(TcpPort& p, const char* process, int mode)
         TraceCheckFailed(p, "TcpOpen TcpCheck Failed");
         return false;
     }
-    p.openStatus = 1;
-    p.connStatus = 1;
+    p.openStatus = OpenStatus::Running;
+    p.connStatus = ConnStatus::Running;
     return true;
 }
 
 bool TcpClose(TcpPort& p)
 {
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     ResetTimer(p);
     const std::size_t len = BuildClose(p.sendBuf, NextSeq(p));
     if (!StartStep(p, len, ev_csvr_s)) {
         TraceCheckFailed(p, "TCPClose TCpCheck Failed");
         return false;
     }
-    p.openStatus = 1;
-    p.connStatus = 1;
+    p.openStatus = OpenStatus::Running;
+    p.connStatus = ConnStatus::Running;
     return true;
 }
 
 bool TcpNewProcess(TcpPort& p, const char* startupText)
 {
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     p.npDescriptor.clear();
     ResetTimer(p);
     // The request's field holds 49 characters and a NUL.
@@ -162,14 +162,14 @@ bool TcpNewProcess(TcpPort& p, const char* startupText)
         TraceCheckFailed(p, "TcpNewProcess:TcpCheck Failed");
         return false;
     }
-    p.openStatus = 1;
-    p.connStatus = 1;
+    p.openStatus = OpenStatus::Running;
+    p.connStatus = ConnStatus::Running;
     return true;
 }
 
 bool TcpServerListSend(TcpPort& p, int first, int count)
 {
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     ResetTimer(p);
     const std::size_t len = BuildServerList(p.sendBuf, static_cast<std::uint16_t>(first),
                                             static_cast<std::uint16_t>(count), NextSeq(p));
@@ -177,7 +177,7 @@ bool TcpServerListSend(TcpPort& p, int first, int count)
         TraceCheckFailed(p, "TcpServerListSend TcpCheck Failed");
         return false;
     }
-    p.connStatus = 1;
+    p.connStatus = ConnStatus::Running;
     return true;
 }
 
@@ -248,7 +248,7 @@ bool TcpWrite(TcpPort& p, const void* message, int length, BodyCipher* cipher)
         SetError(p, 0, code::LE_Range, p.detail,
                  "VEK application error, contact VEK technical support.");
         Trace(p, 1, Cat("Error=", code::LE_Range, " Range Error, Length=", length, " Tcpwrite"));
-        p.writeStatus = 4;
+        p.writeStatus = WriteStatus::Refused;
         return false;
     }
     p.msgLen = length;
@@ -265,10 +265,10 @@ bool TcpWrite(TcpPort& p, const void* message, int length, BodyCipher* cipher)
         cipher->Encrypt(std::span<std::uint8_t>(p.msgBuf).subspan(
             kHeaderSize, static_cast<std::size_t>(length) - kHeaderSize));
     if (!TcpCheck(p, ev_write)) {
-        p.writeStatus = 4;
+        p.writeStatus = WriteStatus::Refused;
         return false;
     }
-    p.writeStatus = 1;
+    p.writeStatus = WriteStatus::Running;
     return true;
 }
 
@@ -276,14 +276,14 @@ bool TcpRead(TcpPort& p, void* dest, std::uint16_t offset, std::uint16_t length)
 {
     if (p.state == ts_ready)
         SetError(p, 0, 0, 0, {});
-    p.readStatus = 4;
+    p.readStatus = ReadStatus::RunningOrFailed;
     if (!TcpCheck(p, ev_read))
         return false;
     if (offset < p.maxMsg) {
         const int n = std::clamp(p.receivedM - offset, 0, static_cast<int>(length));
         if (n > 0 && dest)
             std::memcpy(dest, p.msgBuf.data() + offset, static_cast<std::size_t>(n));
-        p.readStatus = 0;
+        p.readStatus = ReadStatus::Read;
         return true;
     }
     SetError(p, 0, code::LE_Range, code::VCERR_READ_OFFSET,
@@ -298,7 +298,7 @@ bool TcpGetText(TcpPort& p, std::uint16_t offset, char* dest, std::uint16_t room
 {
     if (p.state == ts_ready)
         SetError(p, 0, 0, 0, {});
-    p.readStatus = 4;
+    p.readStatus = ReadStatus::RunningOrFailed;
     if (!TcpCheck(p, ev_read)) {
         CopyCut(dest, room, {});
         return false;
@@ -318,10 +318,10 @@ bool TcpGetText(TcpPort& p, std::uint16_t offset, char* dest, std::uint16_t room
     }
     const auto* text = reinterpret_cast<const char*>(p.msgBuf.data() + offset);
     if (!CopyCut(dest, room, text)) {
-        p.readStatus = 3;
+        p.readStatus = ReadStatus::TextCut;
         return false;
     }
-    p.readStatus = 0;
+    p.readStatus = ReadStatus::Read;
     return true;
 }
 

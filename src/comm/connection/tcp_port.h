@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DavUvavX.h"
+#include "comm/connection/status_words.h"
 #include "comm/packet/gw_header.h"
 #include "comm/packet/server_list.h"
 #include "comm/state_machine/fsm.h"
@@ -73,7 +74,10 @@ struct TcpPort {
 
     // Error fields.
     std::int32_t winsockError = 0, ecode = 0, detail = 0;
-    std::uint16_t readStatus = 0, writeStatus = 0, openStatus = 6, connStatus = 0;
+    ReadStatus readStatus = ReadStatus::Read;
+    WriteStatus writeStatus = WriteStatus::ReplyComplete;
+    OpenStatus openStatus = OpenStatus::Closed;
+    ConnStatus connStatus = ConnStatus::Done;
     std::string errorMessage;
 
     std::optional<ServerList> serverList;

@@ -2,8 +2,8 @@
 // the key agreement, and the session cipher that the message path runs on it.
 #pragma once
 
-#include "crypto/crypt_context.h"
 #include "comm/crypt/body_cipher.h"
+#include "crypto/crypt_context.h"
 
 #include <memory>
 

@@ -14,6 +14,9 @@ using namespace vek::comm;
 
 namespace {
 
+// What COM_Init_Tcp gives when the connect could not start; the error table has no row for it.
+constexpr std::uint16_t kConnectNotStarted = 26;
+
 std::array<std::uint8_t, 4096> writeBuf{};
 std::uint16_t writeUsed = 0;
 
@@ -64,7 +67,7 @@ uint16_t COM_Init_Tcp(const ComInitParams* params, VC_HANDLE* handle)
         if (!VC_Connect(config.c_str(), VC_COMTYPE_TCP, handle))
             return *handle == VC_NO_PORT_MEMORY    ? code::LE_Call_failed
                    : *handle == VC_NO_MORE_HANDLES ? code::LE_NoMoreHandles
-                                                   : 26;
+                                                   : kConnectNotStarted;
         Wait(*handle);
         if (const std::uint16_t e = Ecode(*handle))
             return e;

@@ -4,9 +4,9 @@
 // library's settings in force when the context is made; the encryption switch is one flag for
 // every connection of the process.
 #include "DavUvavX.h"
-#include "crypto/key_agreement.h"
 #include "comm/crypt/key_context.h"
 #include "comm/exports/on_port.h"
+#include "crypto/key_agreement.h"
 
 using namespace vek::comm;
 namespace crypto = vek::crypto;

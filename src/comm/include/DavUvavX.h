@@ -293,22 +293,84 @@ DAVUVAVX_API int32_t SetTrace(void);
 DAVUVAVX_API int32_t ReSetTrace(void);
 
 /* ---- Synchronous family: one call per step, waiting inside --------------------------------
- * Results are 0 for success (or a step still running) and otherwise an error code. */
+ * These run the steps above and poll VC_Complete themselves, every tenth of a second, until the
+ * step has ended; a call blocks for as long as its steps take, up to the configured time-out.
+ * Results are 0 for success (from Com_Check: a step still running) and otherwise an error code,
+ * mostly the Ecode a failed step left in the status record (VC_Error reads the rest), 23 for a
+ * handle that is not taken, and 1 when the library failed inside. One write buffer of 4096
+ * bytes serves the whole process, whatever handle is passed. */
 
+/* Connects with the configuration params->ConfigName names (as for VC_Connect), creates the
+ * process of params->StartupText (as VC_NewProcess), waiting for both steps, then starts opening
+ * that process as requester (as VC_OpenReq): poll Com_Check until it gives 16. The texts are cut
+ * to their fields (80 and 32 characters). *handle gets the slot, or a code 9996-9999 of
+ * VC_Connect. Result 0 once the open has started; 1 for a NULL argument or when the connection
+ * record could not be made; 22 when all 16 slots are taken; 26 when the connect could not start
+ * (a slot kept then holds the failure); otherwise the Ecode of the failed connect or new-process
+ * step, or of the refused open. After a failure with a slot kept, the status record holds the
+ * error until VC_Disconnect and VC_Complete free the slot. */
 DAVUVAVX_API uint16_t COM_Init_Tcp(const ComInitParams* params, VC_HANDLE* handle);
+
+/* Polls the current step once, as VC_Complete. Result 0 while it runs; 16 when it has ended
+ * without error; 23 for a handle that is not taken; otherwise the step's Ecode, and then its
+ * WriteStatus and ReadStatus words are copied to *writeStatus and *readStatus (either may be
+ * NULL). In the other cases both are left alone. */
 DAVUVAVX_API uint16_t Com_Check(VC_HANDLE handle, int32_t* writeStatus, int32_t* readStatus);
+
+/* Closes the open server process (as VC_Close) and waits, then drops the connection and frees
+ * the slot (as VC_Disconnect and VC_Complete). Result 0 when both succeeded. A close that is
+ * refused or fails gives its Ecode and leaves the connection and its slot, the error in the
+ * status record. A drop that fails gives the record's Ecode; the slot is marked and the next
+ * VC_Complete frees it. */
 DAVUVAVX_API uint16_t Com_Done(VC_HANDLE handle);
+
+/* As Com_Done, but a drop that fails still counts as success: once the close has succeeded the
+ * slot is freed and the result is 0. A failed close is reported as by Com_Done. */
 DAVUVAVX_API uint16_t Com_Abort(VC_HANDLE handle);
+
+/* Kept for old clients: does nothing and returns 0. */
 DAVUVAVX_API uint16_t Com_Cancel(void);
+
+/* Starts a new request in the write buffer: all 4096 bytes zeroed, then the 3 bytes at header
+ * (when not NULL) copied to its start; the request is 3 bytes long. The handle is not read.
+ * Result 0; no status record changes. */
 DAVUVAVX_API uint16_t Com_WrtBufInit(VC_HANDLE handle, const void* header);
+
+/* Copies `length` bytes of data to `offset` of the write buffer; the request grows to end
+ * there when it ended before, and bytes never written stay zero. NULL data copies nothing but
+ * still grows the request. The handle is not read. Result 0, or 25 with nothing changed when
+ * offset + length passes the 4096 bytes; no status record changes. */
 DAVUVAVX_API uint16_t Com_WrtBufAdd(VC_HANDLE handle, const void* data, uint16_t offset,
                                     uint16_t length);
+
+/* Starts sending the request of the write buffer (as VC_Write) and returns at once: poll
+ * Com_Check until it gives 16, then read the reply. Result 0 when the write has started,
+ * otherwise the Ecode of the refusal (25 for a request longer than the configured Max_Msg). */
 DAVUVAVX_API uint16_t Com_WriteRead(VC_HANDLE handle);
+
+/* Copies the first 6 bytes of the received reply (fewer when it is shorter) to dest, as
+ * VC_Read. Result 0, or the Ecode the refused read left in the status record. */
 DAVUVAVX_API uint16_t Com_RdBufGetHdr(VC_HANDLE handle, void* dest);
+
+/* Copies up to `length` bytes of the received reply from `offset` (none past its end) to dest,
+ * as VC_Read. Result 0, or the Ecode the refused read left (25 for an offset at or beyond
+ * Max_Msg). */
 DAVUVAVX_API uint16_t Com_RdBufGetData(VC_HANDLE handle, void* dest, uint16_t offset,
                                        uint16_t length);
+
+/* Copies the text at `offset` of the received reply to dest, up to and with its NUL; a text
+ * that runs to the reply's end is NUL-terminated there. dest needs room for the reply's length
+ * minus offset, plus 1. While no reply is held (the connection is not ready) dest gets an empty
+ * text. Result 0, or the Ecode in the status record: NULL dest copies nothing, and a read that
+ * is refused part-way leaves the text copied so far without its NUL. */
 DAVUVAVX_API uint16_t Com_RdBufGetString(VC_HANDLE handle, char* dest, uint16_t offset);
+
+/* Writes text as one trace line of type 1 to the library's trace file, as UT_Dump; nothing
+ * while tracing is off (the configuration of the last VC_Connect decides). Result 0, also when
+ * the line could not be written. */
 DAVUVAVX_API uint16_t Com_LogMessage(const char* text);
+
+/* The library version, as VC_Version: 4. */
 DAVUVAVX_API uint16_t Com_GetVersion(void);
 
 #ifdef __cplusplus

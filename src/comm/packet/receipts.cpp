@@ -127,12 +127,12 @@ Receipt ParseConnectReply(TcpPort& p, std::span<const std::uint8_t> packet)
         bad = true;
     }
     if (bad) {
-        p.connStatus = 4;
+        p.connStatus = ConnStatus::StartingOrFailed;
         return Frame(p, code::VCERR_CONNRPY_FMT, " Connect Rpy Format Error");
     }
     if (h.errCode != 0) {
         HostCodes(p, packet, true);
-        p.connStatus = 4;
+        p.connStatus = ConnStatus::StartingOrFailed;
         return Receipt::Refused;
     }
     p.gwProcess = FieldText(packet.subspan(22, 8));
@@ -151,14 +151,14 @@ Receipt ParseConnectReply(TcpPort& p, std::span<const std::uint8_t> packet)
                   ",Tcp Packet Size used=", p.packetSize));
     }
     CopyCut(p.info.GwSystem, 10, p.gwSystem);
-    p.connStatus = 0;
+    p.connStatus = ConnStatus::Done;
     return Receipt::Accepted;
 }
 
 Receipt ParseVerifyReply(TcpPort& p, std::span<const std::uint8_t> packet)
 {
     const GwHeader h = ReadHeader(packet);
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     if (h.service == kSvcError)
         return ParseErrorReply(p, packet);
     if (!IsReply(h, kSvcVerifyReply, kVerifyReplyLen))
@@ -168,14 +168,14 @@ Receipt ParseVerifyReply(TcpPort& p, std::span<const std::uint8_t> packet)
                  Cat("Logon Failed.  Host err detail=", h.errDetail));
         return Receipt::Refused;
     }
-    p.connStatus = 0;
+    p.connStatus = ConnStatus::Done;
     return Receipt::Accepted;
 }
 
 Receipt ParseCloseReply(TcpPort& p, std::span<const std::uint8_t> packet)
 {
     const GwHeader h = ReadHeader(packet);
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     if (h.service == kSvcError)
         return ParseErrorReply(p, packet);
     if (h.service == kSvcWarning)
@@ -186,7 +186,7 @@ Receipt ParseCloseReply(TcpPort& p, std::span<const std::uint8_t> packet)
         HostCodes(p, packet, true);
         return Receipt::Refused;
     }
-    p.connStatus = 0;
+    p.connStatus = ConnStatus::Done;
     return Receipt::Accepted;
 }
 
@@ -194,12 +194,12 @@ Receipt ParseNewProcessReply(TcpPort& p, std::span<const std::uint8_t> packet)
 {
     const GwHeader h = ReadHeader(packet);
     if (h.service == kSvcError || h.service == kSvcWarning) {
-        p.connStatus = 4;
+        p.connStatus = ConnStatus::StartingOrFailed;
         HostCodes(p, packet, true);
         return h.service == kSvcWarning ? Receipt::Warning : Receipt::Refused;
     }
     if (!IsReply(h, kSvcNewProcessReply, kNewProcessReplyLen)) {
-        p.connStatus = 4;
+        p.connStatus = ConnStatus::StartingOrFailed;
         Frame(p, code::VCERR_NEWPROCESS_RPY_FMT,
               Cat("Error=", code::LE_Frame, " Error Detail=", code::VCERR_NEWPROCESS_RPY_FMT,
                   " NewProcess Rpy Format Error"));
@@ -220,7 +220,7 @@ Receipt ParseServerListReply(TcpPort& p, std::span<const std::uint8_t> packet, b
 {
     more = false;
     const GwHeader h = ReadHeader(packet);
-    p.connStatus = 4;
+    p.connStatus = ConnStatus::StartingOrFailed;
     if (h.service == kSvcError)
         return ParseErrorReply(p, packet);
     if (h.service == kSvcWarning)
@@ -254,7 +254,7 @@ Receipt ParseServerListReply(TcpPort& p, std::span<const std::uint8_t> packet, b
         return formatError();
     list.Append(packet.subspan(kServerListReplyHead), count);
     more = first + count - 1 < total && list.held() < list.total();
-    p.connStatus = 0;
+    p.connStatus = ConnStatus::Done;
     return Receipt::Accepted;
 }
 

@@ -1,9 +1,9 @@
 // The library's own settings object; see lib_settings.h.
 #include "comm/settings/lib_settings.h"
 
-#include "platform/registry_values.h"
 #include "common/identity/key_paths.h"
 #include "platform/registry_store.h"
+#include "platform/registry_values.h"
 
 #include <string_view>
 

@@ -128,7 +128,7 @@ Step DoHbR(TcpPort& p)
     const std::uint16_t service = ReadHeader(packet).service;
     Event ev = ev_error;
     if (service == kSvcHeartBeatReply) {
-        p.connStatus = 0;
+        p.connStatus = ConnStatus::Done;
         ResetTimerMax(p);
         ev = ev_done;
     } else if (service == kSvcError) {
@@ -167,14 +167,14 @@ Step DoRcvpC(TcpPort& p)
 
 Step DoRcvmC(TcpPort& p)
 {
-    if (p.openStatus == 1 && p.writeStatus == 1)
+    if (p.openStatus == OpenStatus::Running && p.writeStatus == WriteStatus::Running)
         return Raise(ev_error);
-    if (p.openStatus == 1)
-        p.openStatus = 5;
-    if (p.writeStatus == 1)
-        p.writeStatus = 0;
-    if (p.connStatus == 1)
-        p.connStatus = 0;
+    if (p.openStatus == OpenStatus::Running)
+        p.openStatus = OpenStatus::Opened;
+    if (p.writeStatus == WriteStatus::Running)
+        p.writeStatus = WriteStatus::ReplyComplete;
+    if (p.connStatus == ConnStatus::Running)
+        p.connStatus = ConnStatus::Done;
     ResetTimerMax(p);
     return kNothing;
 }
@@ -182,8 +182,8 @@ Step DoRcvmC(TcpPort& p)
 Step DoError(TcpPort& p)
 {
     p.info.Alive = 0;
-    if (p.openStatus == 1)
-        p.openStatus = 4;
+    if (p.openStatus == OpenStatus::Running)
+        p.openStatus = OpenStatus::Failed;
     // Every way into the failed state must leave a code, or the poll would report success.
     if (p.ecode == 0)
         SetError(p, 0, code::LE_Call_failed, code::VCERR_INTERNAL,
@@ -264,7 +264,7 @@ Step RunAction(TcpPort& p, Action action, State before, Event ev)
     case do_csvr_r:
         return TakeReply(p, [&p](auto pkt) { return Outcome(ParseCloseReply(p, pkt), ev_csvr_c); });
     case do_csvr_c:
-        p.openStatus = 6;
+        p.openStatus = OpenStatus::Closed;
         ResetTimerMax(p);
         return kNothing;
     case do_rcv:
@@ -287,8 +287,8 @@ Step RunAction(TcpPort& p, Action action, State before, Event ev)
     case do_error:
         return DoError(p);
     case do_warn:
-        if (p.openStatus == 1)
-            p.openStatus = 4;
+        if (p.openStatus == OpenStatus::Running)
+            p.openStatus = OpenStatus::Failed;
         ResetTimerMax(p);
         return kNothing;
     case do_notdone:

@@ -1,7 +1,6 @@
 // Version information; see version_info.h.
 #include "common/identity/version_info.h"
 
-
 namespace vek::common {
 
 namespace {

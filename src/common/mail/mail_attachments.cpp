@@ -1,9 +1,9 @@
 // Private attachment copies for the mail composer; see mail_attachments.h.
 #include "common/mail/mail_attachments.h"
 
+#include "common/text/text_utils.h"
 #include "platform/safe_path.h"
 #include "platform/unique_fd.h"
-#include "common/text/text_utils.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // The desktop's mail programs from its desktop entries and xdg-mime; see mail_clients.h.
 #include "common/mail/mail_clients.h"
 
+#include "common/text/text_utils.h"
 #include "platform/child_process.h"
 #include "platform/safe_path.h"
-#include "common/text/text_utils.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -177,7 +177,8 @@ bool DefaultMailClient(std::string& id, bool write)
     platform::ChildOptions options;
     options.captureOutput = true;
     options.maxOutput = 4096;
-    const platform::ChildResult run = platform::RunChild({"xdg-mime", "query", "default", kMailtoType}, options);
+    const platform::ChildResult run =
+        platform::RunChild({"xdg-mime", "query", "default", kMailtoType}, options);
     if (!run.Succeeded())
         return false;
     const std::string firstLine = run.output.substr(0, run.output.find('\n'));

@@ -1,10 +1,10 @@
 // The print frame around the windows' page-printing callbacks; see form_printing.h.
 #include "common/ui/form_printing.h"
 
-#include "common/window/silent_abort.h"
 #include "common/ui/dialog_font.h"
 #include "common/ui/printer_list.h"
 #include "common/ui/progress_dialog.h"
+#include "common/window/silent_abort.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -3,9 +3,9 @@
 // the choice of the current printer.
 #pragma once
 
-#include "common/window/message_service.h"
 #include "common/print/print_status.h"
 #include "common/ui/printer_job.h"
+#include "common/window/message_service.h"
 
 #include <QRect>
 #include <functional>

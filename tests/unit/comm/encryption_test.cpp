@@ -1,10 +1,10 @@
 // Encrypted traffic through the exported functions: the test plays the gateway's side of the
 // key agreement with OpenSSL's big numbers and encrypts and decrypts message bodies with the
 // OpenSSL oracle, so that both ends share nothing but the protocol.
-#include "crypto/crypto_settings.h"
 #include "comm/crypt/key_context.h"
-#include "fake_gateway.h"
 #include "comm/handle_table.h"
+#include "crypto/crypto_settings.h"
+#include "fake_gateway.h"
 #include "unit/crypto/openssl_oracle.h"
 
 #include <gtest/gtest.h>

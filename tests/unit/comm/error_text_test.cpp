@@ -268,10 +268,10 @@ TEST(CommStatus, TextIsComposedFromTheErrorFields)
 TEST(CommStatus, CopiesTheStatusWords)
 {
     TcpPort p;
-    p.readStatus = 3;
-    p.writeStatus = 2;
-    p.openStatus = 5;
-    p.connStatus = 4;
+    p.readStatus = ReadStatus::TextCut;
+    p.writeStatus = WriteStatus::TimedOut;
+    p.openStatus = OpenStatus::Opened;
+    p.connStatus = ConnStatus::StartingOrFailed;
     const TCommStatus s = Fill(p);
     EXPECT_EQ(s.ReadStatus, 3);
     EXPECT_EQ(s.WriteStatus, 2);

@@ -1,8 +1,8 @@
 // The library's own settings object: what it reads at load, what it writes back at unload, and
 // that a program without a version record leaves the store alone.
+#include "client/session/settings.h"
 #include "comm/settings/lib_settings.h"
 #include "common/identity/app_record.h"
-#include "client/session/settings.h"
 #include "platform/registry_store.h"
 #include "support/temp_home.h"
 

@@ -1,8 +1,8 @@
 // Mail sent directly: the exact message handed to sendmail, header injection refused, MIME parts
 // that decode back to what was attached, and sendmail's failures.
-#include "platform/child_process.h"
 #include "common/mail/mail_message.h"
 #include "mail_standins.h"
+#include "platform/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,8 @@ TEST(ChildProcess, ArgumentsReachTheProgramUntouched)
 {
     platform::ChildOptions options;
     options.captureOutput = true;
-    const auto run = platform::RunChild({"printf", "%s|", "a b", "$HOME", "*", "; rm -rf x", ""}, options);
+    const auto run =
+        platform::RunChild({"printf", "%s|", "a b", "$HOME", "*", "; rm -rf x", ""}, options);
     EXPECT_TRUE(run.Succeeded());
     EXPECT_EQ(run.output, "a b|$HOME|*|; rm -rf x||");
 }

@@ -1,9 +1,9 @@
 // Remembered passwords: only in the secret store, only when asked for, and a legacy scrambled
 // value moved there once and erased.
-#include "common/password/password_scrambler.h"
 #include "client/session/session_password.h"
-#include "support/fake_secret_store.h"
+#include "common/password/password_scrambler.h"
 #include "settings_fixture.h"
+#include "support/fake_secret_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A private settings store per test, and application records of made-up programs.
 #pragma once
 
-#include "common/identity/app_record.h"
 #include "client/session/ini.h"
+#include "common/identity/app_record.h"
 #include "platform/registry_store.h"
 #include "support/temp_home.h"
 

@@ -2,8 +2,8 @@
 // program's settings object.
 #include "client/session/settings.h"
 #include "common/identity/version_info.h"
-#include "support/recording_messages.h"
 #include "settings_fixture.h"
+#include "support/recording_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the question and its answers, and the start-up that asks it once.
 #include "client/session/settings.h"
 #include "client/session/upgrade.h"
-#include "support/recording_messages.h"
 #include "settings_fixture.h"
+#include "support/recording_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // plain-text rendering through the print frame (read back from the PDF), its Copy Window command
 // puts the text and the escaped HTML rendering on the clipboard.
 #include "common/text/html_format.h"
-#include "common/window/silent_abort.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/progress_dialog.h"
+#include "common/window/silent_abort.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
-// One offscreen QApplication for every Qt test of this executable.
+// One offscreen QApplication for every Qt test of the executable that links this object; the
+// offscreen platform unless the caller chose another (for example xcb, to watch a test).
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[16] = "vek_common_qt";
+    char name_[16] = "vek_qt_test";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };

@@ -1,0 +1,17 @@
+// Sanitizer settings built into every sanitized test executable, so that a fault stops the test
+// with a stack trace however it is started: by ctest with or without a preset, or by hand. An
+// ASAN_OPTIONS, UBSAN_OPTIONS or LSAN_OPTIONS in the environment still takes precedence.
+
+extern "C" {
+
+__attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=1";
+}
+
+__attribute__((visibility("default"), used)) const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+} // extern "C"
