@@ -4,6 +4,7 @@
 // decides from its own session who may change whose password.
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/pwd_change_messages.h"
+#include "client/wizard/wizard_loops.h"
 #include "road_fixture.h"
 
 #include <string>
@@ -217,6 +218,48 @@ TEST_F(PwdChange, TheHostDecidesWhoMayChangeWhomFromItsOwnSession)
         TearDown();
         serv.reset();
     }
+}
+
+TEST_F(PwdChange, TheWizardsLoopsChangeThreeSystemsWithALogonAndAMismatchRetry)
+{
+    StartAs("SUPER.OPER", "homepw");
+    prompts.passwords = {"nodepw2"};
+    messages.answers = {vek::common::MessageAnswer::Yes}; // retry the mismatch
+    const TPwdChangeRecord r = Record(kPlain, "fresh44");
+    SessionPwdChangeSender sender(*session);
+
+    std::vector<ResultRow> rows = FillSystemList({"\\HOME", "\\SYS2", "\\SYS3"});
+    PrepareVerifyRows(rows);
+    RunVerify(rows, sender, r, kMsgValidate, busy, {});
+    std::vector<std::string> verified;
+    for (const ResultRow& row : rows)
+        verified.push_back(std::string(row.StatusText()) + " " + row.description);
+    EXPECT_EQ(verified,
+              (std::vector<std::string>{
+                  "Success Password would be successfully changed.",
+                  "Failure User PLAIN.USER has a different ID on \\SYS2 (003,008)",
+                  "Success Password would be successfully changed, if not in password history."}));
+
+    PrepareProgressRows(rows);
+    RunProgress(rows, sender, r, kMsgChange, busy, messages, {});
+    std::vector<std::string> changed;
+    for (const ResultRow& row : rows)
+        changed.push_back(std::string(row.StatusText()) + " " + row.description);
+    EXPECT_EQ(changed,
+              (std::vector<std::string>{"Success Password of PLAIN.USER changed on \\HOME",
+                                        "Success Password of PLAIN.USER changed on \\SYS2",
+                                        "Success Password of PLAIN.USER changed on \\SYS3"}));
+    EXPECT_EQ(messages.shown(),
+              std::vector<std::string>{"User ID Mismatch Error: User PLAIN.USER has a different ID "
+                                       "on \\SYS2 (003,008)  Do you still want to make the "
+                                       "password change?"});
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Korvane Logon \\SYS2"});
+    EXPECT_EQ(Requests(),
+              (std::vector<std::string>{"1 ", "7006 \\HOME", "7011 \\HOME", "7011 \\SYS2",
+                                        "1 \\SYS2", "7011 \\SYS2", "7011 \\SYS3", "7001 \\HOME",
+                                        "7001 \\SYS2", "7001 \\SYS2", "7001 \\SYS3"}));
+    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_FALSE(TranscriptHolds("fresh44"));
 }
 
 } // namespace
