@@ -5,11 +5,11 @@
 #include "client/session/host_header.h"
 #include "client/wizard/wizard_loops.h"
 #include "platform/byte_order.h"
+#include "scripted_sender.h"
 #include "serv_fixture.h"
 #include "support/recording_messages.h"
 
 #include <gtest/gtest.h>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,49 +19,10 @@ using namespace vek::wizard;
 using vek::common::MessageAnswer;
 using vek::common::MessageButtons;
 using vek::common::MessageIcon;
+using vek::test::Failed;
+using vek::test::Ok;
 using vek::test::RecordingMessages;
-
-TPwdChangeReply Ok(bool safeguard = true, bool history = false, std::string message = "")
-{
-    TPwdChangeReply r;
-    r.ok = true;
-    r.safeguardRunning = safeguard;
-    r.historyNotChecked = history;
-    r.messageText = std::move(message);
-    return r;
-}
-
-TPwdChangeReply Failed(std::string error, std::string message = "")
-{
-    TPwdChangeReply r;
-    r.errorText = std::move(error);
-    r.messageText = std::move(message);
-    return r;
-}
-
-// Answers each system's sends in turn and records what was sent.
-class ScriptedSender final : public PwdChangeSender {
-public:
-    std::map<std::string, std::vector<TPwdChangeReply>> replies;
-    std::vector<std::string> sent; // "code node suppress"
-    vek::common::TBusyState* busy = nullptr;
-
-    TPwdChangeReply Send(const TPwdChangeRecord& record, std::uint16_t code, std::string_view node,
-                         bool forceSuppress) override
-    {
-        sent.push_back(std::to_string(code) + " " + std::string(node) +
-                       (forceSuppress || record.Suppress() ? " suppress" : ""));
-        if (busy != nullptr) {
-            EXPECT_TRUE(busy->IsBusy()); // every request runs inside the loop's busy period
-        }
-        auto& queue = replies[std::string(node)];
-        if (queue.empty())
-            return Ok();
-        TPwdChangeReply r = queue.front();
-        queue.erase(queue.begin());
-        return r;
-    }
-};
+using vek::test::ScriptedSender;
 
 std::string Row(const ResultRow& row)
 {

@@ -3,6 +3,7 @@
 // passwords, the summary, the record) and the welcome page's Next.
 #include "client/session/host_header.h"
 #include "client/wizard/wizard_pages.h"
+#include "scripted_sender.h"
 #include "support/recording_messages.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,7 @@ using vek::common::MessageAnswer;
 using vek::common::MessageButtons;
 using vek::common::MessageIcon;
 using vek::test::RecordingMessages;
-
-TLogonIdentity Logon(const std::string& name, bool alias, std::uint8_t group, std::uint8_t user,
-                     std::vector<std::string> features = {})
-{
-    TLogonIdentity id;
-    std::copy(name.begin(), name.end(), id.nameRaw.begin());
-    const std::string system = "\\HOME";
-    std::copy(system.begin(), system.end(), id.systemRaw.begin());
-    id.aliasWord = {0, static_cast<std::uint8_t>(alias ? 1 : 0)}; // as the host sent it
-    id.group = group;
-    id.user = user;
-    id.features = std::move(features);
-    return id;
-}
+using vek::test::TestLogon;
 
 // The record's first password field as text; the second must hold the same.
 std::string PasswordOf(const TPwdChangeRecord& record)
@@ -88,7 +76,7 @@ TEST(FirstShow, EachKindOfUserGetsItsCodesRightsAndTexts)
         if (std::string(row.kind).starts_with("level 256"))
             level.levelBytes = {1, 0};
         const TFirstShowView view =
-            ApplyFirstShow(Logon("SUPER.OPER", row.alias, 3, 255), level, false, record);
+            ApplyFirstShow(TestLogon("SUPER.OPER", row.alias, 3, 255), level, false, record);
         EXPECT_EQ(view.pnlAdmin, row.pnlAdmin) << row.kind;
         EXPECT_EQ(view.validateCode, row.validate) << row.kind;
         EXPECT_EQ(view.changeCode, row.change) << row.kind;
@@ -112,7 +100,7 @@ TEST(FirstShow, WithoutA7006ReplyTheRecordStaysZeroAndTheTextsKeepTheirDesign)
     TPwdChangeRecord record;
     record.SetTargetName("OLD");
     const TFirstShowView view =
-        ApplyFirstShow(Logon("SUPER.OPER", false, 3, 255), std::nullopt, true, record);
+        ApplyFirstShow(TestLogon("SUPER.OPER", false, 3, 255), std::nullopt, true, record);
     EXPECT_EQ(view.lblUserID, "USER Guardian ID [003,255]");
     EXPECT_EQ(view.txtUser, "");
     EXPECT_TRUE(view.cmdUserEnabled);
@@ -124,7 +112,7 @@ TEST(FirstShow, WithoutA7006ReplyTheRecordStaysZeroAndTheTextsKeepTheirDesign)
 
 TEST(TargetChoice, TheRecordTakesTheChosenUserAndTheGroupAdministratorStaysInTheGroup)
 {
-    const TLogonIdentity logon = Logon("GRP.ADMIN", false, 3, 1);
+    const TLogonIdentity logon = TestLogon("GRP.ADMIN", false, 3, 1);
     TPwdChangeRecord record;
     ApplyFirstShow(logon, Level(1, false), false, record);
     EXPECT_TRUE(SelectIdModeFor(7011, record, logon).inGroup);
@@ -156,12 +144,13 @@ TEST(TargetChoice, TheRecordTakesTheChosenUserAndTheGroupAdministratorStaysInThe
 TEST(PasswordPage, TheExpireTextDropsTheSafeguardRemarkWhenTheHostListsGE)
 {
     TPwdChangeRecord record;
+    EXPECT_EQ(EnterPasswordPage(TestLogon("A", false, 1, 1, {"XY", "ge"}), record, true, true)
+                  .lblExpirePwd,
+              "Check this to force a change password the next time this user ID and password are "
+              "used.");
     EXPECT_EQ(
-        EnterPasswordPage(Logon("A", false, 1, 1, {"XY", "ge"}), record, true, true).lblExpirePwd,
-        "Check this to force a change password the next time this user ID and password are "
-        "used.");
-    EXPECT_EQ(EnterPasswordPage(Logon("A", false, 1, 1, {"XY"}), record, true, true).lblExpirePwd,
-              kExpireDesignText);
+        EnterPasswordPage(TestLogon("A", false, 1, 1, {"XY"}), record, true, true).lblExpirePwd,
+        kExpireDesignText);
 }
 
 TEST(PasswordPage, TypedPasswordsAreCheckedInOrderWithTheirBoxes)
