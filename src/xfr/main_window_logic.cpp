@@ -7,6 +7,9 @@
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace vek::xfr {
 namespace {
 
@@ -117,9 +120,14 @@ std::string MainWindowLogic::loginFailureText(const FtpStatus& status,
     case FtpError::Connect:
         reason = "No connection to " + server + ": " + said;
         break;
-    case FtpError::Timeout:
-        reason = "The server at " + server + " did not answer in time: " + status.detail;
+    case FtpError::Timeout: {
+        const auto seconds = std::max<long long>(
+            1, std::chrono::duration_cast<std::chrono::seconds>(settings_.options.responseTimeout)
+                   .count());
+        reason = "The server at " + server + " did not answer within " + std::to_string(seconds) +
+                 (seconds == 1 ? " second." : " seconds.");
         break;
+    }
     default:
         reason = "The logon to " + server + " failed: " + said;
         break;

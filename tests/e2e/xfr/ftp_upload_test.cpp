@@ -180,13 +180,9 @@ TEST_F(Upload, ASilentServerIsALogonThatTimesOut)
     FtpOptions quick;
     quick.responseTimeout = std::chrono::milliseconds(1000);
     ok(fields(), {"LOADER.101"}, quick);
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.shown()[0].rfind("Error: Unable to login\n\nThe server at 127.0.0.1 port " +
-                                          std::to_string(peer_->port()) +
-                                          " did not answer in time: ",
-                                      0),
-              0u)
-        << boxes_.shown()[0];
+    EXPECT_EQ(boxes_.shown(),
+              Lines{"Error: Unable to login\n\nThe server at 127.0.0.1 port " +
+                    std::to_string(peer_->port()) + " did not answer within 1 second."});
     EXPECT_TRUE(peer_->commands().empty());
 }
 

@@ -305,7 +305,7 @@ TEST_F(MainWindowTest, FromTheSecondStartTheStatusBarIsRightAboutTheFiles)
     auto w = window(fake, folder);
     w->show();
     EXPECT_EQ(w->flstbxFiles()->selectedItems().size(), 3);
-    EXPECT_EQ(w->statusText(), "");
+    EXPECT_EQ(w->statusText().toStdString(), "");
 }
 
 TEST_F(MainWindowTest, ASilentServerCanBeLeftWithExit)
