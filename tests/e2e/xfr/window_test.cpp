@@ -338,6 +338,37 @@ TEST_F(MainWindowTest, ASilentServerCanBeLeftWithExit)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(MainWindowTest, CancelInTheTransferDialogLeavesNoPartFileOnTheHost)
+{
+    std::ofstream(folder / "BIG.800", std::ios::binary) << std::string(1 << 20, 'x');
+    test::FtpPeer peer(home.root(), {"--subvol", "$DATA.SUB", "--hold-data", "BIG,800"});
+    CurlFtpSession ftp({});
+    auto w = window(ftp, folder);
+    w->show();
+    Fill(*w, "127.0.0.1", peer.port());
+    bool cancelled = false;
+    std::function<void()> cancelWhenHeld = [&] {
+        auto* dialog = qobject_cast<TransferDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !peer.waitForEvent("holding", std::chrono::milliseconds(50))) {
+            QTimer::singleShot(20, cancelWhenHeld);
+            return;
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+        cancelled = true;
+    };
+    QTimer::singleShot(0, cancelWhenHeld);
+    QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(boxes.shown(),
+              std::vector<std::string>{"Warning: Cancel File transferring\n\nThe partly "
+                                       "transferred file $DATA.SUB.BIG was removed from the "
+                                       "Nonstop Server."});
+    EXPECT_EQ(w->statusText(), "Transfer Aborted by user.");
+    EXPECT_FALSE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "BIG"));
+    EXPECT_TRUE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "LOADER")) << "sent before";
+    EXPECT_FALSE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "DATA")) << "none after";
+}
+
 TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
 {
     test::FtpPeer peer(home.root(), {"--subvol", "$DATA.SUB"});
