@@ -11,18 +11,10 @@ namespace {
 
 using namespace vek::wizard;
 using vek::common::MessageAnswer;
+using vek::test::CountingRandom;
 using vek::test::Failed;
 using vek::test::Ok;
 using vek::test::TestLogon;
-
-// Counts up: every draw is the next value.
-class CountingRandom final : public vek::platform::UniformRandom {
-public:
-    std::uint32_t Below(std::uint32_t n) override { return next_++ % n; }
-
-private:
-    std::uint32_t next_ = 0;
-};
 
 class Wizard : public ::testing::Test {
 protected:

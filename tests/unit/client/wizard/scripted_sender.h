@@ -1,11 +1,12 @@
 // Stand-ins for the wizard's tests: the road to the host with scripted replies per system, in
-// order of the sends, and a record of what was sent; and a logged-on user.
+// order of the sends, and a record of what was sent; a counting random source; a logged-on user.
 #pragma once
 
 #include "client/session/host_header.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/wizard_loops.h"
 #include "common/window/busy_state.h"
+#include "platform/secure_random.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -59,6 +60,15 @@ public:
         queue.erase(queue.begin());
         return r;
     }
+};
+
+// Counts up: every draw is the next value.
+class CountingRandom final : public platform::UniformRandom {
+public:
+    std::uint32_t Below(std::uint32_t n) override { return next_++ % n; }
+
+private:
+    std::uint32_t next_ = 0;
 };
 
 // A logon reply's fields: the system \\HOME, the alias word as the host sends it.
