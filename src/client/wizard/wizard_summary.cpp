@@ -62,4 +62,12 @@ std::string SummaryText(const std::vector<SummaryRun>& runs, std::string_view se
     return out;
 }
 
+bool HoldsSecret(std::string_view copied, const std::vector<SummaryRun>& runs)
+{
+    for (const SummaryRun& run : runs)
+        if (run.secret && !run.text.empty() && copied.find(run.text) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 } // namespace vek::wizard

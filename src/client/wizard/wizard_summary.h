@@ -31,4 +31,8 @@ std::vector<SummaryRun> BuildSummary(const SummaryInput& in);
 // The runs as one text, the secret ones as `secretStandIn` (the password itself when empty).
 std::string SummaryText(const std::vector<SummaryRun>& runs, std::string_view secretStandIn);
 
+// Whether a text copied from the summary holds its generated password, so the clipboard can
+// mark it as a secret for clipboard managers.
+bool HoldsSecret(std::string_view copied, const std::vector<SummaryRun>& runs);
+
 } // namespace vek::wizard

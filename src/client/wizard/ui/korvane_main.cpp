@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,10 +17,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMovie>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -248,6 +253,16 @@ QWidget* TfrmVekKorvaneMain::MakeConfirm()
     rheConfirmation->setObjectName("rheConfirmation");
     rheConfirmation->setReadOnly(true);
     rheConfirmation->setFocusPolicy(Qt::NoFocus); // focus never rests in the summary
+    rheConfirmation->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* pmnuMain = new QMenu(rheConfirmation);
+    pmnuMain->setObjectName("pmnuMain");
+    connect(pmnuMain->addAction("Copy"), &QAction::triggered, this,
+            [this] { pmnuMainCopyClick(); });
+    pmnuMain->addAction("Print")->setEnabled(false); // the confirmation report comes with the files
+    connect(rheConfirmation, &QTextEdit::customContextMenuRequested, this,
+            [this, pmnuMain](const QPoint& at) {
+                pmnuMain->popup(rheConfirmation->viewport()->mapToGlobal(at));
+            });
     layout->addWidget(rheConfirmation);
     return page;
 }
@@ -551,6 +566,22 @@ void TfrmVekKorvaneMain::chkGenerateClick()
     } else if (txtNew->isVisible()) {
         txtNew->setFocus();
     }
+}
+
+void TfrmVekKorvaneMain::pmnuMainCopyClick()
+{
+    // The selection, or the whole summary when nothing is selected.
+    const QTextCursor cursor = rheConfirmation->textCursor();
+    const QTextDocumentFragment fragment = cursor.hasSelection()
+                                               ? cursor.selection()
+                                               : QTextDocumentFragment(rheConfirmation->document());
+    const QString text = fragment.toPlainText();
+    auto* mime = new QMimeData; // the clipboard takes it over
+    mime->setText(text);
+    mime->setHtml(fragment.toHtml());
+    if (HoldsSecret(text.toStdString(), wizard_.Summary()))
+        mime->setData("x-kde-passwordManagerHint", "secret");
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void TfrmVekKorvaneMain::closeEvent(QCloseEvent* event)

@@ -94,6 +94,9 @@ public:
     QLabel* pnlAdmin;
     QLabel* pnlLockImg;
 
+    // The summary's Copy: a generated password on the clipboard is marked as a secret.
+    void CopySummary() { pmnuMainCopyClick(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -121,6 +124,7 @@ private:
     void BackClick();
     void FinishClick();
     void wizCancelButtonClick();
+    void pmnuMainCopyClick();
 
     TKorvaneWizard& wizard_;
     std::function<std::optional<ChosenUser>(const TSelectIdMode&)> selectId_;

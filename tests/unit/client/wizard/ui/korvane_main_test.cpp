@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -166,6 +169,28 @@ TEST_F(KorvaneMain, AnAdministratorsRunThroughEveryPage)
     EXPECT_EQ(wizard->Record().Bytes()[record::kPassword], 0);
     EXPECT_EQ(window->chklstSystem->item(2)->checkState(), Qt::Unchecked); // marks are kept
     EXPECT_EQ(busyState.Depth(), 0);
+}
+
+TEST_F(KorvaneMain, ACopiedGeneratedPasswordIsMarkedAsASecret)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
+    window->cmdNext->click();
+    window->cmdNext->click(); // generated
+    ASSERT_EQ(Page(), "wipgConfirm");
+    window->CopySummary();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied->text().indexOf("Generated password: "), -1);
+    EXPECT_TRUE(copied->hasHtml());
+    EXPECT_EQ(copied->data("x-kde-passwordManagerHint"), QByteArray("secret"));
+
+    window->cmdBack->click();
+    window->chkGenerate->click(); // typed: nothing secret in the summary
+    window->txtNew->setText("Tiger7");
+    window->txtConfirm->setText("Tiger7");
+    window->cmdNext->click();
+    window->CopySummary();
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("x-kde-passwordManagerHint"));
 }
 
 TEST_F(KorvaneMain, CancelReturnsToTheWelcomePageAndThereClosesTheWindow)
