@@ -39,12 +39,12 @@ PasswordCheck CheckTypedPassword(std::string_view newText, std::string_view conf
         return {false, PasswordFocus::NewBox};
     }
     if (platform::TrimView(newText).empty()) {
-        // No is the safe answer: a closed box answers it too.
+        // No is the safe answer: the default, and a closed box answers it too.
         const auto answer = messages.Show(
             "Password Selection Error",
             "Warning: You have a blank password. If you do not use a password, others will be "
             "able to log into this account. Proceed with no password?",
-            common::MessageIcon::Question, common::MessageButtons::YesNo);
+            common::MessageIcon::Question, common::MessageButtons::YesNoDefaultNo);
         return {answer == common::MessageAnswer::Yes, PasswordFocus::None};
     }
     if (newText.find_first_of(kSeparatorChars) != std::string_view::npos) {

@@ -198,7 +198,7 @@ TEST(PasswordPage, TypedPasswordsAreCheckedInOrderWithTheirBoxes)
             EXPECT_EQ(messages.shown(), std::vector<std::string>{row.box}) << row.typed;
         }
         if (row.box == blank) {
-            EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNo);
+            EXPECT_EQ(messages.boxes[0].buttons, MessageButtons::YesNoDefaultNo);
         }
         EXPECT_EQ(PasswordOf(record), row.sent) << row.typed;
     }
