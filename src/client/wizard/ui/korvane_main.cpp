@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QMovie>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -129,6 +130,11 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
     connect(cmdBack, &QPushButton::clicked, this, [this] { BackClick(); });
     connect(cmdFinish, &QPushButton::clicked, this, [this] { FinishClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { wizCancelButtonClick(); });
+    // Escape is Cancel wherever Cancel is offered.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (cmdCancel->isVisible())
+            wizCancelButtonClick();
+    });
     connect(cmdUser, &QPushButton::clicked, this, [this] { cmdUserClick(); });
     connect(chkGenerate, &QCheckBox::clicked, this, [this] { chkGenerateClick(); });
     connect(chkSuppress, &QCheckBox::clicked, this, [this](bool on) { wizard_.SetSuppress(on); });

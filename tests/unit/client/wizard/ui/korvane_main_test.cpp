@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -193,7 +194,7 @@ TEST_F(KorvaneMain, ACopiedGeneratedPasswordIsMarkedAsASecret)
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("x-kde-passwordManagerHint"));
 }
 
-TEST_F(KorvaneMain, CancelReturnsToTheWelcomePageAndThereClosesTheWindow)
+TEST_F(KorvaneMain, CancelOrEscapeReturnsToTheWelcomePageAndThereClosesTheWindow)
 {
     window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
     bool closed = false;
@@ -201,7 +202,9 @@ TEST_F(KorvaneMain, CancelReturnsToTheWelcomePageAndThereClosesTheWindow)
     window->cmdNext->click();
     window->cmdNext->click();
     EXPECT_EQ(Page(), "wipgConfirm");
-    window->cmdCancel->click();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(Page(), "wwpgWelcome");
     EXPECT_FALSE(closed);
     window->cmdCancel->click();
