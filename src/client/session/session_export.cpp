@@ -118,6 +118,17 @@ SessionExport BuildSessionExport(const platform::RegistryStore& store, bool incl
     return result;
 }
 
+std::string LeftOutNotice(const std::vector<std::string>& leftOut)
+{
+    if (leftOut.empty())
+        return {};
+    std::string text = "These values hold line breaks or other control characters and were left "
+                       "out of the exported text:";
+    for (const auto& what : leftOut)
+        text += "\n" + what;
+    return text;
+}
+
 std::string SessionKeyPath(std::string_view app, std::string_view version, std::string_view session)
 {
     return std::string(kMakerKey) + "\\" + std::string(app) + "\\" + std::string(version) +

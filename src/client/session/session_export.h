@@ -43,6 +43,9 @@ std::vector<std::string> ExportSessionToRegFile(const platform::RegistryStore& s
                                                 const std::filesystem::path& file,
                                                 std::string_view session);
 
+// The notice that names what an export left out (empty when nothing was).
+std::string LeftOutNotice(const std::vector<std::string>& leftOut);
+
 // The session key path of a program's session, as the exports name it.
 std::string SessionKeyPath(std::string_view app, std::string_view version,
                            std::string_view session);

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -63,6 +64,27 @@ bool Editing(QObject* view)
         return i->Editing();
     return false;
 }
+
+// The in-place editor of a caption, made only when the item's node allows the edit.
+class CaptionDelegate : public QStyledItemDelegate {
+public:
+    CaptionDelegate(ExplorerListModel& list, QObject* parent)
+        : QStyledItemDelegate(parent), list_(list)
+    {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        TVekShellNode* item = index.column() == 0 ? list_.NodeAt(index.row()) : nullptr;
+        bool allow = true;
+        if (item)
+            item->ItemEditing(parent, item, allow);
+        return item && allow ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+    }
+
+private:
+    ExplorerListModel& list_;
+};
 
 QAction* Named(QAction* action, const char* name)
 {
@@ -274,6 +296,7 @@ void TfrmVekExplorer::BuildPanes()
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setEditTriggers(QAbstractItemView::EditKeyPressed);
         v->setDragEnabled(false); // drags start through the node's StartDrag
+        v->setItemDelegate(new CaptionDelegate(*list_, v));
         v->viewport()->installEventFilter(this);
         v->installEventFilter(this);
         lvMain->addWidget(v);
@@ -415,6 +438,16 @@ void TfrmVekExplorer::SelectListItem(TVekShellNode* item)
     lvDetails->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
     ListView()->scrollTo(index);
+}
+
+void TfrmVekExplorer::EditListItem(TVekShellNode* item)
+{
+    const int row = list_->RowOf(item);
+    if (row < 0)
+        return;
+    SelectListItem(item);
+    ListView()->setFocus();
+    ListView()->edit(list_->index(row, 0));
 }
 
 void TfrmVekExplorer::Expand(TVekShellNode* node)

@@ -59,6 +59,13 @@ public:
     QAbstractItemView* ListView() const;
     bool TreeShown() const;
 
+    // Starts the in-place edit of an item's caption (its node's ItemEditing may refuse).
+    void EditListItem(TVekShellNode* item);
+
+    // The window's context help (518 unless its user sets another).
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int context) { helpContext_ = context; }
+
     // The Refresh command: rebuilds the selected node, keeping the selected item and the
     // widths of the columns.
     void RefreshCommand();
@@ -172,6 +179,7 @@ private:
     bool popupBusy_ = false;
     bool shownOnce_ = false;
     int treeWidth_ = 185;
+    int helpContext_ = 518;
     bool dragStarted_ = false;
     QPoint press_; // the last mouse press in the list (X0, Y0)
 };

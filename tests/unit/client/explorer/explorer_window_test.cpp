@@ -168,6 +168,28 @@ TEST_F(ExplorerWindowTest, DoubleClickGoesIntoASameNamedChildElseOpensTheItem)
               2);
 }
 
+TEST_F(ExplorerWindowTest, CaptionsAreEditedInPlaceWhereTheNodeAllows)
+{
+    ToyTree::Current().renamable = {"f2"};
+    Open();
+    window->SelectTreeNode(Child("Files"));
+    QTreeView* view = window->lvDetails;
+    window->EditListItem(Child("f1"));
+    EXPECT_EQ(QApplication::focusWidget(), view) << "the base refuses an edit: no editor";
+
+    window->EditListItem(Child("f2"));
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, view);
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, " renamed ");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ToyTree::Current().log.back(), "edited f2 to f2 renamed ");
+    EXPECT_TRUE(Child("F2 RENAMED")) << "the node's ItemEdited decides the caption";
+    EXPECT_EQ(window->ListModel().data(window->ListModel().index(1, 0)).toString(), "F2 RENAMED");
+}
+
 TEST_F(ExplorerWindowTest, RefreshRebuildsTheNodeKeepingTheSelectedItemAndColumnWidths)
 {
     Open();
@@ -176,7 +198,6 @@ TEST_F(ExplorerWindowTest, RefreshRebuildsTheNodeKeepingTheSelectedItemAndColumn
     QHeaderView* header = window->lvDetails->header();
     header->resizeSection(0, 140);
     header->resizeSection(1, 77);
-    TVekShellNode* before = window->SelectedTreeNode();
     ToyTree::Current().children["Files"] = {"f0", "f1", "f2", "f3"};
     ToyTree::Current().extraColumns = 1;
 
@@ -191,7 +212,6 @@ TEST_F(ExplorerWindowTest, RefreshRebuildsTheNodeKeepingTheSelectedItemAndColumn
     EXPECT_EQ(header->sectionSize(1), 77);
     EXPECT_EQ(header->sectionSize(2), 50) << "a new column keeps the width it was built with";
     EXPECT_TRUE(window->isEnabled());
-    (void)before;
 }
 
 TEST_F(ExplorerWindowTest, ClosingTellsTheSelectedNodesOwnerBeforeTheTreeIsFreed)

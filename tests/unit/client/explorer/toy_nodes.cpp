@@ -22,6 +22,7 @@ void ToyTree::Reset()
     enumerations.clear();
     log.clear();
     startDrag = nullptr;
+    renamable.clear();
 }
 
 ToyNode::ToyNode(const explorer::NodeContext& context) : TVekShellNode(context)
@@ -72,6 +73,19 @@ void ToyNode::StartDrag()
     ToyTree::Current().log.push_back("drag from " + Caption.toStdString());
     if (ToyTree::Current().startDrag)
         ToyTree::Current().startDrag(*this);
+}
+
+void ToyNode::ItemEditing(QObject*, explorer::TVekShellNode* item, bool& allowEdit)
+{
+    allowEdit = ToyTree::Current().renamable.contains(item->Caption);
+}
+
+// An edit keeps the caption trimmed and upper-cased; an empty one keeps the old caption.
+void ToyNode::ItemEdited(QObject*, explorer::TVekShellNode* item, QString& newCaption)
+{
+    ToyTree::Current().log.push_back("edited " + item->Caption.toStdString() + " to " +
+                                     newCaption.toStdString());
+    newCaption = newCaption.trimmed().isEmpty() ? item->Caption : newCaption.trimmed().toUpper();
 }
 
 void ToyClass::BuildColumns(explorer::ListColumns& columns) const

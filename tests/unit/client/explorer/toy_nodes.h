@@ -20,6 +20,7 @@ struct ToyTree {
     std::map<QString, int> enumerations;
     std::vector<std::string> log;
     std::function<void(explorer::TVekShellNode&)> startDrag;
+    QStringList renamable; // captions whose items may be edited in place
 
     static ToyTree& Current();
     void Reset();
@@ -37,6 +38,8 @@ public:
                  explorer::TVekShellNode* newNode) override;
     void OpenItem(QObject* sender, explorer::TVekShellNode* item) override;
     void StartDrag() override;
+    void ItemEditing(QObject* sender, explorer::TVekShellNode* item, bool& allowEdit) override;
+    void ItemEdited(QObject* sender, explorer::TVekShellNode* item, QString& newCaption) override;
 };
 
 // Two columns ("Name" sized to its contents, "Size" 60 wide) and ToyTree::extraColumns more.

@@ -143,6 +143,11 @@ TEST_F(SessionExportTest, RegFileHasNoAclPartAndNoControlCharacters)
                   "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod: "
                   "Comment_Remarks",
                   "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod: Odd\\x0AName"}));
+    EXPECT_EQ(vek::common::LeftOutNotice(leftOut),
+              "These values hold line breaks or other control characters and were left out of "
+              "the exported text:\n" +
+                  leftOut[0] + "\n" + leftOut[1]);
+    EXPECT_EQ(vek::common::LeftOutNotice({}), "");
     EXPECT_THROW(vek::common::ExportSessionToRegFile(store, false, "Korvane", "2.3.0",
                                                      home.root() / "no" / "such.reg", "Prod"),
                  std::runtime_error);
