@@ -312,12 +312,14 @@ bool ExplorerListModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     QString caption = value.toString();
     node->ItemEdited(this, node, caption);
-    // The node may have been replaced by a refresh its edit ran.
-    if (NodeAt(index.row()) == node && node->Caption != caption) {
+    // An edit that refreshed the list (a rename that moved a key) leaves nothing to update.
+    if (NodeAt(index.row()) != node)
+        return true;
+    if (node->Caption != caption) {
         node->Caption = caption;
         model_.NodeChanged(node);
     }
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 0));
+    emit dataChanged(index, index);
     return true;
 }
 

@@ -122,7 +122,10 @@ TfrmVekExplorer::TfrmVekExplorer(QWidget* owner)
 
 TfrmVekExplorer::~TfrmVekExplorer()
 {
-    // The views let go of the models before the nodes are freed.
+    // The views stop reporting to the window and let go of the models before the nodes go.
+    for (QObject* watched : std::initializer_list<QObject*>{
+             tvMain->viewport(), lvDetails, lvDetails->viewport(), lvIcons, lvIcons->viewport()})
+        watched->removeEventFilter(this);
     tvMain->setModel(nullptr);
     lvIcons->setModel(nullptr);
     lvDetails->setModel(nullptr);
