@@ -184,6 +184,41 @@ RegeditParseError::RegeditParseError(std::size_t line, const std::string& messag
 
 namespace {
 
+// A quoted text starting at `at` (the opening quote): the unescaped text, and `at` moved past
+// the closing quote.
+std::optional<std::string> Quoted(std::string_view line, std::size_t& at)
+{
+    if (at >= line.size() || line[at] != '"')
+        return std::nullopt;
+    std::string out;
+    for (std::size_t i = at + 1; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            at = i + 1;
+            return out;
+        }
+        if (c == '\\') {
+            if (i + 1 >= line.size() || (line[i + 1] != '\\' && line[i + 1] != '"'))
+                return std::nullopt;
+            out += line[++i];
+            continue;
+        }
+        out += c;
+    }
+    return std::nullopt;
+}
+
+// True for a value line whose data is hex bytes, the only data continued over lines.
+bool IsHexLine(std::string_view line)
+{
+    std::size_t at = 0;
+    if (line.starts_with('@'))
+        at = 1;
+    else if (!Quoted(line, at))
+        return false;
+    return line.substr(at).starts_with("=hex");
+}
+
 // One logical line of the file with the number of its first physical line.
 struct Line {
     std::string text;
@@ -211,35 +246,11 @@ std::vector<Line> SplitLines(std::string_view text)
         }
         // Only hex data is continued; a text value ending in an escaped backslash is complete.
         std::string& last = lines.back().text;
-        continued = !last.empty() && last.back() == '\\' && last.find("=hex") != std::string::npos;
+        continued = !last.empty() && last.back() == '\\' && IsHexLine(last);
         if (continued)
             last.pop_back();
     }
     return lines;
-}
-
-// A quoted text starting at `at` (the opening quote): the unescaped text, and `at` moved past
-// the closing quote.
-std::optional<std::string> Quoted(std::string_view line, std::size_t& at)
-{
-    if (at >= line.size() || line[at] != '"')
-        return std::nullopt;
-    std::string out;
-    for (std::size_t i = at + 1; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            at = i + 1;
-            return out;
-        }
-        if (c == '\\') {
-            if (i + 1 >= line.size() || (line[i + 1] != '\\' && line[i + 1] != '"'))
-                return std::nullopt;
-            out += line[++i];
-            continue;
-        }
-        out += c;
-    }
-    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> HexBytes(std::string_view text)

@@ -648,11 +648,8 @@ void TfrmVekExplorer::ListPopup(const QPoint& globalPos)
     popupBusy_ = true;
     pumListView->exec(globalPos);
     popupBusy_ = false;
-    // Handlers run queued, after the menu has gone, so the entries can go now.
-    const auto actions = pumListView->actions();
+    // Handlers run queued on the window, after the menu has gone, so its entries can go now.
     pumListView->clear();
-    for (QAction* a : actions)
-        a->deleteLater();
 }
 
 void TfrmVekExplorer::ListMouseMoved(const QPoint& pos, Qt::MouseButtons buttons)

@@ -137,3 +137,62 @@ TEST(ExplorerNodesTest, SortsByCaptionOrdinallyAndFindsColumnsByTag)
 }
 
 } // namespace
+
+namespace {
+
+// A window that only records what the nodes ask of it.
+class RecordingWindow : public ExplorerWindow {
+public:
+    explicit RecordingWindow(ExplorerModel& m) : model_(m) {}
+    ExplorerModel& Model() override { return model_; }
+    TVekShellNode* SelectedTreeNode() const override { return nullptr; }
+    TVekShellNode* SelectedListItem() const override { return nullptr; }
+    void SelectTreeNode(TVekShellNode*) override {}
+    void SelectListItem(TVekShellNode*) override {}
+    void Expand(TVekShellNode*) override {}
+    void Collapse(TVekShellNode* node, bool all) override
+    {
+        collapsed << node->Caption + (all ? "*" : "");
+    }
+    TVekShellNode* LastExpanded() const override { return last; }
+    void SetLastExpanded(TVekShellNode* node) override { last = node; }
+    void ListFilled(TVekShellNode*) override {}
+
+    QStringList collapsed;
+    TVekShellNode* last = nullptr;
+
+private:
+    ExplorerModel& model_;
+};
+
+TEST_F(ExplorerModelTest, CollapseOtherBranchesKeepsOneBranchOpen)
+{
+    RecordingWindow window(model);
+    TVekShellNode* root = model.Root();
+    TVekShellNode* a = Child(root, "A");
+    TVekShellNode* a1 = Child(a, "A1");
+    TVekShellNode* a1x = Child(a1, "A1x");
+    TVekShellNode* b = Child(root, "B");
+    TVekShellNode* b1 = Child(b, "B1");
+    const struct {
+        TVekShellNode* last;
+        TVekShellNode* node;
+        QStringList collapsed;
+    } cases[] = {
+        {nullptr, a, {}},      // nothing open yet
+        {a, b, {"A*"}},        // the same level: with its descendants
+        {a1x, b, {"A1", "A"}}, // deeper: up through its ancestors to B's level
+        {a1x, b1, {"A1"}},     // deeper, stopping at B1's level
+        {a1x, a1, {}},         // the branch of the node itself stays open
+        {a, b1, {}},           // a shallower last node is left open
+    };
+    for (const auto& c : cases) {
+        window.collapsed.clear();
+        window.last = c.last;
+        CollapseOtherBranches(window, c.node);
+        EXPECT_EQ(window.collapsed, c.collapsed) << c.node->Caption.toStdString();
+        EXPECT_EQ(window.last, c.node);
+    }
+}
+
+} // namespace

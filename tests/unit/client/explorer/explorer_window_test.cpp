@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <fstream>
@@ -322,6 +323,27 @@ void Mouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButton butt
 {
     QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &event);
+}
+
+TEST_F(ExplorerWindowTest, ListPopupComesFromTheChildClassAndIsEmptiedAfterwards)
+{
+    Open();
+    window->SelectTreeNode(Child("Files"));
+    QWidget* viewport = window->lvDetails->viewport();
+    const QPoint at = window->lvDetails->visualRect(window->ListModel().index(2, 0)).center();
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        for (QAction* a : window->pumListView->actions())
+            shown << a->text();
+        window->pumListView->actions().front()->trigger();
+        window->pumListView->close();
+    });
+    Mouse(viewport, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringList{"&Open"});
+    EXPECT_TRUE(window->pumListView->actions().isEmpty());
+    EXPECT_EQ(SelectedItem(), "f3") << "the right button selects the item under it";
+    EXPECT_EQ(ToyTree::Current().log.back(), "open f3");
 }
 
 TEST_F(ExplorerWindowTest, DiagonalDragStartsAndHandsOverTheSessionData)

@@ -219,3 +219,40 @@ TEST(SessionBlobTest, InconsistentBlobsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// What the writer puts out the reader takes back, awkward texts included.
+TEST(RegeditTextTest, WrittenValuesReadBackUnchanged)
+{
+    using vek::common::OtherValues;
+    const std::vector<RegValue> values = {
+        {"Quote \"and\" slash \\", 1, {'a', '\\', '"', 'b'}},
+        {"Trailing", 1, {'=', 'h', 'e', 'x', '\\'}}, // ends in a backslash, not continued
+        {"", 1, {}},
+        {"mode", 4, {0x00, 0x04, 0x00, 0x00}},
+        {"Zone", 3, std::vector<std::uint8_t>(172, 0xA5)}, // over several lines
+        {"Multi", 7, {'x', 0, 0}},
+        {"Short dword", 4, {1, 2}}, // not 4 bytes: kept as hex(4)
+    };
+    vek::common::RegeditWriter writer;
+    ASSERT_TRUE(writer.Key("Software\\K"));
+    for (const auto& v : values)
+        writer.Value(v, OtherValues::AsHex);
+    writer.Value({"Bad", 1, {'a', '\n', 'b'}}, OtherValues::AsHex);
+    EXPECT_EQ(writer.leftOut(), std::vector<std::string>{"Software\\K: Bad"});
+    EXPECT_NE(writer.text().find("\"Zone\"=hex:a5,a5,"), std::string::npos);
+    EXPECT_NE(writer.text().find(",\\\r\n  a5,"), std::string::npos) << "long hex is continued";
+
+    const auto keys = vek::common::ParseRegeditText(writer.text());
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].path, "Software\\K");
+    EXPECT_EQ(keys[0].values, values);
+
+    vek::common::RegeditWriter refused;
+    EXPECT_FALSE(refused.Key("Software\\Bad]Name"));
+    EXPECT_FALSE(refused.Key("Software\\Line\nBreak"));
+    EXPECT_EQ(refused.text(), "REGEDIT4\r\n");
+}
+
+} // namespace
