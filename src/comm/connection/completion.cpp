@@ -106,7 +106,16 @@ bool TcpComplete(TcpPort& p)
         return true;
     }
     if (p.timer.Check()) {
-        SetTimeoutError(p);
+        if (p.opening) {
+            // The stream never opened: the opening says why, with the codes a refused or
+            // unanswered connect has always had.
+            p.opening->Expire(p);
+            p.opening.reset();
+            p.connStatus = ConnStatus::StartingOrFailed;
+            TcpCheck(p, ev_error);
+        } else {
+            SetTimeoutError(p);
+        }
         Trace(p, 1, Cat(p.tracePrefix, p.errorMessage));
         return true;
     }

@@ -13,7 +13,6 @@
 namespace vek::comm {
 
 constexpr std::int64_t kUnlimitedCs = 2147483647;
-constexpr const char* kFrameError = "Frame error, contact technical support.";
 
 void InitTcpPort(TcpPort& p, std::string_view configName, std::string_view traceFile)
 {
@@ -146,7 +145,7 @@ PacketState RecvPkt(TcpPort& p)
     const int len = ReadHeader(p.recvBuf).packetLen;
     Trace(p, 1, Cat("Recv_Pkt:packet_len= ", len));
     if (len < static_cast<int>(kHeaderSize) || static_cast<std::size_t>(len) > p.recvBuf.size()) {
-        SetError(p, 0, code::LE_Frame, code::VCERR_PBUF_OVRRUN, kFrameError);
+        SetError(p, 0, code::LE_Frame, code::VCERR_PBUF_OVRRUN, code::kFrameErrorText);
         return PacketState::Bad;
     }
     return p.receivedP >= len ? PacketState::Complete : PacketState::Incomplete;
@@ -173,6 +172,7 @@ void ConsumePacket(TcpPort& p)
 
 bool DropSocket(TcpPort& p)
 {
+    p.opening.reset();
     if (!p.transport)
         return true;
     const IoResult r = p.transport->Close();

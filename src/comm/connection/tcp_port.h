@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DavUvavX.h"
+#include "comm/backend.h"
 #include "comm/connection/status_words.h"
 #include "comm/packet/gw_header.h"
 #include "comm/packet/server_list.h"
@@ -47,8 +48,10 @@ struct TcpPort {
     std::uint16_t gwVersion = 0;
     std::uint16_t packetSize = 0;
 
-    // The stream and this end of it.
+    // The stream and this end of it; while the stream is still being opened, the opening.
     std::unique_ptr<Transport> transport;
+    std::unique_ptr<PendingOpen> opening;
+    std::string hostName;                    // the configured host when it is a name to look up
     std::string pcHostName;                  // 39 characters at most
     std::array<std::uint8_t, 4> pcAddress{}; // network order
     std::uint16_t localPort = 0;
@@ -121,7 +124,7 @@ std::span<const std::uint8_t> HeldPacket(const TcpPort& p);
 // Drops the held packet and keeps any bytes behind it for the next one.
 void ConsumePacket(TcpPort& p);
 
-// Closes the transport.
+// Closes the transport, or abandons the opening.
 bool DropSocket(TcpPort& p);
 
 } // namespace vek::comm
