@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -68,6 +69,19 @@ VEK_AES_TARGET void Store(std::uint8_t* p, __m128i x)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
 }
 
+// Eight blocks side by side, written out so that each stays in a register.
+template <std::size_t... J>
+VEK_AES_TARGET void DecryptEight(__m128i* x, const __m128i* dk, int rounds,
+                                 std::index_sequence<J...>)
+{
+    ((x[J] = _mm_xor_si128(x[J], dk[0])), ...);
+    for (int r = 1; r < rounds; ++r) {
+        const __m128i k = dk[r];
+        ((x[J] = _mm_aesdec_si128(x[J], k)), ...);
+    }
+    ((x[J] = _mm_aesdeclast_si128(x[J], dk[rounds])), ...);
+}
+
 // Decryption of whole blocks: the block decryptions do not depend on each other, so eight run
 // interleaved and the instruction latency is hidden.
 VEK_AES_TARGET __m128i DecryptBlocks(const __m128i* k, int rounds, __m128i iv, std::uint8_t* p,
@@ -82,17 +96,12 @@ VEK_AES_TARGET __m128i DecryptBlocks(const __m128i* k, int rounds, __m128i iv, s
     constexpr std::size_t kWide = 8;
     for (; b + kWide <= blocks; b += kWide, p += 16 * kWide) {
         __m128i c[kWide], x[kWide];
-        for (std::size_t j = 0; j < kWide; ++j) {
-            c[j] = Load(p + 16 * j);
-            x[j] = _mm_xor_si128(c[j], dk[0]);
-        }
-        for (int r = 1; r < rounds; ++r)
-            for (std::size_t j = 0; j < kWide; ++j)
-                x[j] = _mm_aesdec_si128(x[j], dk[r]);
-        for (std::size_t j = 0; j < kWide; ++j) {
-            x[j] = _mm_aesdeclast_si128(x[j], dk[rounds]);
-            Store(p + 16 * j, _mm_xor_si128(x[j], j == 0 ? iv : c[j - 1]));
-        }
+        for (std::size_t j = 0; j < kWide; ++j)
+            x[j] = c[j] = Load(p + 16 * j);
+        DecryptEight(x, dk, rounds, std::make_index_sequence<kWide>{});
+        Store(p, _mm_xor_si128(x[0], iv));
+        for (std::size_t j = 1; j < kWide; ++j)
+            Store(p + 16 * j, _mm_xor_si128(x[j], c[j - 1]));
         iv = c[kWide - 1];
     }
     for (; b < blocks; ++b, p += 16) {
