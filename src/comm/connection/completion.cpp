@@ -90,12 +90,12 @@ void SetTimeoutError(TcpPort& p)
 
 bool TcpComplete(TcpPort& p)
 {
-    Trace(p, 1, Cat("TcpComplete state pre-check=", StateName(p.state)));
+    TraceCat(p, 1, "TcpComplete state pre-check=", StateName(p.state));
     if (!TcpCheck(p, ev_check)) {
         Trace(p, 1, "TcpCheck Failure");
         return false;
     }
-    Trace(p, 1, Cat("TcpComplete state post-check=", StateName(p.state)));
+    TraceCat(p, 1, "TcpComplete state post-check=", StateName(p.state));
     if (IsFinal(p.state)) {
         if (p.ecode != 0) {
             p.tracePrefix = "TcpComplete:";

@@ -9,6 +9,7 @@
 #include "comm/packet/server_list.h"
 #include "comm/state_machine/fsm.h"
 #include "comm/transport.h"
+#include "comm/util/cat.h"
 #include "comm/util/clock.h"
 
 #include <array>
@@ -95,6 +96,14 @@ void AllocateBuffers(TcpPort& p);
 
 // Writes a trace line when the record has a trace file.
 void Trace(const TcpPort& p, int type, std::string_view message);
+// The same with the line made of pieces, put together only when it is written: the polls trace
+// on every call, and a connection without a trace file must not pay for the texts.
+template <class... A>
+void TraceCat(const TcpPort& p, int type, const A&... pieces)
+{
+    if (!p.traceFile.empty())
+        Trace(p, type, Cat(pieces...));
+}
 
 // Records a failure: Winsock error, code, detail and text.
 void SetError(TcpPort& p, std::int32_t winsockError, std::int32_t ecode, std::int32_t detail,

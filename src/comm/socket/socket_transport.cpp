@@ -12,7 +12,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,19 +65,9 @@ IoResult SocketTransport::Send(std::span<const std::uint8_t> bytes)
 
 IoResult SocketTransport::Waiting()
 {
-    int n = 0;
-    if (::ioctl(fd_.Get(), FIONREAD, &n) != 0)
-        return Failed(errno);
-    if (n > 0)
-        return IoResult{true, 0, static_cast<std::size_t>(n)};
-    // Nothing waiting: either nothing came yet, or the gateway closed the connection. A socket
-    // that polls readable with no byte waiting is at its end (or has an error); report it as
-    // one waiting byte so that the read that follows reports the failure.
-    pollfd pfd{fd_.Get(), POLLIN, 0};
-    const int r = ::poll(&pfd, 1, 0);
-    if (r > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-        return IoResult{true, 0, 1};
-    return IoResult{true, 0, 0};
+    // One non-waiting read tells what has arrived, the end of the stream included: the idle
+    // poll costs one system call instead of a count and a readiness check.
+    return IoResult{true, 0, kUnknownWaiting};
 }
 
 IoResult SocketTransport::Receive(std::span<std::uint8_t> into)
