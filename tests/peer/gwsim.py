@@ -15,8 +15,15 @@ import struct
 import sys
 import threading
 
-import gwcrypt
+import host_layer
+import host_state
 import peer_contract
+# The host behind the gateway: its handlers register by message code in host_layer, one module
+# per area of the host, imported here so that they register.
+import host_encryption  # noqa: F401
+import host_session  # noqa: F401
+import host_systems  # noqa: F401
+from host_layer import app_reply
 
 HEADER = struct.Struct(">H2sHccHIHHHH")  # 22 bytes, big-endian
 assert HEADER.size == 22
@@ -40,72 +47,6 @@ SVC_DATA = 17
 SVC_WARNING = 18
 SVC_SERVER_LIST = 19
 SVC_SERVER_LIST_REPLY = 20
-
-# Host message handlers: message code (the big-endian word at +2 of a request) -> function of
-# (session, request bytes) returning the reply bytes. Later host services register theirs here.
-HANDLERS = {}
-
-
-def handler(code):
-    def register(fn):
-        HANDLERS[code] = fn
-        return fn
-    return register
-
-
-def app_reply(code, body=b"", status=0):
-    """A reply starting with the application reply header: echo, text offset 22, status."""
-    head = bytearray(22)
-    struct.pack_into(">H", head, 2, code)
-    struct.pack_into(">H", head, 8, 22)
-    struct.pack_into(">H", head, 10, status)
-    return bytes(head) + body
-
-
-# -- encryption (messages 67 and 68 travel in clear; the cipher starts after their reply) ---
-# The fixture's "encryption" object: cipher (1 DES, 2 triple DES, 3 AES), key_len,
-# public_key_len (0 for the key the client makes from the seed), carry_chain (each direction
-# chains on from its last message), forge_public_key ("zero", "one" or "minus_one": the host
-# key of reply 68 is that value); "crypto_settings" overrides the constants.
-
-
-def _crypto_constants(session):
-    return gwcrypt.Constants(session.fixture.get("crypto_settings"))
-
-
-@handler(67)
-def encryption_parameters(session, request):
-    wanted = session.fixture.get("encryption")
-    if not wanted or len(request) < 24:
-        return app_reply(67, bytes(20))
-    cipher, key_len = int(wanted["cipher"]), int(wanted["key_len"])
-    public_len = int(wanted.get("public_key_len", 64))
-    body = struct.pack(">HHH", cipher, key_len, public_len) + bytes(14)
-    if public_len == 0:
-        seed = struct.unpack_from(">H", request, 18)[0]
-        key = _crypto_constants(session).local_key(seed, key_len)
-        session.next_cipher = gwcrypt.BodyCipher(cipher, key, wanted.get("carry_chain", False))
-    else:
-        session.agreement = gwcrypt.KeyAgreement(_crypto_constants(session), public_len)
-    return app_reply(67, body)
-
-
-@handler(68)
-def public_key_exchange(session, request):
-    wanted = session.fixture.get("encryption") or {}
-    agreement = session.agreement
-    if agreement is None or len(request) < 22 + agreement.public_len:
-        return app_reply(68, bytes(64), status=1)
-    length = agreement.public_len
-    host_public = {"zero": 0, "one": 1, "minus_one": agreement.modulus - 1}.get(
-        wanted.get("forge_public_key"), agreement.public)
-    secret = agreement.secret(request[22:22 + length])
-    key = gwcrypt.derive_key(secret, _crypto_constants(session).shared_bit_offset,
-                             int(wanted["key_len"]))
-    session.next_cipher = gwcrypt.BodyCipher(int(wanted["cipher"]), key,
-                                             wanted.get("carry_chain", False))
-    return app_reply(68, host_public.to_bytes(length, "big") + bytes(64 - length))
-
 
 class Closed(Exception):
     pass
@@ -150,6 +91,11 @@ class Session:
         self.cipher = None
         self.next_cipher = None
         self.agreement = None
+        # The host's view of this connection (who is logged on where), with a "host" fixture.
+        self.host = host_state.HostConnection(sim.host, sim.transcript, number) if sim.host else None
+        # The message the data packets being read belong to, for masking its passwords.
+        self.data_code = 0
+        self.data_offset = 0
 
     # -- transport ---------------------------------------------------------------------------
     def read_packet(self):
@@ -165,11 +111,22 @@ class Session:
         h = Header(raw)
         self.received += 1
         self.sim.transcript.received(conn=self.number, n=self.received, header=h.as_dict(),
-                                     body=raw[22:].hex())
+                                     body=self.masked_body(h, raw[22:]).hex())
         drop = self.fixture.get("drop_after_packets")
         if drop is not None and self.received >= int(drop):
             raise Closed("dropped by the fixture")
         return h, raw
+
+    def masked_body(self, h, body):
+        """The packet's body as the transcript keeps it: a logon request's passwords masked."""
+        if h.service != SVC_DATA:
+            return body
+        if h.pkt_seq == 0:
+            self.data_offset = 0
+            self.data_code = host_layer.message_code(body)
+        masked = host_layer.masked(body, self.data_offset, self.data_code)
+        self.data_offset += len(body)
+        return masked
 
     def send(self, data):
         if self.fixture.get("byte_writes"):
@@ -303,17 +260,7 @@ class Session:
             return
         if self.cipher is not None and len(message) > 22:
             message = message[:22] + self.cipher.decrypt(message[22:])
-        code = struct.unpack_from(">H", message, 2)[0] if len(message) >= 4 else 0
-        fn = HANDLERS.get(code)
-        if fn is not None:
-            reply = fn(self, message)
-        elif self.fixture.get("reverse_echo"):
-            # An echo that the host must have read: the body comes back in reverse order.
-            reply = message[:22] + message[:21:-1]
-        elif self.fixture.get("echo", True):
-            reply = message
-        else:
-            reply = app_reply(code, status=1)
+        reply = host_layer.dispatch(self, message)
         if self.cipher is not None and len(reply) > 22:
             reply = reply[:22] + self.cipher.encrypt(reply[22:])
         self.send_message(reply, first.msg_seq)
@@ -341,6 +288,7 @@ class Simulator:
         if names is None:
             names = ["$SV%04d" % i for i in range(1, int(fixture.get("server_count", 0)) + 1)]
         self.servers = list(names)
+        self.host = host_state.Host(fixture) if "host" in fixture else None
 
     def serve(self, portfile):
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)

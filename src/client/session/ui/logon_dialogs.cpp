@@ -1,0 +1,257 @@
+// The change-password and remote-logon dialogs; see logon_dialogs.h.
+#include "client/session/ui/logon_dialogs.h"
+
+#include "client/session/logon_dialogs_logic.h"
+#include "common/ui/dialog_font.h"
+#include "common/ui/form_printing.h"
+#include "common/ui/html_clipboard.h"
+#include "common/ui/image_library.h"
+#include "common/ui/printer_job.h"
+#include "common/ui/progress_dialog.h"
+#include "common/window/silent_abort.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vek::session::ui {
+
+namespace {
+
+constexpr const char* kHelpContextProperty = "helpContext";
+
+QLabel* Picture(QWidget* owner, std::string_view name)
+{
+    auto* picture = new QLabel(owner);
+    picture->setObjectName(QStringLiteral("imgPicture"));
+    picture->setPixmap(common::ui::LoadPicture(name));
+    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    picture->setMinimumWidth(40);
+    return picture;
+}
+
+QPushButton* Button(QWidget* owner, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, owner);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QLineEdit* Edit(QWidget* owner, const char* name, bool masked)
+{
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (masked) {
+        edit->setEchoMode(QLineEdit::Password);
+        // One "*" per character, whatever the style draws by default.
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    }
+    return edit;
+}
+
+QLabel* Caption(QWidget* owner, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, owner);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// The picture on the left, the controls on the right, OK and Cancel at the bottom right.
+void Arrange(QDialog* dialog, QLabel* picture, QGridLayout* controls, QPushButton* ok,
+             QPushButton* cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* right = new QVBoxLayout;
+    right->addLayout(controls);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto* top = new QHBoxLayout(dialog);
+    top->addWidget(picture);
+    top->addLayout(right, 1);
+    ok->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    dialog->setFont(common::ui::SmallSansFont());
+    dialog->setMinimumWidth(380);
+}
+
+} // namespace
+
+// ---- change password -----------------------------------------------------------------------
+
+TfrmVekChgPassword::TfrmVekChgPassword(std::string programTitle,
+                                       std::function<std::string()> passwordMask,
+                                       common::MessageService& messages, QWidget* owner)
+    : common::ui::TVekCtxForm(owner), programTitle_(std::move(programTitle)),
+      passwordMask_(std::move(passwordMask)), messages_(messages)
+{
+    setObjectName(QStringLiteral("frmVekChgPassword"));
+    setCtxLabel(QStringLiteral("frmVekChgPassword"));
+    setWindowTitle(QStringLiteral("Change Password"));
+    setProperty(kHelpContextProperty, kChgPasswordHelpContext);
+
+    lblDescription = new QLabel(
+        QString::fromUtf8(TChgPasswordLogic::kDescription.data(),
+                          static_cast<qsizetype>(TChgPasswordLogic::kDescription.size())),
+        this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription->setTextFormat(Qt::PlainText);
+    lblDescription->setWordWrap(true);
+    chkGenerate = new QCheckBox(QStringLiteral("&Generate new password"), this);
+    chkGenerate->setObjectName(QStringLiteral("chkGenerate"));
+    txtNewPwd = Edit(this, "txtNewPwd", true);
+    txtCfmPwd = Edit(this, "txtCfmPwd", true);
+    cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lblDescription, 0, 0, 1, 2);
+    grid->addWidget(chkGenerate, 1, 0, 1, 2);
+    grid->addWidget(Caption(this, QStringLiteral("&New Password:"), txtNewPwd), 2, 0);
+    grid->addWidget(txtNewPwd, 2, 1);
+    grid->addWidget(Caption(this, QStringLiteral("&Confirm Password:"), txtCfmPwd), 3, 0);
+    grid->addWidget(txtCfmPwd, 3, 1);
+    Arrange(this, Picture(this, "IDB_32_WIZ_PASSWORD"), grid, cmdOK, cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
+    connect(chkGenerate, &QCheckBox::clicked, this, [this] { chkGenerateClick(); });
+    OnFormCopy = [this](QWidget&) { VekCtxFormFormCopy(); };
+    OnFormPrint = [this](QWidget&) { VekCtxFormFormPrint(); };
+    UpdateSysMenu();
+}
+
+int TfrmVekChgPassword::HelpContext() const
+{
+    return property(kHelpContextProperty).toInt();
+}
+
+void TfrmVekChgPassword::ClearBoxes()
+{
+    txtNewPwd->clear();
+    txtCfmPwd->clear();
+}
+
+void TfrmVekChgPassword::showEvent(QShowEvent* event)
+{
+    common::ui::TVekCtxForm::showEvent(event);
+    VekCtxFormShow();
+}
+
+void TfrmVekChgPassword::VekCtxFormShow()
+{
+    setProperty(kHelpContextProperty, kChgPasswordHelpContext);
+    txtNewPwd->setFocus();
+}
+
+void TfrmVekChgPassword::cmdOKClick()
+{
+    if (TChgPasswordLogic::ConfirmOk(txtNewPwd->text().toStdString(),
+                                     txtCfmPwd->text().toStdString(), programTitle_, messages_)) {
+        accept();
+        return;
+    }
+    ClearBoxes();
+    txtNewPwd->setFocus();
+}
+
+void TfrmVekChgPassword::chkGenerateClick()
+{
+    const auto state = TChgPasswordLogic::GenerateToggled(
+        chkGenerate->isChecked(), passwordMask_ ? passwordMask_() : std::string{});
+    for (QLineEdit* box : {txtNewPwd, txtCfmPwd}) {
+        box->setEnabled(state.enabled);
+        box->setEchoMode(state.masked ? QLineEdit::Password : QLineEdit::Normal);
+        box->setText(QString::fromStdString(state.text));
+    }
+}
+
+void TfrmVekChgPassword::VekCtxFormFormCopy()
+{
+    const std::string caption = windowTitle().toStdString();
+    const std::string newPwd = txtNewPwd->text().toStdString();
+    const std::string cfmPwd = txtCfmPwd->text().toStdString();
+    common::ui::CopyTextAndHtmlToClipboard(
+        QString::fromStdString(TChgPasswordLogic::PlainText(caption, newPwd, cfmPwd)), caption,
+        TChgPasswordLogic::HtmlBody(caption, newPwd, cfmPwd));
+}
+
+void TfrmVekChgPassword::VekCtxFormFormPrint()
+{
+    const std::string caption = windowTitle().toStdString();
+    const QString text = QString::fromStdString(TChgPasswordLogic::PlainText(
+        caption, txtNewPwd->text().toStdString(), txtCfmPwd->text().toStdString()));
+    common::ui::PrintWithProgress(
+        1, caption,
+        [text](QWidget*, QPrintDialog&, common::ui::TfrmVekProgress& progress) {
+            common::ui::PrinterJob& printer = common::ui::CurrentPrinter();
+            printer.BeginDoc();
+            progress.StepIt();
+            if (progress.Cancelled())
+                throw common::SilentAbort();
+            printer.Canvas().drawText(common::ui::GetPrintRect(0.5, 0.5, 0.5, 0.5),
+                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text);
+            printer.EndDoc();
+        },
+        this, messages_);
+}
+
+// ---- remote logon --------------------------------------------------------------------------
+
+TfrmVekRemoteLogon::TfrmVekRemoteLogon(QWidget* owner) : common::ui::TVekCtxForm(owner)
+{
+    setObjectName(QStringLiteral("frmVekRemoteLogon"));
+    setCtxLabel(QStringLiteral("frmVekRemoteLogon"));
+    setWindowTitle(QStringLiteral("Logon"));
+    setProperty(kHelpContextProperty, kRemoteLogonHelpContext);
+
+    lblDesc = new QLabel(this);
+    lblDesc->setObjectName(QStringLiteral("lblDesc"));
+    lblDesc->setTextFormat(Qt::PlainText); // the node name comes from the host
+    lblDesc->setWordWrap(true);
+    txtServer = Edit(this, "txtServer", false);
+    txtServer->setReadOnly(true);
+    txtLogon = Edit(this, "txtLogon", false);
+    txtLogon->setReadOnly(true);
+    txtPassword = Edit(this, "txtPassword", true);
+    txtPassword->setMaxLength(64);
+    cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lblDesc, 0, 0, 1, 2);
+    grid->addWidget(Caption(this, QStringLiteral("Node:"), txtServer), 1, 0);
+    grid->addWidget(txtServer, 1, 1);
+    grid->addWidget(Caption(this, QStringLiteral("&Logon Name:"), txtLogon), 2, 0);
+    grid->addWidget(txtLogon, 2, 1);
+    grid->addWidget(Caption(this, QStringLiteral("Pass&word:"), txtPassword), 3, 0);
+    grid->addWidget(txtPassword, 3, 1);
+    Arrange(this, Picture(this, "IDB_32_USER"), grid, cmdOK, cmdCancel);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int TfrmVekRemoteLogon::HelpContext() const
+{
+    return property(kHelpContextProperty).toInt();
+}
+
+void TfrmVekRemoteLogon::showEvent(QShowEvent* event)
+{
+    common::ui::TVekCtxForm::showEvent(event);
+    VekCtxFormShow();
+}
+
+void TfrmVekRemoteLogon::VekCtxFormShow()
+{
+    lblDesc->setText(
+        QString::fromStdString(TRemoteLogonLogic::Prompt(txtServer->text().toStdString())));
+    txtPassword->setFocus();
+}
+
+} // namespace vek::session::ui
