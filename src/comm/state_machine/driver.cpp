@@ -265,8 +265,12 @@ Step RunAction(TcpPort& p, Action action, State before, Event ev)
     case do_snd:
         if (p.traceLevel >= 3)
             Trace(p, 0, Cat("TcpCheck:do_snd:b_to_send_p=", p.toSendP, ",b_to_send_m=", p.toSendM));
+        // A packet that has gone out whole moves on at once, to look for its acknowledgement
+        // or the reply: a caller polling on a timer must not sleep a period per packet first.
+        if (p.toSendP != 0 && !TcpSend(p))
+            return Raise(ev_error);
         if (p.toSendP != 0)
-            return TcpSend(p) ? kNothing : Raise(ev_error);
+            return kNothing;
         return Raise(p.toSendM != 0 ? ev_sndp_c : ev_sndm_c);
     case do_sndp_c:
         return Raise(ev_rack);

@@ -53,6 +53,26 @@ TEST_F(Polling, EveryStepEndsInThePollThatReceivesItsReply)
     EXPECT_EQ(State(h), "ts_conn_c");
 }
 
+TEST_F(Polling, PacketSentWholeGoesOnToItsAcknowledgementInTheSameCall)
+{
+    // A caller on a timer would otherwise sleep a whole period after every packet it sent.
+    const VC_HANDLE h = Ready();
+    FakeGateway& gw = Gw();
+    gw.hold = true;
+    ASSERT_TRUE(VC_Write(h, Message(296).data(), 296)); // four packets of 74 bytes
+    EXPECT_EQ(State(h), "ts_rack  ");
+    for (std::size_t sent = 2; sent <= 4; ++sent) {
+        gw.ReleaseHeld(); // the acknowledgement of the packet before
+        EXPECT_FALSE(VC_Complete(h));
+        EXPECT_EQ(gw.Received(kSvcData).size(), sent);
+        EXPECT_EQ(State(h), sent < 4 ? "ts_rack  " : "ts_rcv   ");
+    }
+    gw.ReleaseHeld(); // the reply
+    EXPECT_TRUE(VC_Complete(h));
+    EXPECT_EQ(Status(h).Ecode, 0) << StatusText(h);
+    EXPECT_EQ(gw.messages.back(), Message(296));
+}
+
 TEST_F(Polling, ConnectReturnsWhileTheStreamIsStillOpening)
 {
     connector.openAfterPolls = 3; // VC_Connect's own look, then two polls
