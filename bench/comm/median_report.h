@@ -11,9 +11,10 @@
 namespace vek::bench {
 
 struct Medians {
-    double realNs = 0; // wall time per iteration
-    double cpuNs = 0;  // CPU time of the benchmark's thread per iteration
-    double rate = 0;   // bytes or items per second, when the case counts them
+    double realNs = 0;                      // wall time per iteration
+    double cpuNs = 0;                       // CPU time of the benchmark's thread per iteration
+    double rate = 0;                        // bytes or items per second, when the case counts them
+    std::map<std::string, double> counters; // the case's own counters, by name
 };
 
 // Google Benchmark's console report, plus the median of every case by its name.
@@ -31,6 +32,8 @@ public:
             for (const char* c : {"bytes_per_second", "items_per_second"})
                 if (const auto it = r.counters.find(c); it != r.counters.end())
                     m.rate = it->second.value;
+            for (const auto& [name, counter] : r.counters)
+                m.counters[name] = counter.value;
             medians_[r.run_name.str()] = m;
         }
     }

@@ -1,23 +1,28 @@
 // The library's exchanges over loopback against an in-process echo gateway, beside a minimal
 // hand-written client of the same protocol (the floor): both wait the same way (asleep in
-// poll() until the socket is readable, or woken by a fixed timer), every echo is checked, and
-// the ratio tables at the end compare medians of interleaved repetitions, wall time and the
-// client thread's CPU time. An idle completion poll (a reply awaited, none there) is timed
-// beside the floor's one non-waiting read.
+// poll() until the socket is readable, or woken by a fixed timer), take turns in random order
+// on the same gateway, every echo is checked, and the table at the end compares the medians of
+// their exchanges, wall time and the client thread's CPU time, over interleaved repetitions.
+// An idle completion poll (a reply awaited, none there) is timed beside the floor's one
+// non-waiting read.
 #include "DavUvavX.h"
 #include "median_report.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
+#include <random>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -67,26 +72,30 @@ constexpr long kTickNs = 50'000;
 
 class Waiter {
 public:
-    Waiter(Waiting how, int fd) : how_(how), fd_(fd) { ::clock_gettime(CLOCK_MONOTONIC, &next_); }
+    Waiter(Waiting how, int fd) : how_(how), fd_(fd) {}
     void Wait()
     {
+        ++waits;
         if (how_ == Waiting::Readable) {
             pollfd p{fd_, POLLIN, 0};
             ::poll(&p, 1, -1);
             return;
         }
-        next_.tv_nsec += kTickNs;
-        if (next_.tv_nsec >= 1'000'000'000) {
-            next_.tv_nsec -= 1'000'000'000;
-            ++next_.tv_sec;
-        }
-        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_, nullptr);
+        // The timer fires on a fixed grid of the monotonic clock, whenever the caller began.
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long ns = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+        const long long next = (ns / kTickNs + 1) * kTickNs;
+        const timespec until{static_cast<time_t>(next / 1'000'000'000),
+                             static_cast<long>(next % 1'000'000'000)};
+        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
     }
+
+    long waits = 0; // how often the caller went to sleep
 
 private:
     Waiting how_;
     int fd_;
-    timespec next_{};
 };
 
 // Packets from a socket, read without waiting; a blocking reader for the gateway's side.
@@ -174,35 +183,41 @@ public:
         socklen_t len = sizeof a;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
         port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { Serve(); });
+        accepter_ = std::thread([this] {
+            for (int fd; (fd = ::accept(listener_, nullptr, nullptr)) >= 0;) {
+                const std::lock_guard lock(mutex_);
+                servers_.emplace_back([this, fd] { Serve(fd); });
+            }
+        });
     }
+    // The clients have gone by now, so every connection's thread ends.
     ~EchoGateway()
     {
         ::shutdown(listener_, SHUT_RDWR);
         ::close(listener_);
-        thread_.join();
+        accepter_.join();
+        for (std::thread& t : servers_)
+            t.join();
     }
     int port() const { return port_; }
 
 private:
-    void Serve()
+    void Serve(int fd)
     {
-        const int fd = ::accept(listener_, nullptr, nullptr);
-        if (fd < 0)
-            return;
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         PacketReader in(fd);
         Bytes p, m;
+        unsigned size = size_;
         while (in.Next(p, nullptr)) {
             const unsigned service = Get16(p.data() + 14);
             if (service == 1) {
-                size_ = std::min(size_, Get16(p.data() + 26));
+                size = std::min(size_, Get16(p.data() + 26));
                 std::uint8_t body[26] = {};
-                Put16(body + 20, size_);
+                Put16(body + 20, size);
                 Send(fd, Packet(2, body, sizeof body, 26, 0, 'N'));
             } else if (service == 5) {
-                SendMessage(fd, in, Bytes(22, 0), size_, nullptr);
+                SendMessage(fd, in, Bytes(22, 0), size, nullptr);
             } else if (service == 17) {
                 m.assign(p.begin() + 22, p.end());
                 while (p[6] == 'Y') {
@@ -215,17 +230,19 @@ private:
                     continue;
                 if (reply_ > 0)
                     m.resize(static_cast<std::size_t>(reply_));
-                SendMessage(fd, in, m, size_, nullptr);
+                SendMessage(fd, in, m, size, nullptr);
             }
         }
         ::close(fd);
     }
 
-    unsigned size_;
-    long reply_;
+    const unsigned size_;
+    const long reply_;
     int listener_ = -1;
     int port_ = 0;
-    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::thread> servers_;
+    std::thread accepter_;
 };
 
 std::string WriteIni(int port)
@@ -255,6 +272,7 @@ public:
     virtual ~Client() = default;
     // Sends the message and waits for the whole reply.
     virtual bool Exchange(const Bytes& message, Bytes& reply) = 0;
+    virtual long Waits() const = 0;
 };
 
 class LibraryClient final : public Client {
@@ -289,6 +307,7 @@ public:
         return s.Ecode == 0 && VC_Read(h_, reply.data(), 0, n);
     }
     VC_HANDLE handle() const { return h_; }
+    long Waits() const override { return waiter_->waits; }
 
 private:
     std::string ini_;
@@ -320,6 +339,7 @@ public:
     }
     ~MinimalClient() override { ::close(fd_); }
     int fd() const { return fd_; }
+    long Waits() const override { return waiter_.waits; }
     bool Exchange(const Bytes& message, Bytes& reply) override
     {
         return SendMessage(fd_, in_, message, size_, &waiter_) &&
@@ -335,16 +355,40 @@ private:
 
 enum class Side { Minimal, Library };
 
-// `reply` 0 echoes the request; otherwise the gateway answers that many bytes of it.
-void Exchanges(benchmark::State& state, Side side, Waiting how, std::size_t request,
-               std::size_t reply, unsigned packetSize)
+double WallNs()
+{
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+double ThreadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The library and the minimal client side by side on one gateway: each iteration is one
+// exchange of each, in random order, so that both meet the same load of the machine; each
+// exchange is timed on its own (wall clock and this thread's CPU clock) and the medians are
+// compared. `reply` 0 echoes the request; otherwise the gateway answers that many bytes of it.
+void Paired(benchmark::State& state, Waiting how, std::size_t request, std::size_t reply,
+            unsigned packetSize)
 {
     EchoGateway gw(packetSize, static_cast<long>(reply));
-    std::unique_ptr<Client> client;
-    if (side == Side::Library)
-        client = std::make_unique<LibraryClient>(gw, how);
-    else
-        client = std::make_unique<MinimalClient>(gw, how);
+    // The library's connection first: its socket is then the only one to the gateway's port.
+    LibraryClient library(gw, how);
+    MinimalClient minimal(gw, how);
+    Client* clients[] = {&minimal, &library};
     Bytes message(request);
     for (std::size_t i = 0; i < request; ++i)
         message[i] = static_cast<std::uint8_t>(i * 7 + 1);
@@ -352,14 +396,37 @@ void Exchanges(benchmark::State& state, Side side, Waiting how, std::size_t requ
     if (reply)
         expected.resize(reply);
     Bytes back;
+    std::vector<double> wall[2], cpu[2];
+    std::mt19937 rng(static_cast<unsigned>(request + packetSize));
     for (auto _ : state) {
-        if (!client->Exchange(message, back) || back != expected) {
-            state.SkipWithError("the echo did not come back as sent");
-            return;
+        const unsigned first = rng() & 1;
+        for (unsigned k = 0; k < 2; ++k) {
+            const unsigned i = first ^ k;
+            back.clear();
+            const double w = WallNs(), c = ThreadCpuNs();
+            const bool ok = clients[i]->Exchange(message, back);
+            wall[i].push_back(WallNs() - w);
+            cpu[i].push_back(ThreadCpuNs() - c);
+            if (!ok || back != expected) {
+                state.SkipWithError("the echo did not come back as sent");
+                return;
+            }
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(request + expected.size()));
+    const auto perExchange = [&state](long waits) {
+        return static_cast<double>(waits) / static_cast<double>(std::max<std::int64_t>(
+                                                1, static_cast<std::int64_t>(state.iterations())));
+    };
+    state.counters["lib_waits"] = perExchange(library.Waits());
+    state.counters["min_waits"] = perExchange(minimal.Waits());
+    const double lw = Median(wall[1]), mw = Median(wall[0]);
+    const double lc = Median(cpu[1]), mc = Median(cpu[0]);
+    state.counters["lib_wall_us"] = lw / 1e3;
+    state.counters["min_wall_us"] = mw / 1e3;
+    state.counters["lib_cpu_us"] = lc / 1e3;
+    state.counters["min_cpu_us"] = mc / 1e3;
+    state.counters["wall_ratio"] = mw > 0 ? lw / mw : 0;
+    state.counters["cpu_ratio"] = mc > 0 ? lc / mc : 0;
 }
 
 // One poll of a step that waits for a reply that does not come.
@@ -389,15 +456,11 @@ void RegisterAll()
 {
     for (const Waiting how : {Waiting::Readable, Waiting::Timer}) {
         const std::string wait = how == Waiting::Readable ? "poll" : "timer";
-        for (const Side side : {Side::Minimal, Side::Library}) {
-            benchmark::RegisterBenchmark(("RoundTrip/" + wait + "/" + Name(side)).c_str(),
-                                         Exchanges, side, how, 292, 300, 16406);
-            for (const unsigned packet : {1024u, 4096u, 16406u})
-                benchmark::RegisterBenchmark(
-                    ("Echo16K/" + wait + "/packet" + std::to_string(packet) + "/" + Name(side))
-                        .c_str(),
-                    Exchanges, side, how, 16384, 0, packet);
-        }
+        benchmark::RegisterBenchmark(("RoundTrip/" + wait).c_str(), Paired, how, 292, 300, 16406);
+        for (const unsigned packet : {1024u, 4096u, 16406u})
+            benchmark::RegisterBenchmark(
+                ("Echo16K/" + wait + "/packet" + std::to_string(packet)).c_str(), Paired, how,
+                16384, 0, packet);
     }
     for (const Side side : {Side::Minimal, Side::Library})
         benchmark::RegisterBenchmark((std::string("IdlePoll/") + Name(side)).c_str(), IdlePoll,
@@ -406,22 +469,26 @@ void RegisterAll()
 
 void PrintRatios(const vek::bench::MedianReporter& r)
 {
-    std::printf("\nMedians, library beside the minimal client of the same protocol\n");
-    std::printf("%-30s %12s %12s %7s %12s %12s %7s\n", "case", "wall lib", "wall min", "ratio",
-                "CPU lib", "CPU min", "ratio");
-    for (const auto& [name, lib] : r.medians()) {
-        const auto slash = name.rfind("/library");
-        if (slash == std::string::npos)
+    std::printf("\nLibrary beside the minimal client of the same protocol: medians of the single"
+                " exchanges,\nthen the median over the repetitions\n");
+    std::printf("%-24s %11s %11s %7s %11s %11s %7s %11s\n", "case", "wall lib", "wall min", "ratio",
+                "CPU lib", "CPU min", "ratio", "waits l/m");
+    for (const auto& [name, m] : r.medians()) {
+        if (!m.counters.count("wall_ratio"))
             continue;
-        const std::string base = name.substr(0, slash);
-        const auto it = r.medians().find(base + "/minimal");
-        if (it == r.medians().end())
-            continue;
-        const auto& min = it->second;
-        std::printf("%-30s %9.2f us %9.2f us %7.3f %9.2f us %9.2f us %7.3f\n", base.c_str(),
-                    lib.realNs / 1e3, min.realNs / 1e3, lib.realNs / min.realNs, lib.cpuNs / 1e3,
-                    min.cpuNs / 1e3, lib.cpuNs / min.cpuNs);
+        const auto& c = m.counters;
+        std::printf("%-24s %8.2f us %8.2f us %7.3f %8.2f us %8.2f us %7.3f %5.1f/%-5.1f\n",
+                    name.c_str(), c.at("lib_wall_us"), c.at("min_wall_us"), c.at("wall_ratio"),
+                    c.at("lib_cpu_us"), c.at("min_cpu_us"), c.at("cpu_ratio"), c.at("lib_waits"),
+                    c.at("min_waits"));
     }
+    const auto lib = r.medians().find("IdlePoll/library");
+    const auto min = r.medians().find("IdlePoll/minimal");
+    if (lib != r.medians().end() && min != r.medians().end())
+        std::printf("%-24s %8.3f us %8.3f us %7.3f %8.3f us %8.3f us %7.3f\n", "IdlePoll",
+                    lib->second.realNs / 1e3, min->second.realNs / 1e3,
+                    lib->second.realNs / min->second.realNs, lib->second.cpuNs / 1e3,
+                    min->second.cpuNs / 1e3, lib->second.cpuNs / min->second.cpuNs);
 }
 
 } // namespace
