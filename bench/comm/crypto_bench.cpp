@@ -1,10 +1,14 @@
 // Throughput of the session cipher on 16 KB message bodies and key agreements per second,
 // each beside OpenSSL doing the same work on the same data in the same run; a table of the
-// ratios (ours / OpenSSL) follows Google Benchmark's own report. OpenSSL's AES uses the
-// processor's AES instructions unless OPENSSL_ia32cap masks them.
+// median ratios (ours / OpenSSL) of interleaved repetitions follows Google Benchmark's own
+// report. Both sides use the processor's AES instructions where present (OpenSSL unless
+// OPENSSL_ia32cap masks them); AES in its table form is shown beside them.
 #define OPENSSL_SUPPRESS_DEPRECATED
+#include "crypto/aes_instructions.h"
+#include "crypto/cbc.h"
 #include "crypto/key_agreement.h"
 #include "crypto/session_cipher.h"
+#include "median_report.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -154,44 +158,41 @@ void OpenSslAgreement(benchmark::State& state, std::uint16_t len)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-// Collects the rates of every run and prints "ours / OpenSSL" for each pair at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            const std::string name = r.benchmark_name();
-            const auto slash = name.rfind('/');
-            const auto rate = r.counters.count("bytes_per_second")
-                                  ? r.counters.at("bytes_per_second").value / 1e6
-                                  : r.counters.at("items_per_second").value;
-            rates_[name.substr(0, slash)][name.substr(slash + 1)] = rate;
-        }
+// Medians of the rates: "ours / OpenSSL" for each pair, and for AES the table form too.
+void PrintRatios(const vek::bench::MedianReporter& r)
+{
+    const char* cap = std::getenv("OPENSSL_ia32cap");
+    std::printf("\nMedian rates, ours / OpenSSL (OPENSSL_ia32cap=%s, AES instructions %s)\n",
+                cap ? cap : "unset", HaveAesInstructions() ? "present" : "absent");
+    std::printf("%-28s %14s %14s %8s\n", "case", "ours", "OpenSSL", "ratio");
+    for (const auto& [name, m] : r.medians()) {
+        const auto slash = name.rfind('/');
+        const std::string what = name.substr(0, slash);
+        const std::string side = name.substr(slash + 1);
+        const auto ref = r.medians().find(what + "/openssl");
+        if (side == "openssl" || ref == r.medians().end())
+            continue;
+        const bool agreement = what.rfind("agreement", 0) == 0;
+        const double scale = agreement ? 1 : 1e6;
+        const std::string label = side == "ours" ? what : what + " (" + side + ")";
+        std::printf("%-28s %11.1f %s %11.1f %s %8.2f\n", label.c_str(), m.rate / scale,
+                    agreement ? "/s " : "MB/s", ref->second.rate / scale,
+                    agreement ? "/s " : "MB/s", m.rate / ref->second.rate);
     }
+}
 
-    void PrintRatios() const
-    {
-        const char* cap = std::getenv("OPENSSL_ia32cap");
-        std::printf("\nRatios, ours / OpenSSL (OPENSSL_ia32cap=%s)\n", cap ? cap : "unset");
-        std::printf("%-28s %14s %14s %8s\n", "case", "ours", "OpenSSL", "ratio");
-        for (const auto& [what, pair] : rates_) {
-            if (!pair.count("ours") || !pair.count("openssl")) {
-                continue;
-            }
-            const bool agreement = what.rfind("agreement", 0) == 0;
-            std::printf("%-28s %11.1f %s %11.1f %s %8.2f\n", what.c_str(), pair.at("ours"),
-                        agreement ? "/s " : "MB/s", pair.at("openssl"), agreement ? "/s " : "MB/s",
-                        pair.at("ours") / pair.at("openssl"));
-        }
+// One message body through AES-CBC in a given form, from the all-zero chaining block.
+void OursAes(benchmark::State& state, CipherCase c, CbcDirection direction, AesEngine engine)
+{
+    const std::span<const std::uint8_t> key(kKey.data(), c.KeyLen);
+    Bytes body = kBody;
+    for (auto _ : state) {
+        std::uint8_t chain[16] = {};
+        AesCbcWith(engine, key, chain, direction, body);
+        benchmark::DoNotOptimize(body.data());
     }
-
-private:
-    std::map<std::string, std::map<std::string, double>> rates_;
-};
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBodySize));
+}
 
 void RegisterAll()
 {
@@ -202,6 +203,8 @@ void RegisterAll()
             benchmark::RegisterBenchmark((base + "ours").c_str(), Ours, c, d);
             if (c.Cipher == kCipherAes) {
                 benchmark::RegisterBenchmark((base + "openssl").c_str(), OpenSslAes, c, d);
+                benchmark::RegisterBenchmark((base + "tables").c_str(), OursAes, c, d,
+                                             AesEngine::Tables);
             } else {
                 benchmark::RegisterBenchmark((base + "openssl").c_str(), OpenSslDes, c, d);
             }
@@ -219,10 +222,5 @@ void RegisterAll()
 int main(int argc, char** argv)
 {
     RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return vek::bench::RunWithMedians(argc, argv, "5", PrintRatios);
 }

@@ -19,12 +19,26 @@ public:
                                    std::string_view key, std::string_view fallback) = 0;
 };
 
+// An opening of the stream that has not finished yet (a host name being looked up, a socket
+// connect under way). The completion polls move it on; none of its calls waits.
+class PendingOpen {
+public:
+    enum class Progress { Pending, Open, Failed };
+    virtual ~PendingOpen() = default;
+    // Open: the port's transport, host address and this end's address and port are set.
+    // Failed: the error fields say why.
+    virtual Progress Advance(TcpPort& p) = 0;
+    // The step's time ran out before the opening finished: records why in the error fields.
+    virtual void Expire(TcpPort& p) = 0;
+};
+
 class Connector {
 public:
     virtual ~Connector() = default;
-    // Reads the connection's configuration and opens the stream: fills the port's settings,
-    // host address, PortInfo host fields, this end's name, address and port, and its transport.
-    // On failure the error fields say why, and the result is false.
+    // Reads the connection's configuration and starts opening the stream: fills the port's
+    // settings, and either its transport with the host address, PortInfo host fields and this
+    // end's name, address and port, or an opening (`TcpPort::opening`) that fills them later.
+    // Fails at once, with the error fields saying why, only for what needs no waiting.
     virtual bool Open(TcpPort& p) = 0;
 };
 

@@ -137,4 +137,7 @@ constexpr int GWERR_GW_TABLE = 933;
 // Detail of a malformed server-list reply; it has neither name nor text.
 constexpr int kServerListFormat = 852;
 
+// The text that goes with a malformed packet (LE_Frame).
+constexpr const char* kFrameErrorText = "Frame error, contact technical support.";
+
 } // namespace vek::comm::code

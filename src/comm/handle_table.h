@@ -49,5 +49,12 @@ void ReleaseSlot(int h);
 
 // A trace line to the library's trace file.
 void LibTrace(int type, std::string_view message);
+// The same with the line put together only when a trace file is set.
+template <class... A>
+void LibTraceCat(int type, const A&... pieces)
+{
+    if (!Lib().traceFile.empty())
+        LibTrace(type, Cat(pieces...));
+}
 
 } // namespace vek::comm

@@ -16,14 +16,17 @@ struct IoResult {
     std::size_t bytes = 0;
 };
 
+inline constexpr std::size_t kUnknownWaiting = SIZE_MAX;
+
 class Transport {
 public:
     virtual ~Transport() = default;
     // Sends some of the bytes (maybe fewer than given); bytes = how many went out.
     virtual IoResult Send(std::span<const std::uint8_t> bytes) = 0;
-    // How many bytes can be read now without waiting.
+    // How many bytes can be read now without waiting, or kUnknownWaiting when the transport
+    // cannot tell without a read of its own (its Receive never waits, and says).
     virtual IoResult Waiting() = 0;
-    // Reads at most into.size() bytes; called only for bytes that Waiting() reported.
+    // Reads at most into.size() bytes, never waiting: 0 bytes when nothing has arrived.
     virtual IoResult Receive(std::span<std::uint8_t> into) = 0;
     // Closes the stream; later calls are not made.
     virtual IoResult Close() = 0;

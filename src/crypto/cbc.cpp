@@ -1,6 +1,7 @@
 // The CBC routines: one chaining loop serves both ciphers, over their state words.
 #include "crypto/cbc.h"
 
+#include "crypto/aes_instructions.h"
 #include "crypto/block_words.h"
 #include "platform/wipe.h"
 
@@ -107,8 +108,9 @@ std::int16_t DesCbc(std::span<const std::uint8_t, kDesKeySize> key,
     return kCbcOk;
 }
 
-std::int16_t AesCbc(std::span<const std::uint8_t> key, std::span<std::uint8_t, kAesBlockSize> chain,
-                    CbcDirection direction, std::span<std::uint8_t> buffer)
+std::int16_t AesCbcWith(AesEngine engine, std::span<const std::uint8_t> key,
+                        std::span<std::uint8_t, kAesBlockSize> chain, CbcDirection direction,
+                        std::span<std::uint8_t> buffer)
 {
     if (const auto rc = CheckCall(direction, buffer.size(), buffer.size()); rc != kCbcOk) {
         return rc;
@@ -116,9 +118,21 @@ std::int16_t AesCbc(std::span<const std::uint8_t> key, std::span<std::uint8_t, k
     if (!IsAesKeyLength(key.size())) {
         return kCbcBadKey;
     }
+    if (engine == AesEngine::Instructions) {
+        AesCbcInstructions(key, chain.data(), direction == CbcDirection::Encrypt, buffer);
+        return kCbcOk;
+    }
     const AesKeySchedule ks(key);
     RunCbc<4>(ks, chain.data(), direction, buffer.data(), buffer.data(), buffer.size());
     return kCbcOk;
+}
+
+std::int16_t AesCbc(std::span<const std::uint8_t> key, std::span<std::uint8_t, kAesBlockSize> chain,
+                    CbcDirection direction, std::span<std::uint8_t> buffer)
+{
+    static const AesEngine engine =
+        HaveAesInstructions() ? AesEngine::Instructions : AesEngine::Tables;
+    return AesCbcWith(engine, key, chain, direction, buffer);
 }
 
 } // namespace vek::crypto

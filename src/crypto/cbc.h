@@ -32,8 +32,16 @@ std::int16_t DesCbc(std::span<const std::uint8_t, kDesKeySize> key,
                     std::span<std::uint8_t, kDesBlockSize> chain, CbcDirection direction,
                     std::span<const std::uint8_t> source, std::span<std::uint8_t> destination);
 
-// The same with AES under a key of 16, 24 or 32 bytes, in place on `buffer`.
+// The same with AES under a key of 16, 24 or 32 bytes, in place on `buffer`. It runs on the
+// processor's AES instructions where they exist, else on the tables.
 std::int16_t AesCbc(std::span<const std::uint8_t> key, std::span<std::uint8_t, kAesBlockSize> chain,
                     CbcDirection direction, std::span<std::uint8_t> buffer);
+
+// The two forms of AES that AesCbc chooses from, for tests and benchmarks that check or time
+// each; Instructions must only be asked for when HaveAesInstructions() is true.
+enum class AesEngine { Tables, Instructions };
+std::int16_t AesCbcWith(AesEngine engine, std::span<const std::uint8_t> key,
+                        std::span<std::uint8_t, kAesBlockSize> chain, CbcDirection direction,
+                        std::span<std::uint8_t> buffer);
 
 } // namespace vek::crypto

@@ -9,6 +9,8 @@ namespace vek::platform {
 
 // A blank is a space or a control character (a stray NUL or escape from a pasted value too).
 bool IsBlank(char c);
+// A control character: below 0x20, or DEL.
+bool IsControl(char c);
 char UpperAscii(char c);
 // ASCII letters and digits only: a letter beyond ASCII is never a name letter.
 bool IsAlpha(char c);

@@ -164,6 +164,16 @@ class Session:
             self.send(header(22 + len(text), svc, h.msg_seq, err_code=fault.get("code", 0),
                              err_detail=fault.get("detail", 0)) + text)
             return True
+        if action == "other_service":
+            # The reply comes as `count` packets of another service (13 acknowledgements, 2 a
+            # connect reply ...), each of `length` bytes, as a hostile gateway might send.
+            service = int(fault["reply_service"])
+            body = bytes(max(int(fault.get("length", 22)) - 22, 0))
+            kind = "G" if service == SVC_ACK else "R"
+            for _ in range(int(fault.get("count", 1))):
+                self.send(header(22 + len(body), service, h.msg_seq, kind=kind,
+                                 msg_len=len(body)) + body)
+            return True
         return False
 
     def reply(self, service, body, h, fault=None, **fields):

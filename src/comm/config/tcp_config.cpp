@@ -7,7 +7,6 @@
 #include "comm/config/profile_config.h"
 #include "comm/connection/tcp_port.h"
 #include "comm/error_codes.h"
-#include "comm/socket/socket_transport.h"
 #include "comm/util/cat.h"
 #include "comm/util/checks.h"
 #include "comm/util/text.h"
@@ -28,6 +27,21 @@ std::int32_t TimeoutSeconds(std::int32_t stored, bool fromIni)
     return static_cast<std::int32_t>((static_cast<std::int64_t>(stored) + 999) / 1000);
 }
 
+void SetHostAddress(TcpPort& p, std::string_view dotted)
+{
+    p.hostAddress = std::string(Left(dotted, 15));
+    CopyCut(p.info.HostAddress, sizeof p.info.HostAddress, p.hostAddress.c_str());
+}
+
+void RecordLookupFailure(TcpPort& p, std::int32_t error)
+{
+    if (p.traceLevel >= 1)
+        Trace(p, 0, Cat("LastError is ", error));
+    SetError(
+        p, 0, code::LE_Param, code::VCERR_INVALID_IP_ADDR,
+        Cat("Invalid IP address format in ", p.configName, ",contact your system administrator"));
+}
+
 bool ReadTcpConfig(TcpPort& p, ConfigSource& config)
 {
     const std::string_view name = p.configName;
@@ -36,22 +50,15 @@ bool ReadTcpConfig(TcpPort& p, ConfigSource& config)
         level = 3;
     p.traceLevel = level;
 
-    std::string host = config.ReadString(name, kSection, "Host_IP_Addr", "0.0.0.0");
-    if (!CheckIPAddr(host.c_str())) {
-        std::string dotted;
-        std::int32_t error = 0;
-        if (!ResolveHost(host, dotted, error)) {
-            if (p.traceLevel >= 1)
-                Trace(p, 0, Cat("LastError is ", error));
-            SetError(p, 0, code::LE_Param, code::VCERR_INVALID_IP_ADDR,
-                     Cat("Invalid IP address format in ", p.configName,
-                         ",contact your system administrator"));
-            return false;
-        }
-        host = dotted;
+    // A name is looked up by the connector, which must not wait for the answer.
+    const std::string host = config.ReadString(name, kSection, "Host_IP_Addr", "0.0.0.0");
+    if (CheckIPAddr(host.c_str())) {
+        SetHostAddress(p, host);
+        p.hostName.clear();
+    } else {
+        p.hostName = host;
+        p.hostAddress.clear();
     }
-    p.hostAddress = std::string(Left(host, 15));
-    CopyCut(p.info.HostAddress, sizeof p.info.HostAddress, p.hostAddress.c_str());
 
     // Ports below 1024 belong to system services; above 65535 there is no port at all.
     const int port = config.ReadInt(name, kSection, "TcpIp_Port", 1024);
@@ -72,8 +79,9 @@ bool ReadTcpConfig(TcpPort& p, ConfigSource& config)
 
     if (p.traceLevel >= 1)
         Trace(p, 2,
-              Cat(p.tracePrefix, "HostAddr=", p.hostAddress, ", Timeout=", p.timeout,
-                  ",Host Port=", p.port, ",PcVersion=", 4, ",Tracelevel=", p.traceLevel));
+              Cat(p.tracePrefix, "HostAddr=", p.hostName.empty() ? p.hostAddress : p.hostName,
+                  ", Timeout=", p.timeout, ",Host Port=", p.port, ",PcVersion=", 4,
+                  ",Tracelevel=", p.traceLevel));
     return true;
 }
 

@@ -90,12 +90,12 @@ void SetTimeoutError(TcpPort& p)
 
 bool TcpComplete(TcpPort& p)
 {
-    Trace(p, 1, Cat("TcpComplete state pre-check=", StateName(p.state)));
+    TraceCat(p, 1, "TcpComplete state pre-check=", StateName(p.state));
     if (!TcpCheck(p, ev_check)) {
         Trace(p, 1, "TcpCheck Failure");
         return false;
     }
-    Trace(p, 1, Cat("TcpComplete state post-check=", StateName(p.state)));
+    TraceCat(p, 1, "TcpComplete state post-check=", StateName(p.state));
     if (IsFinal(p.state)) {
         if (p.ecode != 0) {
             p.tracePrefix = "TcpComplete:";
@@ -106,7 +106,16 @@ bool TcpComplete(TcpPort& p)
         return true;
     }
     if (p.timer.Check()) {
-        SetTimeoutError(p);
+        if (p.opening) {
+            // The stream never opened: the opening says why, with the codes a refused or
+            // unanswered connect has always had.
+            p.opening->Expire(p);
+            p.opening.reset();
+            p.connStatus = ConnStatus::StartingOrFailed;
+            TcpCheck(p, ev_error);
+        } else {
+            SetTimeoutError(p);
+        }
         Trace(p, 1, Cat(p.tracePrefix, p.errorMessage));
         return true;
     }

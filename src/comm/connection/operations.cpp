@@ -31,14 +31,27 @@ bool StartStep(TcpPort& p, std::size_t packetLen, Event first)
     return TcpCheck(p, first);
 }
 
+// Starts a control step. Its status words say "running" before the first event, so a reply taken
+// inside this very call leaves its own outcome in them; a start that is refused puts them back.
+bool StartControlStep(TcpPort& p, std::size_t packetLen, Event first, bool opens,
+                      std::string_view failTrace = {})
+{
+    const OpenStatus open = p.openStatus;
+    p.connStatus = ConnStatus::Running;
+    if (opens)
+        p.openStatus = OpenStatus::Running;
+    if (StartStep(p, packetLen, first))
+        return true;
+    p.connStatus = ConnStatus::StartingOrFailed;
+    p.openStatus = open;
+    if (!failTrace.empty())
+        Trace(p, 1, Cat(p.tracePrefix, failTrace));
+    return false;
+}
+
 std::uint32_t NextSeq(TcpPort& p)
 {
     return static_cast<std::uint32_t>(++p.msgSeq);
-}
-
-void TraceCheckFailed(TcpPort& p, std::string_view what)
-{
-    Trace(p, 1, Cat(p.tracePrefix, what));
 }
 
 bool RefuseProcessName(TcpPort& p, const char* name)
@@ -51,6 +64,23 @@ bool RefuseProcessName(TcpPort& p, const char* name)
 }
 
 } // namespace
+
+std::size_t BuildConnectRequest(TcpPort& p)
+{
+    ConnectFields f;
+    f.maxPacket = static_cast<std::uint16_t>(p.maxPacket);
+    f.heartBeat = static_cast<std::uint32_t>(p.heartBeat);
+    f.maxMsg = static_cast<std::uint16_t>(p.maxMsg);
+    f.pcHostName = p.pcHostName;
+    f.task = static_cast<std::uint16_t>(kTaskValue);
+    f.handle = p.handle;
+    f.localPort = p.localPort;
+    f.pcAddress = p.pcAddress;
+    const std::size_t len = BuildConnect(p.sendBuf, f, NextSeq(p));
+    p.packetLen = static_cast<int>(len);
+    p.toSendP = p.packetLen;
+    return len;
+}
 
 bool TcpConnect(TcpPort& p, std::uint16_t handle)
 {
@@ -69,22 +99,15 @@ bool TcpConnect(TcpPort& p, std::uint16_t handle)
         DropSocket(p);
         return false;
     }
-    ConnectFields f;
-    f.maxPacket = static_cast<std::uint16_t>(p.maxPacket);
-    f.heartBeat = static_cast<std::uint32_t>(p.heartBeat);
-    f.maxMsg = static_cast<std::uint16_t>(p.maxMsg);
-    f.pcHostName = p.pcHostName;
-    f.task = static_cast<std::uint16_t>(kTaskValue);
-    f.handle = handle;
-    f.localPort = p.localPort;
-    f.pcAddress = p.pcAddress;
-    const std::size_t len = BuildConnect(p.sendBuf, f, NextSeq(p));
-    if (!StartStep(p, len, ev_conn_s)) {
+    // While the stream is still opening, the request waits for this end's address: the polls
+    // build and send it once the opening has finished.
+    const std::size_t len = p.opening ? 0 : BuildConnectRequest(p);
+    if (!StartControlStep(p, len, ev_conn_s, false)) {
         // The slot and its record stay for VC_Error; the socket does not outlive the failure.
+        p.opening.reset();
         p.transport.reset();
         return false;
     }
-    p.connStatus = ConnStatus::Running;
     ResetTimer(p);
     if (p.traceLevel >= 1)
         Trace(p, 1,
@@ -104,10 +127,7 @@ bool TcpVerifyUser(TcpPort& p, const char* user, const char* password)
         return false;
     }
     const std::size_t len = BuildVerifyUser(p.sendBuf, user, password, NextSeq(p));
-    if (!StartStep(p, len, ev_vusr_s))
-        return false;
-    p.connStatus = ConnStatus::Running;
-    return true;
+    return StartControlStep(p, len, ev_vusr_s, false);
 }
 
 bool TcpOpen(TcpPort& p, const char* process, int mode)
@@ -124,13 +144,7 @@ bool TcpOpen(TcpPort& p, const char* process, int mode)
         return RefuseProcessName(p, process);
     CopyCut(p.info.ProcessName, sizeof p.info.ProcessName, process);
     const std::size_t len = BuildOpen(p.sendBuf, process, mode == 0 ? 'S' : 'R', NextSeq(p));
-    if (!StartStep(p, len, ev_osvr_s)) {
-        TraceCheckFailed(p, "TcpOpen TcpCheck Failed");
-        return false;
-    }
-    p.openStatus = OpenStatus::Running;
-    p.connStatus = ConnStatus::Running;
-    return true;
+    return StartControlStep(p, len, ev_osvr_s, true, "TcpOpen TcpCheck Failed");
 }
 
 bool TcpClose(TcpPort& p)
@@ -138,13 +152,7 @@ bool TcpClose(TcpPort& p)
     p.connStatus = ConnStatus::StartingOrFailed;
     ResetTimer(p);
     const std::size_t len = BuildClose(p.sendBuf, NextSeq(p));
-    if (!StartStep(p, len, ev_csvr_s)) {
-        TraceCheckFailed(p, "TCPClose TCpCheck Failed");
-        return false;
-    }
-    p.openStatus = OpenStatus::Running;
-    p.connStatus = ConnStatus::Running;
-    return true;
+    return StartControlStep(p, len, ev_csvr_s, true, "TCPClose TCpCheck Failed");
 }
 
 bool TcpNewProcess(TcpPort& p, const char* startupText)
@@ -158,13 +166,7 @@ bool TcpNewProcess(TcpPort& p, const char* startupText)
     CopyCut(p.info.StartupText, sizeof p.info.StartupText, startupText);
     const std::size_t len = BuildNewProcess(p.sendBuf, startupText,
                                             static_cast<std::uint16_t>(p.processIndex), NextSeq(p));
-    if (!StartStep(p, len, ev_np_s)) {
-        TraceCheckFailed(p, "TcpNewProcess:TcpCheck Failed");
-        return false;
-    }
-    p.openStatus = OpenStatus::Running;
-    p.connStatus = ConnStatus::Running;
-    return true;
+    return StartControlStep(p, len, ev_np_s, true, "TcpNewProcess:TcpCheck Failed");
 }
 
 bool TcpServerListSend(TcpPort& p, int first, int count)
@@ -173,12 +175,7 @@ bool TcpServerListSend(TcpPort& p, int first, int count)
     ResetTimer(p);
     const std::size_t len = BuildServerList(p.sendBuf, static_cast<std::uint16_t>(first),
                                             static_cast<std::uint16_t>(count), NextSeq(p));
-    if (!StartStep(p, len, ev_sl_s)) {
-        TraceCheckFailed(p, "TcpServerListSend TcpCheck Failed");
-        return false;
-    }
-    p.connStatus = ConnStatus::Running;
-    return true;
+    return StartControlStep(p, len, ev_sl_s, false, "TcpServerListSend TcpCheck Failed");
 }
 
 bool TcpServerList(TcpPort& p)
@@ -264,11 +261,12 @@ bool TcpWrite(TcpPort& p, const void* message, int length, BodyCipher* cipher)
     if (cipher && length > static_cast<int>(kHeaderSize))
         cipher->Encrypt(std::span<std::uint8_t>(p.msgBuf).subspan(
             kHeaderSize, static_cast<std::size_t>(length) - kHeaderSize));
+    // Running before the event, like the control steps: what happens inside this call stays.
+    p.writeStatus = WriteStatus::Running;
     if (!TcpCheck(p, ev_write)) {
         p.writeStatus = WriteStatus::Refused;
         return false;
     }
-    p.writeStatus = WriteStatus::Running;
     return true;
 }
 

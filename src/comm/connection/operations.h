@@ -11,8 +11,10 @@ namespace vek::comm {
 
 class BodyCipher;
 
-// Opens the stream (through the connector) and sends the connect request.
+// Starts opening the stream (through the connector) and sending the connect request.
 bool TcpConnect(TcpPort& p, std::uint16_t handle);
+// Builds the connect request into the send buffer as the packet to send; its length.
+std::size_t BuildConnectRequest(TcpPort& p);
 
 bool TcpVerifyUser(TcpPort& p, const char* user, const char* password);
 bool TcpOpen(TcpPort& p, const char* process, int mode);

@@ -13,7 +13,6 @@
 namespace vek::comm {
 
 constexpr std::int64_t kUnlimitedCs = 2147483647;
-constexpr const char* kFrameError = "Frame error, contact technical support.";
 
 void InitTcpPort(TcpPort& p, std::string_view configName, std::string_view traceFile)
 {
@@ -69,7 +68,7 @@ void ResetTimerMax(TcpPort& p)
 
 bool TcpSend(TcpPort& p)
 {
-    Trace(p, 1, Cat("TCPSend:b_to_send_p=", p.toSendP));
+    TraceCat(p, 1, "TCPSend:b_to_send_p=", p.toSendP);
     if (p.toSendP > 0) {
         if (!p.transport) {
             SetError(p, 0, code::LE_WinSockError, 10038,
@@ -117,14 +116,16 @@ bool TcpReceive(TcpPort& p, bool& arrived)
         return true;
     const std::size_t room = p.recvBuf.size() - static_cast<std::size_t>(p.receivedP);
     std::size_t want = waiting.bytes;
-    if (want > room) {
+    if (want == kUnknownWaiting) {
+        want = room; // the read itself tells what has arrived
+    } else if (want > room) {
         if (p.traceLevel >= 3)
             Trace(p, 0, Cat("*?* b_ready=", want, ",b_received=", p.receivedP));
         want = room;
     }
     if (want == 0)
         return true; // a full buffer holds a whole packet, which is taken first
-    Trace(p, 1, Cat("Recv ptr=", p.receivedP));
+    TraceCat(p, 1, "Recv ptr=", p.receivedP);
     const IoResult r = p.transport->Receive(
         std::span<std::uint8_t>(p.recvBuf).subspan(static_cast<std::size_t>(p.receivedP), want));
     if (!r.ok) {
@@ -140,13 +141,13 @@ bool TcpReceive(TcpPort& p, bool& arrived)
 
 PacketState RecvPkt(TcpPort& p)
 {
-    Trace(p, 1, Cat("Recv_Pkt:B_Received_p= ", p.receivedP));
+    TraceCat(p, 1, "Recv_Pkt:B_Received_p= ", p.receivedP);
     if (p.receivedP < static_cast<int>(kHeaderSize))
         return PacketState::Incomplete;
     const int len = ReadHeader(p.recvBuf).packetLen;
-    Trace(p, 1, Cat("Recv_Pkt:packet_len= ", len));
+    TraceCat(p, 1, "Recv_Pkt:packet_len= ", len);
     if (len < static_cast<int>(kHeaderSize) || static_cast<std::size_t>(len) > p.recvBuf.size()) {
-        SetError(p, 0, code::LE_Frame, code::VCERR_PBUF_OVRRUN, kFrameError);
+        SetError(p, 0, code::LE_Frame, code::VCERR_PBUF_OVRRUN, code::kFrameErrorText);
         return PacketState::Bad;
     }
     return p.receivedP >= len ? PacketState::Complete : PacketState::Incomplete;
@@ -173,6 +174,7 @@ void ConsumePacket(TcpPort& p)
 
 bool DropSocket(TcpPort& p)
 {
+    p.opening.reset();
     if (!p.transport)
         return true;
     const IoResult r = p.transport->Close();

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "DavUvavX.h"
+#include "comm/backend.h"
 #include "comm/connection/status_words.h"
 #include "comm/packet/gw_header.h"
 #include "comm/packet/server_list.h"
 #include "comm/state_machine/fsm.h"
 #include "comm/transport.h"
+#include "comm/util/cat.h"
 #include "comm/util/clock.h"
 
 #include <array>
@@ -47,8 +49,10 @@ struct TcpPort {
     std::uint16_t gwVersion = 0;
     std::uint16_t packetSize = 0;
 
-    // The stream and this end of it.
+    // The stream and this end of it; while the stream is still being opened, the opening.
     std::unique_ptr<Transport> transport;
+    std::unique_ptr<PendingOpen> opening;
+    std::string hostName;                    // the configured host when it is a name to look up
     std::string pcHostName;                  // 39 characters at most
     std::array<std::uint8_t, 4> pcAddress{}; // network order
     std::uint16_t localPort = 0;
@@ -92,6 +96,14 @@ void AllocateBuffers(TcpPort& p);
 
 // Writes a trace line when the record has a trace file.
 void Trace(const TcpPort& p, int type, std::string_view message);
+// The same with the line made of pieces, put together only when it is written: the polls trace
+// on every call, and a connection without a trace file must not pay for the texts.
+template <class... A>
+void TraceCat(const TcpPort& p, int type, const A&... pieces)
+{
+    if (!p.traceFile.empty())
+        Trace(p, type, Cat(pieces...));
+}
 
 // Records a failure: Winsock error, code, detail and text.
 void SetError(TcpPort& p, std::int32_t winsockError, std::int32_t ecode, std::int32_t detail,
@@ -121,7 +133,7 @@ std::span<const std::uint8_t> HeldPacket(const TcpPort& p);
 // Drops the held packet and keeps any bytes behind it for the next one.
 void ConsumePacket(TcpPort& p);
 
-// Closes the transport.
+// Closes the transport, or abandons the opening.
 bool DropSocket(TcpPort& p);
 
 } // namespace vek::comm

@@ -86,7 +86,7 @@ bool Complete(VC_HANDLE h)
             LibTrace(1, Cat("VC_Complete dispose H=", h));
         return true;
     }
-    LibTrace(1, Cat("VC_Complete -> TCPComplete H=", h));
+    LibTraceCat(1, "VC_Complete -> TCPComplete H=", h);
     TcpPort& p = *c->port;
     const bool done = TcpComplete(p);
     // The reply is decrypted once, by the poll that ends its step; a later true poll (a second

@@ -8,7 +8,9 @@
  * Rules of this interface
  *
  * Threads.   The library keeps its state in process-wide data without locks. Call it from one
- *            thread only (the program's window thread). It starts no thread, timer or window.
+ *            thread only (the program's window thread). It starts no timer or window; a host
+ *            name is looked up on a short-lived thread of its own, so no call waits for the
+ *            resolver.
  * Progress.  Every function returns at once. A function that starts a step (connect, verify
  *            user, server list, new process, open, close, write, heartbeat) only starts it;
  *            the step advances only while the caller polls VC_Complete, once per poll, and has
@@ -143,10 +145,13 @@ DAVUVAVX_ASSERT(offsetof(ComInitParams, StartupTextLength) == 81, "StartupTextLe
 DAVUVAVX_API int VC_Version(void);
 
 /* Takes the lowest free slot, reads the configuration (an application and version key such as
- * "Korvane\2.3.0", or the path of an INI file), connects and sends the connect request. Poll
- * VC_Complete until true; then Ecode 0 in VC_Error means connected. False with 9996-9999 in
- * *handle: no slot was kept. False with a valid handle: the failure is in the status record,
- * and the slot stays taken until VC_Disconnect and VC_Complete. */
+ * "Korvane\2.3.0", or the path of an INI file) and starts the connection without waiting for
+ * it: the look-up of a host name, the socket connect and the connect request all go on while
+ * the caller polls. Poll VC_Complete until true; then Ecode 0 in VC_Error means connected, and
+ * a refused, unanswered (after Timeout) or unresolvable connect has its codes there. False with
+ * 9996-9999 in *handle: no slot was kept. False with a valid handle: a failure found at once
+ * (configuration, socket) is in the status record. In both failure cases with a valid handle
+ * the slot stays taken until VC_Disconnect and VC_Complete. */
 DAVUVAVX_API bool VC_Connect(const char* configName, uint8_t comType, VC_HANDLE* handle);
 
 /* Polls the current step. True when it has ended (successfully, with an error or by time-out;

@@ -64,8 +64,17 @@ Receipt CheckAck(TcpPort& p, std::span<const std::uint8_t> packet)
     const GwHeader h = ReadHeader(packet);
     if (h.service == kSvcError)
         return ParseErrorReply(p, packet);
-    if (h.service == kSvcWarning)
-        return ParseWarning(p, packet);
+    if (h.service == kSvcWarning) {
+        const Receipt r = ParseWarning(p, packet);
+        // A warning without a code would end the write as if it had succeeded, yet the rest of
+        // the message never went out.
+        if (p.ecode == 0) {
+            SetError(p, 0, code::LE_Send_Error, code::VCERR_INVALID_ACK,
+                     Cat(" Invalid ACK Packet  Service=", h.service));
+            p.writeStatus = WriteStatus::Refused;
+        }
+        return r;
+    }
     if (h.packetLen != kHeaderSize)
         return Frame(p, code::VCERR_INVALID_ACK,
                      Cat(" Invalid ACK Packet  Packet_len=", h.packetLen));
@@ -84,10 +93,18 @@ Receipt AppendPacket(TcpPort& p, std::span<const std::uint8_t> packet)
         return ParseErrorReply(p, packet);
     if (h.service == kSvcWarning)
         return ParseWarning(p, packet);
+    // Only data packets make up a reply; anything else (an acknowledgement, a connect reply)
+    // would be joined as junk or end the reply empty. The sequence numbers stay unchecked.
+    if (h.service != kSvcData) {
+        Trace(p, 1,
+              Cat("Error=", code::LE_Frame, " ErrorDetail=", code::VCERR_PBUF_OVRRUN,
+                  " Invalid Reply Packet. SV= ", h.service));
+        return Frame(p, code::VCERR_PBUF_OVRRUN, code::kFrameErrorText);
+    }
     // Exactly this packet's body joins the message, and never beyond the message buffer.
     const auto body = packet.subspan(kHeaderSize);
     if (p.receivedM + static_cast<int>(body.size()) > p.maxMsg)
-        return Frame(p, code::VCERR_PBUF_OVRRUN, "Frame error, contact technical support.");
+        return Frame(p, code::VCERR_PBUF_OVRRUN, code::kFrameErrorText);
     std::copy(body.begin(), body.end(), p.msgBuf.begin() + p.receivedM);
     p.receivedM += static_cast<int>(body.size());
     return Receipt::Accepted;

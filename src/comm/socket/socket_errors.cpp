@@ -44,7 +44,7 @@ std::int32_t SocketErrorFromResolver(int eai, int err)
     case EAI_NONAME:
         return 11001;
     case EAI_AGAIN:
-        return 11002;
+        return kWsaTryAgain;
     case EAI_FAIL:
         return 11003;
 #ifdef EAI_NODATA

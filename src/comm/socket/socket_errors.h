@@ -13,6 +13,7 @@ constexpr std::int32_t kWsaEconnrefused = 10061;
 constexpr std::int32_t kWsaEmfile = 10024;
 constexpr std::int32_t kWsaEnobufs = 10055;
 constexpr std::int32_t kWsaHostNotFound = 11001;
+constexpr std::int32_t kWsaTryAgain = 11002;
 
 // The socket error number for a POSIX errno value; an errno without a counterpart keeps its own
 // value, so it still shows in the detail.

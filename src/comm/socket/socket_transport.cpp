@@ -1,4 +1,4 @@
-// POSIX sockets under the transport interface. Receiving never blocks; connect and send are
+// POSIX sockets under the transport interface. Receiving and connecting never block; a send is
 // bounded by the connection's time-out so that a silent gateway cannot freeze the caller.
 #include "comm/socket/socket_transport.h"
 
@@ -6,14 +6,12 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,19 +65,9 @@ IoResult SocketTransport::Send(std::span<const std::uint8_t> bytes)
 
 IoResult SocketTransport::Waiting()
 {
-    int n = 0;
-    if (::ioctl(fd_.Get(), FIONREAD, &n) != 0)
-        return Failed(errno);
-    if (n > 0)
-        return IoResult{true, 0, static_cast<std::size_t>(n)};
-    // Nothing waiting: either nothing came yet, or the gateway closed the connection. A socket
-    // that polls readable with no byte waiting is at its end (or has an error); report it as
-    // one waiting byte so that the read that follows reports the failure.
-    pollfd pfd{fd_.Get(), POLLIN, 0};
-    const int r = ::poll(&pfd, 1, 0);
-    if (r > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-        return IoResult{true, 0, 1};
-    return IoResult{true, 0, 0};
+    // One non-waiting read tells what has arrived, the end of the stream included: the idle
+    // poll costs one system call instead of a count and a readiness check.
+    return IoResult{true, 0, kUnknownWaiting};
 }
 
 IoResult SocketTransport::Receive(std::span<std::uint8_t> into)
@@ -133,10 +121,10 @@ bool ResolveHost(const std::string& name, std::string& dotted, std::int32_t& err
     return found;
 }
 
-ConnectResult ConnectTcp(const std::string& address, std::uint16_t port, int timeoutSeconds)
+ConnectResult StartConnect(const std::string& address, std::uint16_t port)
 {
     ConnectResult out;
-    SocketFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    SocketFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.Get() < 0) {
         out.error = SocketErrorFromErrno(errno);
         out.failedAt = ConnectResult::Create;
@@ -161,49 +149,52 @@ ConnectResult ConnectTcp(const std::string& address, std::uint16_t port, int tim
         out.error = kWsaEaddrnotavail;
         return out;
     }
-
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    ::fcntl(fd.Get(), F_SETFL, flags | O_NONBLOCK);
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0) {
-        if (errno != EINPROGRESS) {
-            out.error = SocketErrorFromErrno(errno);
-            return out;
-        }
-        pollfd pfd{fd.Get(), POLLOUT, 0};
-        const long long ms = static_cast<long long>(timeoutSeconds) * 1000;
-        int r;
-        do
-            r = ::poll(&pfd, 1, static_cast<int>(ms > INT_MAX ? INT_MAX : ms));
-        while (r < 0 && errno == EINTR);
-        if (r == 0) {
-            out.error = kWsaEtimedout;
-            return out;
-        }
-        int soError = 0;
-        socklen_t len = sizeof soError;
-        if (r < 0 || ::getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &soError, &len) != 0 ||
-            soError != 0) {
-            out.error = SocketErrorFromErrno(r < 0 ? errno : soError);
-            return out;
-        }
+    int r;
+    do
+        r = ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
+    while (r != 0 && errno == EINTR);
+    if (r != 0 && errno != EINPROGRESS) {
+        out.error = SocketErrorFromErrno(errno);
+        return out;
     }
-    ::fcntl(fd.Get(), F_SETFL, flags);
+    out.fd = std::move(fd);
+    return out;
+}
 
+ConnectProgress CheckConnect(ConnectResult& r, int timeoutSeconds)
+{
+    pollfd pfd{r.fd.Get(), POLLOUT, 0};
+    int ready;
+    do
+        ready = ::poll(&pfd, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+        return ConnectProgress::Pending;
+    int soError = 0;
+    socklen_t len = sizeof soError;
+    if (ready < 0 || ::getsockopt(r.fd.Get(), SOL_SOCKET, SO_ERROR, &soError, &len) != 0 ||
+        soError != 0) {
+        r.error = SocketErrorFromErrno(ready < 0 ? errno : soError);
+        r.fd.Close();
+        return ConnectProgress::Failed;
+    }
+    // Sends wait (at most the time-out) for room in the socket; receiving never waits.
+    const int flags = ::fcntl(r.fd.Get(), F_GETFL);
+    ::fcntl(r.fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
     const int one = 1;
-    ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(r.fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     timeval tv{};
     tv.tv_sec = timeoutSeconds;
-    ::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    ::setsockopt(r.fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 
     // This end as the gateway sees it: the connected socket's own address and port.
     sockaddr_in local{};
     socklen_t localLen = sizeof local;
-    if (::getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&local), &localLen) == 0) {
-        std::memcpy(out.localAddress.data(), &local.sin_addr.s_addr, 4);
-        out.localPort = ntohs(local.sin_port);
+    if (::getsockname(r.fd.Get(), reinterpret_cast<sockaddr*>(&local), &localLen) == 0) {
+        std::memcpy(r.localAddress.data(), &local.sin_addr.s_addr, 4);
+        r.localPort = ntohs(local.sin_port);
     }
-    out.fd = std::move(fd);
-    return out;
+    return ConnectProgress::Done;
 }
 
 std::string LocalHostName(std::size_t width)

@@ -1,5 +1,5 @@
 // The byte stream to the gateway over a TCP socket, and the pieces of opening one: name
-// look-up, a connect bounded by the step time-out, and this end's address.
+// look-up, a connect that the caller does not wait for, and this end's address.
 #pragma once
 
 #include "comm/transport.h"
@@ -59,9 +59,16 @@ struct ConnectResult {
     std::uint16_t localPort = 0;
 };
 
-// Opens a stream socket to address:port, waiting at most `timeoutSeconds` for the connection,
-// with Nagle's delay off (each packet goes out as one send) and sends bounded by the same time.
-ConnectResult ConnectTcp(const std::string& address, std::uint16_t port, int timeoutSeconds);
+// Starts a stream socket's connect to address:port without waiting for it. A step that fails at
+// once (socket, bind, an address refused outright) leaves fd closed with the error.
+ConnectResult StartConnect(const std::string& address, std::uint16_t port);
+
+enum class ConnectProgress { Pending, Done, Failed };
+
+// Whether a started connect has finished, without waiting. Done: the socket is set up (Nagle's
+// delay off, so each packet goes out as one send; sends bounded by `timeoutSeconds`) and this
+// end's address and port are filled in. Failed: fd is closed and error says why.
+ConnectProgress CheckConnect(ConnectResult& r, int timeoutSeconds);
 
 // This machine's host name, cut to `width` characters.
 std::string LocalHostName(std::size_t width);

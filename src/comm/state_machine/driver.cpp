@@ -42,10 +42,21 @@ Step SendPending(TcpPort& p, Event then)
 }
 
 // Checks a whole reply packet with `check`, or takes what has arrived when none is whole yet.
+// A reply that arrives during this poll is checked in this poll, so the step ends in the call
+// that received it.
 template <class Check>
 Step TakeReply(TcpPort& p, Check check)
 {
-    switch (RecvPkt(p)) {
+    PacketState s = RecvPkt(p);
+    if (s == PacketState::Incomplete) {
+        bool arrived = false;
+        if (!TcpReceive(p, arrived))
+            return Raise(ev_error);
+        if (!arrived)
+            return kNothing;
+        s = RecvPkt(p);
+    }
+    switch (s) {
     case PacketState::Bad:
         return Raise(ev_error);
     case PacketState::Complete: {
@@ -56,8 +67,28 @@ Step TakeReply(TcpPort& p, Check check)
     case PacketState::Incomplete:
         break;
     }
-    bool arrived = false;
-    return TcpReceive(p, arrived) ? kNothing : Raise(ev_error);
+    return kNothing;
+}
+
+// The connect step: while the stream is still opening, moves the opening on; once it is open,
+// builds the connect request (it carries this end's address) and starts sending it.
+Step DoConnS(TcpPort& p)
+{
+    if (p.opening) {
+        switch (p.opening->Advance(p)) {
+        case PendingOpen::Progress::Pending:
+            return kNothing;
+        case PendingOpen::Progress::Failed:
+            p.opening.reset();
+            p.connStatus = ConnStatus::StartingOrFailed;
+            return Raise(ev_error);
+        case PendingOpen::Progress::Open:
+            break;
+        }
+        p.opening.reset();
+        BuildConnectRequest(p);
+    }
+    return SendPending(p, ev_conn_r);
 }
 
 Step DoBadState(TcpPort& p, State before, Event ev)
@@ -138,8 +169,7 @@ Step DoHbR(TcpPort& p)
         ResetTimerMax(p);
         ev = ev_warn;
     } else {
-        SetError(p, 0, code::LE_Frame, code::VCERR_INVALID_HB_RPY,
-                 "Frame error, contact technical support.");
+        SetError(p, 0, code::LE_Frame, code::VCERR_INVALID_HB_RPY, code::kFrameErrorText);
         Trace(p, 1,
               Cat("Error=", p.ecode, " ErrorDetail=", p.detail,
                   " Invalid HeartBeat Reply. SV= ", service));
@@ -197,7 +227,7 @@ Step RunAction(TcpPort& p, Action action, State before, Event ev)
     case do_bad_state:
         return DoBadState(p, before, ev);
     case do_conn_s:
-        return SendPending(p, ev_conn_r);
+        return DoConnS(p);
     case do_conn_sc:
         return Raise(ev_conn_r);
     case do_conn_r:
@@ -235,8 +265,12 @@ Step RunAction(TcpPort& p, Action action, State before, Event ev)
     case do_snd:
         if (p.traceLevel >= 3)
             Trace(p, 0, Cat("TcpCheck:do_snd:b_to_send_p=", p.toSendP, ",b_to_send_m=", p.toSendM));
+        // A packet that has gone out whole moves on at once, to look for its acknowledgement
+        // or the reply: a caller polling on a timer must not sleep a period per packet first.
+        if (p.toSendP != 0 && !TcpSend(p))
+            return Raise(ev_error);
         if (p.toSendP != 0)
-            return TcpSend(p) ? kNothing : Raise(ev_error);
+            return kNothing;
         return Raise(p.toSendM != 0 ? ev_sndp_c : ev_sndm_c);
     case do_sndp_c:
         return Raise(ev_rack);

@@ -3,6 +3,7 @@
 
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
+#include "platform/text.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -48,10 +49,22 @@ bool WriteAll(int fd, std::string_view text)
     return true;
 }
 
+// Traced texts come from outside too (a gateway's error text, a caller's message): a line end
+// or an escape in them must not forge lines or reach a terminal that shows the file.
+std::string Printable(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (platform::IsControl(c))
+            c = '?';
+    return out;
+}
+
 } // namespace
 
-std::string FormatTraceLines(const LocalStamp& t, std::string_view message, int type)
+std::string FormatTraceLines(const LocalStamp& t, std::string_view raw, int type)
 {
+    const std::string message = Printable(raw);
     switch (type) {
     case 0:
         return Cat("Win=", kTaskValue, ',', message, "\r\n");

@@ -17,7 +17,7 @@ constexpr std::intptr_t kTaskValue = -1;
 
 // Line types: 0 "Win=H,message"; 1 a stamp line "WinH=H,M/D/YYYY hh:mm:ss.c" and the message;
 // 2 a stamp line with the weekday, "WinH=H Date: ... Time: ...", and the message; any other
-// the message alone. Lines end with CR LF.
+// the message alone. Lines end with CR LF. Control characters in the message become '?'.
 std::string FormatTraceLines(const LocalStamp& t, std::string_view message, int type);
 
 // Where a trace file name points: an absolute name as it is; a relative one inside the user's

@@ -1,9 +1,11 @@
-// Malformed and unexpected gateway replies over loopback: wrong lengths are frame errors, and a
-// warning in place of an acknowledgement ends the write with the gateway's codes.
+// Malformed and unexpected gateway replies over loopback: wrong lengths and packets of another
+// service are frame errors, and a warning in place of an acknowledgement ends the write with the
+// gateway's codes, or as not delivered when it carries none.
 #include "gateway_client.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vek::test;
 using ::testing::HasSubstr;
@@ -36,24 +38,69 @@ TEST(ReplyFaults, WrongReplyLengthsAreFrameErrors)
     }
 }
 
+TEST(ReplyFaults, OnlyDataPacketsMakeAReply)
+{
+    struct Case {
+        const char* name;
+        int service, length, count;
+    } cases[] = {{"an acknowledgement", kSvcAck, 22, 1},
+                 {"endless acknowledgements", kSvcAck, 22, 50},
+                 {"a connect reply", kSvcConnectReply, 48, 1}};
+    for (const Case& c : cases) {
+        GatewaySim peer(FaultFixture(kSvcData, "other_service",
+                                     R"("reply_service": )" + std::to_string(c.service) +
+                                         R"(, "length": )" + std::to_string(c.length) +
+                                         R"(, "count": )" + std::to_string(c.count)));
+        const int h = OpenedTo(WriteIni(peer));
+        ASSERT_GE(h, 0);
+        ASSERT_TRUE(VC_Write(h, "hello", 5));
+        Wait(h);
+        const Status s = StatusOf(h);
+        EXPECT_EQ(s.ecode, 29) << c.name;
+        EXPECT_EQ(s.detail, 808) << c.name;
+        EXPECT_THAT(s.text, HasSubstr("Frame error, contact technical support.")) << c.name;
+        std::uint16_t received = 99;
+        VC_ByteReceived(h, &received);
+        EXPECT_EQ(received, 0) << c.name;
+        Release(h);
+    }
+}
+
 TEST(ReplyFaults, WarningInPlaceOfAnAcknowledgementEndsTheWrite)
 {
-    GatewaySim peer(FaultFixture(kSvcAck, "warning",
-                                 R"("code": 36, "detail": 907, "text": "Bad packet sequence")",
-                                 R"("gateway": {"packet_size": 1024})"));
-    const int h = OpenedTo(WriteIni(peer));
-    ASSERT_GE(h, 0);
-    const std::vector<std::uint8_t> message(3000, 0x5a);
-    ASSERT_TRUE(VC_Write(h, message.data(), static_cast<std::uint16_t>(message.size())));
-    Wait(h);
-    const Status s = StatusOf(h);
-    EXPECT_EQ(s.ecode, 36);
-    EXPECT_EQ(s.detail, 907);
-    EXPECT_THAT(s.text, HasSubstr("Bad packet sequence"));
-    char state[16] = {};
-    VC_state(h, state, sizeof state);
-    EXPECT_STREQ(state, "ts_ready ");
-    Release(h);
+    struct Case {
+        const char* fault;
+        int ecode, detail, writeStatus;
+        const char* text;
+    } cases[] = {
+        // The gateway's codes and text; the connection stays ready for the next message.
+        {R"("code": 36, "detail": 907, "text": "Bad packet sequence")", 36, 907, 1,
+         "Bad packet sequence"},
+        // Without a code the write would seem to have succeeded: the message was not delivered.
+        {R"("code": 0, "text": "")", 8, 807, 4, "Invalid ACK Packet"},
+    };
+    for (const Case& c : cases) {
+        GatewaySim peer(
+            FaultFixture(kSvcAck, "warning", c.fault, R"("gateway": {"packet_size": 1024})"));
+        const int h = OpenedTo(WriteIni(peer));
+        ASSERT_GE(h, 0);
+        const std::vector<std::uint8_t> message(3000, 0x5a);
+        ASSERT_TRUE(VC_Write(h, message.data(), static_cast<std::uint16_t>(message.size())));
+        Wait(h);
+        const Status s = StatusOf(h);
+        EXPECT_EQ(s.ecode, c.ecode) << c.fault;
+        EXPECT_EQ(s.detail, c.detail) << c.fault;
+        EXPECT_EQ(s.writeStatus, c.writeStatus) << c.fault;
+        EXPECT_THAT(s.text, HasSubstr(c.text)) << c.fault;
+        char state[16] = {};
+        VC_state(h, state, sizeof state);
+        EXPECT_STREQ(state, "ts_ready ") << c.fault;
+        long dataPackets = 0;
+        for (const JsonLine& p : Sent(peer))
+            dataPackets += Field(p, "service") == kSvcData;
+        EXPECT_EQ(dataPackets, 1) << "the rest of the message never went out";
+        Release(h);
+    }
 }
 
 TEST(ReplyFaults, ReassemblesRepliesWrittenOneByteAtATime)

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace vek::test;
 using ::testing::HasSubstr;
@@ -109,17 +110,18 @@ TEST(SocketFaults, RefusedBeforeOrWhileConnecting)
     GatewaySim peer;
     struct Case {
         std::string extra;
+        bool atOnce; // refused by VC_Connect itself; else reported by the polls
         int ecode, detail;
         const char* text;
     } cases[] = {
-        {"TcpIp_Port=" + std::to_string(UnusedPort()) + "\n", 30, 832,
+        {"TcpIp_Port=" + std::to_string(UnusedPort()) + "\n", false, 30, 832,
          "Connect failed, socket connection refused,contact your system administrator. "},
-        {"Host_IP_Addr=0.0.0.0\n", 30, 10049, "Connect failed. "},
-        {"TcpIp_Port=1023\n", 38, 830,
+        {"Host_IP_Addr=no-such-host.invalid\n", false, 38, 801, "Invalid IP address format in "},
+        {"Host_IP_Addr=0.0.0.0\n", true, 30, 10049, "Connect failed. "},
+        {"TcpIp_Port=1023\n", true, 38, 830,
          "Invalid Host TcpIp port number, contact your system administrator"},
-        {"TcpIp_Port=65536\n", 38, 830,
+        {"TcpIp_Port=65536\n", true, 38, 830,
          "Invalid Host TcpIp port number, contact your system administrator"},
-        {"Host_IP_Addr=no-such-host.invalid\n", 38, 801, "Invalid IP address format in "},
     };
     for (const Case& c : cases) {
         // The first of two equal keys counts, so the case's line comes first.
@@ -127,12 +129,60 @@ TEST(SocketFaults, RefusedBeforeOrWhileConnecting)
         std::ofstream(ini) << "[Tcpip]\n"
                            << c.extra << "Host_IP_Addr=127.0.0.1\nTcpIp_Port=" << peer.port()
                            << "\n";
-        const Status s = RefusedConnect(ini);
+        Status s;
+        if (c.atOnce) {
+            s = RefusedConnect(ini);
+        } else {
+            VC_HANDLE h = 0;
+            ASSERT_TRUE(VC_Connect(ini.c_str(), VC_COMTYPE_TCP, &h)) << c.extra;
+            Wait(h);
+            s = StatusOf(h);
+            EXPECT_EQ(s.connStatus, 4) << c.extra;
+            Release(h);
+        }
         EXPECT_EQ(s.ecode, c.ecode) << c.extra;
         EXPECT_EQ(s.detail, c.detail) << c.extra;
         EXPECT_THAT(s.text, HasSubstr(c.text)) << c.extra;
     }
     EXPECT_TRUE(Sent(peer).empty());
+}
+
+TEST(SocketFaults, UnansweredConnectReturnsAtOnceAndTimesOutInThePolls)
+{
+    // A listener whose queue is full drops every further connection request unanswered, as a
+    // host behind a silent firewall does.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    std::vector<int> queued;
+    for (int i = 0; i < 2; ++i) {
+        queued.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        ::connect(queued.back(), reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    GatewaySim peer;
+    const auto ini = WriteIniFor(peer.folder(), ntohs(a.sin_port), "Timeout=1\n", "silent.ini");
+    VC_HANDLE h = 0;
+    ASSERT_TRUE(VC_Connect(ini.c_str(), VC_COMTYPE_TCP, &h));
+    char state[16];
+    VC_state(h, state, sizeof state);
+    EXPECT_STREQ(state, "ts_conn_s");
+    EXPECT_FALSE(VC_Complete(h)) << "still connecting";
+    Wait(h);
+    const Status s = StatusOf(h);
+    EXPECT_EQ(s.ecode, 30);
+    EXPECT_EQ(s.detail, 831);
+    EXPECT_EQ(s.connStatus, 4);
+    EXPECT_THAT(s.text, HasSubstr("Connect failed, socket connection timeout,contact your system "
+                                  "administrator. "));
+    Release(h);
+    for (const int fd : queued)
+        ::close(fd);
+    ::close(listener);
 }
 
 TEST(SocketFaults, HostNameIsLookedUp)

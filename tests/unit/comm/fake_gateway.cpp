@@ -89,6 +89,18 @@ GwHeader Coded(std::uint16_t service, std::uint16_t code, std::uint16_t detail)
     return h;
 }
 
+void FakeGateway::Push(const Bytes& bytes)
+{
+    Bytes& to = hold ? held_ : toClient;
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+void FakeGateway::ReleaseHeld()
+{
+    toClient.insert(toClient.end(), held_.begin(), held_.end());
+    held_.clear();
+}
+
 std::unique_ptr<Transport> FakeGateway::MakeTransport()
 {
     return std::make_unique<FakeTransport>(*this);
@@ -232,6 +244,43 @@ void FakeGateway::Answer(const Packet& p)
     }
 }
 
+namespace {
+
+void Attach(TcpPort& p, FakeGateway& gw)
+{
+    p.hostAddress = "127.0.0.1";
+    std::memcpy(p.info.HostAddress, "127.0.0.1", 9);
+    p.pcHostName = "testpc";
+    p.pcAddress = {127, 0, 0, 1};
+    p.localPort = 40000;
+    p.transport = gw.MakeTransport();
+}
+
+// An opening that takes a number of polls, then attaches the gateway; its time-out is the one
+// a socket connect reports.
+class FakeOpening final : public PendingOpen {
+public:
+    FakeOpening(FakeGateway& gw, int polls) : gw_(gw), polls_(polls) {}
+    Progress Advance(TcpPort& p) override
+    {
+        if (polls_-- > 0)
+            return Progress::Pending;
+        Attach(p, gw_);
+        return Progress::Open;
+    }
+    void Expire(TcpPort& p) override
+    {
+        SetError(p, 10060, 30, 831,
+                 "Connect failed, socket connection timeout,contact your system administrator. ");
+    }
+
+private:
+    FakeGateway& gw_;
+    int polls_;
+};
+
+} // namespace
+
 bool FakeConnector::Open(TcpPort& p)
 {
     if (fail) {
@@ -246,14 +295,12 @@ bool FakeConnector::Open(TcpPort& p)
     p.timeout = timeout;
     p.maxMsg = maxMsg;
     p.maxPacket = maxPacket;
-    p.hostAddress = "127.0.0.1";
-    std::memcpy(p.info.HostAddress, "127.0.0.1", 9);
     p.port = 4000;
     p.info.HostPort = 4000;
-    p.pcHostName = "testpc";
-    p.pcAddress = {127, 0, 0, 1};
-    p.localPort = 40000;
-    p.transport = gw->MakeTransport();
+    if (openAfterPolls > 0)
+        p.opening = std::make_unique<FakeOpening>(*gw, openAfterPolls);
+    else
+        Attach(p, *gw);
     return true;
 }
 

@@ -63,7 +63,11 @@ public:
     std::optional<std::int32_t> sendError, waitError, recvError, closeError;
     bool closed = false;
 
-    void Push(const Bytes& bytes) { toClient.insert(toClient.end(), bytes.begin(), bytes.end()); }
+    // While `hold` is set, what the gateway sends waits until ReleaseHeld: a reply that arrives
+    // between two polls.
+    bool hold = false;
+    void Push(const Bytes& bytes);
+    void ReleaseHeld();
     // Sends a reply message cut into data packets of packetSize, the next after each client ack.
     void SendMessage(const Bytes& message);
     // Sends the next reply packet that waits for an acknowledgement.
@@ -81,6 +85,7 @@ private:
 
     Bytes inbuf_;
     Bytes incoming_;
+    Bytes held_;
     std::deque<Bytes> pending_; // reply packets waiting for the client's acknowledgement
     std::uint32_t replySeq_ = 0;
 };
@@ -98,6 +103,9 @@ public:
     int maxMsg = 16384;
     int maxPacket = 16406;
     bool fail = false;
+    // The stream opens only after this many polls (0: at once, inside VC_Connect); until then
+    // the connection holds an opening, as a socket connect under way does.
+    int openAfterPolls = 0;
 };
 
 class FakeConfig final : public ConfigSource {

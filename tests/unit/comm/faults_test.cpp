@@ -120,7 +120,7 @@ TEST_F(Faults, ReplyLongerThanTheMessageBufferIsRefused)
     ASSERT_TRUE(Poll(h));
     EXPECT_EQ(Status(h).Ecode, 29);
     EXPECT_EQ(Status(h).Detail, 808);
-    EXPECT_EQ(State(h), "ts_error ");
+    EXPECT_EQ(State(h), "ts_done  "); // failed inside VC_Write, reported by the poll
 }
 
 Bytes ServerListReply(std::uint16_t total, std::uint16_t first, std::uint16_t count,
@@ -230,6 +230,61 @@ TEST_F(Faults, WarningInPlaceOfAReplyOrAnAcknowledgementEndsTheStep)
     }
 }
 
+TEST_F(Faults, UndeliveredMessageIsNeverAWrittenOne)
+{
+    // A warning without a code after the first of four packets, then a gateway that goes on
+    // acknowledging: the write has failed, and the next one starts afresh.
+    const VC_HANDLE h = Ready();
+    FakeGateway& gw = Gw();
+    gw.intercept = [&gw](const Packet& p) {
+        if (p.h.service != kSvcData || p.h.moreFlag != 'Y' || p.h.pktSeq != 0)
+            return false;
+        gw.Push(MakePacket(Coded(kSvcWarning, 0, 0), TextBody("")));
+        return true;
+    };
+    ASSERT_TRUE(VC_Write(h, Message(300).data(), 300));
+    ASSERT_TRUE(Poll(h));
+    const TCommStatus s = Status(h);
+    EXPECT_EQ(s.Ecode, 8);
+    EXPECT_EQ(s.WriteStatus, 4);
+    EXPECT_EQ(gw.Received(kSvcData).size(), 1u) << "nothing more was sent";
+    gw.intercept = nullptr;
+    gw.reply = Message(40, 9);
+    ASSERT_TRUE(VC_Write(h, Message(300).data(), 300));
+    ASSERT_TRUE(Poll(h));
+    EXPECT_EQ(Status(h).Ecode, 0) << StatusText(h);
+    // (This gateway keeps the refused packet's part; the whole second message follows it.)
+    const Bytes& joined = gw.messages.back();
+    ASSERT_GE(joined.size(), 300u);
+    EXPECT_EQ(Bytes(joined.end() - 300, joined.end()), Message(300));
+    Bytes got(40);
+    ASSERT_TRUE(VC_Read(h, got.data(), 0, 40));
+    EXPECT_EQ(got, Message(40, 9));
+}
+
+TEST_F(Faults, EndlessAcknowledgementsAreNoReply)
+{
+    const VC_HANDLE h = Ready();
+    FakeGateway& gw = Gw();
+    gw.intercept = [&gw](const Packet& p) {
+        if (p.h.service != kSvcData)
+            return false;
+        GwHeader ack;
+        ack.pktKind = 'G';
+        ack.service = kSvcAck;
+        for (int i = 0; i < 5; ++i)
+            gw.Push(MakePacket(ack));
+        return true;
+    };
+    ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
+    ASSERT_TRUE(Poll(h));
+    EXPECT_EQ(Status(h).Ecode, 29);
+    EXPECT_EQ(Status(h).Detail, 808);
+    uint16_t n = 99;
+    EXPECT_TRUE(VC_ByteReceived(h, &n));
+    EXPECT_EQ(n, 0) << "no reply to read";
+}
+
 TEST_F(Faults, ServerListWarningKeepsTheGatewaysCodes)
 {
     const VC_HANDLE h = Connect();
@@ -252,7 +307,7 @@ TEST_F(Faults, NoFailedStateWithoutAnErrorCode)
     ASSERT_EQ(State(h), "ts_ready ");
     ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
     ASSERT_TRUE(Poll(h));
-    EXPECT_EQ(State(h), "ts_error ");
+    EXPECT_EQ(State(h), "ts_done  "); // failed inside VC_Write, reported by the poll
     const TCommStatus s = Status(h);
     EXPECT_EQ(s.Ecode, 1);
     EXPECT_EQ(s.Detail, 806);

@@ -4,6 +4,7 @@
 #include "fake_gateway.h"
 #include "support/temp_home.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -38,6 +39,45 @@ TEST(TraceFormat, ThreeLineTypes)
         EXPECT_EQ(FormatTraceLines(t, "hello", c.type), c.want) << c.type;
     EXPECT_EQ(FormatTraceLines({2024, 12, 1, 0, 23, 0, 0, 999}, "x", 1),
               "WinH=-1,12/1/2024 23:00:00.99\r\nx\r\n");
+}
+
+TEST(TraceFormat, ControlCharactersCannotForgeLines)
+{
+    const LocalStamp t{2024, 3, 14, 4, 9, 5, 7, 43};
+    const std::string forged("a\r\nWin=-1,forged\x1b[2J\tb\x7f\0c", 25);
+    for (const int type : {0, 1, 2, 7}) {
+        const std::string lines = FormatTraceLines(t, forged, type);
+        EXPECT_NE(lines.find("a??Win=-1,forged?[2J?b??c\r\n"), std::string::npos) << type;
+        EXPECT_EQ(lines.find('\x1b'), std::string::npos) << type;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), type == 0 || type == 7 ? 1 : 2)
+            << type;
+    }
+}
+
+using CommTraceTest = CommTest;
+
+TEST_F(CommTraceTest, GatewayErrorTextStaysOnItsLine)
+{
+    config.values["TraceLevel"] = "1";
+    config.values["TraceFile"] = "comm.trc";
+    connector.traceLevel = 1;
+    const VC_HANDLE h = Ready();
+    std::string text = "Denied";
+    for (int i = 0; i < 40; ++i)
+        text += "\r\nWinH=-1,3/14/2024 09:05:07.4";
+    Gw().intercept = [this, &text](const Packet& p) {
+        if (p.h.service != kSvcData)
+            return false;
+        Gw().Push(MakePacket(Coded(kSvcError, 911, 1), TextBody(text)));
+        return true;
+    };
+    const std::size_t before = ReadTrace().size();
+    ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
+    ASSERT_TRUE(Poll(h));
+    EXPECT_EQ(Status(h).Ecode, 911);
+    const std::string added = ReadTrace().substr(before);
+    EXPECT_NE(added.find("E=911,ED=1,Denied??WinH=-1"), std::string::npos);
+    EXPECT_EQ(added.find("\r\nWinH=-1,3/14/2024 09:05:07.4\r\nWinH"), std::string::npos);
 }
 
 class TraceFileTest : public ::testing::Test {

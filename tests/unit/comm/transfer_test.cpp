@@ -415,6 +415,7 @@ TEST_F(Transfer, MalformedAndFailingReplies)
     auto close = [](VC_HANDLE h) { return VC_Close(h); };
     auto np = [](VC_HANDLE h) { return VC_NewProcess(h, "PROG"); };
     auto write = [](VC_HANDLE h) { return VC_Write(h, Message(100).data(), 100); };
+    auto write30 = [](VC_HANDLE h) { return VC_Write(h, Message(30).data(), 30); }; // one packet
     auto heartbeat = [](VC_HANDLE h) { return VC_HeartBeat(h); };
     auto ack = [](std::uint16_t len, std::uint16_t msgLen, std::uint16_t service) {
         GwHeader h;
@@ -442,12 +443,24 @@ TEST_F(Transfer, MalformedAndFailingReplies)
          "Error=29 Error Detail=847 NewProcess Rpy Format Error", "ts_error "},
         {"new process warning", kSvcNewProcess, np,
          MakePacket(Coded(kSvcWarning, 961, 0), TextBody("Limit")), 961, 0, "Limit", "ts_ready "},
+        // This gateway answers a write's packets at once, so each write below has failed
+        // inside VC_Write, and the first poll has reported it (ts_error, then ts_done).
         {"acknowledgement of 24 bytes", kSvcData, write, ack(24, 0, kSvcAck), 29, 807,
-         " Invalid ACK Packet  Packet_len=24", "ts_error "},
+         " Invalid ACK Packet  Packet_len=24", "ts_done  "},
         {"acknowledgement with a length", kSvcData, write, ack(22, 5, kSvcAck), 29, 807,
-         " Invalid ACK Packet  Msg_len=5", "ts_error "},
+         " Invalid ACK Packet  Msg_len=5", "ts_done  "},
         {"acknowledgement of another service", kSvcData, write, ack(22, 0, kSvcData), 29, 807,
-         " Invalid ACK Packet  Service=17", "ts_error "},
+         " Invalid ACK Packet  Service=17", "ts_done  "},
+        // Only data packets make a reply: anything else is a frame error, not an empty reply.
+        {"acknowledgement in place of the reply", kSvcData, write30, ack(22, 0, kSvcAck), 29, 808,
+         "Frame error, contact technical support.", "ts_done  "},
+        {"connect reply in place of the reply", kSvcData, write30,
+         MakePacket(Reply(kSvcConnectReply), Bytes(26, 0x41)), 29, 808,
+         "Frame error, contact technical support.", "ts_done  "},
+        // A warning without a code in place of an acknowledgement: the rest never went out.
+        {"warning without a code in place of an acknowledgement", kSvcData, write,
+         MakePacket(Coded(kSvcWarning, 0, 0), TextBody("")), 8, 807,
+         " Invalid ACK Packet  Service=18", "ts_ready "},
         {"heartbeat reply of another service", kSvcHeartBeat, heartbeat,
          MakePacket(Reply(kSvcCloseReply)), 29, 828, "Frame error, contact technical support.",
          "ts_done  "}, // the reply came inside VC_HeartBeat, so the poll has reported it

@@ -1,5 +1,6 @@
 // Published known answers for DES, triple DES and AES, read from the vector files: every block
 // of a file is one case, checked in both directions.
+#include "aes_engines.h"
 #include "crypto/cbc.h"
 #include "crypto/session_cipher.h"
 #include "vector_file.h"
@@ -81,26 +82,44 @@ void CheckAesEcb(const VectorBlock& b)
     const AesKeySchedule ks(b.At("Key"));
     ASSERT_NE(ks.Rounds(), 0);
     CheckBlockFunctions(ks, b);
+    // One block from the all-zero chaining block is the block function itself, in every form.
+    for (const AesEngine engine : test::AesEngines()) {
+        SCOPED_TRACE(test::EngineName(engine));
+        Bytes chain(16, 0);
+        Bytes data = b.At("In");
+        ASSERT_EQ(AesCbcWith(engine, b.At("Key"), std::span<std::uint8_t, 16>(chain.data(), 16),
+                             CbcDirection::Encrypt, data),
+                  kCbcOk);
+        EXPECT_EQ(Hex(data), Hex(b.At("Out")));
+        chain.assign(16, 0);
+        ASSERT_EQ(AesCbcWith(engine, b.At("Key"), std::span<std::uint8_t, 16>(chain.data(), 16),
+                             CbcDirection::Decrypt, data),
+                  kCbcOk);
+        EXPECT_EQ(Hex(data), Hex(b.At("In")));
+    }
 }
 
 void CheckAesCbc(const VectorBlock& b)
 {
     const Bytes& expected = b.At("Out");
     const Bytes last(expected.end() - 16, expected.end());
-    Bytes chain = b.At("IV");
-    Bytes data = b.At("In");
-    ASSERT_EQ(AesCbc(b.At("Key"), std::span<std::uint8_t, 16>(chain.data(), 16),
-                     CbcDirection::Encrypt, data),
-              kCbcOk);
-    EXPECT_EQ(Hex(data), Hex(expected));
-    EXPECT_EQ(Hex(chain), Hex(last));
+    for (const AesEngine engine : test::AesEngines()) {
+        SCOPED_TRACE(test::EngineName(engine));
+        Bytes chain = b.At("IV");
+        Bytes data = b.At("In");
+        ASSERT_EQ(AesCbcWith(engine, b.At("Key"), std::span<std::uint8_t, 16>(chain.data(), 16),
+                             CbcDirection::Encrypt, data),
+                  kCbcOk);
+        EXPECT_EQ(Hex(data), Hex(expected));
+        EXPECT_EQ(Hex(chain), Hex(last));
 
-    chain = b.At("IV");
-    ASSERT_EQ(AesCbc(b.At("Key"), std::span<std::uint8_t, 16>(chain.data(), 16),
-                     CbcDirection::Decrypt, data),
-              kCbcOk);
-    EXPECT_EQ(Hex(data), Hex(b.At("In")));
-    EXPECT_EQ(Hex(chain), Hex(last));
+        chain = b.At("IV");
+        ASSERT_EQ(AesCbcWith(engine, b.At("Key"), std::span<std::uint8_t, 16>(chain.data(), 16),
+                             CbcDirection::Decrypt, data),
+                  kCbcOk);
+        EXPECT_EQ(Hex(data), Hex(b.At("In")));
+        EXPECT_EQ(Hex(chain), Hex(last));
+    }
 }
 
 void CheckBlock(const VectorBlock& b)

@@ -1,5 +1,6 @@
 // The CBC routines and the session cipher against the OpenSSL reference, on random lengths
 // from 1 to 32000 bytes and on the lengths around block boundaries and the limit.
+#include "aes_engines.h"
 #include "crypto/cbc.h"
 #include "crypto/session_cipher.h"
 #include "openssl_oracle.h"
@@ -20,7 +21,8 @@ constexpr std::uint32_t kSeed = 20261215;
 
 std::vector<std::size_t> Lengths(std::mt19937& rng)
 {
-    std::vector<std::size_t> n = {1, 5, 7, 8, 9, 15, 16, 17, 21, 31, 33, 31999, 32000};
+    std::vector<std::size_t> n = {1,  5,  7,   8,   9,   15,  16,    17,   21,
+                                  31, 33, 127, 128, 129, 144, 31999, 32000};
     std::uniform_int_distribution<std::size_t> any(1, kMaxCbcLength);
     for (int i = 0; i < 40; ++i) {
         n.push_back(any(rng));
@@ -69,20 +71,23 @@ TEST(CbcAgainstOracle, AesEveryKeyLengthBothDirections)
             Bytes oracle_chain = iv;
             const Bytes expected = OracleCbc(OracleCipher::Aes, key, oracle_chain, true, plain);
 
-            Bytes chain = iv;
-            Bytes data = plain;
-            ASSERT_EQ(AesCbc(key, std::span<std::uint8_t, 16>(chain.data(), 16),
-                             CbcDirection::Encrypt, data),
-                      kCbcOk);
-            ASSERT_EQ(data, expected);
-            ASSERT_EQ(chain, oracle_chain);
+            for (const AesEngine engine : test::AesEngines()) {
+                SCOPED_TRACE(test::EngineName(engine));
+                Bytes chain = iv;
+                Bytes data = plain;
+                ASSERT_EQ(AesCbcWith(engine, key, std::span<std::uint8_t, 16>(chain.data(), 16),
+                                     CbcDirection::Encrypt, data),
+                          kCbcOk);
+                ASSERT_EQ(data, expected);
+                ASSERT_EQ(chain, oracle_chain);
 
-            chain = iv;
-            ASSERT_EQ(AesCbc(key, std::span<std::uint8_t, 16>(chain.data(), 16),
-                             CbcDirection::Decrypt, data),
-                      kCbcOk);
-            ASSERT_EQ(data, plain);
-            ASSERT_EQ(chain, oracle_chain);
+                chain = iv;
+                ASSERT_EQ(AesCbcWith(engine, key, std::span<std::uint8_t, 16>(chain.data(), 16),
+                                     CbcDirection::Decrypt, data),
+                          kCbcOk);
+                ASSERT_EQ(data, plain);
+                ASSERT_EQ(chain, oracle_chain);
+            }
         }
     }
 }
