@@ -117,31 +117,12 @@ protected:
         lib.ReSetEncryption();
     }
 
-    // The host's record of every request: code and node, in order.
-    std::vector<std::string> Requests() const
-    {
-        std::vector<std::string> out;
-        for (const JsonLine& line : sim->records())
-            if (line.text("event") == "request")
-                out.push_back(std::to_string(line.number("code").value_or(-1)) + " " +
-                              line.text("node").value_or("?"));
-        return out;
-    }
+    std::vector<std::string> Requests() const { return vek::test::HostRequests(*sim); }
 
-    // Whether a packet the host received holds `text`, in hex.
+    // Whether a packet the host received holds `text`.
     bool PacketsHold(const std::string& text) const
     {
-        std::string hex;
-        for (const unsigned char c : text) {
-            static const char digits[] = "0123456789abcdef";
-            hex += digits[c >> 4];
-            hex += digits[c & 15];
-        }
-        for (const std::string& line : sim->transcript())
-            if (line.find("\"dir\": \"in\"") != std::string::npos &&
-                line.find(hex) != std::string::npos)
-                return true;
-        return false;
+        return vek::test::TranscriptHolds(*sim, text, true);
     }
 
     std::vector<std::string> SystemNames() const

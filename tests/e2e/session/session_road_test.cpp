@@ -175,33 +175,11 @@ protected:
         ASSERT_TRUE(lib.GenLocalKey(h, 133));
     }
 
-    // The host's record of every request: code and node, in order.
-    std::vector<std::string> Requests() const
-    {
-        std::vector<std::string> out;
-        for (const JsonLine& line : sim->records())
-            if (line.text("event") == "request")
-                out.push_back(std::to_string(line.number("code").value_or(-1)) + " " +
-                              line.text("node").value_or("?"));
-        return out;
-    }
+    std::vector<std::string> Requests() const { return vek::test::HostRequests(*sim); }
 
-    // Whether any transcript line (or any packet line only) holds `text`, as it is or in hex.
     bool TranscriptHolds(const std::string& text, bool packetsOnly = false) const
     {
-        std::string hex;
-        for (const unsigned char c : text) {
-            static const char digits[] = "0123456789abcdef";
-            hex += digits[c >> 4];
-            hex += digits[c & 15];
-        }
-        for (const std::string& line : sim->transcript()) {
-            if (packetsOnly && line.find("\"dir\": \"in\"") == std::string::npos)
-                continue;
-            if (line.find(hex) != std::string::npos || line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
+        return vek::test::TranscriptHolds(*sim, text, packetsOnly);
     }
 
     vek::test::TempHome home;
