@@ -83,7 +83,18 @@ function(vek_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
-# Sanitizer defaults built into a test executable of a sanitized build.
+# Sanitizer defaults and the leak suppressions of third-party libraries, built into every
+# program and test executable of a sanitized build.
+if(VEK_SANITIZE)
+  set(supp "${CMAKE_CURRENT_LIST_DIR}/sanitizer/lsan_suppressions.txt")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${supp}")
+  file(STRINGS "${supp}" lines REGEX "^leak:")
+  list(JOIN lines "\\n" text)
+  add_library(vek_sanitizer_options OBJECT "${CMAKE_CURRENT_LIST_DIR}/sanitizer/sanitizer_options.cpp")
+  # The lines as one C string, each ended by a line break.
+  target_compile_definitions(vek_sanitizer_options PRIVATE "VEK_LSAN_SUPPRESSIONS=\"${text}\\n\"")
+  target_link_libraries(vek_sanitizer_options PUBLIC vek_options)
+endif()
 function(vek_link_sanitizer_options target)
   if(VEK_SANITIZE)
     target_link_libraries(${target} PRIVATE vek_sanitizer_options)

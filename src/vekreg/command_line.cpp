@@ -24,6 +24,12 @@ Commands:
                            a value of that name already there takes the new type and data
   delete-value KEY NAME    delete one value
   delete-key KEY           delete KEY with all its subkeys and values
+  export KEY [FILE]        KEY and every key below it as REGEDIT4 text, to FILE or standard
+                           output; binary and other values as hex:, hex(N):; a name or text
+                           holding a control character is left out, with a notice
+  import FILE              write the keys and values of a REGEDIT4 file (such as an exported
+                           session), creating keys as needed; nothing changes when any line
+                           of the file does not read
 
 KEY is a path of key names separated by backslashes, such as
 'Software\Orvalent Inc.\VEKXFR\Default' (quoted for the shell). Key and value names compare
@@ -60,6 +66,8 @@ constexpr VerbSpec kVerbs[] = {
     {"set", Verb::Set, 4, 4, "set KEY NAME TYPE DATA"},
     {"delete-value", Verb::DeleteValue, 2, 2, "delete-value KEY NAME"},
     {"delete-key", Verb::DeleteKey, 1, 1, "delete-key KEY"},
+    {"export", Verb::Export, 1, 2, "export KEY [FILE]"},
+    {"import", Verb::Import, 1, 1, "import FILE"},
     {"help", Verb::Help, 0, 0, "help"},
 };
 
@@ -151,8 +159,17 @@ Command ParseCommandLine(std::span<const std::string> args)
         throw UsageError("wrong number of arguments: " + std::string(spec->synopsis));
 
     command.verb = spec->verb;
+    if (command.verb == Verb::Import) {
+        command.file = rest[0];
+        return command;
+    }
     if (!rest.empty())
         command.key = rest[0];
+    if (command.verb == Verb::Export) {
+        if (rest.size() > 1 && rest[1] != "-")
+            command.file = rest[1];
+        return command;
+    }
     if (rest.size() > 1)
         command.valueName = rest[1];
     if (command.verb == Verb::Set)

@@ -20,6 +20,8 @@ enum class Verb {
     Set,         // set KEY NAME TYPE DATA: write one value, creating the key when missing
     DeleteValue, // delete-value KEY NAME
     DeleteKey,   // delete-key KEY: the key with everything below it
+    Export,      // export KEY [FILE]: the key and everything below it as REGEDIT4 text
+    Import,      // import FILE: the keys and values of a REGEDIT4 file
 };
 
 enum class StoreChoice {
@@ -39,6 +41,8 @@ struct Command {
     std::string text;
     std::uint32_t number = 0;
     std::vector<std::uint8_t> bytes;
+    // Export and Import: the file; empty (or "-") is standard output for an export.
+    std::filesystem::path file;
 };
 
 // A command line that cannot be carried out as given; the message says what is wrong.

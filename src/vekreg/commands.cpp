@@ -1,9 +1,11 @@
 // The commands of vekreg; see commands.h.
 #include "vekreg/commands.h"
 
+#include "client/session/regedit_text.h"
 #include "vekreg/value_text.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 namespace vek::vekreg {
@@ -74,6 +76,46 @@ void Set(const Command& command, const RegKey& key)
     }
 }
 
+void Export(const Command& command, const RegKey& key, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> leftOut;
+    const std::string text = common::ExportKeyTree(key, leftOut);
+    for (const auto& what : leftOut)
+        err << "vekreg: left out, as it holds a control character: " << what << '\n';
+    if (command.file.empty()) {
+        out << text;
+        return;
+    }
+    std::ofstream file(command.file, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file)
+        throw std::runtime_error("cannot write " + command.file.string());
+}
+
+void Import(const Command& command, const platform::RegistryStore& store, std::ostream& out)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(command.file, ec);
+    if (ec)
+        throw std::runtime_error("cannot read " + command.file.string() + ": " + ec.message());
+    if (size > common::kMaxRegeditFile)
+        throw std::runtime_error(command.file.string() + " is too large for a REGEDIT4 file");
+    std::ifstream file(command.file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file || file.peek() != std::char_traits<char>::eof())
+        throw std::runtime_error("cannot read " + command.file.string());
+    try {
+        const auto keys = common::ParseRegeditText(text);
+        const std::size_t values = common::ImportRegeditKeys(store, keys);
+        out << values << (values == 1 ? " value" : " values") << " in " << keys.size()
+            << (keys.size() == 1 ? " key" : " keys") << " imported\n";
+    } catch (const common::RegeditParseError& e) {
+        throw std::runtime_error(command.file.string() + ": " + e.what());
+    }
+}
+
 // Reading opens the store for reading only, so that neither a key nor the file is created;
 // deleting does the same when there is no file yet, as there is nothing to delete then.
 platform::RegistryStore OpenStore(const Command& command)
@@ -85,7 +127,7 @@ platform::RegistryStore OpenStore(const Command& command)
     const auto file =
         command.store == StoreChoice::File ? command.storeFile : RegistryStore::userStorePath();
     std::error_code ec;
-    const bool writes = command.verb == Verb::Set ||
+    const bool writes = command.verb == Verb::Set || command.verb == Verb::Import ||
                         ((command.verb == Verb::DeleteValue || command.verb == Verb::DeleteKey) &&
                          std::filesystem::exists(file, ec));
     return RegistryStore::open(file, writes ? RegistryAccess::ReadWrite : RegistryAccess::ReadOnly);
@@ -93,7 +135,8 @@ platform::RegistryStore OpenStore(const Command& command)
 
 } // namespace
 
-void Execute(const Command& command, const platform::RegistryStore& store, std::ostream& out)
+void Execute(const Command& command, const platform::RegistryStore& store, std::ostream& out,
+             std::ostream& err)
 {
     switch (command.verb) {
     case Verb::List:
@@ -122,6 +165,12 @@ void Execute(const Command& command, const platform::RegistryStore& store, std::
         NeedKey(store, command.key);
         store.deleteKey(command.key);
         break;
+    case Verb::Export:
+        Export(command, NeedKey(store, command.key), out, err);
+        break;
+    case Verb::Import:
+        Import(command, store, out);
+        break;
     case Verb::Help:
     case Verb::Version:
         break;
@@ -147,7 +196,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         return kExitOk;
     }
     try {
-        Execute(command, OpenStore(command), out);
+        Execute(command, OpenStore(command), out, err);
     } catch (const std::exception& e) {
         err << "vekreg: " << e.what() << '\n';
         return kExitFailed;

@@ -17,9 +17,12 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1; // a key or value missing, or the store refused the request
 inline constexpr int kExitUsage = 2;  // the command line is wrong
 
-// Carries out a store command (not Help or Version) on `store`, writing what it shows to `out`.
-// Throws RegistryError for what the store refuses and for a key or value that is missing.
-void Execute(const Command& command, const platform::RegistryStore& store, std::ostream& out);
+// Carries out a store command (not Help or Version) on `store`, writing what it shows to `out`
+// and notices (what an export left out) to `err`. Throws RegistryError for what the store
+// refuses and for a key or value that is missing, RegeditParseError for an import file that
+// does not read, and std::runtime_error for a file that cannot be read or written.
+void Execute(const Command& command, const platform::RegistryStore& store, std::ostream& out,
+             std::ostream& err);
 
 // The program: parses `args` (without the program's name), opens the store they name and carries
 // out the command. Results go to `out`, messages to `err`; returns the exit status. `version` is

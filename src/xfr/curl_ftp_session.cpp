@@ -10,7 +10,10 @@
 #include "common/text/percent_encoding.h"
 #include "xfr/host_address.h"
 #include "xfr/line_end_reader.h"
+#include "xfr/setup_file_naming.h"
 
+#include <algorithm>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,6 +42,15 @@ std::uint16_t PortOf(const curl_sockaddr* address)
     if (address->family == AF_INET6)
         return ntohs(reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_port);
     return 0;
+}
+
+// A server's reply as a message may show it: printable characters only, and not without end.
+std::string PrintableReply(const char* data, size_t size)
+{
+    constexpr size_t kLongest = 200;
+    std::string_view line(data, size);
+    line = line.substr(0, std::min(line.find_first_of("\r\n"), kLongest));
+    return PrintableText(line);
 }
 
 size_t ReadFromFile(char* buffer, size_t size, size_t count, void* reader)
@@ -72,7 +84,9 @@ void CurlFtpSession::ensureHandles()
 void CurlFtpSession::closeSockets()
 {
     // Shut the sockets down first, so closing the handles does not wait for a QUIT reply from a
-    // server that has stopped answering.
+    // server that has stopped answering. From abort() this also wakes a wait inside libcurl
+    // itself (for the reply that ends an upload), which no wake-up of the multi handle reaches.
+    std::lock_guard lock(socketsMutex_);
     for (const curl_socket_t fd : sockets_)
         ::shutdown(fd, SHUT_RDWR);
 }
@@ -90,14 +104,20 @@ void CurlFtpSession::logout()
         easy_ = nullptr;
         multi_ = nullptr;
     }
-    sockets_.clear();
+    {
+        std::lock_guard lock(socketsMutex_);
+        sockets_.clear();
+    }
     password_.clear();
     loggedOn_ = false;
+    encrypted_ = false;
+    aborted_ = false;
 }
 
 void CurlFtpSession::abort()
 {
     aborted_ = true;
+    closeSockets();
     std::lock_guard lock(multiMutex_);
     if (multi_)
         curl_multi_wakeup(multi_);
@@ -109,15 +129,35 @@ curl_socket_t CurlFtpSession::openSocket(void* self, curlsocktype purpose, curl_
     if (purpose == CURLSOCKTYPE_IPCXN && session->loggedOn_ && PortOf(address) == session->port_)
         return CURL_SOCKET_BAD;
     const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
-    if (fd != CURL_SOCKET_BAD)
+    if (fd != CURL_SOCKET_BAD) {
+        std::lock_guard lock(session->socketsMutex_);
         session->sockets_.insert(fd);
+    }
     return fd;
 }
 
 int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
 {
-    static_cast<CurlFtpSession*>(self)->sockets_.erase(fd);
+    auto* session = static_cast<CurlFtpSession*>(self);
+    // Forgotten before it is closed, so abort() never shuts down a number reused meanwhile.
+    std::lock_guard lock(session->socketsMutex_);
+    session->sockets_.erase(fd);
     return ::close(fd);
+}
+
+// Sees the server's reply lines only (never what is sent, which holds the password).
+int CurlFtpSession::traceReply(CURL*, curl_infotype type, char* data, size_t size, void* self)
+{
+    if (type != CURLINFO_HEADER_IN || size < 3)
+        return 0;
+    auto* session = static_cast<CurlFtpSession*>(self);
+    session->lastReply_ = PrintableReply(data, size);
+    if (data[0] == '1')
+        session->preliminary_ = true;
+    // 234 answers only AUTH: the control connection goes on encrypted.
+    if (std::strncmp(data, "234", 3) == 0)
+        session->encrypted_ = true;
+    return 0;
 }
 
 FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup)
@@ -128,6 +168,8 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup)
     CURL* e = easy_;
     curl_easy_reset(e);
     errorBuffer_[0] = '\0';
+    lastReply_.clear();
+    preliminary_ = false;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -146,6 +188,9 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup)
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::closeSocket);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &CurlFtpSession::traceReply);
+    curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
     const long useSsl = options_.tls == FtpTls::Off       ? CURLUSESSL_NONE
                         : options_.tls == FtpTls::Require ? CURLUSESSL_ALL
                                                           : CURLUSESSL_TRY;
@@ -180,8 +225,17 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup)
         }
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
+    long osErrno = 0;
+    curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osErrno);
     curl_multi_remove_handle(multi_, e);
-    return mapResult(result);
+    FtpStatus status = mapResult(result);
+    if (!status.ok()) {
+        status.reply = lastReply_;
+        // A refused or unreachable connection says best what the system said.
+        if (status.error == FtpError::Connect && osErrno != 0)
+            status.detail = std::strerror(static_cast<int>(osErrno));
+    }
+    return status;
 }
 
 FtpStatus CurlFtpSession::mapResult(CURLcode code) const
@@ -223,8 +277,9 @@ FtpStatus CurlFtpSession::mapResult(CURLcode code) const
 
 FtpStatus CurlFtpSession::login(FtpLogin login)
 {
-    aborted_ = false;
+    // An abort that came before this step started still ends it (logout() clears it).
     loggedOn_ = false;
+    encrypted_ = false;
     baseUrl_ = "ftp://" + UrlHost(login.host) + ":" + std::to_string(login.port) + "/";
     port_ = login.port;
     user_ = login.user;
@@ -232,6 +287,8 @@ FtpStatus CurlFtpSession::login(FtpLogin login)
     FtpStatus status = perform(baseUrl_, [](CURL* e) { curl_easy_setopt(e, CURLOPT_NOBODY, 1L); });
     if (!status.ok()) {
         logout();
+        if (status.error == FtpError::Aborted)
+            aborted_ = true; // still aborted for the caller's later steps
         return status;
     }
     loggedOn_ = true;
@@ -258,6 +315,11 @@ bool CurlFtpSession::changeWorkingDir(std::string_view dir)
     return quote("CWD " + std::string(dir)).ok();
 }
 
+FtpStatus CurlFtpSession::deleteFile(std::string_view name)
+{
+    return quote("DELE " + std::string(name)); // without "*": a refusal fails the step
+}
+
 FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
                                     std::string_view remoteName)
 {
@@ -267,12 +329,16 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
     if (!reader.isOpen())
         return {FtpError::LocalFile, "cannot open " + localPath.string()};
     const bool text = !binary_;
-    return perform(baseUrl_ + common::PercentEncode(remoteName), [&reader, text](CURL* e) {
-        curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
-        curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromFile);
-        curl_easy_setopt(e, CURLOPT_READDATA, &reader);
-    });
+    FtpStatus status =
+        perform(baseUrl_ + common::PercentEncode(remoteName), [&reader, text](CURL* e) {
+            curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
+            curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromFile);
+            curl_easy_setopt(e, CURLOPT_READDATA, &reader);
+        });
+    // The server opens the file when it answers STOR with 150 (or 125).
+    status.partial = !status.ok() && preliminary_;
+    return status;
 }
 
 } // namespace vek::xfr

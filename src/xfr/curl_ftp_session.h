@@ -21,8 +21,10 @@ public:
 
     void logout() override;
     FtpStatus login(FtpLogin login) override;
+    bool encrypted() const override { return encrypted_; }
     FtpStatus command(std::string_view line) override;
     bool changeWorkingDir(std::string_view dir) override;
+    FtpStatus deleteFile(std::string_view name) override;
     void setBinaryMode(bool binary) override { binary_ = binary; }
     FtpStatus storeFile(const std::filesystem::path& localPath,
                         std::string_view remoteName) override;
@@ -38,6 +40,7 @@ private:
 
     static curl_socket_t openSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int closeSocket(void* self, curl_socket_t fd);
+    static int traceReply(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     FtpOptions options_;
     CURLM* multi_ = nullptr;
@@ -48,9 +51,13 @@ private:
     platform::SecretString password_;
     bool binary_ = true;
     bool loggedOn_ = false;
+    bool encrypted_ = false;   // the server accepted AUTH (234) at the last login
+    bool preliminary_ = false; // the current step saw a 1xx reply (an upload had begun)
+    std::string lastReply_;    // the server's last reply line in the current step
     std::atomic<bool> aborted_{false};
     std::mutex multiMutex_;           // guards multi_ against abort() from another thread
-    std::set<curl_socket_t> sockets_; // touched only by the thread running a step
+    std::mutex socketsMutex_;         // guards sockets_, which abort() shuts down
+    std::set<curl_socket_t> sockets_; // the open sockets of the session
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

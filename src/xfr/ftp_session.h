@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vek::xfr {
 
@@ -50,8 +51,17 @@ enum class FtpError {
 };
 
 struct FtpStatus {
+    FtpStatus() = default;
+    FtpStatus(FtpError e, std::string d = {}, std::string r = {})
+        : error(e), detail(std::move(d)), reply(std::move(r))
+    {}
+
     FtpError error = FtpError::None;
-    std::string detail; // what the client library said, for diagnostics; never holds a password
+    std::string detail; // what the client library or the system said; never holds a password
+    std::string reply;  // the server's last reply line, when the failure came with one
+    // An upload that ended early after the server had begun to store the file: the host may now
+    // hold a truncated copy.
+    bool partial = false;
     bool ok() const { return error == FtpError::None; }
 };
 
@@ -63,16 +73,21 @@ public:
     virtual void logout() = 0;
     // Connects and logs on; true only when logged on.
     virtual FtpStatus login(FtpLogin login) = 0;
+    // True when the logged-on control connection is encrypted.
+    virtual bool encrypted() const = 0;
     // Sends one raw command line; the reply is not examined, only whether it could be sent.
     virtual FtpStatus command(std::string_view line) = 0;
     virtual bool changeWorkingDir(std::string_view dir) = 0;
+    // Deletes a file in the working directory; fails when the server refuses.
+    virtual FtpStatus deleteFile(std::string_view name) = 0;
     // Takes effect with the next upload.
     virtual void setBinaryMode(bool binary) = 0;
     // Uploads the local file under the remote name in the working directory, without resuming.
     virtual FtpStatus storeFile(const std::filesystem::path& localPath,
                                 std::string_view remoteName) = 0;
     // Ends the current step at once and closes the connections; later steps fail until the next
-    // login. The only call that may come from another thread while a step runs.
+    // logout. The only call that may come from another thread while a step runs, and it is never
+    // lost: a step that starts after it fails at once.
     virtual void abort() = 0;
 };
 

@@ -100,14 +100,14 @@ int main(int argc, char** argv)
     vek::common::ComponentCtx ctx(ini);
     const std::optional<vek::platform::RegistryStore> settings = OpenSettingsStore();
     const vek::platform::RegistryStore* store = settings ? &*settings : nullptr;
-    const FtpOptions options = ReadFtpOptions(store);
-    CurlFtpSession ftp(options);
+    const FtpSettings ftpSettings = ReadFtpSettings(store);
+    CurlFtpSession ftp(ftpSettings.options);
     AboutBox::Configure(version, {});
 
     std::error_code ec;
     int rc = 0;
     {
-        MainWindow window({ftp, store, options.tls, messages, ctx, version,
+        MainWindow window({ftp, store, ftpSettings, messages, ctx, version,
                            SetupFolder(args, std::filesystem::current_path(ec))});
         window.show();
         rc = QApplication::exec();

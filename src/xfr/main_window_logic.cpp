@@ -7,6 +7,9 @@
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace vek::xfr {
 namespace {
 
@@ -40,85 +43,175 @@ std::string Joined(const std::vector<std::string>& names)
 
 } // namespace
 
-ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selectedCount)
+ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selectedCount,
+                           const std::string& currentStatus)
 {
     ButtonRule rule;
     rule.okEnabled = !Blank(fields.host) && !Blank(fields.port) && !Blank(fields.user) &&
                      !Blank(fields.password.view()) && !Blank(fields.folder) &&
                      !Blank(fields.volSvol) && fileCount > 0 && selectedCount > 0;
+    const std::string noneFound = std::string(text::kNoneFoundPrefix) + kSetupFileMask + ")";
     if (fileCount > 0 && selectedCount == 0)
         rule.statusText = text::kNoneSelected;
     else if (fileCount == 0)
-        rule.statusText = std::string(text::kNoneFoundPrefix) + kSetupFileMask + ")";
+        rule.statusText = noneFound;
+    else if (currentStatus == text::kNoneSelected || currentStatus == noneFound)
+        rule.statusText = ""; // files are listed and selected now: the text no longer holds
     return rule;
 }
 
-MainWindowLogic::MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store, FtpTls tls,
-                                 common::MessageService& messages, MainView& view,
-                                 TransferDialogRunner& dialog)
-    : ftp_(ftp), recent_(store), tls_(tls), messages_(messages), view_(view), dialog_(dialog)
+MainWindowLogic::MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store,
+                                 FtpSettings settings, common::MessageService& messages,
+                                 MainView& view, TransferDialogRunner& dialog)
+    : ftp_(ftp), recent_(store), settings_(std::move(settings)), messages_(messages), view_(view),
+      dialog_(dialog)
 {}
 
-std::string MainWindowLogic::loginFailureText(const FtpStatus& status) const
+void MainWindowLogic::step(const std::function<void()>& work)
 {
-    std::string out = text::kLoginFailed;
-    const std::string where = std::string(" (setting ") + kFtpTlsValue + "=" + FtpTlsText(tls_) +
+    busy_ = true;
+    view_.runStep(work);
+    busy_ = false;
+}
+
+FtpLogin MainWindowLogic::loginOf(const MainFields& fields) const
+{
+    return {fields.host, ParsePort(fields.port).value_or(0), fields.user,
+            platform::SecretString(fields.password.view())};
+}
+
+std::string MainWindowLogic::logonProblem(const MainFields& fields) const
+{
+    if (!settings_.error.empty())
+        return settings_.error;
+    if (std::string ca = CaFileProblem(settings_.options); !ca.empty())
+        return ca;
+    if (!ParsePort(fields.port))
+        return "The FTP port is not a number from 0 to 65535.";
+    // Control characters would end the USER or PASS line early and start another command.
+    if (HasControlCharacter(fields.user) || HasControlCharacter(fields.password.view()))
+        return "The logon name or the password holds a control character.";
+    return {};
+}
+
+std::string MainWindowLogic::loginFailureText(const FtpStatus& status,
+                                              const MainFields& fields) const
+{
+    const FtpTls tls = settings_.options.tls;
+    const std::string where = std::string(" (setting ") + kFtpTlsValue + "=" + FtpTlsText(tls) +
                               " in " + kXfrRootKey + ")";
-    if (status.error == FtpError::TlsFailed) {
-        out += "\n\nThe encrypted connection to the server failed: its certificate could not be "
-               "verified" +
-               where + ". Name the certificate that signed it in " + kFtpTlsCaFileValue +
-               ", or set " + kFtpTlsValue + " to off to log on without encryption.";
-    } else if (status.error == FtpError::TlsRefused) {
-        out += "\n\nThe server does not offer an encrypted connection, and encryption is "
-               "required" +
-               where + ".";
+    const std::string server = fields.host + " port " + fields.port;
+    const std::string said = !status.reply.empty() ? status.reply : status.detail;
+    std::string reason;
+    switch (status.error) {
+    case FtpError::TlsFailed:
+        reason = "The encrypted connection to the server failed: its certificate could not be "
+                 "verified" +
+                 where + ". Name the certificate that signed it in " + kFtpTlsCaFileValue +
+                 ", or set " + kFtpTlsValue + " to off to log on without encryption.";
+        break;
+    case FtpError::TlsRefused:
+        reason = "The server does not offer an encrypted connection, and encryption is required" +
+                 where + ".";
+        break;
+    case FtpError::Login:
+        reason = "The server refused the logon: " + said;
+        break;
+    case FtpError::Connect:
+        reason = "No connection to " + server + ": " + said;
+        break;
+    case FtpError::Timeout: {
+        const auto seconds = std::max<long long>(
+            1, std::chrono::duration_cast<std::chrono::seconds>(settings_.options.responseTimeout)
+                   .count());
+        reason = "The server at " + server + " did not answer within " + std::to_string(seconds) +
+                 (seconds == 1 ? " second." : " seconds.");
+        break;
     }
-    return out;
+    default:
+        reason = "The logon to " + server + " failed: " + said;
+        break;
+    }
+    return std::string(text::kLoginFailed) + "\n\n" + PrintableText(reason);
+}
+
+bool MainWindowLogic::refusedBeforeSending(const MainFields& fields, const UploadPlan& plan)
+{
+    if (CheckHostAddress(fields.host) == 0) {
+        view_.focusHost();
+        common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadAddress);
+        return true;
+    }
+    // The host would refuse these after the files before them had replaced the old ones.
+    if (!plan.refused.empty()) {
+        std::string list;
+        for (const auto& file : plan.refused)
+            list += file.name + ": " + file.reason + "\n";
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            "These files cannot have a Nonstop Server file name (a letter, then "
+                            "up to 7 letters or digits):\n" +
+                                list + "Nothing was transferred.");
+        return true;
+    }
+    // Two files on one Guardian name would overwrite each other while both are reported as
+    // transferred.
+    if (!plan.clashing.empty()) {
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            "These files would be stored as the same Nonstop Server file:\n" +
+                                Joined(plan.clashing) + "\nNothing was transferred.");
+        return true;
+    }
+    if (const std::string problem = logonProblem(fields); !problem.empty()) {
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            std::string(text::kLoginFailed) + "\n\n" + problem);
+        return true;
+    }
+    return false;
 }
 
 void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& selectedNames)
 {
+    if (busy_ || exitRequested_)
+        return;
     fields.host = platform::Trim(fields.host);
     fields.volSvol = platform::UpperCase(platform::Trim(fields.volSvol));
     fields.user = platform::Trim(fields.user);
     fields.port = platform::Trim(fields.port);
 
-    if (CheckHostAddress(fields.host) == 0) {
-        view_.focusHost();
-        common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadAddress);
-        return;
-    }
-    // Checked before anything is sent: two files on one Guardian name would overwrite each
-    // other while both are reported as transferred.
+    // Checked before anything is sent.
     const UploadPlan plan = BuildUploadPlan(platform::Trim(fields.folder), selectedNames);
-    if (!plan.clashing.empty()) {
-        common::ShowMessage(messages_, common::MessageIcon::Error,
-                            "These files would be stored as the same Nonstop Server file:\n" +
-                                Joined(plan.clashing) + "\nNothing was transferred.");
+    if (refusedBeforeSending(fields, plan))
         return;
-    }
 
-    ftp_.logout();
-    const auto port = ParsePort(fields.port);
-    FtpStatus status{FtpError::Login, "unusable logon text"};
-    view_.setBusy(true);
-    // Control characters would end the USER or PASS line early and start another command.
-    if (port && !HasControlCharacter(fields.user) && !HasControlCharacter(fields.password.view()))
-        status = ftp_.login(
-            {fields.host, *port, fields.user, platform::SecretString(fields.password.view())});
-    view_.setBusy(false);
+    view_.setEncryptionNote("");
+    FtpStatus status{FtpError::Aborted, "exit"};
+    step([&] {
+        ftp_.logout(); // the session of an earlier OK
+        if (!exitRequested_)
+            status = ftp_.login(loginOf(fields));
+    });
+    if (exitRequested_)
+        return;
     if (!status.ok()) {
-        common::ShowMessage(messages_, common::MessageIcon::Error, loginFailureText(status));
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            loginFailureText(status, fields));
         return;
     }
 
     view_.setStatusText(text::kConnectedTo + fields.host);
+    if (settings_.options.tls == FtpTls::Try && !ftp_.encrypted())
+        view_.setEncryptionNote(text::kNotEncrypted);
     recent_.saveHostAndUser(fields.host, fields.user);
-    ftp_.command("GUARDIAN");
-    if (!IsGuardianSubvolume(fields.volSvol) || !ftp_.changeWorkingDir(fields.volSvol)) {
+    bool entered = false;
+    step([&] {
+        ftp_.command("GUARDIAN");
+        entered = IsGuardianSubvolume(fields.volSvol) && ftp_.changeWorkingDir(fields.volSvol);
+    });
+    if (exitRequested_)
+        return;
+    if (!entered) {
         common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadLocation);
-        ftp_.logout();
+        step([this] { ftp_.logout(); });
         return;
     }
     recent_.saveVolSvol(fields.volSvol);
@@ -132,18 +225,59 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
         common::ShowMessage(messages_, common::MessageIcon::Error,
                             std::string(text::kTransferErrors) + "\n" + done.transferErr);
         break;
-    case kTransferCancelled:
-        common::ShowMessage(messages_, common::MessageIcon::Warning, text::kTransferCancelled);
+    case kTransferCancelled: {
+        const std::string removal =
+            done.interrupted ? removeInterrupted(fields, *done.interrupted, done.interruptedPartial)
+                             : std::string();
+        if (exitRequested_)
+            return;
+        common::ShowMessage(messages_, common::MessageIcon::Warning,
+                            std::string(text::kTransferCancelled) + removal);
         break;
+    }
     default:
         break;
     }
 }
 
+std::string MainWindowLogic::removeInterrupted(const MainFields& fields,
+                                               const PlannedUpload& upload, bool partial)
+{
+    // The cancel closed the connections, so the file is deleted over a new logon.
+    FtpStatus removed{FtpError::Aborted, "exit"};
+    step([&] {
+        ftp_.logout();
+        if (exitRequested_)
+            return;
+        removed = ftp_.login(loginOf(fields));
+        if (!removed.ok())
+            return;
+        ftp_.command("GUARDIAN");
+        if (!ftp_.changeWorkingDir(fields.volSvol))
+            removed = {FtpError::Refused, "the subvolume could not be entered again"};
+        else
+            removed = ftp_.deleteFile(upload.guardianBase);
+    });
+    const std::string file = fields.volSvol + "." + upload.guardianBase;
+    if (removed.ok())
+        return "\n\nThe partly transferred file " + file + " was removed from the Nonstop Server.";
+    // A refused DELE of a file the server had not begun to store means there is nothing to remove.
+    if (!partial && removed.error == FtpError::Refused)
+        return {};
+    const std::string said = !removed.reply.empty() ? removed.reply : removed.detail;
+    return "\n\nThe partly transferred file " + file +
+           " could not be removed from the Nonstop Server (" + PrintableText(said) +
+           "). Remove it there before the product is installed.";
+}
+
 void MainWindowLogic::onExit()
 {
-    ftp_.abort();
-    ftp_.logout();
+    exitRequested_ = true;
+    if (busy_) {
+        ftp_.abort(); // the running step ends at once, and OK goes no further
+        return;
+    }
+    step([this] { ftp_.logout(); });
 }
 
 } // namespace vek::xfr

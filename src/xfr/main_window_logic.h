@@ -8,7 +8,11 @@
 #include "xfr/ftp_session.h"
 #include "xfr/recent_lists.h"
 #include "xfr/upload_plan.h"
+#include "xfr/xfr_settings.h"
 
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@ inline constexpr const char* kTransferCancelled = "Cancel File transferring";
 inline constexpr const char* kNoneSelected = "No Nonstop Server Files were selected.)";
 inline constexpr const char* kNoneFoundPrefix = "No Nonstop Server Files were found. (";
 inline constexpr const char* kConnectedTo = "Connected to";
+inline constexpr const char* kNotEncrypted = "Logon not encrypted: the server offers no TLS";
 } // namespace text
 
 // The texts of the window's fields as the user typed them.
@@ -40,24 +45,33 @@ struct MainFields {
 
 struct ButtonRule {
     bool okEnabled = false;
-    std::string statusText; // empty: leave the status bar as it is
+    std::optional<std::string> statusText; // nothing: leave the status bar as it is
 };
 
 // OK is enabled when host, port, user, password, folder and subvolume are not blank and at least
-// one listed file is selected.
-ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selectedCount);
+// one listed file is selected. A text that no listed or no selected file was found is cleared
+// once files are listed and selected again (`currentStatus` is the status bar's text).
+ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selectedCount,
+                           const std::string& currentStatus = {});
 
 class MainView {
 public:
     virtual ~MainView() = default;
     virtual void setStatusText(const std::string& text) = 0;
+    // The status bar's note that the logon went without encryption; empty: no note.
+    virtual void setEncryptionNote(const std::string& text) = 0;
     virtual void focusHost() = 0;
-    virtual void setBusy(bool busy) = 0; // the hourglass while the logon blocks
+    // Runs one FTP step that may block (a logon, commands, the logout) away from the window
+    // thread, with the hourglass, and returns when it has ended; the window stays live meanwhile,
+    // so Exit can end the step.
+    virtual void runStep(const std::function<void()>& step) = 0;
 };
 
 struct TransferDialogResult {
     int result = 0;
     std::string transferErr;
+    std::optional<PlannedUpload> interrupted; // the upload a cancel cut off
+    bool interruptedPartial = false;          // and the server had begun to store it
 };
 
 // Shows the modal transfer dialog over the logged-on session.
@@ -69,25 +83,38 @@ public:
 
 class MainWindowLogic {
 public:
-    MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store, FtpTls tls,
+    MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store, FtpSettings settings,
                     common::MessageService& messages, MainView& view, TransferDialogRunner& dialog);
 
     RecentLists& recent() { return recent_; }
 
-    // OK. Writes the trimmed texts back into `fields` (the subvolume in upper case).
+    // OK. Writes the trimmed texts back into `fields` (the subvolume in upper case). Does nothing
+    // while an earlier OK still runs.
     void onOk(MainFields& fields, const std::vector<std::string>& selectedNames);
-    // Exit: ends the connections at once.
+    // Exit: ends a running step at once; otherwise ends the FTP session with QUIT.
     void onExit();
+    // True while an FTP step of OK or of the exit runs.
+    bool busy() const { return busy_; }
 
 private:
-    std::string loginFailureText(const FtpStatus& status) const;
+    bool refusedBeforeSending(const MainFields& fields, const UploadPlan& plan);
+    std::string logonProblem(const MainFields& fields) const;
+    std::string loginFailureText(const FtpStatus& status, const MainFields& fields) const;
+    // After a cancel cut an upload off: a new logon deletes what the host kept of it. The text
+    // that says how that went, for the end of the cancel message; empty when nothing was begun.
+    std::string removeInterrupted(const MainFields& fields, const PlannedUpload& upload,
+                                  bool partial);
+    FtpLogin loginOf(const MainFields& fields) const;
+    void step(const std::function<void()>& work);
 
     FtpSession& ftp_;
     RecentLists recent_;
-    FtpTls tls_;
+    FtpSettings settings_;
     common::MessageService& messages_;
     MainView& view_;
     TransferDialogRunner& dialog_;
+    bool busy_ = false;
+    std::atomic<bool> exitRequested_{false}; // read by the steps on their thread
 };
 
 } // namespace vek::xfr

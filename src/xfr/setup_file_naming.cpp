@@ -4,10 +4,13 @@
 #include "common/nsk/nsk_names.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vek::xfr {
 namespace {
+
+constexpr std::size_t kGuardianPartLength = 8;
 
 // Decimal digits only: a sign, blanks or a hexadecimal prefix never form a code.
 int ReadCode(std::string_view ext)
@@ -59,7 +62,20 @@ SetupUpload ClassifySetupFile(std::string_view localName)
 
 bool IsGuardianFilePart(std::string_view part)
 {
-    return IsNamePart(part, 8);
+    return IsNamePart(part, kGuardianPartLength);
+}
+
+std::string GuardianFilePartProblem(std::string_view part)
+{
+    if (IsGuardianFilePart(part))
+        return {};
+    if (part.empty())
+        return "it has no name before the extension";
+    if (part.size() > kGuardianPartLength)
+        return "its name is longer than 8 characters";
+    if (!common::IsAlpha(part.front()))
+        return "its name does not begin with a letter";
+    return "its name holds a character other than a letter or a digit";
 }
 
 bool IsGuardianSubvolume(std::string_view text)
@@ -69,14 +85,24 @@ bool IsGuardianSubvolume(std::string_view text)
            common::IsValidSubvolName(text, common::ONT_NetworkSpecific);
 }
 
+namespace {
+bool IsControl(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F;
+}
+} // namespace
+
 bool HasControlCharacter(std::string_view text)
 {
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F)
-            return true;
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+std::string PrintableText(std::string_view text)
+{
+    std::string out(text);
+    std::replace_if(out.begin(), out.end(), IsControl, '?');
+    return out;
 }
 
 } // namespace vek::xfr

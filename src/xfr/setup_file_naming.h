@@ -27,6 +27,9 @@ SetupUpload ClassifySetupFile(std::string_view localName);
 
 // A Guardian file-name part: 1 to 8 characters, a letter first, then letters and digits.
 bool IsGuardianFilePart(std::string_view part);
+// Why a text is no Guardian file-name part, as the end of a sentence about a local file ("its
+// name does not begin with a letter"); empty when it is one.
+std::string GuardianFilePartProblem(std::string_view part);
 
 // A Guardian subvolume as CWD takes it: an optional \SYSTEM. part, an optional $VOLUME. part and
 // the subvolume, each part at most 8 characters counting its \ or $, letters and digits after a
@@ -36,5 +39,9 @@ bool IsGuardianSubvolume(std::string_view text);
 // True when the text holds a control character (below 0x20 or 0x7F); such text never goes into
 // an FTP command line.
 bool HasControlCharacter(std::string_view text);
+
+// Outside text (a local name, a server's reply) as a message may show it: control characters
+// become '?'.
+std::string PrintableText(std::string_view text);
 
 } // namespace vek::xfr

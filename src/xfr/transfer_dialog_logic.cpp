@@ -27,6 +27,8 @@ TransferDialogLogic::Next TransferDialogLogic::runFinished(const TransferOutcome
 {
     state_ = State::Finished;
     transferErr_ = outcome.transferErr;
+    interrupted_ = outcome.interrupted;
+    interruptedPartial_ = outcome.interruptedPartial;
     completed_ = !outcome.cancelled && !cancel_;
     return Next::CloseNow;
 }

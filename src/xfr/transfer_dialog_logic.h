@@ -31,6 +31,9 @@ public:
 
     State state() const { return state_; }
     const std::string& transferErr() const { return transferErr_; }
+    // The upload a cancel cut off, when there was one (see TransferOutcome).
+    const std::optional<PlannedUpload>& interrupted() const { return interrupted_; }
+    bool interruptedPartial() const { return interruptedPartial_; }
     const std::atomic<bool>& cancelFlag() const { return cancel_; }
 
     // The start delay has passed.
@@ -52,6 +55,8 @@ private:
     std::atomic<bool> cancel_{false};
     bool completed_ = false;
     std::string transferErr_;
+    std::optional<PlannedUpload> interrupted_;
+    bool interruptedPartial_ = false;
 };
 
 } // namespace vek::xfr

@@ -22,10 +22,15 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
             ftp.command("DELE " + up.guardianBase);
             if (cancel)
                 return;
-            if (ftp.storeFile(up.localPath, up.guardianName).ok()) {
+            const FtpStatus stored = ftp.storeFile(up.localPath, up.guardianName);
+            if (stored.ok()) {
                 ++out.succeeded;
                 observer.progress(out.succeeded, total);
-            } else if (!cancel) {
+            } else if (cancel) {
+                out.interrupted = up;
+                out.interruptedPartial = stored.partial;
+                return;
+            } else {
                 common::AppendWithSeparator(out.transferErr, up.guardianName, ", ");
             }
         }
@@ -33,10 +38,6 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
     runAll(plan.ascii, false, "ASCII");
     runAll(plan.binary, true, "Binary");
     out.cancelled = cancel;
-    if (!out.cancelled) {
-        for (const auto& name : plan.refused)
-            common::AppendWithSeparator(out.transferErr, name, ", ");
-    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "xfr/upload_plan.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace vek::xfr {
@@ -22,6 +23,10 @@ struct TransferOutcome {
     std::string transferErr; // failed Guardian names joined by ", "
     int succeeded = 0;
     bool cancelled = false; // stopped by the cancel flag; the run did not complete
+    // The upload the cancel cut off, with whether the server had begun to store it; the host may
+    // hold a truncated copy of it.
+    std::optional<PlannedUpload> interrupted;
+    bool interruptedPartial = false;
 };
 
 TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObserver& observer,

@@ -16,7 +16,7 @@ UploadPlan BuildUploadPlan(const std::filesystem::path& folder,
     for (const auto& name : selectedNames) {
         const SetupUpload up = ClassifySetupFile(name);
         if (!up.nameValid) {
-            plan.refused.push_back(PrintableName(name));
+            plan.refused.push_back({PrintableText(name), GuardianFilePartProblem(up.guardianBase)});
             continue;
         }
         // Guardian names ignore case, so LOADER.101 and loader.101 are one file on the host.
@@ -33,17 +33,6 @@ UploadPlan BuildUploadPlan(const std::filesystem::path& folder,
             plan.clashing.insert(plan.clashing.end(), names.begin(), names.end());
     }
     return plan;
-}
-
-std::string PrintableName(std::string_view name)
-{
-    std::string out(name);
-    for (char& ch : out) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F)
-            ch = '?';
-    }
-    return out;
 }
 
 } // namespace vek::xfr

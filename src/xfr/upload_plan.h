@@ -16,11 +16,17 @@ struct PlannedUpload {
     std::string guardianBase;        // BASE, the target of DELE
 };
 
+struct RefusedFile {
+    std::string name;   // the local name, printable
+    std::string reason; // why it has no Guardian name (GuardianFilePartProblem)
+};
+
 struct UploadPlan {
     std::vector<PlannedUpload> ascii;
     std::vector<PlannedUpload> binary;
-    // Local names whose base is not a Guardian file name: never sent, reported as failed.
-    std::vector<std::string> refused;
+    // Files whose base is not a Guardian file name. When this is not empty nothing may be sent:
+    // the host would refuse them, after the other files had been replaced.
+    std::vector<RefusedFile> refused;
     // Local names of files that would land on one Guardian file (same base, any case or code).
     // When this is not empty nothing at all may be sent, or one upload would destroy another.
     std::vector<std::string> clashing;
@@ -30,8 +36,5 @@ struct UploadPlan {
 
 UploadPlan BuildUploadPlan(const std::filesystem::path& folder,
                            const std::vector<std::string>& selectedNames);
-
-// A local name as it may be shown in a message: control characters become '?'.
-std::string PrintableName(std::string_view name);
 
 } // namespace vek::xfr

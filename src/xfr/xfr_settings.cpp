@@ -3,6 +3,12 @@
 
 #include "platform/registry_values.h"
 #include "platform/text.h"
+#include "xfr/setup_file_naming.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace vek::xfr {
 
@@ -39,17 +45,39 @@ std::string XfrKeyPath(std::string_view key)
     return path;
 }
 
-FtpOptions ReadFtpOptions(const platform::RegistryStore* store)
+FtpSettings ReadFtpSettings(const platform::RegistryStore* store)
 {
-    FtpOptions options;
+    FtpSettings settings;
     if (!store)
-        return options;
+        return settings;
     const platform::RegKey root = store->root();
-    if (const auto tls = platform::RegReadText(root, kXfrRootKey, kFtpTlsValue))
-        options.tls = ParseFtpTls(*tls).value_or(FtpTls::Try);
-    options.caFile =
+    const auto tls = platform::RegReadText(root, kXfrRootKey, kFtpTlsValue);
+    if (tls && !platform::Trim(*tls).empty()) { // an empty value is no setting
+        if (const auto parsed = ParseFtpTls(*tls))
+            settings.options.tls = *parsed;
+        else
+            settings.error = std::string("The setting ") + kFtpTlsValue + " in " + kXfrRootKey +
+                             " is \"" + PrintableText(*tls) +
+                             "\", which is none of off, try and require. Nothing was sent to "
+                             "the server.";
+    }
+    settings.options.caFile =
         platform::Trim(platform::RegReadText(root, kXfrRootKey, kFtpTlsCaFileValue).value_or(""));
-    return options;
+    return settings;
+}
+
+std::string CaFileProblem(const FtpOptions& options)
+{
+    if (options.tls == FtpTls::Off || options.caFile.empty())
+        return {};
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(options.caFile, ec);
+    if (!folder && ::access(options.caFile.c_str(), R_OK) == 0)
+        return {};
+    const std::string why = folder ? "it is a folder" : std::strerror(errno);
+    return std::string("The certificate file ") + PrintableText(options.caFile) + " named by " +
+           kFtpTlsCaFileValue + " in " + kXfrRootKey + " cannot be read: " + why +
+           ". Nothing was sent to the server.";
 }
 
 } // namespace vek::xfr

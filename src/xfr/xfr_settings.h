@@ -22,9 +22,20 @@ inline constexpr const char* kFtpTlsCaFileValue = "FtpTlsCaFile";
 std::optional<FtpTls> ParseFtpTls(std::string_view text);
 const char* FtpTlsText(FtpTls tls);
 
-// The options a session of this program uses: encryption as set (try when unset or unreadable,
-// so the logon is protected wherever the server offers it), the 60-second time-outs. Without a
-// store (it could not be opened) the defaults.
-FtpOptions ReadFtpOptions(const platform::RegistryStore* store);
+struct FtpSettings {
+    FtpOptions options;
+    // Why no logon may start: FtpTls holds a text that is none of the three values. Guessing
+    // would send the password in the clear to a user who asked for encryption.
+    std::string error;
+};
+
+// The options a session of this program uses: encryption as set (try when unset, so the logon is
+// protected wherever the server offers it), the 60-second time-outs. Without a store (it could
+// not be opened) the defaults.
+FtpSettings ReadFtpSettings(const platform::RegistryStore* store);
+
+// Why the FtpTlsCaFile setting cannot be used (the file cannot be read), or empty when it can or
+// is not set.
+std::string CaFileProblem(const FtpOptions& options);
 
 } // namespace vek::xfr

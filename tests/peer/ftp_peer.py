@@ -39,6 +39,10 @@ def parse_args():
                    help="Guardian name whose data connection is dropped after the first bytes")
     p.add_argument("--stall", action="append", default=[],
                    help="Guardian name whose STOR is never answered")
+    p.add_argument("--hold-data", action="append", default=[],
+                   help="Guardian name whose data the peer stops reading after the first bytes")
+    p.add_argument("--silent", action="store_true",
+                   help="accept connections and never answer, not even with the greeting")
     p.add_argument("--tls-cert", help="serve AUTH TLS with a self-signed certificate written here")
     return p.parse_args()
 
@@ -86,6 +90,15 @@ def make_dtp(base):
                 return True
             return super().readable()
 
+        def hold_after_first_bytes(self):
+            if self.cmd_channel.hold_data and self.file_obj is not None and self.tot_bytes_received:
+                # What arrived so far is on disk, as a server that is cut off keeps it.
+                self.cmd_channel.hold_data = False
+                self.del_channel()  # read no more; closing the command channel still ends it
+                self.file_obj.flush()
+                TRANSCRIPT.event("holding", file=self.cmd_channel.stor_name,
+                                 bytes=self.tot_bytes_received)
+
         def handle_read_event(self):
             if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
                 self.cmd_channel.drop_data = False
@@ -94,6 +107,7 @@ def make_dtp(base):
                 self.close()
                 return
             super().handle_read_event()
+            self.hold_after_first_bytes()
 
     return GuardianDTP
 
@@ -110,6 +124,14 @@ def make_handler(base, dtp_base):
         subvol = None
         pending = None
         drop_data = False
+        hold_data = False
+        stor_name = None
+
+        def handle(self):
+            if ARGS.silent:
+                TRANSCRIPT.event("silent", what="connection accepted")
+                return
+            super().handle()
 
         def pre_process_command(self, line, cmd, arg):
             TRANSCRIPT.received(command="PASS ****" if cmd == "PASS" else line)
@@ -161,22 +183,27 @@ def make_handler(base, dtp_base):
                 return
             self.pending = (m.group(1).upper(), m.group(2) or "0", self._current_type.upper(), path)
             self.drop_data = arg in ARGS.drop_data
+            self.hold_data = arg in ARGS.hold_data
+            self.stor_name = arg
             self.ftp_STOR(path)
 
         def on_file_received(self, path):
             self.report_file(path, "stored")
 
         def on_incomplete_file_received(self, path):
+            # Kept, as servers keep what arrived before a connection broke.
             self.report_file(path, "incomplete")
-            os.remove(path)
 
         def report_file(self, path, what):
             if not self.pending:
                 return
             base, code, kind, _ = self.pending
             self.pending = None
-            with open(path, "rb") as f:
-                data = f.read()
+            try:
+                with open(path, "rb") as f:
+                    data = f.read()
+            except FileNotFoundError:  # already deleted over another connection
+                data = b""
             # A text file with a line end that is not CR LF is marked; the values come in this
             # order, so a test can read an event as one line of text.
             extra = {"bare_lf": True} if kind == "A" and re.search(rb"(?<!\r)\n", data) else {}

@@ -109,26 +109,26 @@ fs::path MailAttachmentRoot()
     return {};
 }
 
-MailAttachmentCopy CopyMailAttachment(std::string_view sourcePath, std::string_view name)
+namespace {
+
+// A new private folder for one file, under the private root; empty when none can be made.
+fs::path MakeAttachmentFolder()
 {
     std::call_once(gSwept, [] { RemoveStaleMailAttachments(); });
-    // Blank means no file; otherwise the path is taken as it stands.
-    const std::string source = Trim(sourcePath).empty() ? std::string() : std::string(sourcePath);
-    std::string fileName = Trim(name);
-    if (fileName.empty())
-        fileName = fs::path(source).filename().string();
-    if (source.empty() || fileName.empty())
-        return {11, {}};
-
     const fs::path root = MailAttachmentRoot();
     if (root.empty() || !EnsurePrivateRoot(root))
-        return {2, {}};
+        return {};
     std::string pattern = (root / (std::string(kFolderPrefix) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
-        return {2, {}};
-    const fs::path folder = pattern;
-    const fs::path file = folder / UsableFileName(fileName);
-    if (const int code = CopyFile(source, file); code != 0) {
+        return {};
+    return pattern;
+}
+
+// Keeps the folder of `file` for removal at exit when `code` is 0, else removes it now.
+MailAttachmentCopy Finish(int code, const fs::path& file)
+{
+    const fs::path folder = file.parent_path();
+    if (code != 0) {
         std::error_code ec;
         fs::remove_all(folder, ec);
         return {code, {}};
@@ -136,6 +136,59 @@ MailAttachmentCopy CopyMailAttachment(std::string_view sourcePath, std::string_v
     const std::lock_guard lock(gMutex);
     gFolders.push_back(folder);
     return {0, file};
+}
+
+int WriteFile(std::string_view bytes, const fs::path& to)
+{
+    platform::UniqueFd out(
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        return 13;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t w = ::write(out.get(), bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return 13;
+        done += static_cast<std::size_t>(w);
+    }
+    return out.Close() ? 0 : 13;
+}
+
+} // namespace
+
+namespace {
+
+// The file `fileName` in a new private folder, filled by `fill` (0 or a mail error code).
+template <class Fill>
+MailAttachmentCopy MakeAttachment(const std::string& fileName, Fill fill)
+{
+    if (fileName.empty())
+        return {11, {}};
+    const fs::path folder = MakeAttachmentFolder();
+    if (folder.empty())
+        return {2, {}};
+    const fs::path file = folder / UsableFileName(fileName);
+    return Finish(fill(file), file);
+}
+
+} // namespace
+
+MailAttachmentCopy CopyMailAttachment(std::string_view sourcePath, std::string_view name)
+{
+    // Blank means no file; otherwise the path is taken as it stands.
+    const std::string source = Trim(sourcePath).empty() ? std::string() : std::string(sourcePath);
+    if (source.empty())
+        return {11, {}};
+    std::string fileName = Trim(name);
+    if (fileName.empty())
+        fileName = fs::path(source).filename().string();
+    return MakeAttachment(fileName, [&](const fs::path& file) { return CopyFile(source, file); });
+}
+
+MailAttachmentCopy WriteMailAttachment(std::string_view bytes, std::string_view name)
+{
+    return MakeAttachment(Trim(name), [&](const fs::path& file) { return WriteFile(bytes, file); });
 }
 
 void DiscardMailAttachment(const fs::path& file)

@@ -26,6 +26,12 @@ struct MailAttachmentCopy {
 // private folder can be made. Sweeps away stale folders on its first use in a run.
 MailAttachmentCopy CopyMailAttachment(std::string_view sourcePath, std::string_view name);
 
+// Writes `bytes` as a new file `name` (trimmed, made usable as CopyMailAttachment does) in a new
+// private folder, for a file another program reads later (a mail attachment, a file dragged
+// to the file manager). Results: 11 for an empty name, 13 when the file cannot be written, 2
+// when no private folder can be made.
+MailAttachmentCopy WriteMailAttachment(std::string_view bytes, std::string_view name);
+
 // Removes the folder of one copy (the composer could not be started, so nobody will read it).
 void DiscardMailAttachment(const std::filesystem::path& file);
 

@@ -13,6 +13,10 @@
 #include <numeric>
 
 namespace vek::common::ui {
+namespace {
+// The shares read back into a splitter that has not been laid out yet.
+constexpr const char* kPendingSizes = "vekCtxPendingSizes";
+} // namespace
 
 std::vector<FormRect> AvailableScreens()
 {
@@ -78,14 +82,21 @@ void WidgetCtxControl::setGeometry(const FormRect& r)
         return;
     if (auto* splitter = qobject_cast<QSplitter*>(widget_->parentWidget())) {
         // A panel in a splitter cannot be placed; its width is its share of the splitter.
-        QList<int> sizes = splitter->sizes();
+        // Only a splitter on the screen has its real width to share. Before that, sizes() gives
+        // the panels' unlaid-out sizes and setSizes() weights that the first layout scales: the
+        // panels read back are collected, so with all of them the split is the saved one again.
+        const bool laidOut = splitter->isVisible();
+        const QVariant pending = splitter->property(kPendingSizes);
+        QList<int> sizes =
+            !laidOut && pending.isValid() ? pending.value<QList<int>>() : splitter->sizes();
         const int index = splitter->indexOf(widget_);
         if (index >= 0 && index < sizes.size() && r.width > 0) {
             const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
             sizes[index] = r.width;
-            if (sizes.size() == 2)
+            if (sizes.size() == 2 && laidOut)
                 sizes[1 - index] = std::max(1, total - r.width);
             splitter->setSizes(sizes);
+            splitter->setProperty(kPendingSizes, laidOut ? QVariant() : QVariant::fromValue(sizes));
         }
         return;
     }

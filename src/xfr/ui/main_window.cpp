@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <thread>
 
 namespace vek::xfr {
 namespace {
@@ -47,7 +49,7 @@ void Fill(QComboBox* box, const std::optional<std::vector<std::string>>& items)
 
 MainWindow::MainWindow(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)),
-      logic_(services_.ftp, services_.store, services_.tls, services_.messages, *this, *this)
+      logic_(services_.ftp, services_.store, services_.settings, services_.messages, *this, *this)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromStdString(MainWindowCaption(services_.version)));
@@ -168,6 +170,9 @@ void MainWindow::buildControls()
     sbStatus_ = new QLabel(this);
     sbStatus_->setObjectName(QStringLiteral("sbStatus"));
     statusBar()->addWidget(sbStatus_, 1);
+    sbEncryption_ = new QLabel(this);
+    sbEncryption_->setObjectName(QStringLiteral("sbEncryption"));
+    statusBar()->addPermanentWidget(sbEncryption_);
 
     connect(browse, &QToolButton::clicked, this, &MainWindow::browseFolder);
     connect(dedDirectoryEdit_, &QLineEdit::editingFinished, this,
@@ -241,10 +246,11 @@ void MainWindow::cbxHostChange()
 {
     const int count = flstbxFiles_->count();
     const int selected = static_cast<int>(flstbxFiles_->selectedItems().size());
-    const ButtonRule rule = EvaluateButtons(fields(), count, selected);
+    const ButtonRule rule =
+        EvaluateButtons(fields(), count, selected, sbStatus_->text().toStdString());
     btnOK_->setEnabled(rule.okEnabled);
-    if (!rule.statusText.empty())
-        setStatusText(rule.statusText);
+    if (rule.statusText)
+        setStatusText(*rule.statusText);
 }
 
 void MainWindow::btnOKClick()
@@ -263,7 +269,9 @@ void MainWindow::btnOKClick()
 
 void MainWindow::btnCancelClick()
 {
-    logic_.onExit();
+    // A running logon or logout ends at once; a close already under way would not see this click.
+    if (logic_.busy())
+        logic_.onExit();
     close();
 }
 
@@ -315,12 +323,30 @@ void MainWindow::focusHost()
     cbxHost_->setFocus();
 }
 
-void MainWindow::setBusy(bool busy)
+void MainWindow::setEncryptionNote(const std::string& text)
 {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    sbEncryption_->setText(QString::fromStdString(text));
+}
+
+QString MainWindow::encryptionNote() const
+{
+    return sbEncryption_->text();
+}
+
+void MainWindow::runStep(const std::function<void()>& step)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QEventLoop loop;
+    std::thread worker([&] {
+        step();
+        // Queued: the loop quits on the window thread, also when the step ended before it ran.
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    // An application that is quitting ends the loop early; the step was aborted by then.
+    loop.exec();
+    worker.join();
+    QApplication::restoreOverrideCursor();
 }
 
 TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan)
@@ -329,7 +355,8 @@ TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan)
         ftp, plan, [this](const QString& t) { sbStatus_->setText(t); }, this,
         services_.transferStartDelayMs);
     const int result = dialog.exec();
-    return {result, dialog.transferErr().toStdString()};
+    return {result, dialog.transferErr().toStdString(), dialog.logic().interrupted(),
+            dialog.logic().interruptedPartial()};
 }
 
 } // namespace vek::xfr

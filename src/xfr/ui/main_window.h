@@ -26,7 +26,7 @@ public:
     struct Services {
         FtpSession& ftp;
         const platform::RegistryStore* store; // nullptr: recent lists are not kept
-        FtpTls tls;
+        FtpSettings settings;
         common::MessageService& messages;
         common::ComponentCtx& ctx;
         ProgramVersion version;
@@ -47,6 +47,7 @@ public:
     QLineEdit* edtPassword() const { return edtPassword_; }
     QPushButton* btnOK() const { return btnOK_; }
     QString statusText() const;
+    QString encryptionNote() const;
 
 public slots:
     void btnOKClick();
@@ -70,7 +71,8 @@ private:
     // MainView
     void setStatusText(const std::string& text) override;
     void focusHost() override;
-    void setBusy(bool busy) override;
+    void setEncryptionNote(const std::string& text) override;
+    void runStep(const std::function<void()>& step) override;
     // TransferDialogRunner
     TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override;
 
@@ -90,6 +92,7 @@ private:
     QPushButton* btnOK_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QLabel* sbStatus_ = nullptr;
+    QLabel* sbEncryption_ = nullptr;
 };
 
 } // namespace vek::xfr

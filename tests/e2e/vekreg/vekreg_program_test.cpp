@@ -125,3 +125,37 @@ TEST_F(vekregProgram, ReportsFailuresOnStandardErrorWithAStatus)
 }
 
 } // namespace
+
+namespace {
+
+// A session exported on one workstation and imported on another, through files.
+TEST_F(vekregProgram, ExportedSessionImportsIntoAnotherStore)
+{
+    const std::string session = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod";
+    {
+        const auto key = RegistryStore::openUser().createKey(session);
+        key.writeText("Host_IP_Addr", "10.1.2.3");
+        key.writeDword("TcpIp_Port", 1024);
+        key.createSubKey("DefaultACLs").writeText("Group", "*.*");
+    }
+    const fs::path reg = home.root() / "prod.reg";
+    Outcome r = Vekreg({"export", session, reg.string()});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ReadAll(reg), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + session +
+                                "]\r\n\"Host_IP_Addr\"=\"10.1.2.3\"\r\n\"tcpip_port\"=dword:"
+                                "00000400\r\n\r\n[HKEY_CURRENT_USER\\" +
+                                session + "\\DefaultACLs]\r\n\"Group\"=\"*.*\"\r\n");
+
+    const fs::path other = home.root() / "other.sqlite";
+    r = Vekreg({"--store", other.string(), "import", reg.string()});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "3 values in 2 keys imported\n");
+    const auto store = RegistryStore::open(other, RegistryAccess::ReadOnly);
+    const auto imported = store.openKey(session);
+    const auto acls = store.openKey(session + "\\DefaultACLs");
+    ASSERT_TRUE(imported && acls);
+    EXPECT_EQ(imported->readDword("TcpIp_Port"), 1024u);
+    EXPECT_EQ(acls->readText("Group"), "*.*");
+}
+
+} // namespace

@@ -20,9 +20,11 @@ using Lines = std::vector<std::string>;
 
 struct View : MainView {
     std::string status;
+    std::string note;
     void setStatusText(const std::string& t) override { status = t; }
+    void setEncryptionNote(const std::string& t) override { note = t; }
     void focusHost() override {}
-    void setBusy(bool) override {}
+    void runStep(const std::function<void()>& step) override { step(); }
 };
 
 // The transfer dialog without a window: the same decisions, the run on this thread.
@@ -33,7 +35,8 @@ struct InlineDialog : TransferDialogRunner, TransferObserver {
         TransferDialogLogic logic;
         logic.timerFired();
         logic.runFinished(RunTransfer(ftp, plan, *this, logic.cancelFlag()));
-        return {logic.result(), logic.transferErr()};
+        return {logic.result(), logic.transferErr(), logic.interrupted(),
+                logic.interruptedPartial()};
     }
     void statusText(const std::string& t) override { view->status = t; }
     void progress(int, int) override {}
@@ -84,13 +87,15 @@ protected:
     {
         ok(f, selected, options, 1);
     }
-    void ok(MainFields& f, const Lines& selected, const FtpOptions& options, int times)
+    void ok(MainFields& f, const Lines& selected, const FtpOptions& options, int times,
+            TransferDialogRunner* dialog = nullptr, const std::string& settingError = {})
     {
         CurlFtpSession ftp(options);
-        MainWindowLogic logic(ftp, &store_, options.tls, boxes_, view_, dialog_);
+        MainWindowLogic logic(ftp, &store_, {options, settingError}, boxes_, view_,
+                              dialog ? *dialog : dialog_);
         for (int i = 0; i < times; ++i)
             logic.onOk(f, selected);
-        ftp.logout();
+        logic.onExit();
     }
 
     vek::test::TempHome home_;
@@ -149,7 +154,8 @@ TEST_F(Upload, RefusedLogon)
 {
     startPeer({"--refuse-login"});
     ok(fields(), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Unable to login"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Unable to login\n\nThe server refused the logon: 530 "
+                                    "Authentication failed."});
     const Lines sent = peer_->commands();
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 4),
               (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****"}));
@@ -162,8 +168,91 @@ TEST_F(Upload, NoListenerIsARefusedLogon)
     startPeer();
     MainFields f = fields();
     peer_.reset(); // the port is free now
+    const std::string port = f.port;
     ok(std::move(f), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Unable to login"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Unable to login\n\nNo connection to 127.0.0.1 port " +
+                                    port + ": Connection refused"});
+}
+
+TEST_F(Upload, ASilentServerIsALogonThatTimesOut)
+{
+    startPeer({"--silent"});
+    FtpOptions quick;
+    quick.responseTimeout = std::chrono::milliseconds(1000);
+    ok(fields(), {"LOADER.101"}, quick);
+    EXPECT_EQ(boxes_.shown(),
+              Lines{"Error: Unable to login\n\nThe server at 127.0.0.1 port " +
+                    std::to_string(peer_->port()) + " did not answer within 1 second."});
+    EXPECT_TRUE(peer_->commands().empty());
+}
+
+TEST_F(Upload, UnusableEncryptionSettingsSendNothing)
+{
+    const auto cert = home_.root() / "peer-cert.pem";
+    startPeer({"--tls-cert", cert.string()});
+    const std::string unknown = "The setting FtpTls in Software\\Orvalent Inc.\\VEKXFR\\Default "
+                                "is \"Required\", which is none of off, try and require. Nothing "
+                                "was sent to the server.";
+    MainFields f = fields();
+    ok(f, {"LOADER.101"}, {}, 1, nullptr, unknown);
+    FtpOptions missingCa;
+    missingCa.caFile = (home_.root() / "missing.pem").string();
+    ok(fields(), {"LOADER.101"}, missingCa);
+    EXPECT_EQ(boxes_.shown(),
+              (Lines{"Error: Unable to login\n\n" + unknown,
+                     "Error: Unable to login\n\nThe certificate file " + missingCa.caFile +
+                         " named by FtpTlsCaFile in Software\\Orvalent Inc.\\VEKXFR\\Default "
+                         "cannot be read: No such file or directory. Nothing was sent to the "
+                         "server."}));
+    EXPECT_TRUE(peer_->commands().empty());
+}
+
+// The transfer dialog whose user presses Cancel once the peer holds part of a file.
+struct CancellingDialog : TransferDialogRunner, TransferObserver {
+    test::FtpPeer* peer = nullptr;
+    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override
+    {
+        TransferDialogLogic logic;
+        logic.timerFired();
+        TransferOutcome outcome;
+        std::thread worker([&] { outcome = RunTransfer(ftp, plan, *this, logic.cancelFlag()); });
+        const bool held = peer->waitForEvent("holding");
+        logic.cancel();
+        ftp.abort();
+        worker.join();
+        EXPECT_TRUE(held);
+        logic.runFinished(outcome);
+        return {logic.result(), logic.transferErr(), logic.interrupted(),
+                logic.interruptedPartial()};
+    }
+    void statusText(const std::string&) override {}
+    void progress(int, int) override {}
+};
+
+TEST_F(Upload, ACancelledUploadLeavesNoFileOnTheHost)
+{
+    write("BIG.700", std::string(1 << 20, 'x'));
+    startPeer({"--hold-data", "BIG,700"});
+    CancellingDialog cancelling;
+    cancelling.peer = peer_.get();
+    MainFields f = fields();
+    ok(f, {"LOADER.101", "BIG.700", "SETUP.700"}, {}, 1, &cancelling);
+
+    EXPECT_EQ(boxes_.shown(), Lines{"Warning: Cancel File transferring\n\nThe partly transferred "
+                                    "file $DATA.SUB.BIG was removed from the Nonstop Server."});
+    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "BIG"));
+    EXPECT_TRUE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "LOADER"));
+    const Lines events = peer_->events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "stored $DATA.SUB LOADER 101 A 32");
+    EXPECT_EQ(events[1].rfind("holding BIG,700 ", 0), 0u);
+    EXPECT_EQ(events[2].rfind("incomplete $DATA.SUB BIG 700 I ", 0), 0u);
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "STOR SETUP,700"), 0) << "nothing after Cancel";
+    EXPECT_EQ(Lines(sent.end() - 4, sent.end()),
+              (Lines{"GUARDIAN", "CWD $DATA.SUB", "DELE BIG", "QUIT"}))
+        << "a new logon deletes the partial file";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 2);
 }
 
 TEST_F(Upload, UnknownSubvolume)
@@ -270,6 +359,15 @@ TEST_F(Upload, EncryptionOffSendsNoAuth)
     ok(fields(), {"LOADER.101"}, off);
     EXPECT_EQ(peer_->commands().front(), "USER SUPER.OPER");
     EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(view_.note, "") << "the user chose no encryption";
+}
+
+TEST_F(Upload, TryWithoutTlsOnTheServerSaysTheLogonWasNotEncrypted)
+{
+    startPeer();
+    ok(fields(), {"LOADER.101"});
+    EXPECT_EQ(view_.note, "Logon not encrypted: the server offers no TLS");
+    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
 }
 
 TEST_F(Upload, UntrustedCertificateIsAClearError)
@@ -293,6 +391,7 @@ TEST_F(Upload, TrustedCertificateEncryptsTheWholeSession)
     trusted.caFile = cert.string();
     ok(fields(), {"LOADER.101"}, trusted);
     EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(view_.note, "") << "encrypted";
     const Lines sent = peer_->commands();
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 5),
               (Lines{"AUTH TLS", "USER SUPER.OPER", "PASS ****", "PBSZ 0", "PROT P"}));

@@ -12,7 +12,9 @@
 #include "xfr/ui/transfer_dialog.h"
 #include "xfr/xfr_settings.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,7 +22,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <condition_variable>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -38,6 +42,8 @@ public:
 
     void logout() override {}
     FtpStatus login(FtpLogin) override { return {}; }
+    bool encrypted() const override { return false; }
+    FtpStatus deleteFile(std::string_view) override { return {}; }
     FtpStatus command(std::string_view) override { return {}; }
     bool changeWorkingDir(std::string_view) override { return true; }
     void setBinaryMode(bool) override {}
@@ -160,7 +166,7 @@ struct MainWindowTest : ::testing::Test {
     std::unique_ptr<MainWindow> window(FtpSession& ftp, const std::filesystem::path& setup)
     {
         return std::make_unique<MainWindow>(MainWindow::Services{
-            ftp, &store, FtpTls::Try, boxes, ctx, ProgramVersion{true, 1, 2, 3, 4}, setup, 0});
+            ftp, &store, {}, boxes, ctx, ProgramVersion{true, 1, 2, 3, 4}, setup, 0});
     }
     static QStringList Items(const QListWidget* list, bool selectedOnly)
     {
@@ -269,6 +275,100 @@ TEST_F(MainWindowTest, ControlStateIsWrittenAtCloseAndRestored)
     EXPECT_EQ(again->height(), 480);
 }
 
+TEST_F(MainWindowTest, ThePaneSplitSurvivesStarts)
+{
+    std::vector<int> widths;
+    for (int start = 0; start < 4; ++start) {
+        auto w = window(fake, folder);
+        w->show();
+        QTest::qWait(0);
+        auto* left = w->findChild<QWidget*>("plLeft");
+        widths.push_back(left->width());
+        if (start == 0) {
+            auto* splitter = w->findChild<QSplitter*>("Splitter1");
+            splitter->setSizes({300, splitter->width() - 300 - splitter->handleWidth()});
+            QTest::qWait(0);
+            widths.back() = left->width();
+        }
+        w->close();
+    }
+    EXPECT_EQ(widths[0], 300);
+    EXPECT_EQ(widths, (std::vector<int>{300, 300, 300, 300}));
+}
+
+TEST_F(MainWindowTest, FromTheSecondStartTheStatusBarIsRightAboutTheFiles)
+{
+    // The recent lists that the first successful logon leaves behind.
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\Host"), "Host0", "10.1.2.3");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0", "$DATA.SUB");
+    platform::RegWriteText(store.root(), XfrKeyPath("Context\\User"), "User0", "SUPER.OPER");
+    auto w = window(fake, folder);
+    w->show();
+    EXPECT_EQ(w->flstbxFiles()->selectedItems().size(), 3);
+    EXPECT_EQ(w->statusText().toStdString(), "");
+}
+
+TEST_F(MainWindowTest, ASilentServerCanBeLeftWithExit)
+{
+    test::FtpPeer peer(home.root(), {"--silent"});
+    CurlFtpSession ftp({}); // the 60-second time-outs: only Exit ends the wait
+    auto w = window(ftp, folder);
+    w->show();
+    Fill(*w, "127.0.0.1", peer.port());
+    bool hourglass = false;
+    bool okDuringLogon = false;
+    QTimer::singleShot(0, [&] {
+        // The window runs while the logon waits: the peer has the connection, OK does nothing.
+        ASSERT_TRUE(peer.waitForEvent("silent"));
+        QTest::qWait(100);
+        hourglass = QApplication::overrideCursor() &&
+                    QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+        okDuringLogon = true;
+        QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(okDuringLogon);
+    EXPECT_TRUE(hourglass);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(boxes.shown().empty()) << "the user left; no box about the logon";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowTest, CancelInTheTransferDialogLeavesNoPartFileOnTheHost)
+{
+    std::ofstream(folder / "BIG.800", std::ios::binary) << std::string(1 << 20, 'x');
+    test::FtpPeer peer(home.root(), {"--subvol", "$DATA.SUB", "--hold-data", "BIG,800"});
+    CurlFtpSession ftp({});
+    auto w = window(ftp, folder);
+    w->show();
+    Fill(*w, "127.0.0.1", peer.port());
+    bool cancelled = false;
+    std::function<void()> cancelWhenHeld = [&] {
+        auto* dialog = qobject_cast<TransferDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !peer.waitForEvent("holding", std::chrono::milliseconds(50))) {
+            QTimer::singleShot(20, cancelWhenHeld);
+            return;
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+        cancelled = true;
+    };
+    QTimer::singleShot(0, cancelWhenHeld);
+    QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(boxes.shown(),
+              std::vector<std::string>{"Warning: Cancel File transferring\n\nThe partly "
+                                       "transferred file $DATA.SUB.BIG was removed from the "
+                                       "Nonstop Server."});
+    EXPECT_EQ(w->statusText(), "Transfer Aborted by user.");
+    EXPECT_FALSE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "BIG"));
+    EXPECT_TRUE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "LOADER")) << "sent before";
+    EXPECT_FALSE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "DATA")) << "none after";
+}
+
 TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
 {
     test::FtpPeer peer(home.root(), {"--subvol", "$DATA.SUB"});
@@ -281,8 +381,10 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
     EXPECT_EQ(w->statusText().toStdString(), "Uploading SETUP,700 as Binary.");
+    EXPECT_EQ(w->encryptionNote(), "Logon not encrypted: the server offers no TLS");
     QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     EXPECT_EQ(peer.events().size(), 3u);
+    EXPECT_EQ(peer.commands().back(), "QUIT") << "the session ends properly at exit";
     EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
               "$DATA.SUB");
 }

@@ -4,6 +4,7 @@
 #include "support/temp_home.h"
 #include "vekreg/commands.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -317,6 +318,90 @@ TEST_F(vekregCommands, HelpVersionAndAnOutputThatCannotBeWritten)
     std::ostringstream err;
     EXPECT_EQ(vek::vekreg::Run(Args{"--store", file.string(), "list", kXfr}, out, err, ""), 1);
     EXPECT_EQ(err.str(), "vekreg: the output could not be written\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(vekregCommands, ExportsAKeyTreeThatImportsUnchangedElsewhere)
+{
+    const fs::path reg = home.root() / "xfr.reg";
+    Result r = Vekreg({"export", kXfr, reg.string()});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "vekreg: left out, as it holds a control character: " + std::string(kXfr) +
+                         ": Multi\\x09Line\n");
+    const std::string text = Vekreg({"export", std::string(kXfr) + "\\Sessions"}).out;
+    EXPECT_EQ(text, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + std::string(kXfr) +
+                        "\\Sessions]\r\n\r\n[HKEY_CURRENT_USER\\" + std::string(kXfr) +
+                        "\\Sessions\\s1]\r\n\"mode\"=dword:ffffffff\r\n");
+
+    const fs::path other = home.root() / "other.sqlite";
+    r = RunWith({"--store", other.string(), "import", reg.string()});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "7 values in 4 keys imported\n");
+    Tree expected = Snapshot(file);
+    auto& values = expected["Software\\Orvalent Inc.\\VEKXFR\\Default"];
+    std::erase_if(values, [](const RegValue& v) { return v.name == "Multi\tLine"; });
+    values[1].name = "port"; // dword lines are written in lower case
+    expected["Software\\Orvalent Inc.\\VEKXFR\\Default\\Sessions\\s1"][0].name = "mode";
+    Tree imported = Snapshot(other);
+    for (auto& [path, vals] : expected)
+        EXPECT_EQ(imported[path], vals) << path;
+}
+
+TEST_F(vekregCommands, ImportReadsRegeditFilesAndRefusesBadOnesWhole)
+{
+    const fs::path reg = home.root() / "in.reg";
+    const auto import = [&](const std::string& text) {
+        std::ofstream(reg, std::ios::binary) << text;
+        return Vekreg({"import", reg.string()});
+    };
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions"
+                            "\\Mailed]";
+    Result r =
+        import("REGEDIT4\n\n; a session\n" + key +
+               "\n\"Sound\"=\"C:\\\\a \\\"b\\\".wav\"\n@=\"\"\n\"tcpip_port\"=dword:00000400\n"
+               "\"TZI\"=hex:01,02,\\\n  03\n\"Odd\"=hex(7):78,00\n");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    const auto session = RegistryStore::open(file, RegistryAccess::ReadOnly)
+                             .openKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Mailed");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->values(),
+              (std::vector<RegValue>{
+                  {"Sound", 1, Bytes{'C', ':', '\\', 'a', ' ', '"', 'b', '"', '.', 'w', 'a', 'v'}},
+                  {"", 1, {}},
+                  {"tcpip_port", 4, Bytes{0, 4, 0, 0}},
+                  {"TZI", 3, Bytes{1, 2, 3}},
+                  {"Odd", 7, Bytes{'x', 0}}}));
+
+    const Tree before = Snapshot(file);
+    const struct {
+        std::string text;
+        std::string error;
+    } bad[] = {
+        {"Windows Registry Editor Version 5.00\r\n",
+         "line 1: the file does not start with REGEDIT4"},
+        {"REGEDIT4\r\n\"a\"=\"b\"\r\n", "line 2: a value line before the first key line"},
+        {"REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software]\r\n", "line 2: only keys below"},
+        {"REGEDIT4\r\n[-HKEY_CURRENT_USER\\X]\r\n", "line 2: deleting a key is not supported"},
+        {"REGEDIT4\r\n" + key + "\r\n\"a\"=\"ok\"\r\n\"b\"=\"un\\nknown\"\r\n", "line 4: the text"},
+        {"REGEDIT4\r\n" + key + "\r\n\"a\"=dword:400\r\n", "line 3: dword: needs exactly 8"},
+        {"REGEDIT4\r\n" + key + "\r\n\"a\"=hex:1,zz\r\n", "line 3: hex data must be"},
+        {"REGEDIT4\r\n" + key + "\r\n\"a\"=\"unterminated\r\n", "line 3: the text"},
+        {"REGEDIT4\r\n" + key + "\r\n\"a\"=-\r\n", "line 3: deleting a value"},
+        {"REGEDIT4\r\n[HKEY_CURRENT_USER\\A\\\\B]\r\n\"a\"=\"x\"\r\n", ""},
+    };
+    for (const auto& c : bad) {
+        r = import(c.text);
+        EXPECT_EQ(r.exit, 1) << c.text;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(Snapshot(file), before) << "a refused file changes nothing";
+    r = Vekreg({"import", (home.root() / "missing.reg").string()});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -13,6 +13,9 @@ namespace vek::xfr::test {
 class FakeFtpSession : public FtpSession {
 public:
     FtpError loginError = FtpError::None;
+    std::string loginReply; // the server's reply to a refused logon
+    bool tls = false;       // the logon is encrypted
+    FtpError deleteError = FtpError::None;
     bool cwdOk = true;
     std::set<std::string> failStore;
     std::vector<std::string> calls;
@@ -23,8 +26,9 @@ public:
     {
         lastPassword = std::string(l.password.view());
         calls.push_back("login " + l.host + ":" + std::to_string(l.port) + " " + l.user);
-        return {loginError, ""};
+        return {loginError, "", loginReply};
     }
+    bool encrypted() const override { return tls; }
     FtpStatus command(std::string_view line) override
     {
         calls.push_back(std::string(line));
@@ -34,6 +38,11 @@ public:
     {
         calls.push_back("CWD " + std::string(dir));
         return cwdOk;
+    }
+    FtpStatus deleteFile(std::string_view name) override
+    {
+        calls.push_back("DELE " + std::string(name) + " (checked)");
+        return {deleteError, "", deleteError == FtpError::None ? "" : "550 file in use"};
     }
     void setBinaryMode(bool binary) override { calls.push_back(binary ? "TYPE I" : "TYPE A"); }
     FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote) override

@@ -17,22 +17,31 @@ using Lines = std::vector<std::string>;
 
 struct View : MainView {
     std::string status;
+    std::string note = "(none)";
     int focus = 0;
-    std::vector<bool> busy;
+    int steps = 0;
+    std::function<void()> duringStep; // what the user does while a step runs
     void setStatusText(const std::string& t) override { status = t; }
+    void setEncryptionNote(const std::string& t) override { note = t; }
     void focusHost() override { ++focus; }
-    void setBusy(bool b) override { busy.push_back(b); }
+    void runStep(const std::function<void()>& step) override
+    {
+        ++steps;
+        if (duringStep)
+            std::exchange(duringStep, nullptr)();
+        step();
+    }
 };
 
 struct Dialog : TransferDialogRunner {
-    TransferDialogResult answer{kTransferOk, ""};
+    TransferDialogResult answer{kTransferOk, "", std::nullopt, false};
     int runs = 0;
     std::size_t uploads = 0;
     TransferDialogResult run(FtpSession&, const UploadPlan& plan) override
     {
         ++runs;
         uploads = plan.uploadCount();
-        return answer;
+        return {answer.result, answer.transferErr, answer.interrupted, answer.interruptedPartial};
     }
 };
 
@@ -55,14 +64,14 @@ struct Road : ::testing::Test {
     vek::test::RecordingMessages boxes;
     View view;
     Dialog dialog;
-    MainWindowLogic logic{ftp, &store, FtpTls::Try, boxes, view, dialog};
+    MainWindowLogic logic{ftp, &store, {}, boxes, view, dialog};
 };
 
 TEST(ButtonRule, NeedsEveryFieldAndASelectedFile)
 {
     const MainFields full = Fields();
     EXPECT_TRUE(EvaluateButtons(full, 3, 1).okEnabled);
-    EXPECT_EQ(EvaluateButtons(full, 3, 1).statusText, "");
+    EXPECT_EQ(EvaluateButtons(full, 3, 1).statusText, std::nullopt);
     for (int blank = 0; blank < 6; ++blank) {
         MainFields f = Fields();
         std::string* texts[] = {&f.folder, &f.host, &f.port, &f.volSvol, &f.user};
@@ -79,6 +88,19 @@ TEST(ButtonRule, NeedsEveryFieldAndASelectedFile)
               "No Nonstop Server Files were found. (*.101;*.100;*.500;*.700;*.800;*.1729)");
 }
 
+TEST(ButtonRule, ANoFilesTextGoesOnceFilesAreListedAndSelected)
+{
+    const MainFields full = Fields();
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"No Nonstop Server Files were found. (*.101;*.100;*.500;*.700;*.800;*.1729)", ""},
+        {"No Nonstop Server Files were selected.)", ""},
+        {"Connected to10.1.2.3", std::nullopt},
+        {"Transfer Aborted by user.", std::nullopt},
+    };
+    for (const auto& [current, expected] : cases)
+        EXPECT_EQ(EvaluateButtons(full, 3, 3, current).statusText, expected) << current;
+}
+
 TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
 {
     MainFields f = Fields();
@@ -89,7 +111,7 @@ TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
     EXPECT_EQ(ftp.calls, (std::vector<std::string>{"logout", "login 10.1.2.3:21 SUPER.OPER",
                                                    "GUARDIAN", "CWD $DATA.SUB"}));
     EXPECT_EQ(ftp.lastPassword, " pw ") << "the password is sent as typed";
-    EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(view.steps, 2) << "the logon, then GUARDIAN and CWD, off the window thread";
     EXPECT_EQ(view.status, "Connected to10.1.2.3");
     EXPECT_EQ(dialog.uploads, 2u);
     EXPECT_EQ(boxes.shown(), (Lines{"Information: File(s) transferred successfully"}));
@@ -106,9 +128,9 @@ TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
 TEST_F(Road, DialogResultsBecomeMessages)
 {
     const std::pair<TransferDialogResult, std::string> cases[] = {
-        {{kTransferErrors, "NAME1,101, NAME2,700"},
+        {{kTransferErrors, "NAME1,101, NAME2,700", {}, false},
          "Error: Error while transferring File(s) \nNAME1,101, NAME2,700"},
-        {{kTransferCancelled, ""}, "Warning: Cancel File transferring"},
+        {{kTransferCancelled, "", {}, false}, "Warning: Cancel File transferring"},
     };
     for (const auto& [answer, expected] : cases) {
         boxes.boxes.clear();
@@ -143,11 +165,125 @@ TEST_F(Road, ClashingNamesAreRefusedBeforeAnythingIsSent)
 TEST_F(Road, FailedLogonStopsAndRemembersNothing)
 {
     ftp.loginError = FtpError::Login;
+    ftp.loginReply = "530 Login incorrect.";
     MainFields f = Fields();
     logic.onOk(f, {"LOADER.101"});
-    EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login"}));
+    EXPECT_EQ(
+        boxes.shown(),
+        (Lines{"Error: Unable to login\n\nThe server refused the logon: 530 Login incorrect."}));
     EXPECT_FALSE(store.keyExists(XfrKeyPath("Context\\Host")));
     EXPECT_EQ(dialog.runs, 0);
+}
+
+TEST_F(Road, NamesThatCannotBeGuardianNamesAreRefusedBeforeConnecting)
+{
+    MainFields f = Fields();
+    logic.onOk(f, {"LOADER.101", "1ABC.800", "my file.500", "TOOLONGNAME.700"});
+    EXPECT_TRUE(ftp.calls.empty());
+    EXPECT_EQ(boxes.shown(),
+              (Lines{"Error: These files cannot have a Nonstop Server file name (a letter, then up "
+                     "to 7 letters or digits):\n"
+                     "1ABC.800: its name does not begin with a letter\n"
+                     "my file.500: its name holds a character other than a letter or a digit\n"
+                     "TOOLONGNAME.700: its name is longer than 8 characters\n"
+                     "Nothing was transferred."}));
+}
+
+TEST_F(Road, UnusableSettingsAreAnErrorBeforeAnythingIsSent)
+{
+    const auto missing = home.root() / "no-such-ca.pem";
+    struct Case {
+        FtpSettings settings;
+        std::string reason;
+    };
+    FtpSettings unknown;
+    unknown.error = "The setting FtpTls is wrong.";
+    FtpSettings noCa;
+    noCa.options.caFile = missing.string();
+    const Case cases[] = {
+        {unknown, "The setting FtpTls is wrong."},
+        {noCa, "The certificate file " + missing.string() +
+                   " named by FtpTlsCaFile in Software\\Orvalent Inc.\\VEKXFR\\Default cannot "
+                   "be read: No such file or directory. Nothing was sent to the server."},
+    };
+    for (const auto& c : cases) {
+        boxes.boxes.clear();
+        MainWindowLogic l{ftp, &store, c.settings, boxes, view, dialog};
+        MainFields f = Fields();
+        l.onOk(f, {"LOADER.101"});
+        EXPECT_TRUE(ftp.calls.empty());
+        EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login\n\n" + c.reason}));
+    }
+    // The file does not matter when nothing is encrypted.
+    noCa.options.tls = FtpTls::Off;
+    MainWindowLogic off{ftp, &store, noCa, boxes, view, dialog};
+    MainFields f = Fields();
+    off.onOk(f, {"LOADER.101"});
+    EXPECT_EQ(dialog.runs, 1);
+}
+
+TEST_F(Road, TheStatusBarSaysWhenTryWentOnWithoutEncryption)
+{
+    struct Case {
+        FtpTls tls;
+        bool encrypted;
+        std::string note;
+    };
+    const Case cases[] = {
+        {FtpTls::Try, false, "Logon not encrypted: the server offers no TLS"},
+        {FtpTls::Try, true, ""},
+        {FtpTls::Off, false, ""},
+    };
+    for (const auto& c : cases) {
+        FtpSettings settings;
+        settings.options.tls = c.tls;
+        ftp.tls = c.encrypted;
+        MainWindowLogic l{ftp, &store, settings, boxes, view, dialog};
+        MainFields f = Fields();
+        l.onOk(f, {"LOADER.101"});
+        EXPECT_EQ(view.note, c.note);
+    }
+}
+
+TEST_F(Road, ACancelledUploadIsRemovedOverANewLogon)
+{
+    const PlannedUpload cut{"/setup/SETUP.700", "SETUP,700", "SETUP"};
+    struct Case {
+        bool partial;
+        FtpError deleteError;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {true, FtpError::None,
+         "\n\nThe partly transferred file $DATA.SUB.SETUP was removed from the Nonstop Server."},
+        {true, FtpError::Refused,
+         "\n\nThe partly transferred file $DATA.SUB.SETUP could not be removed from the Nonstop "
+         "Server (550 file in use). Remove it there before the product is installed."},
+        {false, FtpError::Refused, ""}, // the server had not begun the file
+    };
+    for (const auto& c : cases) {
+        ftp.calls.clear();
+        boxes.boxes.clear();
+        ftp.deleteError = c.deleteError;
+        dialog.answer = {kTransferCancelled, "", cut, c.partial};
+        MainFields f = Fields();
+        logic.onOk(f, {"SETUP.700"});
+        EXPECT_EQ(boxes.shown(), (Lines{"Warning: Cancel File transferring" + c.tail}));
+        EXPECT_EQ(Lines(ftp.calls.end() - 5, ftp.calls.end()),
+                  (Lines{"logout", "login 10.1.2.3:21 SUPER.OPER", "GUARDIAN", "CWD $DATA.SUB",
+                         "DELE SETUP (checked)"}));
+    }
+}
+
+TEST_F(Road, ExitDuringTheLogonEndsItWithoutAMessage)
+{
+    view.duringStep = [this] { logic.onExit(); };
+    MainFields f = Fields();
+    logic.onOk(f, {"LOADER.101"});
+    EXPECT_EQ(ftp.calls, (Lines{"abort", "logout"})) << "no logon after the exit";
+    EXPECT_TRUE(boxes.shown().empty());
+    logic.onOk(f, {"LOADER.101"});
+    EXPECT_EQ(ftp.calls.size(), 2u) << "no OK after the exit";
 }
 
 TEST_F(Road, TlsFailuresNameTheSetting)
@@ -168,8 +304,9 @@ TEST_F(Road, ControlCharactersInLogonTextsNeverReachTheServer)
     MainFields f = Fields();
     f.user = "SUPER.OPER\r\nDELE X";
     logic.onOk(f, {"LOADER.101"});
-    EXPECT_EQ(ftp.calls, std::vector<std::string>{"logout"});
-    EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login"}));
+    EXPECT_TRUE(ftp.calls.empty());
+    EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login\n\nThe logon name or the password "
+                                    "holds a control character."}));
 }
 
 TEST_F(Road, BadSubvolumeLogsOutAfterRememberingHostAndUser)
@@ -192,10 +329,11 @@ TEST_F(Road, BadSubvolumeLogsOutAfterRememberingHostAndUser)
     EXPECT_EQ(dialog.runs, 0);
 }
 
-TEST_F(Road, ExitAbortsAndLogsOut)
+TEST_F(Road, ExitEndsAnIdleSessionWithALogout)
 {
     logic.onExit();
-    EXPECT_EQ(ftp.calls, (std::vector<std::string>{"abort", "logout"}));
+    EXPECT_EQ(ftp.calls, (std::vector<std::string>{"logout"})) << "QUIT, not an abort";
+    EXPECT_EQ(view.steps, 1);
 }
 
 } // namespace

@@ -98,7 +98,9 @@ TEST(UploadPlan, SortsSelectionIntoTextAndBinaryInListOrder)
     ASSERT_EQ(plan.binary.size(), 2u);
     EXPECT_EQ(plan.binary[0].guardianName, "SETUP,700");
     EXPECT_EQ(plan.binary[1].guardianBase, "DATA");
-    EXPECT_EQ(plan.refused, std::vector<std::string>{"bad name.100"});
+    ASSERT_EQ(plan.refused.size(), 1u);
+    EXPECT_EQ(plan.refused[0].name, "bad name.100");
+    EXPECT_EQ(plan.refused[0].reason, "its name holds a character other than a letter or a digit");
     EXPECT_TRUE(plan.clashing.empty());
 }
 
@@ -110,9 +112,9 @@ TEST(UploadPlan, FilesOnOneGuardianNameClash)
               (std::vector<std::string>{"SETUP.100", "SETUP.700", "LOADER.101", "loader.101"}));
 }
 
-TEST(UploadPlan, PrintableNameHidesControlCharacters)
+TEST(UploadPlan, PrintableTextHidesControlCharacters)
 {
-    EXPECT_EQ(PrintableName("X\r\nDELE"), "X??DELE");
+    EXPECT_EQ(PrintableText("X\r\nDELE"), "X??DELE");
 }
 
 } // namespace

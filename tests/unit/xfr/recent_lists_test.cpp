@@ -85,25 +85,37 @@ TEST_F(RecentListsTest, WithoutAStoreNothingIsLoadedOrKept)
     RecentLists none(nullptr);
     none.saveHostAndUser("10.1.2.3", "SUPER.OPER");
     EXPECT_FALSE(none.load(RecentKind::Host));
-    EXPECT_EQ(ReadFtpOptions(nullptr).tls, FtpTls::Try);
+    EXPECT_EQ(ReadFtpSettings(nullptr).options.tls, FtpTls::Try);
 }
 
 TEST_F(RecentListsTest, EncryptionSettingDefaultsToTry)
 {
-    EXPECT_EQ(ReadFtpOptions(&store).tls, FtpTls::Try);
-    EXPECT_EQ(ReadFtpOptions(&store).connectTimeout, std::chrono::milliseconds(60000));
+    EXPECT_EQ(ReadFtpSettings(&store).options.tls, FtpTls::Try);
+    EXPECT_EQ(ReadFtpSettings(&store).options.connectTimeout, std::chrono::milliseconds(60000));
     const std::pair<const char*, FtpTls> cases[] = {{"off", FtpTls::Off},
                                                     {" REQUIRE ", FtpTls::Require},
                                                     {"Try", FtpTls::Try},
-                                                    {"yes", FtpTls::Try},
                                                     {"", FtpTls::Try}};
     for (const auto& [text, tls] : cases) {
         write("", kFtpTlsValue, text);
-        EXPECT_EQ(ReadFtpOptions(&store).tls, tls) << text;
+        EXPECT_EQ(ReadFtpSettings(&store).options.tls, tls) << text;
+        EXPECT_EQ(ReadFtpSettings(&store).error, "") << text;
     }
     write("", kFtpTlsCaFileValue, " /etc/ca.pem ");
-    EXPECT_EQ(ReadFtpOptions(&store).caFile, "/etc/ca.pem");
+    EXPECT_EQ(ReadFtpSettings(&store).options.caFile, "/etc/ca.pem");
     EXPECT_EQ(store.openKey(kXfrRootKey)->readText(kFtpTlsCaFileValue), " /etc/ca.pem ");
+}
+
+TEST_F(RecentListsTest, AnUnknownEncryptionSettingIsAnError)
+{
+    for (const char* text : {"Required", "yes", "tls"}) {
+        write("", kFtpTlsValue, text);
+        EXPECT_EQ(
+            ReadFtpSettings(&store).error,
+            std::string("The setting FtpTls in Software\\Orvalent Inc.\\VEKXFR\\Default is \"") +
+                text +
+                "\", which is none of off, try and require. Nothing was sent to the server.");
+    }
 }
 
 } // namespace

@@ -56,13 +56,15 @@ TEST(TransferRun, FailuresAreCollectedAndTheRunGoesOn)
     }
 }
 
-TEST(TransferRun, RefusedNamesAreReportedNotSent)
+TEST(TransferRun, RefusedNamesAreNeverSent)
 {
     test::FakeFtpSession ftp;
     Recorder rec;
     std::atomic<bool> cancel{false};
-    const auto out = RunTransfer(ftp, Plan({"X\nDELE Y.101", "A.101"}), rec, cancel);
-    EXPECT_EQ(out.transferErr, "X?DELE Y.101");
+    const UploadPlan plan = Plan({"X\nDELE Y.101", "A.101"});
+    ASSERT_EQ(plan.refused.size(), 1u);
+    EXPECT_EQ(plan.refused[0].name, "X?DELE Y.101");
+    RunTransfer(ftp, plan, rec, cancel);
     for (const auto& c : ftp.calls)
         EXPECT_EQ(c.find("DELE Y"), std::string::npos) << c;
 }
@@ -75,7 +77,9 @@ TEST(TransferRun, CancelStopsBeforeTheNextUpload)
         {
             *flag = true;
             FakeFtpSession::storeFile(l, r);
-            return {FtpError::Aborted, ""};
+            FtpStatus aborted{FtpError::Aborted, ""};
+            aborted.partial = true;
+            return aborted;
         }
     } ftp;
     std::atomic<bool> cancel{false};
@@ -85,6 +89,9 @@ TEST(TransferRun, CancelStopsBeforeTheNextUpload)
     EXPECT_TRUE(out.cancelled);
     EXPECT_EQ(out.transferErr, "") << "an aborted upload is not listed as failed";
     EXPECT_EQ(ftp.calls.size(), 3u);
+    ASSERT_TRUE(out.interrupted) << "the cut-off upload is named, for its removal";
+    EXPECT_EQ(out.interrupted->guardianBase, "A");
+    EXPECT_TRUE(out.interruptedPartial);
 }
 
 TEST(TransferDialogLogic, Results)
@@ -92,13 +99,13 @@ TEST(TransferDialogLogic, Results)
     {
         TransferDialogLogic d;
         EXPECT_EQ(d.timerFired(), TransferDialogLogic::Next::StartRun);
-        EXPECT_EQ(d.runFinished({"", 3, false}), TransferDialogLogic::Next::CloseNow);
+        EXPECT_EQ(d.runFinished({"", 3, false, {}, false}), TransferDialogLogic::Next::CloseNow);
         EXPECT_EQ(d.result(), kTransferOk);
     }
     {
         TransferDialogLogic d;
         d.timerFired();
-        d.runFinished({"B,101", 2, false});
+        d.runFinished({"B,101", 2, false, {}, false});
         EXPECT_EQ(d.result(), kTransferErrors);
         EXPECT_EQ(d.transferErr(), "B,101");
     }
@@ -123,7 +130,7 @@ TEST(TransferDialogLogic, CloseDuringTheRunWaitsForItAndCancels)
     EXPECT_EQ(d.cancel(), TransferDialogLogic::Next::Nothing) << "a second Cancel does nothing";
     EXPECT_EQ(d.closeRequested(), TransferDialogLogic::Next::Nothing);
     // Even a run that got through every file before noticing is not reported as success.
-    d.runFinished({"", 3, false});
+    d.runFinished({"", 3, false, {}, false});
     EXPECT_EQ(d.result(), kTransferCancelled);
 }
 

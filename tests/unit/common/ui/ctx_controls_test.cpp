@@ -76,6 +76,24 @@ TEST(WidgetCtxControl, SplitterPanelAndToolButton)
     EXPECT_TRUE(button->isChecked());
 }
 
+TEST(WidgetCtxControl, SplitterPanelsReadBeforeTheFirstLayoutKeepTheirShares)
+{
+    QDialog window;
+    window.setObjectName("FormMain");
+    auto* splitter = new QSplitter(&window);
+    auto* left = new QFrame(splitter);
+    left->setObjectName("plLeft");
+    auto* right = new QFrame(splitter);
+    right->setObjectName("plRight");
+    splitter->setSizes({277, 340});
+    WidgetCtxControl l(left), r(right);
+    l.setGeometry({.left = 0, .top = 0, .width = 300, .height = 10});
+    r.setGeometry({.left = 304, .top = 0, .width = 319, .height = 10});
+    splitter->resize(300 + 319 + splitter->handleWidth(), 100);
+    window.show();
+    EXPECT_EQ(splitter->sizes(), (QList<int>{300, 319}));
+}
+
 TEST(WidgetCtxControl, WindowSavedOffEveryScreenComesBack)
 {
     QDialog window;

@@ -1,0 +1,326 @@
+// The explorer's model and its tree and list views; see explorer_model.h.
+#include "client/explorer/explorer_model.h"
+
+namespace vek::explorer {
+
+ExplorerModel::ExplorerModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+ExplorerModel::~ExplorerModel() = default;
+
+void ExplorerModel::SetRoot(std::unique_ptr<TVekShellNode> root)
+{
+    Clear();
+    if (!root)
+        return;
+    beginInsertRows({}, 0, 0);
+    root_.node_ = std::move(root);
+    root_.node_->object_ = &root_;
+    root_.parent_ = nullptr;
+    root_.row_ = 0;
+    endInsertRows();
+}
+
+void ExplorerModel::Clear()
+{
+    if (!root_.node_)
+        return;
+    emit SubtreeAboutToBeFreed(root_.node_.get());
+    beginRemoveRows({}, 0, 0);
+    // Freed after the views have let go of the rows.
+    std::unique_ptr<TVekShellNode> old = std::move(root_.node_);
+    endRemoveRows();
+}
+
+TVekShellNode* ExplorerModel::Root() const
+{
+    return root_.Node();
+}
+
+TVekShellNode* ExplorerModel::NodeOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return static_cast<TVekObject*>(index.internalPointer())->Node();
+}
+
+QModelIndex ExplorerModel::IndexOf(const TVekShellNode* node) const
+{
+    if (!node || !node->object_)
+        return {};
+    return createIndex(node->object_->row_, 0, node->object_);
+}
+
+void ExplorerModel::Enumerate(TVekShellNode* node)
+{
+    if (!node || node->children_ || !node->ChildClass || node == fetching_)
+        return;
+    // Views and testers may ask to fetch again while the rows are announced.
+    fetching_ = node;
+    struct Done {
+        const TVekShellNode*& fetching;
+        ~Done() { fetching = nullptr; }
+    } done{fetching_};
+    auto children = std::make_unique<TVekObjectCollection>();
+    node->EnumerateChildren(*node->ChildClass, *children);
+    auto& items = children->Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i]->parent_ = node->object_;
+        items[i]->row_ = static_cast<int>(i);
+        if (TVekShellNode* child = items[i]->Node(); child && !child->class_)
+            child->class_ = node->ChildClass;
+    }
+    const QModelIndex parent = IndexOf(node);
+    if (items.empty()) {
+        node->children_ = std::move(children);
+        node->HasChildren = false;
+        emit dataChanged(parent, parent);
+    } else {
+        beginInsertRows(parent, 0, children->Count() - 1);
+        node->children_ = std::move(children);
+        endInsertRows();
+    }
+    emit ChildrenChanged(node);
+}
+
+TVekShellNode* ExplorerModel::Replace(TVekShellNode* node,
+                                      std::unique_ptr<TVekShellNode> replacement)
+{
+    TVekObject* slot = node ? node->object_ : nullptr;
+    if (!slot || !replacement)
+        return node;
+    emit SubtreeAboutToBeFreed(node);
+    const QModelIndex index = IndexOf(node);
+    const int rows = node->children_ ? node->children_->Count() : 0;
+    if (rows > 0)
+        beginRemoveRows(index, 0, rows - 1);
+    // The new node takes the place before the removal is announced as done, and is not
+    // fetched while it is: it is enumerated when it is shown.
+    std::unique_ptr<TVekShellNode> old = std::move(slot->node_);
+    slot->node_ = std::move(replacement);
+    slot->node_->object_ = slot;
+    fetching_ = slot->node_.get();
+    if (rows > 0)
+        endRemoveRows();
+    fetching_ = nullptr;
+    old.reset();
+    emit dataChanged(index, index);
+    return slot->Node();
+}
+
+void ExplorerModel::NodeChanged(TVekShellNode* node)
+{
+    const QModelIndex index = IndexOf(node);
+    if (index.isValid())
+        emit dataChanged(index, index);
+}
+
+void ExplorerModel::SetImageSource(std::function<QVariant(int)> source)
+{
+    images_ = std::move(source);
+}
+
+QModelIndex ExplorerModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    if (!parent.isValid())
+        return row == 0 && root_.node_ ? createIndex(0, 0, const_cast<TVekObject*>(&root_))
+                                       : QModelIndex();
+    const TVekShellNode* node = NodeOf(parent);
+    TVekObject* item = node && node->Children() ? node->Children()->Item(row) : nullptr;
+    return item ? createIndex(row, 0, item) : QModelIndex();
+}
+
+QModelIndex ExplorerModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    const TVekObject* item = static_cast<TVekObject*>(child.internalPointer());
+    TVekObject* up = item->parent_;
+    return up ? createIndex(up->row_, 0, up) : QModelIndex();
+}
+
+int ExplorerModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return root_.node_ ? 1 : 0;
+    if (parent.column() != 0)
+        return 0;
+    const TVekShellNode* node = NodeOf(parent);
+    return node && node->Children() ? node->Children()->Count() : 0;
+}
+
+int ExplorerModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+bool ExplorerModel::hasChildren(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return root_.node_ != nullptr;
+    const TVekShellNode* node = NodeOf(parent);
+    if (!node || parent.column() != 0)
+        return false;
+    return node->Children() ? node->Children()->Count() > 0 : node->HasChildren;
+}
+
+bool ExplorerModel::canFetchMore(const QModelIndex& parent) const
+{
+    const TVekShellNode* node = NodeOf(parent);
+    return node && !node->Children() && node->ChildClass && node->HasChildren && node != fetching_;
+}
+
+void ExplorerModel::fetchMore(const QModelIndex& parent)
+{
+    Enumerate(NodeOf(parent));
+}
+
+QVariant ExplorerModel::data(const QModelIndex& index, int role) const
+{
+    const TVekShellNode* node = NodeOf(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return node->Caption;
+    case Qt::DecorationRole:
+        return Image(node->ImageIndex);
+    case kImageIndexRole:
+        return node->ImageIndex;
+    default:
+        return {};
+    }
+}
+
+ExplorerTreeModel::ExplorerTreeModel(ExplorerModel& model, QObject* parent)
+    : QSortFilterProxyModel(parent), model_(model)
+{
+    setSourceModel(&model);
+    setDynamicSortFilter(false);
+}
+
+TVekShellNode* ExplorerTreeModel::NodeOf(const QModelIndex& proxyIndex) const
+{
+    return model_.NodeOf(mapToSource(proxyIndex));
+}
+
+QModelIndex ExplorerTreeModel::IndexOf(const TVekShellNode* node) const
+{
+    return mapFromSource(model_.IndexOf(node));
+}
+
+bool ExplorerTreeModel::filterAcceptsRow(int, const QModelIndex& sourceParent) const
+{
+    const TVekShellNode* parent = model_.NodeOf(sourceParent);
+    return !parent || parent->HasChildren;
+}
+
+ExplorerListModel::ExplorerListModel(ExplorerModel& model, QObject* parent)
+    : QAbstractTableModel(parent), model_(model)
+{
+    connect(&model, &ExplorerModel::SubtreeAboutToBeFreed, this, [this](TVekShellNode* node) {
+        for (const TVekShellNode* n = shown_; n; n = n->Parent())
+            if (n == node) {
+                Show(nullptr, {});
+                return;
+            }
+    });
+}
+
+void ExplorerListModel::Show(TVekShellNode* node, ListColumns columns)
+{
+    beginResetModel();
+    shown_ = node;
+    columns_ = std::move(columns);
+    endResetModel();
+}
+
+TVekShellNode* ExplorerListModel::NodeAt(int row) const
+{
+    return shown_ && shown_->Children() ? shown_->Children()->Get(row) : nullptr;
+}
+
+int ExplorerListModel::RowOf(const TVekShellNode* item) const
+{
+    if (!item || item->Parent() != shown_)
+        return -1;
+    return model_.IndexOf(item).row();
+}
+
+int ExplorerListModel::FindCaption(const QString& caption) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (NodeAt(row)->Caption == caption)
+            return row;
+    return -1;
+}
+
+int ExplorerListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !shown_ || !shown_->Children())
+        return 0;
+    return shown_->Children()->Count();
+}
+
+int ExplorerListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(columns_.size()));
+}
+
+QVariant ExplorerListModel::data(const QModelIndex& index, int role) const
+{
+    const TVekShellNode* node = index.isValid() ? NodeAt(index.row()) : nullptr;
+    if (!node)
+        return {};
+    if (role == Qt::DisplayRole || (role == Qt::EditRole && index.column() == 0)) {
+        if (index.column() == 0)
+            return node->Caption;
+        const int sub = index.column() - 1;
+        return sub < node->SubItems.size() ? node->SubItems[sub] : QString();
+    }
+    if (role == Qt::DecorationRole && index.column() == 0)
+        return model_.Image(node->ImageIndex);
+    if (role == ExplorerModel::kImageIndexRole)
+        return node->ImageIndex;
+    return {};
+}
+
+QVariant ExplorerListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= static_cast<int>(columns_.size()))
+        return {};
+    return columns_[static_cast<std::size_t>(section)].caption;
+}
+
+Qt::ItemFlags ExplorerListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        f |= Qt::ItemIsDragEnabled;
+    if (index.isValid() && index.column() == 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ExplorerListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    TVekShellNode* node = index.isValid() ? NodeAt(index.row()) : nullptr;
+    if (!node || role != Qt::EditRole || index.column() != 0)
+        return false;
+    QString caption = value.toString();
+    node->ItemEdited(this, node, caption);
+    // An edit that refreshed the list (a rename that moved a key) leaves nothing to update.
+    if (NodeAt(index.row()) != node)
+        return true;
+    if (node->Caption != caption) {
+        node->Caption = caption;
+        model_.NodeChanged(node);
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+} // namespace vek::explorer

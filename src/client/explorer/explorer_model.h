@@ -1,0 +1,117 @@
+// The one model of the explorer window: the tree of node objects, filled a node at a time when a
+// node is first shown or expanded, with two views over it: the tree (the nodes whose parent shows
+// its children in the tree) and the list (the children of the node shown, with its columns).
+#pragma once
+
+#include "client/explorer/shell_node.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <functional>
+
+namespace vek::explorer {
+
+class ExplorerModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kImageIndexRole = Qt::UserRole + 1;
+
+    explicit ExplorerModel(QObject* parent = nullptr);
+    ~ExplorerModel() override;
+
+    // The root node, shown as the one top-level row; replaces (and frees) any tree before.
+    void SetRoot(std::unique_ptr<TVekShellNode> root);
+    // Frees the whole tree.
+    void Clear();
+    TVekShellNode* Root() const;
+
+    TVekShellNode* NodeOf(const QModelIndex& index) const;
+    QModelIndex IndexOf(const TVekShellNode* node) const;
+
+    // Enumerates the children of `node` once (nothing for a leaf class); a node that turns out
+    // to have none loses its expand mark.
+    void Enumerate(TVekShellNode* node);
+    bool Enumerated(const TVekShellNode* node) const { return node && node->Children(); }
+    // Puts `replacement` in the place of `node`, freeing `node` and everything below it.
+    TVekShellNode* Replace(TVekShellNode* node, std::unique_ptr<TVekShellNode> replacement);
+    // The node's caption, image or expand mark changed.
+    void NodeChanged(TVekShellNode* node);
+
+    // Pictures of the image indexes, set by the window.
+    void SetImageSource(std::function<QVariant(int imageIndex)> source);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    QVariant Image(int imageIndex) const { return images_ ? images_(imageIndex) : QVariant(); }
+
+signals:
+    // Emitted after a node's children were replaced or first enumerated.
+    void ChildrenChanged(vek::explorer::TVekShellNode* node);
+    // Emitted before `node` and everything below it are freed (by Replace or Clear).
+    void SubtreeAboutToBeFreed(vek::explorer::TVekShellNode* node);
+
+private:
+    TVekObject root_{nullptr};
+    const TVekShellNode* fetching_ = nullptr; // the node whose children are being added
+    std::function<QVariant(int)> images_;
+};
+
+// The tree's view of the model: a node's children appear in the tree only when its has-children
+// flag is set (a version node may show its sessions in the list alone).
+class ExplorerTreeModel : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit ExplorerTreeModel(ExplorerModel& model, QObject* parent = nullptr);
+    TVekShellNode* NodeOf(const QModelIndex& proxyIndex) const;
+    QModelIndex IndexOf(const TVekShellNode* node) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    ExplorerModel& model_;
+};
+
+// The list's view of the model: the children of the node shown, one row each, with the columns
+// its child class built and the texts FillListItem gave. Captions are edited in place through
+// the nodes' ItemEditing and ItemEdited.
+class ExplorerListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit ExplorerListModel(ExplorerModel& model, QObject* parent = nullptr);
+
+    // Shows the children of `node` (none: an empty list) with `columns`.
+    void Show(TVekShellNode* node, ListColumns columns);
+    TVekShellNode* Shown() const { return shown_; }
+    const ListColumns& Columns() const { return columns_; }
+    TVekShellNode* NodeAt(int row) const;
+    int RowOf(const TVekShellNode* item) const;
+    // The first row whose caption is `caption` (case-sensitive); -1 when there is none.
+    int FindCaption(const QString& caption) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    ExplorerModel& model_;
+    TVekShellNode* shown_ = nullptr;
+    ListColumns columns_;
+};
+
+} // namespace vek::explorer
