@@ -72,6 +72,29 @@ TEST_F(Session, APlainLogonSendsTheRequestAsTypedThenNodeInformationAndTheSystem
     EXPECT_FALSE(session->Encrypted());
 }
 
+TEST_F(Session, TheSeedHasFifteenBitsAndIsNeverZero)
+{
+    // The random source gives 0 .. 32766; the seed is one more.
+    const struct {
+        std::uint32_t drawn;
+        std::uint16_t seed;
+    } rows[] = {{0, 1}, {32767, 1}, {32766, 32767}, {4241, 4242}};
+    for (const auto& row : rows) {
+        lib.ClearRecord();
+        random.value = row.drawn;
+        LogOn();
+        EXPECT_EQ(vek::platform::GetBe16(lib.writes.at(0), 18), row.seed) << row.drawn;
+        session.reset();
+    }
+    // From the kernel when no source is given.
+    Services().random = nullptr;
+    lib.ClearRecord();
+    LogOn();
+    const std::uint16_t seed = vek::platform::GetBe16(lib.writes.at(0), 18);
+    EXPECT_GE(seed, 1);
+    EXPECT_LE(seed, 32767);
+}
+
 TEST_F(Session, PasswordsAndNamesFillTheirFieldsAndNoMore)
 {
     const struct {
