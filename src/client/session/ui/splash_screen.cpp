@@ -1,6 +1,7 @@
 // The splash window; see splash_screen.h.
 #include "client/session/ui/splash_screen.h"
 
+#include "common/identity/version_info.h"
 #include "common/ui/image_library.h"
 
 #include <QApplication>
@@ -83,6 +84,16 @@ void TfrmSplash::ShowStatus(std::string_view text)
     lblEncryptionStatus->setText(
         QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     lblEncryptionStatus->repaint();
+}
+
+std::function<std::unique_ptr<LogonSplash>()> SplashFactory()
+{
+    return [] {
+        const common::DisplayVersion version = common::GetExeVersion();
+        auto splash = std::make_unique<TfrmSplash>(version.version, version.build);
+        splash->show();
+        return splash;
+    };
 }
 
 } // namespace vek::session::ui

@@ -5,6 +5,8 @@
 #include "client/session/vek_session.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QLabel;
 
@@ -28,5 +30,8 @@ public:
     QLabel* lblEncryptionStatus;
     QLabel* lbAppVersion;
 };
+
+// What the session makes its splash with: a shown TfrmSplash with the program's own version.
+std::function<std::unique_ptr<LogonSplash>()> SplashFactory();
 
 } // namespace vek::session::ui

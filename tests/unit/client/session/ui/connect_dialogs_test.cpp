@@ -226,6 +226,13 @@ TEST_F(Connect, TheSplashShowsTheVersionAndTheNegotiation)
     EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_NE(splash.lblEncryptionStatus->styleSheet().indexOf("rgb(93, 146, 189)"), -1);
     EXPECT_NE(splash.lbAppVersion->styleSheet().indexOf("rgb(0, 91, 154)"), -1);
+
+    // The session's splash is shown as soon as it is made, and goes with it.
+    std::unique_ptr<LogonSplash> made = SplashFactory()();
+    auto* shown = dynamic_cast<TfrmSplash*>(made.get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->lbAppVersion->text().startsWith("version "));
 }
 
 } // namespace
