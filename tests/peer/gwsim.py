@@ -21,6 +21,7 @@ import peer_contract
 # The host behind the gateway: its handlers register by message code in host_layer, one module
 # per area of the host, imported here so that they register.
 import host_encryption  # noqa: F401
+import host_passwords  # noqa: F401
 import host_session  # noqa: F401
 import host_systems  # noqa: F401
 from host_layer import app_reply
@@ -118,7 +119,7 @@ class Session:
         return h, raw
 
     def masked_body(self, h, body):
-        """The packet's body as the transcript keeps it: a logon request's passwords masked."""
+        """The packet's body as the transcript keeps it: the passwords of a request masked."""
         if h.service != SVC_DATA:
             return body
         if h.pkt_seq == 0:

@@ -15,8 +15,16 @@ import host_state
 
 HANDLERS = {}
 
-# Where the logon request (code 1) carries passwords: the password and the new password.
-PASSWORD_FIELDS = ((93, 158), (187, 252))
+# Where requests carry passwords, by message code: the logon request's password and new
+# password, and the two copies of the new password in the password-change record.
+_CHANGE_RECORD_PASSWORDS = ((140, 270),)
+PASSWORD_FIELDS = {
+    1: ((93, 158), (187, 252)),
+    7001: _CHANGE_RECORD_PASSWORDS,
+    7011: _CHANGE_RECORD_PASSWORDS,
+    7012: _CHANGE_RECORD_PASSWORDS,
+    7013: _CHANGE_RECORD_PASSWORDS,
+}
 
 
 def handler(code):
@@ -61,12 +69,13 @@ def text_field(message, at, size):
 
 
 def masked(chunk, offset, code):
-    """`chunk`, the bytes of a message from `offset` on, with the passwords of a logon request
-    replaced by asterisks."""
-    if code != 1:
+    """`chunk`, the bytes of a message from `offset` on, with the passwords it carries replaced
+    by asterisks."""
+    fields = PASSWORD_FIELDS.get(code)
+    if fields is None:
         return chunk
     out = bytearray(chunk)
-    for start, end in PASSWORD_FIELDS:
+    for start, end in fields:
         for i in range(max(start, offset), min(end, offset + len(chunk))):
             out[i - offset] = 0x2A
     return bytes(out)

@@ -9,7 +9,14 @@
                  "expired": false,     own password expired: 86 until a change is sent
                  "reject_new": 0,      that many new passwords are refused with 86 first
                  "logon_status": 0, "logon_text": null,   e.g. 26 and its text
-                 "nodes": {"\\\\SYS2": {"password": "two", "logon": true, "expired": false}}}],
+                 "admin_level": 0,     7006: 1 group administrator, 2 super administrator
+                 "safeguard_user": false,          7006: a Safeguard user
+                 "history": ["old1"],  passwords used before, refused as new ones
+                 "nodes": {"\\\\SYS2": {"password": "two", "logon": true, "expired": false,
+                                      "group": 7, "user": 9,    another ID on that node
+                                      "history": []}}}],
+      "safeguard": {"\\\\SYS3": false},  Safeguard running per node (default: running)
+      "min_password_length": 0,        shorter new passwords are refused
       "features": ["GE"],              the two-letter codes of the logon reply
       "system_count": n or "systems": [...],    the names of messages 12 and 6002
       "faults": [{"code": C, "node": N, "nth": n, "status": S, "text": T or null,
@@ -45,6 +52,9 @@ class NodeAccount:
         self.needs_logon = bool(spec.get("logon", False))
         self.expired = bool(spec.get("expired", False))
         self.reject_new = 0
+        self.group = spec.get("group")
+        self.user = spec.get("user")
+        self.history = list(spec.get("history", []))
 
 
 class User:
@@ -58,8 +68,19 @@ class User:
         self.reject_new = int(spec.get("reject_new", 0))
         self.logon_status = int(spec.get("logon_status", 0))
         self.logon_text = spec.get("logon_text")
+        self.admin_level = int(spec.get("admin_level", 0))
+        self.safeguard_user = bool(spec.get("safeguard_user", False))
+        self.history = list(spec.get("history", []))
         listed = {upper(k): v for k, v in (spec.get("nodes") or {}).items()}
         self.nodes = {node: NodeAccount(listed.get(node), self.password) for node in nodes}
+        for account in self.nodes.values():
+            account.group = self.group if account.group is None else int(account.group)
+            account.user = self.user if account.user is None else int(account.user)
+
+    def account(self, node, home):
+        """The user's account on `node`: the user itself on the home node (password, history,
+        ID), else its node account; None on a node the host does not know."""
+        return self if not node or node == home else self.nodes.get(node)
 
 
 class Host:
@@ -80,7 +101,12 @@ class Host:
         else:
             self.systems = [self.home] + self.nodes
         self.faults = list(spec.get("faults", []))
+        self.safeguard = {upper(k): bool(v) for k, v in (spec.get("safeguard") or {}).items()}
+        self.min_password_length = int(spec.get("min_password_length", 0))
         self.lock = threading.Lock()
+
+    def safeguard_running(self, node):
+        return self.safeguard.get(node or self.home, True)
 
 
 class HostConnection:

@@ -11,7 +11,7 @@ namespace vek::common {
 namespace {
 
 constexpr int kFirstCandidate = 33;
-constexpr int kLastCandidate = 127;
+constexpr int kLastCandidate = 126; // DEL (127) is no printable character
 
 bool IsCandidate(int c)
 {

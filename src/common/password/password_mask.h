@@ -6,7 +6,7 @@
 //   V    upper-case vowel       v    lower-case vowel
 //   S s  punctuation
 //
-// Candidates are the byte values 33 to 127 except the comma, which the host's password
+// Candidates are the printable byte values 33 to 126 except the comma, which the host's password
 // commands use as a separator.
 #pragma once
 

@@ -32,6 +32,7 @@ QMessageBox::StandardButtons QtButtons(MessageButtons buttons)
     case MessageButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -54,6 +55,8 @@ MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view 
     QMessageBox box(QtIcon(icon), FromText(caption), FromText(text), QtButtons(buttons),
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    if (buttons == MessageButtons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
@@ -62,7 +65,9 @@ MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view 
     case QMessageBox::No:
         return MessageAnswer::No;
     default:
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+        return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo
+                   ? MessageAnswer::No
+                   : MessageAnswer::Cancel;
     }
 }
 

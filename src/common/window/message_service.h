@@ -8,7 +8,13 @@
 namespace vek::common {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    YesNoDefaultNo, // Yes and No, with No the default: Enter does not say Yes by accident
+};
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 class MessageService {

@@ -2,21 +2,12 @@
 // the real libDavUvavX.so, against the host simulator on loopback. The connect road, a request
 // to the home node, one to a node that wants a logon, one to a node whose password has expired,
 // and the same through both key modes of the encryption.
-#include "client/session/davuvavx_library.h"
 #include "client/session/host_header.h"
 #include "client/session/host_request.h"
-#include "client/session/qt_poll_timer.h"
-#include "client/session/vek_serv.h"
-#include "common/qt/delay.h"
 #include "platform/byte_order.h"
-#include "support/gateway_sim.h"
-#include "support/recording_messages.h"
-#include "support/temp_home.h"
+#include "road_fixture.h"
 
 #include <array>
-#include <deque>
-#include <fstream>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -25,35 +16,6 @@ using namespace vek::session;
 using namespace std::chrono_literals;
 using vek::test::GatewaySim;
 using vek::test::JsonLine;
-
-// The dialogs' answers, in order; Cancel when none is left.
-class Answers final : public LogonPrompts {
-public:
-    std::deque<std::string> passwords;
-    std::vector<std::string> asked; // caption, and the node for the logon dialog
-
-    std::optional<vek::platform::SecretString> AskNewPassword(std::string_view caption) override
-    {
-        asked.emplace_back(caption);
-        return Next();
-    }
-    std::optional<vek::platform::SecretString>
-    AskNodePassword(std::string_view caption, std::string_view node, std::string_view) override
-    {
-        asked.emplace_back(std::string(caption) + " " + std::string(node));
-        return Next();
-    }
-
-private:
-    std::optional<vek::platform::SecretString> Next()
-    {
-        if (passwords.empty())
-            return std::nullopt;
-        vek::platform::SecretString s(passwords.front());
-        passwords.pop_front();
-        return s;
-    }
-};
 
 // The host: the server process on \\HOME, a node that wants a logon, one whose password has
 // expired; more users, host members and fixture members as a test needs them.
@@ -69,130 +31,9 @@ std::string Fixture(const std::string& users = "", const std::string& host = "",
            users + "]" + host + "}" + top + "}";
 }
 
-class Road : public ::testing::Test {
+class Road : public vek::test::RoadFixture {
 protected:
-    void Start(const std::string& fixture = Fixture())
-    {
-        sim = std::make_unique<GatewaySim>(fixture);
-        ini = sim->folder() / "korvane.ini";
-        std::ofstream(ini) << "[Tcpip]\nHost_IP_Addr=127.0.0.1\nTcpIp_Port=" << sim->port()
-                           << "\nTimeout=10\n";
-        std::ofstream(sim->folder() / "DavUvavX.cmd") << "00001=Logon to %s as %s\n";
-        serv = TVekServ::Create(
-            {lib, busy, messages, prompts, timer, vek::common::EventLoopClock(), "Korvane"},
-            sim->folder() / "DavUvavX.cmd", 10);
-        ASSERT_NE(serv, nullptr);
-        session = std::make_unique<TVekSession>(*serv, busy, messages);
-    }
-
-    void TearDown() override
-    {
-        if (serv) {
-            TCommStatus status{};
-            serv->CloseAndWait(1, status);
-        }
-        lib.ReSetEncryption();
-    }
-
-    void Connect()
-    {
-        bool done = false;
-        ASSERT_TRUE(serv->Connect(
-            ini.string(), VC_COMTYPE_TCP, [&](const TCommStatus&) { done = true; }, "$KV"));
-        for (int i = 0; i < 2000 && !done; ++i)
-            vek::common::Delay(6);
-        ASSERT_TRUE(done);
-        ASSERT_EQ(serv->GetState(), TVekServ::State::Ready) << serv->LastStatus().Text;
-        busy.EndBusy(); // the logon ends the connect's busy period
-    }
-
-    // The session's own logon, as the session sends it: an empty node, the header check.
-    void Logon()
-    {
-        ASSERT_EQ(OwnLogon("SUPER.OPER", "homepw"), 0);
-        std::array<std::uint8_t, 186> reply{};
-        ASSERT_TRUE(serv->ReadReply(reply, 0, 186));
-        session->SetHomeNode(FieldText(reply, 32, 8));
-        ASSERT_EQ(session->HomeNode(), "\\HOME");
-    }
-
-    // Sends the own logon and returns its status; the host's text, when not 0, in `text`.
-    int OwnLogon(const std::string& name, const std::string& password,
-                 const std::string& newPassword = "", std::string* text = nullptr)
-    {
-        std::vector<std::uint8_t> request(262, 0);
-        TVekServ::BuildRequestHeader(request, 1, "");
-        std::copy(name.begin(), name.end(), request.begin() + 32);
-        std::fill(request.begin() + 93, request.begin() + 158, ' ');
-        std::copy(password.begin(), password.end(), request.begin() + 93);
-        if (!newPassword.empty()) {
-            std::fill(request.begin() + 187, request.begin() + 251, ' ');
-            std::copy(newPassword.begin(), newPassword.end(), request.begin() + 187);
-            request[252] = 0xFF;
-        }
-        TCommStatus status{};
-        if (!serv->Transact(request, status))
-            return -2;
-        const int accepted[] = {0};
-        int out = -1;
-        session->CheckReplyHeader(status, out, 0, accepted, false, text);
-        return out;
-    }
-
-    // Messages 67 and 68 and the library's key, as the session negotiates them.
-    void Negotiate()
-    {
-        const std::uint16_t seed = 4242;
-        std::vector<std::uint8_t> m67(24, 0);
-        TVekServ::BuildRequestHeader(m67, 67, "");
-        vek::platform::PutBe16(m67, 18, seed);
-        TCommStatus status{};
-        ASSERT_TRUE(serv->Transact(m67, status));
-        std::array<std::uint8_t, 42> r67{};
-        ASSERT_TRUE(serv->ReadReply(r67, 0, 42));
-        TCryptParams params{10, static_cast<std::uint16_t>(vek::platform::GetBe16(r67, 22) - 1), 1,
-                            vek::platform::GetBe16(r67, 24), vek::platform::GetBe16(r67, 26)};
-        const VC_HANDLE h = serv->Handle();
-        ASSERT_TRUE(lib.InitEncryption(h, &params));
-        if (params.PublicKeyLen == 0) {
-            std::array<std::uint8_t, 32> key{};
-            std::uint16_t state = seed;
-            for (std::size_t i = 0; i < params.KeyLen; ++i)
-                key[i] = static_cast<std::uint8_t>(lib.RandomInt(255, &state));
-            ASSERT_TRUE(lib.SetLocalKey(h, key.data()));
-            return;
-        }
-        TKeyRef mine{};
-        ASSERT_NE(lib.GetPublicKey(h, &mine), nullptr);
-        std::vector<std::uint8_t> m68(86, 0);
-        TVekServ::BuildRequestHeader(m68, 68, "");
-        std::copy_n(mine.Data, params.PublicKeyLen, m68.begin() + 22);
-        ASSERT_TRUE(serv->Transact(m68, status));
-        std::array<std::uint8_t, 86> r68{};
-        ASSERT_TRUE(serv->ReadReply(r68, 0, 86));
-        TKeyRef theirs{0, r68.data() + 22};
-        ASSERT_TRUE(lib.SetPublicKey(h, &theirs));
-        ASSERT_TRUE(lib.GenLocalKey(h, 133));
-    }
-
-    std::vector<std::string> Requests() const { return vek::test::HostRequests(*sim); }
-
-    bool TranscriptHolds(const std::string& text, bool packetsOnly = false) const
-    {
-        return vek::test::TranscriptHolds(*sim, text, packetsOnly);
-    }
-
-    vek::test::TempHome home;
-    std::unique_ptr<GatewaySim> sim;
-    std::filesystem::path ini;
-    DavUvavXLibrary lib;
-    vek::common::TBusyState busyState;
-    BusyStateControl busy{busyState};
-    vek::test::RecordingMessages messages;
-    Answers prompts;
-    QtPollTimer timer;
-    std::unique_ptr<TVekServ> serv;
-    std::unique_ptr<TVekSession> session;
+    void Start(const std::string& fixture = Fixture()) { RoadFixture::Start(fixture); }
 };
 
 TEST_F(Road, TheConnectRoadListsOpensAndAHomeRequestComesBack)

@@ -45,8 +45,9 @@ TEST(MaskClasses, EachLetterAcceptsExactlyItsClass)
     EXPECT_EQ(ClassOf('S'), "!\"#$%&'()*+-./:;<=>?@[\\]^_`{|}~");
     EXPECT_EQ(ClassOf('s'), ClassOf('S'));
     const std::string any = ClassOf('A');
-    EXPECT_EQ(any.size(), 94u); // 33..127 without the comma
+    EXPECT_EQ(any.size(), 93u); // 33..126 without the comma
     EXPECT_EQ(any.find(','), std::string::npos);
+    EXPECT_EQ(any.find('\x7f'), std::string::npos); // DEL is no printable character
     EXPECT_EQ(ClassOf('a'), any);
 }
 
@@ -111,20 +112,20 @@ TEST(GeneratePassword, EveryClassMemberCanBeChosen)
 
 TEST(GeneratePassword, ChoiceWithinAClassIsEven)
 {
-    // 50,000 draws from the 94 candidates of 'A': a chi-square statistic far above its 93
+    // 50,000 draws from the 93 candidates of 'A': a chi-square statistic far above its 92
     // degrees of freedom would show a favoured range (such as the characters after a gap).
     constexpr int kDraws = 50000;
     const std::string p = GeneratePassword(std::string(kDraws, 'A'));
     std::map<char, int> counts;
     for (const char c : p)
         ++counts[c];
-    EXPECT_EQ(counts.size(), 94u);
-    const double expected = kDraws / 94.0;
+    EXPECT_EQ(counts.size(), 93u);
+    const double expected = kDraws / 93.0;
     double chi2 = 0;
     for (const auto& [c, n] : counts)
         chi2 += (n - expected) * (n - expected) / expected;
-    // The 99.999th percentile of chi-square with 93 degrees of freedom is about 160.
-    EXPECT_LT(chi2, 160.0);
+    // The 99.999th percentile of chi-square with 92 degrees of freedom is about 159.
+    EXPECT_LT(chi2, 159.0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,10 +56,29 @@ TEST(QtMessageService, ClosingTheBoxAnswersCancelOrNo)
     };
     for (const Case c : {Case{MessageButtons::OkCancel, MessageAnswer::Cancel},
                          Case{MessageButtons::YesNoCancel, MessageAnswer::Cancel},
-                         Case{MessageButtons::YesNo, MessageAnswer::No}}) {
+                         Case{MessageButtons::YesNo, MessageAnswer::No},
+                         Case{MessageButtons::YesNoDefaultNo, MessageAnswer::No}}) {
         QtMessageService messages;
         WhenBoxShows([](QMessageBox&) {}, QMessageBox::NoButton);
         EXPECT_EQ(messages.Show("Question", "Go on?", MessageIcon::Question, c.buttons), c.closed);
+    }
+}
+
+TEST(QtMessageService, AQuestionCanMakeNoItsDefault)
+{
+    for (const MessageButtons buttons : {MessageButtons::YesNo, MessageButtons::YesNoDefaultNo}) {
+        QtMessageService messages;
+        WhenBoxShows(
+            [buttons](QMessageBox& box) {
+                EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+                if (buttons == MessageButtons::YesNoDefaultNo) {
+                    EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()),
+                              box.button(QMessageBox::No));
+                }
+            },
+            QMessageBox::Yes);
+        EXPECT_EQ(messages.Show("Question", "Go on?", MessageIcon::Question, buttons),
+                  MessageAnswer::Yes);
     }
 }
 

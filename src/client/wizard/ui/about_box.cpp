@@ -1,0 +1,91 @@
+// korvane's about box; see about_box.h.
+#include "client/wizard/ui/about_box.h"
+
+#include "client/wizard/about_logic.h"
+#include "common/ui/image_library.h"
+#include "common/ui/send_mail_to.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace vek::wizard::ui {
+
+namespace {
+
+const char* const kWebAddress = "www.orvalent.example";
+const char* const kSupportMail = "support@orvalent.example";
+
+} // namespace
+
+TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
+                           common::MessageService& messages, UrlOpener open, QWidget* owner)
+    : QDialog(owner), messages_(messages), open_(std::move(open))
+{
+    setObjectName("frmVekAbout");
+    setWindowTitle(kAboutCaption);
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    imgPicture = new QLabel(this);
+    imgPicture->setObjectName("imgPicture");
+    imgPicture->setPixmap(common::ui::LoadPicture("IDB_32_WIZ_PASSWORD"));
+    imgPicture->setAlignment(Qt::AlignTop);
+    imgPicture->installEventFilter(this);
+    body->addWidget(imgPicture);
+    auto* texts = new QVBoxLayout;
+    pnlAppName = new QLabel(QString::fromStdString(AboutAppName(version, build)), this);
+    pnlAppName->setObjectName("pnlAppName");
+    pnlAppName->setFrameShape(QFrame::Panel);
+    pnlAppName->setFrameShadow(QFrame::Raised);
+    QFont bold = pnlAppName->font();
+    bold.setBold(true);
+    pnlAppName->setFont(bold);
+    texts->addWidget(pnlAppName);
+    texts->addWidget(new QLabel("Copyright \u00A9 1999-2026", this));
+    texts->addWidget(new QLabel("Orvalent Inc.", this));
+    texts->addWidget(new QLabel("Telephone: +1 555 0100", this));
+    JvHotLinkWeb = new QLabel(QString("<a href=\"web\">%1</a>").arg(kWebAddress), this);
+    JvHotLinkEmail = new QLabel(QString("<a href=\"mail\">%1</a>").arg(kSupportMail), this);
+    JvHotLinkWeb->setObjectName("JvHotLinkWeb");
+    JvHotLinkEmail->setObjectName("JvHotLinkEmail");
+    connect(JvHotLinkWeb, &QLabel::linkActivated, this, [this] {
+        if (open_)
+            open_(QUrl(QString("https://%1").arg(kWebAddress)));
+    });
+    connect(JvHotLinkEmail, &QLabel::linkActivated, this, [this] {
+        if (open_)
+            open_(common::ui::MailToUrl(kSupportMail, SupportMailSubject(), ""));
+    });
+    texts->addWidget(JvHotLinkWeb);
+    texts->addWidget(JvHotLinkEmail);
+    body->addLayout(texts, 1);
+    outer->addLayout(body);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    outer->addWidget(buttons);
+}
+
+bool TfrmVekAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgPicture && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const Qt::KeyboardModifiers keys = press->modifiers();
+        const Qt::MouseButtons held = press->buttons();
+        MouseChord chord;
+        chord.shift = keys & Qt::ShiftModifier;
+        chord.ctrl = keys & Qt::ControlModifier;
+        chord.alt = keys & Qt::AltModifier;
+        chord.meta = keys & Qt::MetaModifier;
+        chord.left = held & Qt::LeftButton;
+        chord.right = held & Qt::RightButton;
+        chord.middle = held & Qt::MiddleButton;
+        if (IsReleaseLetterChord(chord))
+            common::ShowMessage(messages_, common::MessageIcon::Information, kReleaseLetterText);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace vek::wizard::ui

@@ -1,0 +1,601 @@
+// korvane's main window; see korvane_main.h.
+#include "client/wizard/ui/korvane_main.h"
+
+#include "common/ui/image_library.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMovie>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vek::wizard::ui {
+
+namespace {
+
+constexpr int kMaxPasswordChars = 64;
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* Text(const char* text, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QCheckBox* Check(const char* name, const char* text, QWidget* parent)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+TfrmVekKorvaneMain::TfrmVekKorvaneMain(
+    TKorvaneWizard& wizard, std::function<std::optional<ChosenUser>(const TSelectIdMode&)> selectId,
+    std::function<void(QWidget&)> about, QWidget* owner)
+    : TVekCtxFormOf<QMainWindow>(owner), wizard_(wizard), selectId_(std::move(selectId)),
+      about_(std::move(about))
+{
+    setObjectName("frmVekKorvaneMain");
+    setCtxLabel("Korvane Wizard");
+    setWindowTitle("VEK Korvane");
+    setMinimumSize(512, 416);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* header = new QFrame(central);
+    header->setObjectName("pnlHeader");
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Base);
+    auto* headerLayout = new QHBoxLayout(header);
+    auto* headerTexts = new QVBoxLayout;
+    lblTitle = new QLabel(header);
+    lblTitle->setObjectName("lblTitle");
+    QFont bold = lblTitle->font();
+    bold.setBold(true);
+    lblTitle->setFont(bold);
+    lblSubtitle = Text("", header);
+    lblSubtitle->setObjectName("lblSubtitle");
+    lblSubtitle->setContentsMargins(12, 0, 0, 0);
+    headerTexts->addWidget(lblTitle);
+    headerTexts->addWidget(lblSubtitle);
+    headerLayout->addLayout(headerTexts, 1);
+    auto* headerPicture = new QLabel(header);
+    headerPicture->setPixmap(common::ui::LoadPicture("IDB_32_WIZ_PASSWORD"));
+    headerLayout->addWidget(headerPicture);
+    layout->addWidget(header);
+
+    pages = new QStackedWidget(central);
+    pages->setObjectName("wizMain");
+    pages->addWidget(MakeWelcome());
+    pages->addWidget(MakePassword());
+    pages->addWidget(MakeConfirm());
+    pages->addWidget(MakeResultsPage(lvVerify, aniVerify, "lvVerify", "aniVerify"));
+    pages->addWidget(MakeResultsPage(lvProgress, aniProgress, "lvProgress", "aniProgress"));
+    pages->addWidget(MakeResult());
+    layout->addWidget(pages, 1);
+
+    auto* line = new QFrame(central);
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+    auto* buttons = new QHBoxLayout;
+    cmdHelp = new QPushButton("&Help", central);
+    cmdBack = new QPushButton("< &Back", central);
+    cmdNext = new QPushButton("&Next >", central);
+    cmdFinish = new QPushButton("&Finish", central);
+    cmdCancel = new QPushButton("Cancel", central);
+    cmdHelp->setObjectName("cmdHelp");
+    cmdBack->setObjectName("cmdBack");
+    cmdNext->setObjectName("cmdNext");
+    cmdFinish->setObjectName("cmdFinish");
+    cmdCancel->setObjectName("cmdCancel");
+    buttons->addWidget(cmdHelp);
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmdBack, cmdNext, cmdFinish, cmdCancel})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+
+    MakeMenus();
+    MakeStatusBar();
+
+    connect(cmdNext, &QPushButton::clicked, this, [this] { NextClick(); });
+    connect(cmdBack, &QPushButton::clicked, this, [this] { BackClick(); });
+    connect(cmdFinish, &QPushButton::clicked, this, [this] { FinishClick(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { wizCancelButtonClick(); });
+    // Escape is Cancel wherever Cancel is offered.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (cmdCancel->isVisible())
+            wizCancelButtonClick();
+    });
+    connect(cmdUser, &QPushButton::clicked, this, [this] { cmdUserClick(); });
+    connect(chkGenerate, &QCheckBox::clicked, this, [this] { chkGenerateClick(); });
+    connect(chkSuppress, &QCheckBox::clicked, this, [this](bool on) { wizard_.SetSuppress(on); });
+    Render();
+}
+
+TfrmVekKorvaneMain::~TfrmVekKorvaneMain()
+{
+    // The typed passwords leave the boxes with the window.
+    txtNew->clear();
+    txtConfirm->clear();
+}
+
+QWidget* TfrmVekKorvaneMain::MakeWelcome()
+{
+    auto* page = new QWidget;
+    page->setObjectName("wwpgWelcome");
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(
+        Text("This entry identifies the NSK user that will have its password updated:", page), 0, 0,
+        1, 2);
+    txtUser = new QLineEdit(page);
+    txtUser->setObjectName("txtUser");
+    txtUser->setReadOnly(true);
+    cmdUser = new QPushButton("...", page);
+    cmdUser->setObjectName("cmdUser");
+    cmdUser->setFixedWidth(32);
+    grid->addWidget(txtUser, 1, 0);
+    grid->addWidget(cmdUser, 1, 1);
+    lblUserID = new QLabel(kUserIdDesignText, page);
+    lblUserID->setObjectName("lblUserID");
+    grid->addWidget(lblUserID, 2, 0, 1, 2);
+    grid->addWidget(
+        Text("Check the system(s) for which the NSK user's password change is to apply.", page), 3,
+        0, 1, 2);
+    chklstSystem = new QListWidget(page);
+    chklstSystem->setObjectName("chklstSystem");
+    chklstSystem->setIconSize(QSize(16, 16));
+    chklstSystem->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* pmnuSystem = new QMenu(chklstSystem);
+    pmnuSystem->setObjectName("pmnuSystem");
+    connect(pmnuSystem->addAction("Check All"), &QAction::triggered, this, [this] {
+        for (int i = 0; i < chklstSystem->count(); ++i)
+            chklstSystem->item(i)->setCheckState(Qt::Checked);
+    });
+    connect(pmnuSystem->addAction("Uncheck All"), &QAction::triggered, this, [this] {
+        for (int i = 0; i < chklstSystem->count(); ++i)
+            chklstSystem->item(i)->setCheckState(Qt::Unchecked);
+    });
+    pmnuSystem->addSeparator();
+    // The selection files and the custom node-list file come with the wizard's files.
+    for (const char* text : {"Load", "Save", "Create KVCSTM File"})
+        pmnuSystem->addAction(text)->setEnabled(false);
+    connect(chklstSystem, &QListWidget::customContextMenuRequested, this,
+            [this, pmnuSystem](const QPoint& at) {
+                pmnuSystem->popup(chklstSystem->viewport()->mapToGlobal(at));
+            });
+    grid->addWidget(chklstSystem, 4, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget* TfrmVekKorvaneMain::MakePassword()
+{
+    auto* page = new QWidget;
+    page->setObjectName("wipgPwd");
+    auto* grid = new QGridLayout(page);
+    chkExpirePwd = Check("chkExpirePwd", "Expire password ", page);
+    chkPwdVerify = Check("chkPwdVerify", "Pre-validate new password", page);
+    chkPwdVerify->setChecked(true);
+    chkSuppress = Check("chkSuppress", "Suppress user ID mismatches", page);
+    chkEmail = Check("chkEmail", "E-Mail password change notification", page);
+    chkGenerate = Check("chkGenerate", "Generate new password", page);
+    lblExpirePwd = Text(kExpireDesignText, page);
+    lblExpirePwd->setObjectName("lblExpirePwd");
+    int row = 0;
+    const auto pair = [&](QCheckBox* box, QLabel* text) {
+        grid->addWidget(box, row, 0, Qt::AlignTop);
+        grid->addWidget(text, row, 1, 1, 2);
+        ++row;
+    };
+    pair(chkExpirePwd, lblExpirePwd);
+    pair(chkPwdVerify,
+         Text("Check this to verify that the new password will be accepted by all selected "
+              "systems.",
+              page));
+    pair(
+        chkSuppress,
+        Text("Check this to apply password changes even if the Guardian ID does not match.", page));
+    pair(chkEmail, Text("Check this if you want to send an E-Mail notification regarding the "
+                        "password change.",
+                        page));
+    grid->addWidget(chkGenerate, row, 0);
+    lblPassword = Text(PasswordExplanation(true), page);
+    lblPassword->setObjectName("lblPassword");
+    grid->addWidget(lblPassword, row++, 1, 1, 2);
+    lblNew = new QLabel("New Password:", page);
+    lblConfirm = new QLabel("Confirm Password:", page);
+    txtNew = new QLineEdit(page);
+    txtConfirm = new QLineEdit(page);
+    txtNew->setObjectName("txtNew");
+    txtConfirm->setObjectName("txtConfirm");
+    for (QLineEdit* box : {txtNew, txtConfirm}) {
+        box->setMaxLength(kMaxPasswordChars);
+        box->setEchoMode(QLineEdit::Password);
+    }
+    grid->addWidget(lblNew, row, 1);
+    grid->addWidget(txtNew, row++, 2);
+    grid->addWidget(lblConfirm, row, 1);
+    grid->addWidget(txtConfirm, row++, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget* TfrmVekKorvaneMain::MakeConfirm()
+{
+    auto* page = new QWidget;
+    page->setObjectName("wipgConfirm");
+    auto* layout = new QVBoxLayout(page);
+    rheConfirmation = new QTextEdit(page);
+    rheConfirmation->setObjectName("rheConfirmation");
+    rheConfirmation->setReadOnly(true);
+    rheConfirmation->setFocusPolicy(Qt::NoFocus); // focus never rests in the summary
+    rheConfirmation->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* pmnuMain = new QMenu(rheConfirmation);
+    pmnuMain->setObjectName("pmnuMain");
+    connect(pmnuMain->addAction("Copy"), &QAction::triggered, this,
+            [this] { pmnuMainCopyClick(); });
+    pmnuMain->addAction("Print")->setEnabled(false); // the confirmation report comes with the files
+    connect(rheConfirmation, &QTextEdit::customContextMenuRequested, this,
+            [this, pmnuMain](const QPoint& at) {
+                pmnuMain->popup(rheConfirmation->viewport()->mapToGlobal(at));
+            });
+    layout->addWidget(rheConfirmation);
+    return page;
+}
+
+QTreeWidget* TfrmVekKorvaneMain::MakeList(const char* name)
+{
+    auto* list = new QTreeWidget;
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({"System", "Status", "Description"});
+    list->setColumnWidth(0, 100);
+    list->setColumnWidth(1, 100);
+    list->setColumnWidth(2, 388);
+    return list;
+}
+
+QWidget* TfrmVekKorvaneMain::MakeResultsPage(QTreeWidget*& list, QLabel*& animation,
+                                             const char* listName, const char* aniName)
+{
+    auto* page = new QWidget;
+    page->setObjectName(listName == std::string_view("lvVerify") ? "wipgVerify" : "wipgProgress");
+    auto* layout = new QVBoxLayout(page);
+    animation = new QLabel(page);
+    animation->setObjectName(aniName);
+    animation->setAlignment(Qt::AlignCenter);
+    list = MakeList(listName);
+    list->setParent(page);
+    layout->addWidget(animation);
+    layout->addWidget(list, 1);
+    return page;
+}
+
+QWidget* TfrmVekKorvaneMain::MakeResult()
+{
+    auto* page = new QWidget;
+    page->setObjectName("wipgResult");
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Text("The password change notification is composed here.", page));
+    layout->addStretch(1);
+    return page;
+}
+
+void TfrmVekKorvaneMain::MakeMenus()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    mnuFileSave = file->addAction("&Save");
+    mnuFileSave->setShortcut(QKeySequence("Ctrl+S"));
+    mnuFilePrintPreview = file->addAction("Print Pre&view...");
+    mnuFilePrint = file->addAction("&Print...");
+    mnuFilePrint->setShortcut(QKeySequence("Ctrl+P"));
+    file->addSeparator();
+    mnuFileExit = file->addAction("E&xit");
+    mnuFileExit->setShortcut(QKeySequence("Alt+F4"));
+    connect(mnuFileExit, &QAction::triggered, this, [this] { close(); });
+    mnuFileSave->setObjectName("mnuFileSave");
+    mnuFilePrintPreview->setObjectName("mnuFilePrintPreview");
+    mnuFilePrint->setObjectName("mnuFilePrint");
+    mnuFileExit->setObjectName("mnuFileExit");
+
+    // The windows behind these entries come with their own parts of the program.
+    QMenu* options = menuBar()->addMenu("&Options");
+    for (const auto& [name, text] :
+         {std::pair{"mnuOptCatalog", "&Catalog..."},
+          std::pair{"mnuOptPwdQuality", "Password &Quality..."},
+          std::pair{"mnuOptStatus", "&Status..."}, std::pair{"mnuOptSession", "&Session..."}}) {
+        QAction* action = options->addAction(text);
+        action->setObjectName(name);
+        action->setEnabled(false);
+    }
+    QMenu* help = menuBar()->addMenu("&Help");
+    QAction* contents = help->addAction("VEK Korvane &Help");
+    contents->setObjectName("mnuHelpContents");
+    contents->setShortcut(QKeySequence("F1"));
+    contents->setEnabled(false);
+    QAction* aboutItem = help->addAction("&About VEK Korvane...");
+    aboutItem->setObjectName("mnuHelpAbout");
+    connect(aboutItem, &QAction::triggered, this, [this] {
+        if (about_)
+            about_(*this);
+    });
+}
+
+void TfrmVekKorvaneMain::MakeStatusBar()
+{
+    const auto panel = [this](const char* name, const char* hint) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        label->setToolTip(hint);
+        label->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addWidget(label, 1);
+        return label;
+    };
+    pnlSystem = panel("pnlSystem", "System Logged Into");
+    pnlInfo = panel("pnlInfo", "Logon User Name Type");
+    pnlUser = panel("pnlUser", "Logon User Name");
+    pnlAdmin = panel("pnlAdmin", "Administration Level");
+    pnlLockImg = new QLabel(this);
+    pnlLockImg->setObjectName("pnlLockImg");
+    pnlLockImg->setToolTip("Encryption status");
+    pnlLockImg->hide();
+    statusBar()->addPermanentWidget(pnlLockImg);
+}
+
+void TfrmVekKorvaneMain::FormShow(const TLogonIdentity& logon,
+                                  const std::vector<std::string>& nodes, bool quitting,
+                                  const TSelectIdMode& selectMode)
+{
+    selectMode_ = selectMode;
+    wizard_.SetSuppress(chkSuppress->isChecked());
+    wizard_.FormShow(logon, nodes, quitting);
+    chklstSystem->clear();
+    const QPixmap system = common::ui::LoadPicture("IDB_16_NSK_SYSTEM");
+    for (const WizardSystem& s : wizard_.Systems()) {
+        auto* item =
+            new QListWidgetItem(QIcon(system), QString::fromLatin1(s.name.c_str()), chklstSystem);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    const TFirstShowView& view = wizard_.View();
+    chkGenerate->setChecked(view.generateChecked);
+    chkGenerateClick();
+    txtUser->setText(Q(view.txtUser));
+    lblUserID->setText(Q(view.lblUserID));
+    pnlSystem->setText(Q(view.pnlSystem));
+    pnlInfo->setText(Q(view.pnlInfo));
+    pnlUser->setText(Q(view.pnlUser));
+    pnlAdmin->setText(Q(view.pnlAdmin));
+    cmdUser->setEnabled(view.cmdUserEnabled && selectId_ != nullptr);
+    Render();
+}
+
+void TfrmVekKorvaneMain::SetEncryption(bool on, const QString& hint)
+{
+    pnlLockImg->setVisible(on);
+    pnlLockImg->setToolTip(hint);
+}
+
+int TfrmVekKorvaneMain::HelpContext() const
+{
+    return PageInfo(wizard_.Flow().Current()).helpContext;
+}
+
+void TfrmVekKorvaneMain::CopyControlsIn()
+{
+    for (int i = 0; i < chklstSystem->count(); ++i)
+        wizard_.SetChecked(static_cast<std::size_t>(i),
+                           chklstSystem->item(i)->checkState() == Qt::Checked);
+    WizardSwitches s;
+    s.expire = chkExpirePwd->isChecked();
+    s.verify = chkPwdVerify->isChecked();
+    s.suppress = chkSuppress->isChecked();
+    s.email = chkEmail->isChecked();
+    s.generate = chkGenerate->isChecked();
+    wizard_.SetSwitches(s);
+}
+
+void TfrmVekKorvaneMain::Render()
+{
+    const TWizardFlow& flow = wizard_.Flow();
+    const WizardPageInfo& info = PageInfo(flow.Current());
+    pages->setCurrentIndex(static_cast<int>(flow.Current()));
+    lblTitle->setText(QString::fromUtf8(info.title));
+    lblSubtitle->setText(QString::fromUtf8(info.subtitle));
+    const WizardButtons b = flow.Buttons();
+    cmdBack->setVisible(b.back);
+    cmdNext->setVisible(b.next);
+    cmdCancel->setVisible(b.cancel);
+    cmdFinish->setVisible(b.finish);
+    for (QAction* item : {mnuFileSave, mnuFilePrintPreview, mnuFilePrint})
+        item->setEnabled(flow.FileItemsEnabled());
+    if (wizard_.TakeBoxesToEmpty()) {
+        txtNew->clear();
+        txtConfirm->clear();
+    }
+    if (flow.Current() == WizardPage::Password) {
+        const TPasswordPageEntry& entry = wizard_.PasswordEntry();
+        lblExpirePwd->setText(Q(entry.lblExpirePwd));
+        for (const auto& [box, enabled] : {std::pair{chkExpirePwd, entry.expireEnabled},
+                                           std::pair{chkEmail, entry.emailEnabled}}) {
+            box->setEnabled(enabled);
+            if (!enabled)
+                box->setChecked(false);
+        }
+    }
+    RenderSummary();
+    RenderRows(*lvVerify, wizard_.VerifyRows());
+    RenderRows(*lvProgress, wizard_.ProgressRows());
+}
+
+void TfrmVekKorvaneMain::RenderSummary()
+{
+    QString html;
+    for (const SummaryRun& run : wizard_.Summary()) {
+        QString text = Q(run.text)
+                           .toHtmlEscaped()
+                           .replace("\r\n", "<br>")
+                           .replace("\t", "&nbsp;&nbsp;&nbsp;&nbsp;");
+        html += run.bold ? "<b>" + text + "</b>" : text;
+    }
+    rheConfirmation->setHtml(html);
+}
+
+void TfrmVekKorvaneMain::RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows)
+{
+    static const char* const kImages[] = {"IDB_16_NSK_SYSTEM", "IDB_16_GRANT", "IDB_16_DENY"};
+    list.clear();
+    for (const ResultRow& row : rows) {
+        auto* item = new QTreeWidgetItem(&list);
+        item->setText(0, QString::fromLatin1(row.system.c_str()));
+        item->setText(1, QString::fromUtf8(row.StatusText()));
+        item->setText(2, Q(row.description));
+        item->setIcon(0, QIcon(common::ui::LoadPicture(kImages[row.Image()])));
+    }
+}
+
+void TfrmVekKorvaneMain::PageShown()
+{
+    const WizardPage page = wizard_.Flow().Current();
+    if (page != WizardPage::Verify && page != WizardPage::Progress)
+        return;
+    const bool verify = page == WizardPage::Verify;
+    std::unique_ptr<QMovie>& movie = verify ? verifyMovie_ : progressMovie_;
+    QLabel* animation = verify ? aniVerify : aniProgress;
+    movie = common::ui::LoadAnimation(verify ? "AVI_PASSWORD_VALIDATE" : "AVI_CHANGE_PASSWORD");
+    if (movie) {
+        animation->setMovie(movie.get());
+        movie->start();
+    }
+    QTreeWidget& list = verify ? *lvVerify : *lvProgress;
+    const auto updated = [this, &list, verify](std::size_t) {
+        RenderRows(list, verify ? wizard_.VerifyRows() : wizard_.ProgressRows());
+    };
+    if (verify)
+        wizard_.RunVerifyPage(updated);
+    else
+        wizard_.RunProgressPage(updated);
+    if (movie)
+        movie->stop();
+    Render();
+}
+
+void TfrmVekKorvaneMain::Moved(FlowMove move)
+{
+    if (move == FlowMove::CloseWindow) {
+        close();
+        return;
+    }
+    Render();
+    if (move == FlowMove::Moved)
+        QTimer::singleShot(0, this, [this] { PageShown(); });
+}
+
+void TfrmVekKorvaneMain::NextClick()
+{
+    CopyControlsIn();
+    const std::string typed = txtNew->text().toStdString();
+    const std::string confirm = txtConfirm->text().toStdString();
+    const bool moved = wizard_.Next(typed, confirm);
+    if (!moved && wizard_.Flow().Current() == WizardPage::Password && !chkGenerate->isChecked())
+        txtNew->setFocus();
+    Moved(moved ? FlowMove::Moved : FlowMove::Stayed);
+}
+
+void TfrmVekKorvaneMain::BackClick()
+{
+    Moved(wizard_.Back());
+}
+
+void TfrmVekKorvaneMain::FinishClick()
+{
+    Moved(wizard_.Finish());
+}
+
+void TfrmVekKorvaneMain::wizCancelButtonClick()
+{
+    Moved(wizard_.Cancel());
+}
+
+void TfrmVekKorvaneMain::cmdUserClick()
+{
+    if (!selectId_)
+        return;
+    const std::optional<ChosenUser> chosen = selectId_(selectMode_);
+    if (!chosen)
+        return;
+    wizard_.ChooseTarget(chosen->name, chosen->group, chosen->user, chosen->alias);
+    txtUser->setText(Q(wizard_.View().txtUser));
+    lblUserID->setText(Q(wizard_.View().lblUserID));
+}
+
+void TfrmVekKorvaneMain::chkGenerateClick()
+{
+    const bool generate = chkGenerate->isChecked();
+    wizard_.SetGenerate(generate);
+    lblPassword->setText(QString::fromUtf8(PasswordExplanation(generate)));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblNew, lblConfirm, txtNew, txtConfirm})
+        w->setVisible(!generate);
+    if (generate) {
+        txtNew->clear();
+        txtConfirm->clear();
+    } else if (txtNew->isVisible()) {
+        txtNew->setFocus();
+    }
+}
+
+void TfrmVekKorvaneMain::pmnuMainCopyClick()
+{
+    // The selection, or the whole summary when nothing is selected.
+    const QTextCursor cursor = rheConfirmation->textCursor();
+    const QTextDocumentFragment fragment = cursor.hasSelection()
+                                               ? cursor.selection()
+                                               : QTextDocumentFragment(rheConfirmation->document());
+    const QString text = fragment.toPlainText();
+    auto* mime = new QMimeData; // the clipboard takes it over
+    mime->setText(text);
+    mime->setHtml(fragment.toHtml());
+    if (HoldsSecret(text.toStdString(), wizard_.Summary()))
+        mime->setData("x-kde-passwordManagerHint", "secret");
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void TfrmVekKorvaneMain::closeEvent(QCloseEvent* event)
+{
+    SaveCtx();
+    if (OnFormClose)
+        OnFormClose();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace vek::wizard::ui

@@ -1,0 +1,138 @@
+// korvane's main window: the password-change wizard (a header with title and subtitle, the six
+// pages, a button row) with the program's menus and status bar. Everything it decides comes from
+// TKorvaneWizard; the window copies its controls in and renders what comes back.
+#pragma once
+
+#include "client/wizard/korvane_wizard.h"
+#include "common/ui/ctx_form.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMovie;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+class QTreeWidget;
+
+namespace vek::wizard::ui {
+
+// The user picked in "Select ID".
+struct ChosenUser {
+    std::string name;
+    std::uint8_t group = 0;
+    std::uint8_t user = 0;
+    bool alias = false;
+};
+
+class TfrmVekKorvaneMain : public common::ui::TVekCtxFormOf<QMainWindow> {
+public:
+    // `selectId` runs "Select ID" for the target (in the group when asked); without it the
+    // button stays disabled until that dialog exists. `about` shows the about box.
+    TfrmVekKorvaneMain(TKorvaneWizard& wizard,
+                       std::function<std::optional<ChosenUser>(const TSelectIdMode&)> selectId,
+                       std::function<void(QWidget&)> about, QWidget* owner = nullptr);
+    ~TfrmVekKorvaneMain() override;
+
+    // The first show, with the session's logon and this run's nodes from the cache.
+    void FormShow(const TLogonIdentity& logon, const std::vector<std::string>& nodes, bool quitting,
+                  const TSelectIdMode& selectMode);
+    // The session's encryption: the lock panel shown or hidden, its hint.
+    void SetEncryption(bool on, const QString& hint);
+
+    int HelpContext() const;
+
+    // Closing the window ends the program: the start-up sets the quit request here.
+    std::function<void()> OnFormClose;
+
+    // Controls, by their names.
+    QLabel* lblTitle;
+    QLabel* lblSubtitle;
+    QStackedWidget* pages;
+    QLineEdit* txtUser;
+    QPushButton* cmdUser;
+    QLabel* lblUserID;
+    QListWidget* chklstSystem;
+    QCheckBox* chkExpirePwd;
+    QCheckBox* chkPwdVerify;
+    QCheckBox* chkSuppress;
+    QCheckBox* chkEmail;
+    QCheckBox* chkGenerate;
+    QLabel* lblExpirePwd;
+    QLabel* lblPassword;
+    QLabel* lblNew;
+    QLabel* lblConfirm;
+    QLineEdit* txtNew;
+    QLineEdit* txtConfirm;
+    QTextEdit* rheConfirmation;
+    QTreeWidget* lvVerify;
+    QTreeWidget* lvProgress;
+    QLabel* aniVerify;
+    QLabel* aniProgress;
+    QPushButton* cmdBack;
+    QPushButton* cmdNext;
+    QPushButton* cmdFinish;
+    QPushButton* cmdCancel;
+    QPushButton* cmdHelp;
+    QAction* mnuFileSave;
+    QAction* mnuFilePrintPreview;
+    QAction* mnuFilePrint;
+    QAction* mnuFileExit;
+    QLabel* pnlSystem;
+    QLabel* pnlInfo;
+    QLabel* pnlUser;
+    QLabel* pnlAdmin;
+    QLabel* pnlLockImg;
+
+    // The summary's Copy: a generated password on the clipboard is marked as a secret.
+    void CopySummary() { pmnuMainCopyClick(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* MakeWelcome();
+    QWidget* MakePassword();
+    QWidget* MakeConfirm();
+    QTreeWidget* MakeList(const char* name);
+    QWidget* MakeResultsPage(QTreeWidget*& list, QLabel*& animation, const char* listName,
+                             const char* aniName);
+    QWidget* MakeResult();
+    void MakeMenus();
+    void MakeStatusBar();
+
+    void Render();
+    void RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows);
+    void RenderSummary();
+    void CopyControlsIn();
+    void PageShown();
+    void Moved(FlowMove move);
+
+    void cmdUserClick();
+    void chkGenerateClick();
+    void NextClick();
+    void BackClick();
+    void FinishClick();
+    void wizCancelButtonClick();
+    void pmnuMainCopyClick();
+
+    TKorvaneWizard& wizard_;
+    std::function<std::optional<ChosenUser>(const TSelectIdMode&)> selectId_;
+    std::function<void(QWidget&)> about_;
+    TSelectIdMode selectMode_;
+    std::unique_ptr<QMovie> verifyMovie_;
+    std::unique_ptr<QMovie> progressMovie_;
+    bool rendering_ = false;
+};
+
+} // namespace vek::wizard::ui

@@ -1,0 +1,265 @@
+// The password-change messages end to end: the records of 7006, 7011/7013 and 7001/7012 over the
+// real libDavUvavX.so against the simulator's host, which keeps users and aliases per system,
+// their passwords and history, where Safeguard runs, a user whose ID differs on one system, and
+// decides from its own session who may change whose password.
+#include "client/wizard/logon_identity.h"
+#include "client/wizard/pwd_change_messages.h"
+#include "client/wizard/wizard_loops.h"
+#include "road_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vek::wizard;
+
+// \SYS2 wants a logon from SUPER.OPER and gives PLAIN.USER another ID; \SYS3 runs no Safeguard.
+constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"},
+  "servers": ["$KV"],
+  "host": {"nodes": ["\\SYS2", "\\SYS3"], "safeguard": {"\\SYS3": false},
+    "min_password_length": 3,
+    "users": [
+      {"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 255, "admin_level": 2,
+       "nodes": {"\\SYS2": {"password": "nodepw2", "logon": true}}},
+      {"name": "GRP.ADMIN", "password": "adminpw", "group": 3, "user": 1, "admin_level": 1},
+      {"name": "PLAIN.USER", "password": "plainpw", "group": 3, "user": 7,
+       "history": ["used1"], "nodes": {"\\SYS2": {"group": 3, "user": 8}}},
+      {"name": "OTHER.USER", "password": "otherpw", "group": 4, "user": 2},
+      {"name": "SG.USER", "password": "sgpw", "group": 5, "user": 1, "safeguard_user": true},
+      {"name": "SG.ALIAS", "password": "aliaspw", "group": 3, "user": 9, "alias": true}]}})";
+
+struct Target {
+    const char* name;
+    std::uint8_t group;
+    std::uint8_t user;
+    bool alias;
+};
+
+class PwdChange : public vek::test::RoadFixture {
+protected:
+    void StartAs(const std::string& name, const std::string& password)
+    {
+        Start(kFixture);
+        Connect();
+        Logon(name, password);
+        identity = *ParseLogonIdentity(logonReply);
+    }
+
+    // The record as the wizard fills it: the logon user from the logon and 7006 replies, then
+    // the target and the password.
+    TPwdChangeRecord Record(const Target& target, const std::string& password)
+    {
+        TPwdChangeRecord r;
+        const auto level = RequestAdminLevel(*session, identity.System());
+        EXPECT_TRUE(level.has_value());
+        if (level)
+            r.SetAdminLevel(level->levelBytes);
+        r.SetLogonId(identity.group, identity.user);
+        r.SetLogonSystem(identity.systemRaw);
+        r.SetLogonName(identity.nameRaw);
+        r.SetTargetName(target.name);
+        r.SetTargetId(target.group, target.user);
+        r.SetAlias(target.alias);
+        r.SetPassword(password);
+        return r;
+    }
+
+    TLogonIdentity identity;
+};
+
+constexpr Target kPlain{"PLAIN.USER", 3, 7, false};
+constexpr Target kOther{"OTHER.USER", 4, 2, false};
+constexpr Target kAlias{"SG.ALIAS", 3, 9, true};
+
+TEST_F(PwdChange, TheAdministrationLevelAndSafeguardFollowTheLoggedOnUser)
+{
+    const struct {
+        const char* name;
+        const char* password;
+        std::uint8_t levelLow;
+        bool safeguard;
+    } rows[] = {{"SUPER.OPER", "homepw", 2, false},
+                {"GRP.ADMIN", "adminpw", 1, false},
+                {"PLAIN.USER", "plainpw", 0, false},
+                {"SG.USER", "sgpw", 0, true}};
+    for (const auto& row : rows) {
+        StartAs(row.name, row.password);
+        EXPECT_EQ(identity.Name(), row.name);
+        const auto level = RequestAdminLevel(*session, identity.System());
+        ASSERT_TRUE(level.has_value()) << row.name;
+        EXPECT_EQ(level->levelBytes[0], 0) << row.name; // big-endian, as received
+        EXPECT_EQ(level->levelBytes[1], row.levelLow) << row.name;
+        EXPECT_EQ(level->safeguardUser, row.safeguard) << row.name;
+        EXPECT_EQ(Requests().back(), "7006 \\HOME");
+        TearDown();
+        serv.reset();
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(PwdChange, PreValidationReportsSafeguardAndHistoryPerSystem)
+{
+    StartAs("SUPER.OPER", "homepw");
+    prompts.passwords = {"nodepw2"};
+    const struct {
+        const char* node;
+        const char* password;
+        bool ok;
+        bool safeguard;
+        bool historyNotChecked;
+        const char* errorText;
+    } rows[] = {
+        {"\\HOME", "fresh1", true, true, false, ""},
+        {"\\SYS3", "fresh1", true, false, true, ""},
+        {"\\HOME", "used1", false, true, false, "Password is in the password history on \\HOME"},
+        {"\\SYS3", "used1", true, false, true, ""}, // no history kept there to check
+        {"\\HOME", "ab", false, true, false, "Password too short on \\HOME"},
+    };
+    for (const auto& row : rows) {
+        const TPwdChangeRecord r = Record(kPlain, row.password);
+        const TPwdChangeReply got = SendPwdChange(*session, r, kMsgValidate, row.node, false);
+        EXPECT_EQ(got.ok, row.ok) << row.node << " " << row.password;
+        EXPECT_EQ(got.safeguardRunning, row.safeguard) << row.node;
+        EXPECT_EQ(got.historyNotChecked, row.historyNotChecked) << row.node;
+        EXPECT_EQ(got.errorText, row.errorText);
+    }
+    // An alias needs Safeguard on the system.
+    const TPwdChangeReply alias =
+        SendPwdChange(*session, Record(kAlias, "fresh1"), kMsgValidate, "\\SYS3", false);
+    EXPECT_FALSE(alias.ok);
+    EXPECT_EQ(alias.errorText, "Aliases need Safeguard, which is not running on \\SYS3");
+
+    // What the host received: the flags, IDs and names byte for byte, two equal copies, and no
+    // password anywhere in the transcript.
+    const auto records = Events("pwd_record");
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].text("suppress"), "0000");
+    EXPECT_EQ(records[0].text("level"), "0002");
+    EXPECT_EQ(records[0].text("expire"), "0000");
+    EXPECT_EQ(records[0].text("alias"), "0000");
+    EXPECT_EQ(records[0].text("logon_id"), "0000ffff"); // 255,255 as 00 00 GG UU
+    EXPECT_EQ(records[0].text("target_id"), "00000307");
+    EXPECT_EQ(records[0].text("logon_system"), "\\HOME");
+    EXPECT_EQ(records[0].text("logon_name"), "SUPER.OPER");
+    EXPECT_EQ(records[0].text("target"), "PLAIN.USER");
+    for (const auto& record : records)
+        EXPECT_EQ(record.text("copies_equal"), "true");
+    EXPECT_EQ(records.back().text("alias"), "ff00");
+    EXPECT_FALSE(TranscriptHolds("fresh1"));
+    EXPECT_FALSE(TranscriptHolds("used1"));
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(PwdChange, AMismatchOnOneSystemIsChangedOnTheRetryWithSuppress)
+{
+    StartAs("SUPER.OPER", "homepw");
+    prompts.passwords = {"nodepw2"};
+    const TPwdChangeRecord r = Record(kPlain, "fresh22");
+
+    const TPwdChangeReply first = SendPwdChange(*session, r, kMsgChange, "\\SYS2", false);
+    EXPECT_FALSE(first.ok);
+    EXPECT_EQ(first.errorText, "User PLAIN.USER has a different ID on \\SYS2 (003,008)");
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Korvane Logon \\SYS2"});
+
+    const TPwdChangeReply retry = SendPwdChange(*session, r, kMsgChange, "\\SYS2", true);
+    EXPECT_TRUE(retry.ok) << retry.errorText;
+    EXPECT_EQ(retry.messageText, "Password of PLAIN.USER changed on \\SYS2");
+
+    const TPwdChangeReply atHome = SendPwdChange(*session, r, kMsgChange, "\\HOME", false);
+    EXPECT_TRUE(atHome.ok) << atHome.errorText;
+    // The new password is now the current one there: a second change to it is refused.
+    const TPwdChangeReply again = SendPwdChange(*session, r, kMsgChange, "\\HOME", false);
+    EXPECT_EQ(again.errorText, "Password is in the password history on \\HOME");
+
+    std::vector<std::string> suppress;
+    for (const auto& record : Events("pwd_record"))
+        suppress.push_back(record.text("node").value_or("?") + " " +
+                           record.text("suppress").value_or("?"));
+    EXPECT_EQ(suppress, (std::vector<std::string>{"\\SYS2 0000", "\\SYS2 ff00", "\\HOME 0000",
+                                                  "\\HOME 0000"}));
+    std::vector<std::string> changed;
+    for (const auto& event : Events("password_changed"))
+        changed.push_back(event.text("node").value_or("?") + " " +
+                          event.text("user").value_or("?"));
+    EXPECT_EQ(changed, (std::vector<std::string>{"\\SYS2 PLAIN.USER", "\\HOME PLAIN.USER"}));
+    EXPECT_FALSE(TranscriptHolds("fresh22"));
+}
+
+TEST_F(PwdChange, TheHostDecidesWhoMayChangeWhomFromItsOwnSession)
+{
+    const struct {
+        const char* logon;
+        const char* password;
+        Target target;
+        std::uint8_t forgedLevel; // 0: the level as the host sent it
+        bool ok;
+    } rows[] = {
+        {"PLAIN.USER", "plainpw", kPlain, 0, true},  {"PLAIN.USER", "plainpw", kOther, 0, false},
+        {"PLAIN.USER", "plainpw", kOther, 2, false}, // a forged super-administrator record
+        {"GRP.ADMIN", "adminpw", kPlain, 0, true},   // in the own group
+        {"GRP.ADMIN", "adminpw", kOther, 0, false},  // outside it
+        {"GRP.ADMIN", "adminpw", kOther, 2, false},  {"SUPER.OPER", "homepw", kOther, 0, true},
+    };
+    for (const auto& row : rows) {
+        StartAs(row.logon, row.password);
+        TPwdChangeRecord r = Record(row.target, "fresh33");
+        if (row.forgedLevel != 0) {
+            const std::uint8_t forged[2] = {0, row.forgedLevel};
+            r.SetAdminLevel(forged);
+        }
+        const TPwdChangeReply got = SendPwdChange(*session, r, kMsgValidate, "", false);
+        EXPECT_EQ(got.ok, row.ok) << row.logon << " -> " << row.target.name;
+        if (!row.ok) {
+            EXPECT_EQ(got.errorText, std::string("Security violation: ") + row.logon +
+                                         " may not change the password of " + row.target.name +
+                                         " on \\HOME");
+        }
+        TearDown();
+        serv.reset();
+    }
+}
+
+TEST_F(PwdChange, TheWizardsLoopsChangeThreeSystemsWithALogonAndAMismatchRetry)
+{
+    StartAs("SUPER.OPER", "homepw");
+    prompts.passwords = {"nodepw2"};
+    messages.answers = {vek::common::MessageAnswer::Yes}; // retry the mismatch
+    const TPwdChangeRecord r = Record(kPlain, "fresh44");
+    SessionPwdChangeSender sender(*session);
+
+    std::vector<ResultRow> rows = FillSystemList({"\\HOME", "\\SYS2", "\\SYS3"});
+    PrepareVerifyRows(rows);
+    RunVerify(rows, sender, r, kMsgValidate, busy, {});
+    std::vector<std::string> verified;
+    for (const ResultRow& row : rows)
+        verified.push_back(std::string(row.StatusText()) + " " + row.description);
+    EXPECT_EQ(verified,
+              (std::vector<std::string>{
+                  "Success Password would be successfully changed.",
+                  "Failure User PLAIN.USER has a different ID on \\SYS2 (003,008)",
+                  "Success Password would be successfully changed, if not in password history."}));
+
+    PrepareProgressRows(rows);
+    RunProgress(rows, sender, r, kMsgChange, busy, messages, {});
+    std::vector<std::string> changed;
+    for (const ResultRow& row : rows)
+        changed.push_back(std::string(row.StatusText()) + " " + row.description);
+    EXPECT_EQ(changed,
+              (std::vector<std::string>{"Success Password of PLAIN.USER changed on \\HOME",
+                                        "Success Password of PLAIN.USER changed on \\SYS2",
+                                        "Success Password of PLAIN.USER changed on \\SYS3"}));
+    EXPECT_EQ(messages.shown(),
+              std::vector<std::string>{"User ID Mismatch Error: User PLAIN.USER has a different ID "
+                                       "on \\SYS2 (003,008)  Do you still want to make the "
+                                       "password change?"});
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Korvane Logon \\SYS2"});
+    EXPECT_EQ(Requests(),
+              (std::vector<std::string>{"1 ", "7006 \\HOME", "7011 \\HOME", "7011 \\SYS2",
+                                        "1 \\SYS2", "7011 \\SYS2", "7011 \\SYS3", "7001 \\HOME",
+                                        "7001 \\SYS2", "7001 \\SYS2", "7001 \\SYS3"}));
+    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_FALSE(TranscriptHolds("fresh44"));
+}
+
+} // namespace

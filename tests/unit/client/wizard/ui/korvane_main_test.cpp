@@ -1,0 +1,215 @@
+// korvane's main window offscreen over the wizard's logic and a scripted host: the pages, their
+// buttons and File items through an administrator's run with pre-validation and a mismatch
+// retry, what each list shows, and that the password boxes are empty once the run is over.
+// VEK_WIZARD_SHOTS=<folder> saves a picture of each page there.
+#include "client/wizard/ui/korvane_main.h"
+#include "common/ui/image_library.h"
+#include "scripted_sender.h"
+#include "support/recording_messages.h"
+#include "support/temp_home.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vek::wizard;
+using vek::common::MessageAnswer;
+using vek::test::CountingRandom;
+using vek::test::Failed;
+using vek::test::Ok;
+
+class KorvaneMain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { vek::common::ui::LoadImageLibrary(VEK_IMAGE_BUNDLE); }
+
+    KorvaneMain()
+    {
+        // The window keeps its placement below the data folder: a private one.
+        vek::common::ui::SetCtxDataFolder([this] { return home.dataHome(); });
+        KorvaneWizardEnvironment env{sender, busy, messages, random, {}, {}, false};
+        env.adminLevel = [](std::string_view) {
+            TAdminLevelReply r;
+            r.levelBytes = {0, 2};
+            return std::optional<TAdminLevelReply>(r);
+        };
+        env.passwordMask = [] { return std::string("CVCVCN"); };
+        wizard = std::make_unique<TKorvaneWizard>(std::move(env));
+        window = std::make_unique<ui::TfrmVekKorvaneMain>(
+            *wizard,
+            [](const TSelectIdMode&) {
+                return std::optional<ui::ChosenUser>(ui::ChosenUser{"GRP.USR", 3, 7, false});
+            },
+            nullptr);
+        window->resize(620, 480);
+        window->show();
+    }
+
+    void Shot(const char* name)
+    {
+        QApplication::processEvents();
+        if (const char* folder = std::getenv("VEK_WIZARD_SHOTS"))
+            window->grab().save(QString("%1/%2.png").arg(folder, name));
+    }
+
+    std::string Page() const { return window->pages->currentWidget()->objectName().toStdString(); }
+    std::string Buttons() const
+    {
+        std::string out;
+        for (QPushButton* b :
+             {window->cmdBack, window->cmdNext, window->cmdCancel, window->cmdFinish})
+            out += b->isVisible() ? b->text().toStdString() + " " : "";
+        return out;
+    }
+    std::string Row(QTreeWidget* list, int i) const
+    {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        return (item->text(0) + " | " + item->text(1) + " | " + item->text(2)).toStdString();
+    }
+
+    ~KorvaneMain() override
+    {
+        window.reset();
+        vek::common::ui::SetCtxDataFolder({});
+    }
+
+    vek::test::TempHome home;
+    vek::test::ScriptedSender sender;
+    vek::common::TBusyState busyState;
+    vek::session::BusyStateControl busy{busyState};
+    vek::test::RecordingMessages messages;
+    CountingRandom random;
+    std::unique_ptr<TKorvaneWizard> wizard;
+    std::unique_ptr<ui::TfrmVekKorvaneMain> window;
+};
+
+TEST_F(KorvaneMain, AnAdministratorsRunThroughEveryPage)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255),
+                     {"\\HOME", "\\SYS2", "\\SYS3"}, false, {});
+    EXPECT_EQ(window->windowTitle().toStdString(), "VEK Korvane");
+    EXPECT_EQ(Page(), "wwpgWelcome");
+    EXPECT_EQ(window->lblTitle->text().toStdString(), "Welcome to VEK Korvane!");
+    EXPECT_EQ(Buttons(), "&Next > Cancel ");
+    EXPECT_FALSE(window->mnuFileSave->isEnabled());
+    EXPECT_EQ(window->pnlAdmin->text().toStdString(), "Super Administrator");
+    EXPECT_EQ(window->chklstSystem->count(), 3);
+    EXPECT_TRUE(window->cmdUser->isEnabled());
+    window->cmdUser->click();
+    EXPECT_EQ(window->txtUser->text().toStdString(), "GRP.USR");
+    EXPECT_EQ(window->lblUserID->text().toStdString(), "USER Guardian ID [003,007]");
+    window->chklstSystem->item(2)->setCheckState(Qt::Unchecked);
+    Shot("1-welcome");
+
+    window->cmdNext->click();
+    EXPECT_EQ(Page(), "wipgPwd");
+    EXPECT_EQ(Buttons(), "< &Back &Next > Cancel ");
+    EXPECT_TRUE(window->chkGenerate->isChecked());
+    EXPECT_FALSE(window->txtNew->isVisible());
+    window->chkGenerate->click(); // off: the boxes appear
+    EXPECT_TRUE(window->txtNew->isVisible());
+    window->txtNew->setText("Tiger7");
+    window->txtConfirm->setText("Tiger8");
+    window->cmdNext->click();
+    EXPECT_EQ(Page(), "wipgPwd");
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Password Entry Error");
+    window->txtConfirm->setText("Tiger7");
+    Shot("2-password");
+    window->cmdNext->click();
+    EXPECT_EQ(Page(), "wipgConfirm");
+    EXPECT_TRUE(window->mnuFileSave->isEnabled());
+    const std::string summary = window->rheConfirmation->toPlainText().toStdString();
+    EXPECT_NE(summary.find("You are about to set the password for NSK user GRP.USR on the "
+                           "following systems:"),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(summary.find("Tiger7"), std::string::npos); // a typed password is never shown
+    Shot("3-confirm");
+
+    sender.replies["\\SYS2"] = {Ok(true, true), Failed("GRP.USR has a different ID on \\SYS2"),
+                                Ok(true, false, "Password changed on \\SYS2")};
+    window->cmdNext->click();
+    EXPECT_EQ(Page(), "wipgVerify");
+    QApplication::processEvents(); // the page runs its requests once it is shown
+    ASSERT_EQ(window->lvVerify->topLevelItemCount(), 2);
+    EXPECT_EQ(Row(window->lvVerify, 0),
+              "\\HOME | Success | Password would be successfully changed.");
+    EXPECT_EQ(Row(window->lvVerify, 1), "\\SYS2 | Success | Password would be successfully "
+                                        "changed, if not in password history.");
+    Shot("4-verify");
+
+    messages.answers = {MessageAnswer::Yes};
+    window->cmdNext->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Page(), "wipgProgress");
+    EXPECT_EQ(Buttons(), "&Finish ");
+    EXPECT_EQ(Row(window->lvProgress, 1), "\\SYS2 | Success | Password changed on \\SYS2");
+    EXPECT_EQ(messages.boxes.back().caption, "User ID Mismatch Error");
+    EXPECT_EQ(sender.sent.back(), "7001 \\SYS2 suppress");
+    Shot("5-progress");
+
+    window->cmdFinish->click();
+    EXPECT_EQ(Page(), "wwpgWelcome");
+    EXPECT_TRUE(window->txtNew->text().isEmpty());
+    EXPECT_TRUE(window->txtConfirm->text().isEmpty());
+    EXPECT_EQ(wizard->Record().Bytes()[record::kPassword], 0);
+    EXPECT_EQ(window->chklstSystem->item(2)->checkState(), Qt::Unchecked); // marks are kept
+    EXPECT_EQ(busyState.Depth(), 0);
+}
+
+TEST_F(KorvaneMain, ACopiedGeneratedPasswordIsMarkedAsASecret)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
+    window->cmdNext->click();
+    window->cmdNext->click(); // generated
+    ASSERT_EQ(Page(), "wipgConfirm");
+    window->CopySummary();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied->text().indexOf("Generated password: "), -1);
+    EXPECT_TRUE(copied->hasHtml());
+    EXPECT_EQ(copied->data("x-kde-passwordManagerHint"), QByteArray("secret"));
+
+    window->cmdBack->click();
+    window->chkGenerate->click(); // typed: nothing secret in the summary
+    window->txtNew->setText("Tiger7");
+    window->txtConfirm->setText("Tiger7");
+    window->cmdNext->click();
+    window->CopySummary();
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("x-kde-passwordManagerHint"));
+}
+
+TEST_F(KorvaneMain, CancelOrEscapeReturnsToTheWelcomePageAndThereClosesTheWindow)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
+    bool closed = false;
+    window->OnFormClose = [&] { closed = true; };
+    window->cmdNext->click();
+    window->cmdNext->click();
+    EXPECT_EQ(Page(), "wipgConfirm");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(Page(), "wwpgWelcome");
+    EXPECT_FALSE(closed);
+    window->cmdCancel->click();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(std::filesystem::exists(home.dataHome() / "nskCache" / "FORM.ctx"));
+}
+
+} // namespace
