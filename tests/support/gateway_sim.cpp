@@ -33,4 +33,31 @@ std::string FaultFixture(GwService service, std::string_view action, std::string
     return json + "}";
 }
 
+std::vector<std::string> HostRequests(const PeerProcess& sim)
+{
+    std::vector<std::string> out;
+    for (const JsonLine& line : sim.records())
+        if (line.text("event") == "request")
+            out.push_back(std::to_string(line.number("code").value_or(-1)) + " " +
+                          line.text("node").value_or("?"));
+    return out;
+}
+
+bool TranscriptHolds(const PeerProcess& sim, const std::string& text, bool packetsOnly)
+{
+    std::string hex;
+    for (const unsigned char c : text) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    for (const std::string& line : sim.transcript()) {
+        if (packetsOnly && line.find("\"dir\": \"in\"") == std::string::npos)
+            continue;
+        if (line.find(hex) != std::string::npos || line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 } // namespace vek::test

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vek::test {
 
@@ -44,5 +45,12 @@ public:
 // fixture ("gateway": {...}).
 std::string FaultFixture(GwService service, std::string_view action, std::string_view more = {},
                          std::string_view top = {}, int nth = 1);
+
+// The host's record of every request, as "code node" in order of arrival.
+std::vector<std::string> HostRequests(const PeerProcess& sim);
+
+// Whether a transcript line (with `packetsOnly` a received packet's) holds `text` as it is or
+// in hexadecimal.
+bool TranscriptHolds(const PeerProcess& sim, const std::string& text, bool packetsOnly = false);
 
 } // namespace vek::test

@@ -17,6 +17,10 @@ public:
     virtual void ResumeBusy() = 0;
     // Makes the wait cursor the start and end handlers of busy periods.
     virtual void UseHourglass() = 0;
+    // The quit request: set by whatever ends a logon attempt for good (a cancelled dialog, a
+    // failed connect); the program acts on it at its next idle moment, never in a nested wait.
+    virtual void RequestQuit() = 0;
+    virtual bool QuitRequested() const = 0;
 };
 
 // Over the Qt-free busy state; the cursor handlers are whatever the caller set on it.
@@ -29,8 +33,11 @@ public:
     void SuspendBusy() override { state_.SuspendBusy(); }
     void ResumeBusy() override { state_.ResumeBusy(); }
     void UseHourglass() override { ++hourglassInstalls; }
+    void RequestQuit() override { quitRequest = true; }
+    bool QuitRequested() const override { return quitRequest; }
 
     int hourglassInstalls = 0;
+    bool quitRequest = false;
 
 private:
     common::TBusyState& state_;

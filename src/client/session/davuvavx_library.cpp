@@ -97,6 +97,17 @@ void DavUvavXLibrary::ReSetEncryption()
 {
     VC_ReSetEncryption();
 }
+
+void DavUvavXLibrary::ResetTimer()
+{
+    VC_ResetTimer();
+}
+
+void DavUvavXLibrary::ResetTimerMax()
+{
+    VC_ResetTimerMax();
+}
+
 std::uint16_t DavUvavXLibrary::RandomInt(std::uint16_t range, std::uint16_t* seed)
 {
     return UT_RandomInt(range, seed);

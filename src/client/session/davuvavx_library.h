@@ -30,6 +30,8 @@ public:
     bool GenLocalKey(VC_HANDLE handle, std::uint16_t bitOffset) override;
     bool SetLocalKey(VC_HANDLE handle, const std::uint8_t* key) override;
     void ReSetEncryption() override;
+    void ResetTimer() override;
+    void ResetTimerMax() override;
     std::uint16_t RandomInt(std::uint16_t range, std::uint16_t* seed) override;
 };
 

@@ -41,6 +41,8 @@ public:
     virtual bool GenLocalKey(VC_HANDLE handle, std::uint16_t bitOffset) = 0;
     virtual bool SetLocalKey(VC_HANDLE handle, const std::uint8_t* key) = 0;
     virtual void ReSetEncryption() = 0;
+    virtual void ResetTimer() = 0;
+    virtual void ResetTimerMax() = 0;
     virtual std::uint16_t RandomInt(std::uint16_t range, std::uint16_t* seed) = 0;
 };
 

@@ -137,10 +137,10 @@ void TVekSession::CheckReplyHeader(const TCommStatus& status, int& statusOut, in
         return;
     }
     std::array<std::uint8_t, kHostHeaderSize> header{};
-    if (!serv_.ReadReply(header, 0, kHostHeaderSize)) {
+    if (!serv_->ReadReply(header, 0, kHostHeaderSize)) {
         busy_.ClearBusy();
         TCommStatus record{};
-        serv_.FetchStatus(record);
+        serv_->FetchStatus(record);
         if (!(record.Ecode == 0 && record.ReadStatus == 3))
             messages_.Show("Error", HostTextToUtf8(StatusRecordText(record)),
                            common::MessageIcon::Error, common::MessageButtons::Ok);
@@ -153,7 +153,7 @@ void TVekSession::CheckReplyHeader(const TCommStatus& status, int& statusOut, in
     const bool listed = std::find(list.begin(), list.end(), statusOut) != list.end();
     if (!listed && !noText && text != nullptr) {
         char buffer[256] = {};
-        serv_.GetText(reply.textOffset, buffer, sizeof buffer);
+        serv_->GetText(reply.textOffset, buffer, sizeof buffer);
         *text = HostTextToUtf8(std::string(buffer, ::strnlen(buffer, sizeof buffer)));
     }
 }

@@ -13,8 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kTransactStep = 90ms; // the waits of Transact, Close and the list-only connect
-constexpr auto kResendStep = 5ms;    // the polls of the other-node logon and resend
+// The longest step of the waits of Transact, Close and the list-only connect.
+constexpr auto kTransactStep = 90ms;
+constexpr auto kResendStep = 5ms; // the polls of the other-node logon and resend
 constexpr std::size_t kNodeFieldOffset = 22;
 constexpr std::size_t kNodeFieldLength = 9;
 constexpr std::size_t kLogonNameOffset = 32;
@@ -180,6 +181,9 @@ void TVekServ::FollowUpFailed()
 
 bool TVekServ::Pause(std::chrono::milliseconds span)
 {
+    // A wait looks at its step at least once per poll, so a short poll interval is not lost in
+    // a long wait step.
+    span = std::min(span, std::chrono::milliseconds(pollInterval_));
     return env_.clock.SleepUntil(env_.clock.Now() + span);
 }
 

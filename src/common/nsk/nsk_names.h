@@ -116,4 +116,18 @@ struct TParsedUserName {
 // The parts of a user name, or nothing when the text does not have that form.
 std::optional<TParsedUserName> ParseUserName(std::string_view text);
 
+// A logon name: at most its first 30 characters (after trimming) are looked at, a group number
+// is never above 255, and a group '*' may be followed by a named or numbered user ("*.USER",
+// "*,20") as well as by '*'. The parts go to the outputs (upper-cased, numbers as three digits)
+// only when the text parses.
+bool ParseUserSpec(std::string_view text, std::string& node, std::string& group, bool& numeric,
+                   std::string& user);
+
+// What a logon name is: a local GROUP.USER name, one with a node, or anything else (numbers,
+// or text that does not parse).
+inline constexpr int kUserSpecLocal = 0;
+inline constexpr int kUserSpecOther = 2;
+inline constexpr int kUserSpecNetwork = 10;
+int UserSpecKind(std::string_view text);
+
 } // namespace vek::common

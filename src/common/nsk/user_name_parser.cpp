@@ -39,6 +39,7 @@ enum class Do : std::uint8_t {
     UserAll,        // user := "*"
     UserNumberEnd,  // the end of a user number
     StartUserName,  // the '.' after the group name
+    StarNumber,     // the ',' after a group '*' in a logon name: a user number or '*' follows
 };
 
 struct Step {
@@ -80,6 +81,16 @@ constexpr std::array kSteps{
     Step{St::Done, In::End, When::Always, Do::None, St::Done},
 };
 
+// A logon name takes a named or numbered user after a group '*' ("*.USER", "*,20"), where
+// other user names take only a user '*'. These rows come before the common ones.
+constexpr std::array kLogonNameSteps{
+    Step{St::AfterGroupAll, In::Comma, When::Always, Do::StarNumber, St::UserNumber},
+    Step{St::AfterGroupAll, In::Dot, When::Always, Do::StartUserName, St::UserName},
+};
+
+// The characters of a logon name that are looked at.
+constexpr std::size_t kLogonNameMax = 30;
+
 constexpr int kPartMax = 8;      // characters of a name part (the system's counting its '\')
 constexpr unsigned kIdMax = 255; // largest group or user number
 
@@ -99,8 +110,15 @@ In InputOf(char c)
     }
 }
 
-const Step* FindStep(St state, In input, int k)
+const Step* FindStep(St state, In input, int k, bool logonName)
 {
+    if (logonName) {
+        for (const Step& s : kLogonNameSteps) {
+            if (s.state == state && s.input == input) {
+                return &s;
+            }
+        }
+    }
     for (const Step& s : kSteps) {
         if (s.state != state) {
             continue;
@@ -135,11 +153,13 @@ std::string Digits(unsigned n, int width)
     return buf.data();
 }
 
-} // namespace
-
-std::optional<TParsedUserName> ParseUserName(std::string_view text)
+// The scan of both forms; `logonName` selects the rules of a logon name.
+std::optional<TParsedUserName> Parse(std::string_view text, bool logonName)
 {
-    const std::string_view s = platform::TrimView(text);
+    std::string_view s = platform::TrimView(text);
+    if (logonName) {
+        s = s.substr(0, kLogonNameMax);
+    }
     if (s.find('\0') != std::string_view::npos) {
         return std::nullopt; // a NUL inside would end the name early: not a name
     }
@@ -151,7 +171,7 @@ std::optional<TParsedUserName> ParseUserName(std::string_view text)
         const char c = i < s.size() ? s[i] : '\0';
         const char upper = platform::UpperAscii(c);
         const In input = i < s.size() ? InputOf(c) : In::End;
-        const Step* step = FindStep(state, input, k);
+        const Step* step = FindStep(state, input, k, logonName);
         if (step == nullptr) {
             return std::nullopt;
         }
@@ -195,8 +215,9 @@ std::optional<TParsedUserName> ParseUserName(std::string_view text)
             ++k;
             break;
         case Do::GroupNumberEnd:
-            // A group above 255 only stands before a user '*' (every user of a wide group).
-            if (n > kIdMax && (i + 1 >= s.size() || s[i + 1] != '*')) {
+            // A group above 255 only stands before a user '*' (every user of a wide group);
+            // a logon name never has one.
+            if (n > kIdMax && (logonName || i + 1 >= s.size() || s[i + 1] != '*')) {
                 return std::nullopt;
             }
             out.group = Digits(n, n > kIdMax ? 5 : 3);
@@ -212,6 +233,11 @@ std::optional<TParsedUserName> ParseUserName(std::string_view text)
         case Do::Numeric:
             out.numeric = true;
             break;
+        case Do::StarNumber:
+            out.numeric = true;
+            k = 0;
+            n = 0;
+            break;
         }
         state = step->next;
         if (input == In::End) {
@@ -219,6 +245,36 @@ std::optional<TParsedUserName> ParseUserName(std::string_view text)
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TParsedUserName> ParseUserName(std::string_view text)
+{
+    return Parse(text, false);
+}
+
+bool ParseUserSpec(std::string_view text, std::string& node, std::string& group, bool& numeric,
+                   std::string& user)
+{
+    const auto parsed = Parse(text, true);
+    if (!parsed) {
+        return false;
+    }
+    node = parsed->system;
+    group = parsed->group;
+    numeric = parsed->numeric;
+    user = parsed->user;
+    return true;
+}
+
+int UserSpecKind(std::string_view text)
+{
+    const auto parsed = Parse(text, true);
+    if (!parsed || parsed->numeric) {
+        return kUserSpecOther;
+    }
+    return parsed->system.empty() ? kUserSpecLocal : kUserSpecNetwork;
 }
 
 } // namespace vek::common

@@ -38,6 +38,24 @@ PrintFont CreatePrintFont()
     return PrintFont{SmallSansFont(), QGuiApplication::palette().color(QPalette::WindowText)};
 }
 
+void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget* window,
+                          MessageService& messages)
+{
+    PrintWithProgress(
+        1, title,
+        [text](QWidget*, QPrintDialog&, TfrmVekProgress& progress) {
+            PrinterJob& printer = CurrentPrinter();
+            printer.BeginDoc();
+            progress.StepIt();
+            if (progress.Cancelled())
+                throw SilentAbort();
+            printer.Canvas().drawText(GetPrintRect(0.5, 0.5, 0.5, 0.5),
+                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text);
+            printer.EndDoc();
+        },
+        window, messages);
+}
+
 void PrintWithProgress(int pageCount, const std::string& title, const PagePrinter& callback,
                        QWidget* window, MessageService& messages)
 {

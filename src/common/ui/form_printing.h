@@ -32,6 +32,11 @@ using PagePrinter = std::function<void(QWidget* window, QPrintDialog&, TfrmVekPr
 void PrintWithProgress(int pageCount, const std::string& title, const PagePrinter& callback,
                        QWidget* window, MessageService& messages);
 
+// Print Window of a window that renders itself as plain text: one page under `title`, the text
+// inside 0.5-inch margins, tabs expanded.
+void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget* window,
+                          MessageService& messages);
+
 // The printable rectangle inside margins given in inches, in device pixels of `printer`.
 QRect GetPrintRect(const QPrinter& printer, double top, double left, double bottom, double right);
 // The same on what the current printer's canvas paints on.

@@ -135,12 +135,7 @@ void RoadFixture::Negotiate()
 
 std::vector<std::string> RoadFixture::Requests() const
 {
-    std::vector<std::string> out;
-    for (const JsonLine& line : sim->records())
-        if (line.text("event") == "request")
-            out.push_back(std::to_string(line.number("code").value_or(-1)) + " " +
-                          line.text("node").value_or("?"));
-    return out;
+    return HostRequests(*sim);
 }
 
 std::vector<JsonLine> RoadFixture::Events(const std::string& name) const
@@ -154,19 +149,7 @@ std::vector<JsonLine> RoadFixture::Events(const std::string& name) const
 
 bool RoadFixture::TranscriptHolds(const std::string& text, bool packetsOnly) const
 {
-    std::string hex;
-    for (const unsigned char c : text) {
-        static const char digits[] = "0123456789abcdef";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    for (const std::string& line : sim->transcript()) {
-        if (packetsOnly && line.find("\"dir\": \"in\"") == std::string::npos)
-            continue;
-        if (line.find(hex) != std::string::npos || line.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
+    return vek::test::TranscriptHolds(*sim, text, packetsOnly);
 }
 
 } // namespace vek::test

@@ -65,3 +65,75 @@ INSTANTIATE_TEST_SUITE_P(
         Fails("super user"), Fails("super.us*"), Fails(std::string("super.us\0er", 11))));
 
 } // namespace
+
+namespace {
+
+using vek::common::ParseUserSpec;
+using vek::common::UserSpecKind;
+
+// The logon-name forms: parts as parsed (node, group, user, numeric) and the kind the logon
+// dialog judges by; a refusal has kind 2 and no parts.
+struct SpecCase {
+    std::string text;
+    bool parses;
+    std::string node, group, user;
+    bool numeric;
+    int kind;
+};
+
+void PrintTo(const SpecCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.text);
+}
+
+SpecCase Spec(std::string text, std::string node, std::string group, std::string user, bool numeric,
+              int kind)
+{
+    return {std::move(text), true, std::move(node), std::move(group), std::move(user),
+            numeric,         kind};
+}
+
+SpecCase Refused(std::string text)
+{
+    return {std::move(text), false, "", "", "", false, 2};
+}
+
+class LogonName : public testing::TestWithParam<SpecCase> {};
+TEST_P(LogonName, ParseAndKind)
+{
+    const SpecCase& c = GetParam();
+    std::string node = "n", group = "g", user = "u";
+    bool numeric = false;
+    ASSERT_EQ(ParseUserSpec(c.text, node, group, numeric, user), c.parses);
+    if (c.parses) {
+        EXPECT_EQ(node, c.node);
+        EXPECT_EQ(group, c.group);
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(numeric, c.numeric);
+    } else {
+        EXPECT_EQ(node + group + user, "ngu"); // outputs untouched
+    }
+    EXPECT_EQ(UserSpecKind(c.text), c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogonName,
+    testing::Values(
+        Spec("GROUP.USER", "", "GROUP", "USER", false, 0),
+        Spec(" group.user ", "", "GROUP", "USER", false, 0),
+        Spec("\\SYS.GROUP.USER", "\\SYS", "GROUP", "USER", false, 10),
+        Spec("\\sysabcd.g.u", "\\SYSABCD", "G", "U", false, 10), Refused("\\SYSABCDE.G.U"),
+        // the wildcard forms, each one listed as accepted
+        Spec("*.USER", "", "*", "USER", false, 0), Spec("GROUP.*", "", "GROUP", "*", false, 0),
+        Spec("*.*", "", "*", "*", false, 0), Spec("*,*", "", "*", "*", true, 2),
+        Spec("*,20", "", "*", "020", true, 2), Spec("20,*", "", "020", "*", true, 2),
+        // numbers: at most 255, three digits
+        Spec("10,20", "", "010", "020", true, 2), Spec("255,255", "", "255", "255", true, 2),
+        Refused("256,1"), Refused("1,256"), Refused("1000,*"), Refused("1,"),
+        // 8 characters a part, a user name starting with a letter
+        Spec("ABCDEFGH.ABCDEFGH", "", "ABCDEFGH", "ABCDEFGH", false, 0), Refused("ABCDEFGHI.USER"),
+        Refused("GROUP.ABCDEFGHI"), Refused("GROUP.1A"), Refused("*.1"), Refused("*,A"),
+        Refused("GROUP."), Refused("GROUP"), Refused(""), Refused("GROUP.USER.X"),
+        Refused("MY-ALIAS")));
+
+} // namespace

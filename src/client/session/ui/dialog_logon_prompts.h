@@ -46,6 +46,8 @@ public:
     {
         app_.SetBusyHandlers([this] { app_.HourglassOn(); }, [this] { app_.HourglassOff(); });
     }
+    void RequestQuit() override { app_.QuitRequest = true; }
+    bool QuitRequested() const override { return app_.QuitRequest; }
 
 private:
     common::TVekApp& app_;

@@ -2,13 +2,11 @@
 #include "client/session/ui/logon_dialogs.h"
 
 #include "client/session/logon_dialogs_logic.h"
+#include "client/session/ui/dialog_parts.h"
 #include "common/ui/dialog_font.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
-#include "common/ui/printer_job.h"
-#include "common/ui/progress_dialog.h"
-#include "common/window/silent_abort.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -24,63 +22,6 @@ namespace vek::session::ui {
 namespace {
 
 constexpr const char* kHelpContextProperty = "helpContext";
-
-QLabel* Picture(QWidget* owner, std::string_view name)
-{
-    auto* picture = new QLabel(owner);
-    picture->setObjectName(QStringLiteral("imgPicture"));
-    picture->setPixmap(common::ui::LoadPicture(name));
-    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    picture->setMinimumWidth(40);
-    return picture;
-}
-
-QPushButton* Button(QWidget* owner, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, owner);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-QLineEdit* Edit(QWidget* owner, const char* name, bool masked)
-{
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (masked) {
-        edit->setEchoMode(QLineEdit::Password);
-        // One "*" per character, whatever the style draws by default.
-        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    }
-    return edit;
-}
-
-QLabel* Caption(QWidget* owner, const QString& text, QWidget* buddy)
-{
-    auto* label = new QLabel(text, owner);
-    label->setBuddy(buddy);
-    return label;
-}
-
-// The picture on the left, the controls on the right, OK and Cancel at the bottom right.
-void Arrange(QDialog* dialog, QLabel* picture, QGridLayout* controls, QPushButton* ok,
-             QPushButton* cancel)
-{
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* right = new QVBoxLayout;
-    right->addLayout(controls);
-    right->addStretch();
-    right->addLayout(buttons);
-    auto* top = new QHBoxLayout(dialog);
-    top->addWidget(picture);
-    top->addLayout(right, 1);
-    ok->setDefault(true);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    dialog->setFont(common::ui::SmallSansFont());
-    dialog->setMinimumWidth(380);
-}
 
 } // namespace
 
@@ -187,19 +128,7 @@ void TfrmVekChgPassword::VekCtxFormFormPrint()
     const std::string caption = windowTitle().toStdString();
     const QString text = QString::fromStdString(TChgPasswordLogic::PlainText(
         caption, txtNewPwd->text().toStdString(), txtCfmPwd->text().toStdString()));
-    common::ui::PrintWithProgress(
-        1, caption,
-        [text](QWidget*, QPrintDialog&, common::ui::TfrmVekProgress& progress) {
-            common::ui::PrinterJob& printer = common::ui::CurrentPrinter();
-            printer.BeginDoc();
-            progress.StepIt();
-            if (progress.Cancelled())
-                throw common::SilentAbort();
-            printer.Canvas().drawText(common::ui::GetPrintRect(0.5, 0.5, 0.5, 0.5),
-                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text);
-            printer.EndDoc();
-        },
-        this, messages_);
+    common::ui::PrintPlainTextWindow(caption, text, this, messages_);
 }
 
 // ---- remote logon --------------------------------------------------------------------------

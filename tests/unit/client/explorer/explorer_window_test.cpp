@@ -38,7 +38,10 @@ public:
     void SuspendBusy() override {}
     void ResumeBusy() override {}
     void UseHourglass() override { ++hourglass; }
+    void RequestQuit() override { quit = true; }
+    bool QuitRequested() const override { return quit; }
     int depth = 0, periods = 0, hourglass = 0;
+    bool quit = false;
 };
 
 class ExplorerWindowTest : public testing::Test {

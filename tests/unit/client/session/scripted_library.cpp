@@ -24,6 +24,13 @@ int ScriptedLibrary::Count(const std::string& exportName) const
     return static_cast<int>(std::count(calls.begin(), calls.end(), exportName));
 }
 
+void ScriptedLibrary::ClearRecord()
+{
+    calls.clear();
+    writes.clear();
+    counts_.clear();
+}
+
 bool ScriptedLibrary::Enter(const std::string& exportName)
 {
     calls.push_back(exportName);
@@ -216,6 +223,56 @@ std::uint16_t ScriptedLibrary::RandomInt(std::uint16_t range, std::uint16_t* see
 {
     *seed = static_cast<std::uint16_t>(*seed * 75 + 74);
     return range == 0 ? 0 : static_cast<std::uint16_t>(*seed % range);
+}
+
+bool ScriptedLibrary::InitEncryption(VC_HANDLE, const TCryptParams* params)
+{
+    if (!Enter("VC_InitEncryption"))
+        return false;
+    cryptParams = *params;
+    return true;
+}
+
+TKeyRef* ScriptedLibrary::GetPublicKey(VC_HANDLE, TKeyRef* keyRef)
+{
+    if (!Enter("VC_GetPublicKey"))
+        return nullptr;
+    for (std::size_t i = 0; i < ownPublicKey.size(); ++i)
+        ownPublicKey[i] = static_cast<std::uint8_t>(0xA0 + i);
+    keyRef->Data = ownPublicKey.data();
+    return keyRef;
+}
+
+bool ScriptedLibrary::SetPublicKey(VC_HANDLE, const TKeyRef* keyRef)
+{
+    if (!Enter("VC_SetPublicKey"))
+        return false;
+    hostPublicKey.assign(keyRef->Data, keyRef->Data + cryptParams.PublicKeyLen);
+    return true;
+}
+
+bool ScriptedLibrary::GenLocalKey(VC_HANDLE, std::uint16_t offset)
+{
+    if (!Enter("VC_GenLocalKey"))
+        return false;
+    bitOffset = offset;
+    encrypting = true;
+    return true;
+}
+
+bool ScriptedLibrary::SetLocalKey(VC_HANDLE, const std::uint8_t* key)
+{
+    if (!Enter("VC_SetLocalKey"))
+        return false;
+    localKey.assign(key, key + 32); // the export copies 32 bytes whatever the key length
+    encrypting = true;
+    return true;
+}
+
+void ScriptedLibrary::ReSetEncryption()
+{
+    calls.push_back("VC_ReSetEncryption");
+    encrypting = false;
 }
 
 void ManualTimer::Start(std::chrono::milliseconds i, std::function<void()> tick)

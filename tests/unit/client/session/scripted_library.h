@@ -8,6 +8,7 @@
 #include "client/session/logon_prompts.h"
 #include "client/session/poll_timer.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,8 +46,18 @@ public:
     std::vector<std::vector<std::uint8_t>> writes; // every message written
     bool slotTaken = false;
     int encryptionNextCalls = 0;
+    // The encryption as the session set it up: the parameters, the key it set, the public key
+    // it gave, the bit offset; whether bodies would go encrypted now.
+    TCryptParams cryptParams{};
+    std::vector<std::uint8_t> localKey;
+    std::vector<std::uint8_t> hostPublicKey;
+    std::array<std::uint8_t, 64> ownPublicKey{};
+    int bitOffset = -1;
+    bool encrypting = false;
 
     int Count(const std::string& exportName) const;
+    // Forgets the calls, the writes and the counts the faults go by.
+    void ClearRecord();
 
     int Version() override;
     bool Connect(const char* configName, std::uint8_t comType, VC_HANDLE* handle) override;
@@ -65,12 +76,14 @@ public:
     bool GetText(VC_HANDLE handle, std::uint16_t offset, char* dest, std::uint16_t room) override;
     bool ByteReceived(VC_HANDLE handle, std::uint16_t* length) override;
     bool EncryptionNext(VC_HANDLE handle) override;
-    bool InitEncryption(VC_HANDLE, const TCryptParams*) override { return true; }
-    TKeyRef* GetPublicKey(VC_HANDLE, TKeyRef* keyRef) override { return keyRef; }
-    bool SetPublicKey(VC_HANDLE, const TKeyRef*) override { return true; }
-    bool GenLocalKey(VC_HANDLE, std::uint16_t) override { return true; }
-    bool SetLocalKey(VC_HANDLE, const std::uint8_t*) override { return true; }
-    void ReSetEncryption() override {}
+    bool InitEncryption(VC_HANDLE, const TCryptParams* params) override;
+    TKeyRef* GetPublicKey(VC_HANDLE, TKeyRef* keyRef) override;
+    bool SetPublicKey(VC_HANDLE, const TKeyRef* keyRef) override;
+    bool GenLocalKey(VC_HANDLE, std::uint16_t bitOffset) override;
+    bool SetLocalKey(VC_HANDLE, const std::uint8_t* key) override;
+    void ReSetEncryption() override;
+    void ResetTimer() override { calls.push_back("VC_ResetTimer"); }
+    void ResetTimerMax() override { calls.push_back("VC_ResetTimerMax"); }
     std::uint16_t RandomInt(std::uint16_t range, std::uint16_t* seed) override;
 
 private:

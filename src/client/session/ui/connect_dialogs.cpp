@@ -1,0 +1,255 @@
+// The logon dialog and the server list; see connect_dialogs.h.
+#include "client/session/ui/connect_dialogs.h"
+
+#include "client/session/ui/dialog_parts.h"
+#include "common/ui/form_printing.h"
+#include "common/ui/html_clipboard.h"
+#include "common/ui/image_library.h"
+#include "platform/text.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vek::session::ui {
+
+namespace {
+
+QColor Colour(const int (&rgb)[3])
+{
+    return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+// Wire and store texts are 8-bit; the boxes show them as Latin-1.
+QString Text(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string Bytes(const QString& s)
+{
+    return s.toLatin1().toStdString();
+}
+
+} // namespace
+
+// ---- the logon dialog ------------------------------------------------------------------------
+
+TfrmConnect::TfrmConnect(TConnectLogic& logic, common::MessageService& messages, QWidget* owner)
+    : common::ui::TVekCtxForm(owner), logic_(logic), messages_(messages)
+{
+    setObjectName(QStringLiteral("frmConnect"));
+    setWindowTitle(QStringLiteral("Server Connection"));
+    setProperty("helpContext", kConnectHelpContext);
+
+    auto* picture = Picture(this, "IDB_32_VEK_APP_SESSION");
+
+    cboSession = new QComboBox(this);
+    cboSession->setObjectName(QStringLiteral("cboSession"));
+    cboSession->setEditable(false);
+    cmdSessions = Button(this, "cmdSessions", QStringLiteral("..."));
+    // The session manager is not part of korvane yet; its button comes with it.
+    cmdSessions->setVisible(false);
+    txtServer = Edit(this, "txtServer", false);
+    txtServer->setReadOnly(true);
+    txtServer->setEnabled(false);
+    cmdListServers = Button(this, "cmdListServers", QStringLiteral("..."));
+    txtLogon = Edit(this, "txtLogon", false);
+    txtLogon->setMaxLength(kLogonNameLength);
+    txtPassword = Edit(this, "txtPassword", true);
+    txtPassword->setMaxLength(kLogonPasswordLength);
+    cmdConnect = Button(this, "cmdConnect", QStringLiteral("OK"));
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
+    for (QPushButton* small : {cmdSessions, cmdListServers})
+        small->setFixedWidth(28);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Caption(this, QStringLiteral("&Session:"), cboSession), 0, 0);
+    grid->addWidget(cboSession, 0, 1);
+    grid->addWidget(cmdSessions, 0, 2);
+    grid->addWidget(Caption(this, QStringLiteral("Se&rver:"), txtServer), 1, 0);
+    grid->addWidget(txtServer, 1, 1);
+    grid->addWidget(cmdListServers, 1, 2);
+    grid->addWidget(Caption(this, QStringLiteral("&Logon:"), txtLogon), 2, 0);
+    grid->addWidget(txtLogon, 2, 1);
+    grid->addWidget(Caption(this, QStringLiteral("&Password:"), txtPassword), 3, 0);
+    grid->addWidget(txtPassword, 3, 1);
+    Arrange(this, picture, grid, cmdConnect, cmdCancel);
+
+    connect(cboSession, &QComboBox::activated, this, [this] { cboSessionChange(); });
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnectClick(); });
+    connect(cmdListServers, &QPushButton::clicked, this, [this] { cmdListServersClick(); });
+
+    logic_.FormCreate();
+}
+
+std::optional<TLogonValues> TfrmConnect::Execute(TVekServ& serv)
+{
+    serv_ = &serv;
+    const bool ok = exec() == QDialog::Accepted;
+    serv_ = nullptr;
+    txtPassword->clear();
+    if (!ok)
+        return std::nullopt;
+    return TLogonValues{logic_.SessionName(), logic_.Server(), logic_.LogonName(),
+                        platform::SecretString(logic_.Password().view()), logic_.PolicyName()};
+}
+
+void TfrmConnect::showEvent(QShowEvent* event)
+{
+    common::ui::TVekCtxForm::showEvent(event);
+    FormShow();
+}
+
+void TfrmConnect::FormShow()
+{
+    const TConnectLogic::SessionList list = logic_.LoadSessions();
+    cboSession->clear();
+    for (const std::string& name : list.names)
+        cboSession->addItem(Text(name));
+    cboSession->setCurrentIndex(list.selected);
+    FillBoxes();
+}
+
+void TfrmConnect::FillBoxes()
+{
+    txtServer->setText(Text(logic_.Server()));
+    txtLogon->setText(Text(logic_.LogonName()));
+    txtPassword->setText(Text(logic_.Password().view()));
+    if (!logic_.PasswordProblem().empty())
+        common::ShowMessage(messages_, common::MessageIcon::Warning, logic_.PasswordProblem());
+}
+
+void TfrmConnect::cboSessionChange()
+{
+    logic_.LoadSessionSettings(platform::Trim(Bytes(cboSession->currentText())));
+    FillBoxes();
+}
+
+void TfrmConnect::cmdConnectClick()
+{
+    if (!logic_.ConnectClick(Bytes(cboSession->currentText()), Bytes(txtLogon->text()),
+                             Bytes(txtPassword->text()))) {
+        if (logic_.FocusLogon())
+            txtLogon->setFocus();
+        return;
+    }
+    accept();
+}
+
+void TfrmConnect::cmdListServersClick()
+{
+    if (serv_ == nullptr)
+        return;
+    logic_.ListServers(Bytes(cboSession->currentText()), Bytes(txtServer->text()), *serv_,
+                       [this](const std::vector<std::string>& servers,
+                              const std::string& current) -> std::optional<std::string> {
+                           TfrmServers dialog(servers, current, messages_, this);
+                           if (dialog.exec() != QDialog::Accepted)
+                               return std::nullopt;
+                           return dialog.Selected();
+                       });
+    txtServer->setText(Text(logic_.Server()));
+}
+
+// ---- the server list -------------------------------------------------------------------------
+
+void ServerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const
+{
+    const std::string name = index.data().toString().toStdString();
+    if (!platform::SameText(platform::Trim(name), platform::Trim(current_)))
+        return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    painter->fillRect(option.rect,
+                      Colour(selected ? kCurrentSelectedColour : kCurrentServerColour));
+    painter->setPen(selected ? Qt::white : Qt::black);
+    painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                      item.text);
+    if ((option.state & QStyle::State_HasFocus) != 0) {
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+}
+
+TfrmServers::TfrmServers(std::vector<std::string> servers, std::string current,
+                         common::MessageService& messages, QWidget* owner)
+    : common::ui::TVekCtxForm(owner), servers_(std::move(servers)), current_(std::move(current)),
+      messages_(messages)
+{
+    setObjectName(QStringLiteral("frmServers"));
+    setWindowTitle(QStringLiteral("Select Server"));
+    setProperty("helpContext", kConnectHelpContext);
+
+    grpServers = new QGroupBox(QStringLiteral(" Active Servers "), this);
+    grpServers->setObjectName(QStringLiteral("grpServers"));
+    lstActiveServers = new QListWidget(grpServers);
+    lstActiveServers->setObjectName(QStringLiteral("lstActiveServers"));
+    lstActiveServers->setItemDelegate(new ServerItemDelegate(current_, lstActiveServers));
+    for (const std::string& server : servers_)
+        lstActiveServers->addItem(Text(server));
+    cmdOk = Button(this, "cmdOk", QStringLiteral("OK"));
+    cmdOk->setDefault(true);
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
+
+    auto* inner = new QVBoxLayout(grpServers);
+    inner->addWidget(lstActiveServers);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(grpServers, 1);
+    top->addLayout(buttons);
+    resize(300, 260);
+
+    connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lstActiveServers, &QListWidget::itemDoubleClicked, cmdOk, &QPushButton::click);
+    OnFormCopy = [this](QWidget&) { VekCtxFormFormCopy(); };
+    OnFormPrint = [this](QWidget&) { VekCtxFormFormPrint(); };
+    UpdateSysMenu();
+}
+
+std::string TfrmServers::Selected() const
+{
+    const QListWidgetItem* item = lstActiveServers->currentItem();
+    return item != nullptr ? Bytes(item->text()) : std::string{};
+}
+
+void TfrmServers::showEvent(QShowEvent* event)
+{
+    common::ui::TVekCtxForm::showEvent(event);
+    VekCtxFormShow();
+}
+
+void TfrmServers::VekCtxFormShow()
+{
+    cmdOk->setEnabled(lstActiveServers->count() > 0);
+    if (lstActiveServers->count() > 0 && lstActiveServers->currentRow() < 0)
+        lstActiveServers->setCurrentRow(0);
+}
+
+void TfrmServers::VekCtxFormFormCopy()
+{
+    common::ui::CopyTextAndHtmlToClipboard(
+        QString::fromStdString(TConnectLogic::ServersPlainText(servers_)), "Active Servers",
+        TConnectLogic::ServersHtml(servers_));
+}
+
+void TfrmServers::VekCtxFormFormPrint()
+{
+    const QString text = Text(TConnectLogic::ServersPlainText(servers_));
+    common::ui::PrintPlainTextWindow("Active Servers", text, this, messages_);
+}
+
+} // namespace vek::session::ui

@@ -1,0 +1,238 @@
+// The logon dialog, its server list and the splash offscreen: the session combo switches the
+// data folder and the boxes, a remembered password comes from the secret store only, a bad
+// logon name gives the exact text, the server list's OK is off without servers and the current
+// server has its colour, Copy Window puts both renderings on the clipboard.
+#include "client/session/connect_logic.h"
+#include "client/session/session_password.h"
+#include "client/session/settings.h"
+#include "client/session/ui/connect_dialogs.h"
+#include "client/session/ui/splash_screen.h"
+#include "common/ui/image_library.h"
+#include "support/fake_secret_store.h"
+#include "support/recording_messages.h"
+#include "support/temp_home.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vek::session;
+using namespace vek::session::ui;
+
+constexpr const char* kSessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
+
+vek::common::AppRecord Korvane()
+{
+    vek::common::AppRecord record = vek::common::EmptyAppRecord();
+    vek::common::SetField(record.InternalName, "vekKorvane");
+    vek::common::SetField(record.ProductVersion, "2.3.0.9");
+    return record;
+}
+
+class Connect : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { vek::common::ui::LoadImageLibrary(VEK_IMAGE_BUNDLE); }
+
+    Connect()
+    {
+        ini.OpenKey(kSessions, true);
+        const auto own = store.createKey(std::string(kSessions) + "\\Default");
+        own.writeText("Server", "$KV");
+        own.writeText("User", "SUPER.OPER");
+        own.writeText("PrivateData", "1");
+        own.writeText("PasswordStored", "1");
+        secrets.Store(vek::common::SessionSecretKey(record, "Default"), "homepw");
+        const auto shared = store.createKey(std::string(kSessions) + "\\Shared");
+        shared.writeText("Server", "$KV2");
+        shared.writeText("User", "ops.one");
+        shared.writeText("PrivateData", "0");
+        shared.writeText("PasswordStored", "0");
+        shared.writeText("Password", "0123456789ABCDEF01234567"); // never read while not stored
+        vek::common::SetCurrentSessionName(store, record, "Default");
+        ini.SetSessionName("Default");
+    }
+
+    void Select(TfrmConnect& dialog, const QString& session)
+    {
+        const int i = dialog.cboSession->findText(session);
+        ASSERT_GE(i, 0);
+        dialog.cboSession->setCurrentIndex(i);
+        emit dialog.cboSession->activated(i);
+    }
+
+    vek::test::TempHome home;
+    vek::platform::RegistryStore store = vek::platform::RegistryStore::openUser();
+    vek::common::TIni ini{vek::platform::RegistryStore::openUser()};
+    vek::common::AppRecord record = Korvane();
+    vek::test::RecordingMessages messages;
+    vek::common::TAppPathEngine paths{
+        "korvane", "2.30", &messages,
+        vek::common::AppDataBases{home.dataHome(), home.commonData()}};
+    vek::test::FakeSecretStore secrets;
+    TConnectLogic logic{ini, record, paths, secrets, messages};
+};
+
+TEST_F(Connect, SwitchingTheSessionSwitchesTheDataFolderAndTheBoxes)
+{
+    TfrmConnect dialog(logic, messages);
+    dialog.show();
+    EXPECT_EQ(dialog.cboSession->currentText(), "Default");
+    EXPECT_EQ(dialog.txtServer->text(), "$KV");
+    EXPECT_FALSE(dialog.txtServer->isEnabled());
+    EXPECT_EQ(dialog.txtLogon->text(), "SUPER.OPER");
+    EXPECT_EQ(dialog.txtPassword->text(), "homepw"); // from the secret store
+    EXPECT_EQ(dialog.txtLogon->maxLength(), 60);
+    EXPECT_EQ(dialog.txtPassword->maxLength(), 64);
+    EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(dialog.cmdSessions->isVisible()); // the session manager comes later
+    EXPECT_EQ(paths.CurrentPath(), paths.UserPath());
+
+    Select(dialog, "Shared");
+    EXPECT_EQ(paths.CurrentPath(), paths.CommonPath());
+    EXPECT_EQ(dialog.txtServer->text(), "$KV2");
+    EXPECT_EQ(dialog.txtLogon->text(), "ops.one");
+    EXPECT_EQ(dialog.txtPassword->text(), ""); // not stored: no password, whatever the value
+
+    Select(dialog, "Default");
+    EXPECT_EQ(paths.CurrentPath(), paths.UserPath());
+    EXPECT_EQ(dialog.txtPassword->text(), "homepw");
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Connect, OnlyALocalUserNameOrAnAliasIsTakenAsTheLogonName)
+{
+    const struct {
+        const char* typed;
+        const char* box;
+    } rows[] = {
+        {"\\SYS.GROUP.USER",
+         "Expecting a User or Alias Name, Must be local.\rFound: \\SYS.GROUP.USER"},
+        {"10,20", "Expecting a User or Alias Name, Must be local.\rFound: 10,20"},
+        {"  ", "Expecting a User or Alias Name, Must be local."},
+        {"group.user", nullptr},
+        {"*.USER", nullptr},
+        {"MY-ALIAS", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        messages.boxes.clear();
+        TfrmConnect dialog(logic, messages);
+        dialog.show();
+        dialog.txtLogon->setText(QString::fromLatin1(row.typed));
+        dialog.cmdConnect->click();
+        if (row.box) {
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes[0].caption, "Error");
+            EXPECT_EQ(messages.boxes[0].text, row.box);
+            EXPECT_EQ(messages.boxes[0].icon, vek::common::MessageIcon::Error);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(messages.boxes.empty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(logic.LogonName(), row.typed);
+            EXPECT_EQ(logic.Password().view(), "homepw");
+        }
+    }
+}
+
+TEST_F(Connect, OkRefusesWhatTheConnectionWouldRefuse)
+{
+    const std::string longName(31, 'L');
+    store.createKey(std::string(kSessions) + "\\" + longName).writeText("Server", "$KV");
+    store.createKey(std::string(kSessions) + "\\NoServer").writeText("User", "A.B");
+    store.createKey(std::string(kSessions) + "\\WideServer")
+        .writeText("Server", std::string(49, 'S'));
+    const struct {
+        std::string session, box;
+    } rows[] = {
+        {longName, TConnectLogic::SessionNameTooLongText(longName)},
+        {"NoServer", std::string(TConnectLogic::kNoServer)},
+        {"WideServer", "The server name is longer than 48 characters."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.session);
+        messages.boxes.clear();
+        TfrmConnect dialog(logic, messages);
+        dialog.show();
+        Select(dialog, QString::fromStdString(row.session));
+        dialog.txtLogon->setText(QStringLiteral("A.B"));
+        dialog.cmdConnect->click();
+        EXPECT_EQ(messages.shown(), std::vector<std::string>{"Error: " + row.box});
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    // Nothing was written as the current session.
+    EXPECT_EQ(vek::common::GetCurrentSessionName(store, record), "Default");
+}
+
+TEST_F(Connect, TheServerListMarksTheCurrentServerAndIsEmptyWithoutOk)
+{
+    TfrmServers none({}, "$KV", messages);
+    none.show();
+    EXPECT_EQ(none.windowTitle(), "Select Server");
+    EXPECT_FALSE(none.cmdOk->isEnabled());
+
+    TfrmServers list({"$KV", "$KV2", "$KV3"}, "$kv2", messages);
+    list.show();
+    EXPECT_TRUE(list.cmdOk->isEnabled());
+    EXPECT_EQ(list.lstActiveServers->currentRow(), 0);
+    EXPECT_EQ(list.Selected(), "$KV");
+    const QImage image = list.lstActiveServers->viewport()->grab().toImage();
+    const QRect current = list.lstActiveServers->visualItemRect(list.lstActiveServers->item(1));
+    const QRect other = list.lstActiveServers->visualItemRect(list.lstActiveServers->item(2));
+    EXPECT_EQ(image.pixelColor(current.right() - 2, current.center().y()), QColor(174, 255, 174));
+    EXPECT_NE(image.pixelColor(other.right() - 2, other.center().y()), QColor(174, 255, 174));
+
+    // Selected too, it turns green.
+    list.lstActiveServers->setCurrentRow(1);
+    const QImage selected = list.lstActiveServers->viewport()->grab().toImage();
+    EXPECT_EQ(selected.pixelColor(current.right() - 2, current.center().y()), QColor(0, 128, 0));
+    EXPECT_EQ(list.Selected(), "$KV2");
+}
+
+TEST_F(Connect, CopyWindowGivesTheListAsTextAndEscapedMarkup)
+{
+    EXPECT_EQ(TConnectLogic::ServersPlainText({"$KV", "$KV2"}),
+              "Active Servers\n\n\t$KV\n\t$KV2\n");
+    EXPECT_EQ(TConnectLogic::ServersHtml({"$KV", "<b>"}),
+              "<h3>Active Servers</h3>\n<ul>\n<li>$KV\n<li>&lt;b&gt;\n</ul>\n");
+
+    TfrmServers list({"$KV", "$KV2"}, "$KV", messages);
+    list.show();
+    ASSERT_EQ(list.CtxCommands().size(), 3u);
+    list.CtxCommands()[1]->trigger(); // Copy Window
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text().toStdString(), "Active Servers\n\n\t$KV\n\t$KV2\n");
+    EXPECT_NE(copied->html().toStdString().find("<li>$KV2"), std::string::npos);
+}
+
+TEST_F(Connect, TheSplashShowsTheVersionAndTheNegotiation)
+{
+    TfrmSplash splash("2.30", "9");
+    splash.show();
+    EXPECT_EQ(splash.lbAppVersion->text(), "version 2.30.9");
+    splash.ShowStatus("Data is being encrypted (AES 256-bit)");
+    EXPECT_EQ(splash.lblEncryptionStatus->text(), "Data is being encrypted (AES 256-bit)");
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_NE(splash.lblEncryptionStatus->styleSheet().indexOf("rgb(93, 146, 189)"), -1);
+    EXPECT_NE(splash.lbAppVersion->styleSheet().indexOf("rgb(0, 91, 154)"), -1);
+
+    // The session's splash is shown as soon as it is made, and goes with it.
+    std::unique_ptr<LogonSplash> made = SplashFactory()();
+    auto* shown = dynamic_cast<TfrmSplash*>(made.get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->lbAppVersion->text().startsWith("version "));
+}
+
+} // namespace
