@@ -2,26 +2,31 @@
 #include "client/wizard/logon_identity.h"
 
 #include "client/session/host_header.h"
+#include "client/session/logon_messages.h"
 #include "platform/byte_order.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace vek::wizard {
 
 namespace {
 
-constexpr std::size_t kSystemAt = 32;
-constexpr std::size_t kAliasAt = 42;
-constexpr std::size_t kFeatureCountAt = 66;
-constexpr std::size_t kFeaturesAt = 68;
-constexpr std::size_t kMaxFeatures = 10;
-constexpr std::size_t kGroupAt = 88;
-constexpr std::size_t kUserAt = 90;
-constexpr std::size_t kNameAt = 92;
+// The offsets come from the session's own record of the logon reply.
+using session::TLogonReply;
+constexpr std::size_t kSystemAt = offsetof(TLogonReply, homeNode);
+constexpr std::size_t kAliasAt = offsetof(TLogonReply, aliasFlag);
+constexpr std::size_t kFeatureCountAt = offsetof(TLogonReply, featureCount);
+constexpr std::size_t kFeaturesAt = offsetof(TLogonReply, features);
+constexpr std::size_t kMaxFeatures = sizeof(TLogonReply::features) / 2;
+constexpr std::size_t kGroupAt = offsetof(TLogonReply, groupNumber);
+constexpr std::size_t kUserAt = offsetof(TLogonReply, userNumber);
+constexpr std::size_t kNameAt = offsetof(TLogonReply, userName);
 
-static_assert(kFeaturesAt + 2 * kMaxFeatures <= kGroupAt);
-static_assert(kNameAt + 44 == kLogonReplyFieldsEnd);
+static_assert(sizeof(TLogonIdentity::systemRaw) == sizeof(TLogonReply::homeNode));
+static_assert(sizeof(TLogonIdentity::nameRaw) == sizeof(TLogonReply::userName));
+static_assert(kNameAt + sizeof(TLogonReply::userName) == kLogonReplyFieldsEnd);
 
 template <std::size_t N>
 void CopyField(std::span<const std::uint8_t> reply, std::size_t at, std::array<std::uint8_t, N>& to)
