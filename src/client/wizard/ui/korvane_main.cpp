@@ -116,6 +116,10 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
     cmdNext->setObjectName("cmdNext");
     cmdFinish->setObjectName("cmdFinish");
     cmdCancel->setObjectName("cmdCancel");
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (OnHelp)
+            OnHelp(HelpContext());
+    });
     buttons->addWidget(cmdHelp);
     buttons->addStretch(1);
     for (QPushButton* b : {cmdBack, cmdNext, cmdFinish, cmdCancel})
@@ -342,7 +346,10 @@ void TfrmVekKorvaneMain::MakeMenus()
     QAction* contents = help->addAction("VEK Korvane &Help");
     contents->setObjectName("mnuHelpContents");
     contents->setShortcut(QKeySequence("F1"));
-    contents->setEnabled(false);
+    connect(contents, &QAction::triggered, this, [this] {
+        if (OnHelp)
+            OnHelp(0);
+    });
     QAction* aboutItem = help->addAction("&About VEK Korvane...");
     aboutItem->setObjectName("mnuHelpAbout");
     connect(aboutItem, &QAction::triggered, this, [this] {

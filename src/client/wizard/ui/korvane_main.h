@@ -54,6 +54,8 @@ public:
 
     // Closing the window ends the program: the start-up sets the quit request here.
     std::function<void()> OnFormClose;
+    // Help for a context (0: the contents); the Help button asks for the current page's.
+    std::function<void(int context)> OnHelp;
 
     // Controls, by their names.
     QLabel* lblTitle;

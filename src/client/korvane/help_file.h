@@ -1,0 +1,32 @@
+// The program's help: its help file lies beside the executable. The help is HTML; a help context
+// opens that file at the context's anchor, or says that no help is installed.
+#pragma once
+
+#include "common/window/message_service.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vek::korvane {
+
+// The help file `name` made absolute: the executable's folder in front of it.
+std::filesystem::path FixHelpFilePath(const std::filesystem::path& executableFolder,
+                                      std::string_view name);
+
+// The HTML file that stands for `helpFile` ("Korvane.hlp" gives "Korvane.html").
+std::filesystem::path HtmlHelpFile(const std::filesystem::path& helpFile);
+
+// What opens a local file at an anchor ("" for the top); false when it could not.
+using HelpOpener =
+    std::function<bool(const std::filesystem::path& file, const std::string& anchor)>;
+
+// Opens the help at `context` (0: the contents, anchor "context-<n>" otherwise); without the
+// file, or when it cannot be opened, a short box says so.
+void ShowHelpContext(const std::filesystem::path& helpFile, int context, std::string_view title,
+                     common::MessageService& messages, const HelpOpener& open);
+
+inline constexpr std::string_view kNoHelpText = "The help file %s is not installed.";
+
+} // namespace vek::korvane

@@ -1,0 +1,91 @@
+#include "client/korvane/node_cache.h"
+
+#include "client/session/host_request.h"
+#include "client/session/logon_messages.h"
+#include "common/text/text_utils.h"
+#include "platform/byte_order.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace vek::korvane {
+
+void StoreNodes(session::CacheConnection& db, std::int32_t appSessionId,
+                const std::vector<std::string>& names)
+{
+    // The key (Node, AppSessionId) refuses a repeated name; it is skipped, not fatal.
+    for (const std::string& name : names) {
+        if (name.empty() || name.size() > kNodeNameMax)
+            continue;
+        session::CacheStatement insert(
+            db, "INSERT OR IGNORE INTO tblNode (Node, AppSessionId) VALUES (?, ?)");
+        insert.bind(1, name).bind(2, static_cast<std::int64_t>(appSessionId));
+        insert.run();
+    }
+}
+
+std::vector<std::string> ReadNodes(session::CacheConnection& db, std::int32_t appSessionId)
+{
+    session::CacheStatement select(
+        db, "SELECT Node FROM tblNode WHERE AppSessionId = ? ORDER BY rowid");
+    select.bind(1, static_cast<std::int64_t>(appSessionId));
+    std::vector<std::string> out;
+    while (select.step())
+        out.push_back(select.text(0));
+    return out;
+}
+
+std::vector<std::string> NodesOfReply(std::span<const std::uint8_t> reply)
+{
+    if (reply.size() < sizeof(session::TSystemListHead))
+        return {};
+    const std::uint16_t count = platform::GetBe16(reply, session::kHostHeaderSize);
+    if (count == 0)
+        return {};
+    const auto names = std::span(reinterpret_cast<const char*>(reply.data()), reply.size())
+                           .subspan(sizeof(session::TSystemListHead));
+    const int bound = static_cast<int>(std::min(names.size(), session::kSystemsNamesSize));
+    return common::MultiSzToStrings(names, count - 1, bound);
+}
+
+void RefillNodeCache(session::TVekSession& session, session::TdmVekCache& cache,
+                     std::int32_t appSessionId, common::MessageService& messages)
+{
+    session::CacheConnection* db = cache.Connection();
+    if (!db)
+        return;
+    const auto shown = [&](const session::CacheError& e) {
+        messages.Show(session::kAdoExceptionCaption, e.what(), common::MessageIcon::Error,
+                      common::MessageButtons::Ok);
+    };
+    try {
+        session::CacheStatement remove(*db, "DELETE FROM tblNode WHERE AppSessionId = ?");
+        remove.bind(1, static_cast<std::int64_t>(appSessionId));
+        remove.run();
+    } catch (const session::CacheError& e) {
+        shown(e);
+    }
+    std::vector<std::uint8_t> buffer(session::kSystemsReplySize, 0);
+    if (!session::SendHostRequest(buffer, session, 6002, "", buffer.size(),
+                                  session::kHostHeaderSize))
+        return;
+    try {
+        StoreNodes(*db, appSessionId, NodesOfReply(buffer));
+    } catch (const session::CacheError& e) {
+        shown(e);
+    }
+}
+
+void RefillNodeCacheBusy(session::TVekSession& session, session::TdmVekCache& cache,
+                         std::int32_t appSessionId, common::MessageService& messages)
+{
+    session.Busy().BeginBusy();
+    try {
+        RefillNodeCache(session, cache, appSessionId, messages);
+    } catch (const std::exception&) {
+        // The start goes on with whatever the cache holds.
+    }
+    session.Busy().ClearBusy();
+}
+
+} // namespace vek::korvane

@@ -1,0 +1,38 @@
+// The running session's cached node list (tblNode): replaced at every start by the systems the
+// home node names in message 6002, so the wizard and the trees read them without asking again.
+#pragma once
+
+#include "client/session/busy_control.h"
+#include "client/session/cache/cache_database.h"
+#include "client/session/vek_session.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vek::korvane {
+
+// The longest node name a tblNode row keeps ("\" and up to nine characters).
+inline constexpr std::size_t kNodeNameMax = 10;
+
+// Replaces this run's rows by `names` in reply order. A name that is too long or repeats an
+// earlier one is skipped, so one odd name never costs the names after it.
+void StoreNodes(session::CacheConnection& db, std::int32_t appSessionId,
+                const std::vector<std::string>& names);
+
+// This run's rows in the order they were stored.
+std::vector<std::string> ReadNodes(session::CacheConnection& db, std::int32_t appSessionId);
+
+// The names of a 6002 reply (count at +22, NUL-ended names from +24), bounded by what arrived.
+std::vector<std::string> NodesOfReply(std::span<const std::uint8_t> reply);
+
+// Sends 6002 to the home node and stores its systems for `appSessionId`; a database error is
+// shown as "ADO Exception". Does nothing without an open cache.
+void RefillNodeCache(session::TVekSession& session, session::TdmVekCache& cache,
+                     std::int32_t appSessionId, common::MessageService& messages);
+// RefillNodeCache inside a busy period; whatever it lets out is swallowed.
+void RefillNodeCacheBusy(session::TVekSession& session, session::TdmVekCache& cache,
+                         std::int32_t appSessionId, common::MessageService& messages);
+
+} // namespace vek::korvane
