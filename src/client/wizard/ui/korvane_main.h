@@ -134,7 +134,6 @@ private:
     TSelectIdMode selectMode_;
     std::unique_ptr<QMovie> verifyMovie_;
     std::unique_ptr<QMovie> progressMovie_;
-    bool rendering_ = false;
 };
 
 } // namespace vek::wizard::ui
