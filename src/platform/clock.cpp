@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 
 #include <ctime>
+#include <new>
 #include <thread>
 
 namespace vek::platform {
@@ -41,8 +42,11 @@ Clock* current = nullptr;
 
 Clock& SystemClock()
 {
-    static RealClock clock;
-    return clock;
+    // Never destroyed: a shared library's objects (the gateway library's settings write-back)
+    // still read the clock while the process ends, after the program's statics are gone.
+    alignas(RealClock) static unsigned char storage[sizeof(RealClock)];
+    static RealClock* const clock = ::new (static_cast<void*>(storage)) RealClock;
+    return *clock;
 }
 
 Clock& CurrentClock()

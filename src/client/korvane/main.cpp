@@ -28,12 +28,16 @@
 #include "common/ui/vek_app.h"
 #include "platform/secret_store.h"
 #include "platform/secure_random.h"
+#include "platform/wipe.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
 #include <QUrl>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -62,6 +66,43 @@ public:
                                      forceSuppress);
     }
 };
+
+// For the end-to-end tests: VEK_KORVANE_TEST_LOGON names the logon user of the current session and
+// the password is the first line of standard input (never the environment, which others can
+// read). The program then closes its window as soon as the wizard is shown: a normal end.
+class TestLogonDialog final : public session::LogonDialog {
+public:
+    TestLogonDialog(session::TConnectLogic& logic, std::string logonName, std::string password)
+        : logic_(logic), logonName_(std::move(logonName)), password_(std::move(password))
+    {}
+    std::optional<session::TLogonValues> Execute(session::TVekServ&) override
+    {
+        const std::string sessionName = common::Ini().SessionName();
+        // As the dialog does: the session's data folder becomes current.
+        logic_.FormCreate();
+        logic_.LoadSessionSettings(sessionName);
+        return session::TLogonValues{sessionName,
+                                     common::Ini().ReadString(sessionName, "Server", ""),
+                                     logonName_, platform::SecretString(password_.view()), ""};
+    }
+
+private:
+    session::TConnectLogic& logic_;
+    std::string logonName_;
+    platform::SecretString password_;
+};
+
+std::unique_ptr<TestLogonDialog> TestLogonFromEnvironment(session::TConnectLogic& logic)
+{
+    const char* name = std::getenv("VEK_KORVANE_TEST_LOGON");
+    if (!name || !*name)
+        return nullptr;
+    std::string password;
+    std::getline(std::cin, password);
+    auto dialog = std::make_unique<TestLogonDialog>(logic, name, password);
+    platform::WipeSecret(password.data(), password.size());
+    return dialog;
+}
 
 bool OpenLocalFile(const std::filesystem::path& file, const std::string& anchor)
 {
@@ -140,6 +181,9 @@ int main(int argc, char** argv)
     session::TConnectLogic connectLogic(common::Ini(), record, paths, *secrets, messages);
     session::ui::TfrmConnect dialog(connectLogic, messages);
     dialog.setWindowTitle("VEK Korvane Logon");
+    const std::unique_ptr<TestLogonDialog> testLogon = TestLogonFromEnvironment(connectLogic);
+    session::LogonDialog* logonDialog =
+        testLogon ? static_cast<session::LogonDialog*>(testLogon.get()) : &dialog;
 
     session::DavUvavXLibrary library;
     session::ui::DialogLogonPrompts prompts(
@@ -160,7 +204,7 @@ int main(int argc, char** argv)
 
     for (int attempt = 0; attempt < kLogonAttempts; ++attempt) {
         session::AlarmMonEngine = std::make_unique<session::TvekAlarmMonEngine>(
-            services, std::make_unique<session::ui::VekAppBusy>(vekApp), &dialog);
+            services, std::make_unique<session::ui::VekAppBusy>(vekApp), logonDialog);
         session::TVekSession* s = session::AlarmMonEngine->Session();
         if (!s || s->Serv().GetState() == session::TVekServ::State::Idle || s->LoggedOn())
             break;
@@ -205,9 +249,13 @@ int main(int argc, char** argv)
     window->show();
     window->FormShow(identity.value_or(wizard::TLogonIdentity{}), nodes, vekApp.QuitRequest, {});
 
+    if (testLogon)
+        QMetaObject::invokeMethod(window.get(), &QWidget::close, Qt::QueuedConnection);
     const int rc = QApplication::exec();
     common::CleanUpMailAttachmentsAtExit();
-    // A normal end sends no logoff: the session and its connection end with the process.
-    (void)session::AlarmMonEngine.release();
+    // A normal end sends no logoff: the engine is never freed (freeing it would log off), and the
+    // session and its connection end with the process. Kept reachable, it is no leak.
+    static session::TvekAlarmMonEngine* const keptEngine = session::AlarmMonEngine.release();
+    (void)keptEngine;
     return rc;
 }
