@@ -1,6 +1,7 @@
 // The about box; see about_box.h.
 #include "xfr/ui/about_box.h"
 
+#include "common/identity/maker_contact.h"
 #include "common/ui/send_mail_to.h"
 #include "xfr/links.h"
 #include "xfr/program_version.h"
@@ -22,8 +23,6 @@ QPointer<AboutBox> gInstance;
 ProgramVersion gVersion;
 AboutBox::UrlOpener gOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-const char* const kWebAddress = "www.orvalent.example";
-const char* const kSupportMail = "support@orvalent.example";
 const char* const kTelephone = "+1 555 0100";
 
 } // namespace
@@ -104,8 +103,10 @@ AboutBox::AboutBox()
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         link->removeEventFilter(this); // a link click opens the link, it does not close the box
     }
-    lnkWeb_->setText(QStringLiteral("<a href=\"web\">%1</a>").arg(QLatin1String(kWebAddress)));
-    lnkMail_->setText(QStringLiteral("<a href=\"mail\">%1</a>").arg(QLatin1String(kSupportMail)));
+    lnkWeb_->setText(
+        QStringLiteral("<a href=\"web\">%1</a>").arg(QLatin1String(common::kMakerWebAddress)));
+    lnkMail_->setText(
+        QStringLiteral("<a href=\"mail\">%1</a>").arg(QLatin1String(common::kMakerSupportMail)));
     connect(lnkWeb_, &QLabel::linkActivated, this, [this] { JvHotLinkWebAddrClick(); });
     connect(lnkMail_, &QLabel::linkActivated, this, [this] { JvHotLinkSupportEmailClick(); });
     auto* notice = label(QStringLiteral("This utility is provided by Orvalent Inc. only to "
@@ -169,12 +170,12 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
 
 void AboutBox::JvHotLinkWebAddrClick()
 {
-    gOpener(WebLink(QLatin1String(kWebAddress)));
+    gOpener(WebLink(QLatin1String(common::kMakerWebAddress)));
 }
 
 void AboutBox::JvHotLinkSupportEmailClick()
 {
-    gOpener(common::ui::MailToUrl(kSupportMail,
+    gOpener(common::ui::MailToUrl(common::kMakerSupportMail,
                                   SupportMailSubject(lblVersion_->text()).toStdString(), ""));
 }
 

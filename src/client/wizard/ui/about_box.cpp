@@ -2,6 +2,7 @@
 #include "client/wizard/ui/about_box.h"
 
 #include "client/wizard/about_logic.h"
+#include "common/identity/maker_contact.h"
 #include "common/ui/image_library.h"
 #include "common/ui/send_mail_to.h"
 
@@ -13,13 +14,6 @@
 #include <QVBoxLayout>
 
 namespace vek::wizard::ui {
-
-namespace {
-
-const char* const kWebAddress = "www.orvalent.example";
-const char* const kSupportMail = "support@orvalent.example";
-
-} // namespace
 
 TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
                            common::MessageService& messages, UrlOpener open, QWidget* owner)
@@ -47,17 +41,19 @@ TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
     texts->addWidget(new QLabel("Copyright \u00A9 1999-2026", this));
     texts->addWidget(new QLabel("Orvalent Inc.", this));
     texts->addWidget(new QLabel("Telephone: +1 555 0100", this));
-    JvHotLinkWeb = new QLabel(QString("<a href=\"web\">%1</a>").arg(kWebAddress), this);
-    JvHotLinkEmail = new QLabel(QString("<a href=\"mail\">%1</a>").arg(kSupportMail), this);
+    JvHotLinkWeb =
+        new QLabel(QString("<a href=\"web\">%1</a>").arg(common::kMakerWebAddress), this);
+    JvHotLinkEmail =
+        new QLabel(QString("<a href=\"mail\">%1</a>").arg(common::kMakerSupportMail), this);
     JvHotLinkWeb->setObjectName("JvHotLinkWeb");
     JvHotLinkEmail->setObjectName("JvHotLinkEmail");
     connect(JvHotLinkWeb, &QLabel::linkActivated, this, [this] {
         if (open_)
-            open_(QUrl(QString("https://%1").arg(kWebAddress)));
+            open_(QUrl(QString("https://%1").arg(common::kMakerWebAddress)));
     });
     connect(JvHotLinkEmail, &QLabel::linkActivated, this, [this] {
         if (open_)
-            open_(common::ui::MailToUrl(kSupportMail, SupportMailSubject(), ""));
+            open_(common::ui::MailToUrl(common::kMakerSupportMail, SupportMailSubject(), ""));
     });
     texts->addWidget(JvHotLinkWeb);
     texts->addWidget(JvHotLinkEmail);
