@@ -130,8 +130,12 @@ void RegeditWriter::Value(const platform::RegValue& value, OtherValues others)
         line = Lower(QuotedName(value.name) + "=dword:" + hex.data());
     } else if (others == OtherValues::AsHex) {
         std::string prefix = QuotedName(value.name) + "=hex";
-        if (value.type != platform::kRegBinary)
-            prefix += "(" + std::to_string(value.type) + ")";
+        if (value.type != platform::kRegBinary) {
+            // The type number is hexadecimal in hex(N), as the reader takes it.
+            std::array<char, 9> type{};
+            std::snprintf(type.data(), type.size(), "%x", static_cast<unsigned>(value.type));
+            prefix += "(" + std::string(type.data()) + ")";
+        }
         line = HexData(prefix + ":", value.data);
     } else {
         return;

@@ -233,7 +233,9 @@ TEST(RegeditTextTest, WrittenValuesReadBackUnchanged)
         {"mode", 4, {0x00, 0x04, 0x00, 0x00}},
         {"Zone", 3, std::vector<std::uint8_t>(172, 0xA5)}, // over several lines
         {"Multi", 7, {'x', 0, 0}},
-        {"Short dword", 4, {1, 2}}, // not 4 bytes: kept as hex(4)
+        {"Short dword", 4, {1, 2}},              // not 4 bytes: kept as hex(4)
+        {"Qword", 11, {1, 2, 3, 4, 5, 6, 7, 8}}, // type numbers are hexadecimal: hex(b)
+        {"Odd type", 0xA7, {0x78, 0x00}},
     };
     vek::common::RegeditWriter writer;
     ASSERT_TRUE(writer.Key("Software\\K"));
@@ -243,6 +245,7 @@ TEST(RegeditTextTest, WrittenValuesReadBackUnchanged)
     EXPECT_EQ(writer.leftOut(), std::vector<std::string>{"Software\\K: Bad"});
     EXPECT_NE(writer.text().find("\"Zone\"=hex:a5,a5,"), std::string::npos);
     EXPECT_NE(writer.text().find(",\\\r\n  a5,"), std::string::npos) << "long hex is continued";
+    EXPECT_NE(writer.text().find("\"Qword\"=hex(b):01,"), std::string::npos);
 
     const auto keys = vek::common::ParseRegeditText(writer.text());
     ASSERT_EQ(keys.size(), 1u);
