@@ -260,12 +260,17 @@ std::string_view Separator(std::uint16_t code)
 
 } // namespace
 
-std::string ErrorText(std::uint16_t code, std::string_view prefix)
+CodeText FindCodeText(std::uint16_t code)
 {
     const CodeEntry* e = Find(code);
-    if (!e || !e->text)
-        return Cat("** Unknown Error ** Ecode=", code);
-    return Cat(prefix, code, Separator(code), e->text);
+    return CodeText{Separator(code), e ? e->text : nullptr};
+}
+
+std::string ErrorText(std::uint16_t code, std::string_view prefix)
+{
+    std::string out;
+    AppendErrorText(out, code, prefix);
+    return out;
 }
 
 std::string ErrorName(std::uint16_t code)

@@ -6,11 +6,7 @@
 
 namespace vek::comm {
 
-Library& Lib()
-{
-    static Library lib;
-    return lib;
-}
+constinit Library gLibrary;
 
 void ResetLibraryForTesting()
 {

@@ -32,7 +32,13 @@ struct Library {
     bool encryptionOn = false;
 };
 
-Library& Lib();
+// Constant-initialised, so it is there before any other object of the library is made and
+// goes only after them; every export reads it, so the reading is a plain load.
+extern constinit Library gLibrary;
+inline Library& Lib()
+{
+    return gLibrary;
+}
 
 // Frees every slot and returns the library to its state at load.
 void ResetLibraryForTesting();

@@ -17,18 +17,23 @@ void FillCommStatus(const TcpPort& p, TCommStatus& status)
     status.OpenStatus = static_cast<std::uint16_t>(p.openStatus);
     status.ConnStatus = static_cast<std::uint16_t>(p.connStatus);
     status.Detail = static_cast<std::uint16_t>(p.detail);
-    const auto line = [](std::uint32_t code) {
-        return std::string(Left(ErrorText(static_cast<std::uint16_t>(code), ""), 254));
+    // Put together in the record itself: a caller reads the record after every step, and the
+    // text needs no string of its own.
+    BoundedText text{status.Text, sizeof status.Text};
+    AppendPiece(text, p.errorMessage);
+    // Each code's line is cut to 254 characters.
+    const auto line = [&text](std::string_view label, std::int32_t code) {
+        AppendPiece(text, label);
+        BoundedText cut{text.data + text.used, std::min<std::size_t>(254, text.room - text.used)};
+        AppendErrorText(cut, static_cast<std::uint16_t>(code), "");
+        text.used += cut.used;
     };
-    std::string text = p.errorMessage;
     if (p.winsockError != 0)
-        text += "\r\nWinsock Error:" + line(static_cast<std::uint32_t>(p.winsockError));
-    text += "\r\nEcode:" + line(static_cast<std::uint32_t>(p.ecode));
+        line("\r\nWinsock Error:", p.winsockError);
+    line("\r\nEcode:", p.ecode);
     if (p.detail != p.winsockError)
-        text += "\r\nDetail:" + line(static_cast<std::uint32_t>(p.detail));
-    const std::size_t n = std::min<std::size_t>(text.size(), sizeof status.Text);
-    status.TextLength = static_cast<std::uint8_t>(n);
-    std::memcpy(status.Text, text.data(), n);
+        line("\r\nDetail:", p.detail);
+    status.TextLength = static_cast<std::uint8_t>(text.used);
 }
 
 } // namespace vek::comm

@@ -90,12 +90,16 @@ void SetTimeoutError(TcpPort& p)
 
 bool TcpComplete(TcpPort& p)
 {
-    TraceCat(p, 1, "TcpComplete state pre-check=", StateName(p.state));
+    // The state names are looked up only when there is a trace to write them to.
+    const bool tracing = !p.traceFile.empty();
+    if (tracing)
+        Trace(p, 1, Cat("TcpComplete state pre-check=", StateName(p.state)));
     if (!TcpCheck(p, ev_check)) {
         Trace(p, 1, "TcpCheck Failure");
         return false;
     }
-    TraceCat(p, 1, "TcpComplete state post-check=", StateName(p.state));
+    if (tracing)
+        Trace(p, 1, Cat("TcpComplete state post-check=", StateName(p.state)));
     if (IsFinal(p.state)) {
         if (p.ecode != 0) {
             p.tracePrefix = "TcpComplete:";

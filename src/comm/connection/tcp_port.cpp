@@ -12,8 +12,6 @@
 
 namespace vek::comm {
 
-constexpr std::int64_t kUnlimitedCs = 2147483647;
-
 void InitTcpPort(TcpPort& p, std::string_view configName, std::string_view traceFile)
 {
     p = TcpPort{};
@@ -144,7 +142,7 @@ PacketState RecvPkt(TcpPort& p)
     TraceCat(p, 1, "Recv_Pkt:B_Received_p= ", p.receivedP);
     if (p.receivedP < static_cast<int>(kHeaderSize))
         return PacketState::Incomplete;
-    const int len = ReadHeader(p.recvBuf).packetLen;
+    const int len = PacketLength(p.recvBuf);
     TraceCat(p, 1, "Recv_Pkt:packet_len= ", len);
     if (len < static_cast<int>(kHeaderSize) || static_cast<std::size_t>(len) > p.recvBuf.size()) {
         SetError(p, 0, code::LE_Frame, code::VCERR_PBUF_OVRRUN, code::kFrameErrorText);
@@ -155,8 +153,8 @@ PacketState RecvPkt(TcpPort& p)
 
 std::span<const std::uint8_t> HeldPacket(const TcpPort& p)
 {
-    const std::size_t len = std::min<std::size_t>(ReadHeader(p.recvBuf).packetLen,
-                                                  static_cast<std::size_t>(p.receivedP));
+    const std::size_t len =
+        std::min<std::size_t>(PacketLength(p.recvBuf), static_cast<std::size_t>(p.receivedP));
     return std::span<const std::uint8_t>(p.recvBuf).first(len);
 }
 
@@ -166,7 +164,7 @@ void ConsumePacket(TcpPort& p)
         p.receivedP = 0;
         return;
     }
-    const int len = std::clamp<int>(ReadHeader(p.recvBuf).packetLen, 0, p.receivedP);
+    const int len = std::clamp<int>(PacketLength(p.recvBuf), 0, p.receivedP);
     std::memmove(p.recvBuf.data(), p.recvBuf.data() + len,
                  static_cast<std::size_t>(p.receivedP - len));
     p.receivedP -= len;

@@ -2,6 +2,8 @@
 // Builders zero the whole packet first, so no byte of an earlier packet ever goes out again.
 #pragma once
 
+#include "platform/byte_order.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +64,11 @@ struct GwHeader {
 void WriteHeader(std::span<std::uint8_t> out, const GwHeader& h);
 // Reads the header from at least 22 bytes.
 GwHeader ReadHeader(std::span<const std::uint8_t> in);
+// Only its packet_len, from at least 2 bytes: the receive path asks for it on every look.
+inline std::uint16_t PacketLength(std::span<const std::uint8_t> in)
+{
+    return platform::GetBe16(in, 0);
+}
 
 // Values of the connect request that come from the configuration and the socket.
 struct ConnectFields {

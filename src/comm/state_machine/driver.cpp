@@ -221,7 +221,8 @@ Step DoError(TcpPort& p)
     return kNothing;
 }
 
-Step RunAction(TcpPort& p, Action action, State before, Event ev)
+// `started` is the event the caller's call raised: ev_write for VC_Write, ev_check for a poll.
+Step RunAction(TcpPort& p, Action action, State before, Event ev, Event started)
 {
     switch (action) {
     case do_bad_state:
@@ -272,9 +273,12 @@ Step RunAction(TcpPort& p, Action action, State before, Event ev)
         if (p.toSendP != 0)
             return kNothing;
         return Raise(p.toSendM != 0 ? ev_sndp_c : ev_sndm_c);
+    // A write only sends: looking for the answer is the polls' work. The caller polls straight
+    // after it anyway, and a look in both calls cost one more receive per message.
     case do_sndp_c:
-        return Raise(ev_rack);
+        return started == ev_write ? kNothing : Raise(ev_rack);
     case do_sndm_c:
+        return started == ev_write ? kNothing : Raise(ev_rcv);
     case do_sack_c:
     case do_osvr_sc:
         return Raise(ev_rcv);
@@ -374,7 +378,7 @@ bool TcpCheck(TcpPort& p, Event event)
                   Cat(p.tracePrefix, ">>L St=", StateName(before), " L EV=", EventName(ev),
                       " N St=", StateName(p.state), " Act=", ActionName(action)));
         }
-        const Step step = RunAction(p, action, before, ev);
+        const Step step = RunAction(p, action, before, ev, event);
         if (step.end == Step::Stop)
             return false;
         if (step.end == Step::Done)

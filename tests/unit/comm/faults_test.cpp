@@ -120,7 +120,7 @@ TEST_F(Faults, ReplyLongerThanTheMessageBufferIsRefused)
     ASSERT_TRUE(Poll(h));
     EXPECT_EQ(Status(h).Ecode, 29);
     EXPECT_EQ(Status(h).Detail, 808);
-    EXPECT_EQ(State(h), "ts_done  "); // failed inside VC_Write, reported by the poll
+    EXPECT_EQ(State(h), "ts_error "); // a write only sends: the poll found the failure
 }
 
 Bytes ServerListReply(std::uint16_t total, std::uint16_t first, std::uint16_t count,
@@ -307,7 +307,7 @@ TEST_F(Faults, NoFailedStateWithoutAnErrorCode)
     ASSERT_EQ(State(h), "ts_ready ");
     ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
     ASSERT_TRUE(Poll(h));
-    EXPECT_EQ(State(h), "ts_done  "); // failed inside VC_Write, reported by the poll
+    EXPECT_EQ(State(h), "ts_error "); // a write only sends: the poll found the failure
     const TCommStatus s = Status(h);
     EXPECT_EQ(s.Ecode, 1);
     EXPECT_EQ(s.Detail, 806);

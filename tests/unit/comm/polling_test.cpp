@@ -53,6 +53,31 @@ TEST_F(Polling, EveryStepEndsInThePollThatReceivesItsReply)
     EXPECT_EQ(State(h), "ts_conn_c");
 }
 
+TEST_F(Polling, WriteOnlySendsAndTheFirstPollTakesTheAnswer)
+{
+    // The caller polls straight after VC_Write: a look for the answer in both calls would cost a
+    // receive per message that finds nothing. This gateway answers at once, so the answer is
+    // already there when VC_Write returns.
+    const VC_HANDLE h = Ready();
+    Gw().reply = Message(40);
+    ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
+    EXPECT_EQ(State(h), "ts_rcv   ");
+    EXPECT_EQ(Gw().messages.back(), Message(30));
+    EXPECT_TRUE(VC_Complete(h));
+    EXPECT_EQ(Status(h).Ecode, 0) << StatusText(h);
+    std::uint16_t n = 0;
+    ASSERT_TRUE(VC_ByteReceived(h, &n));
+    EXPECT_EQ(n, 40);
+
+    // Several packets: VC_Write sends the first, the polls take each acknowledgement.
+    ASSERT_TRUE(VC_Write(h, Message(296).data(), 296));
+    EXPECT_EQ(State(h), "ts_rack  ");
+    EXPECT_EQ(Gw().Received(kSvcData).size(), 2u);
+    EXPECT_TRUE(Poll(h));
+    EXPECT_EQ(Status(h).Ecode, 0) << StatusText(h);
+    EXPECT_EQ(Gw().messages.back(), Message(296));
+}
+
 TEST_F(Polling, PacketSentWholeGoesOnToItsAcknowledgementInTheSameCall)
 {
     // A caller on a timer would otherwise sleep a whole period after every packet it sent.

@@ -443,20 +443,20 @@ TEST_F(Transfer, MalformedAndFailingReplies)
          "Error=29 Error Detail=847 NewProcess Rpy Format Error", "ts_error "},
         {"new process warning", kSvcNewProcess, np,
          MakePacket(Coded(kSvcWarning, 961, 0), TextBody("Limit")), 961, 0, "Limit", "ts_ready "},
-        // This gateway answers a write's packets at once, so each write below has failed
-        // inside VC_Write, and the first poll has reported it (ts_error, then ts_done).
+        // This gateway answers a write's packets at once, but a write only sends: the first
+        // poll takes the answer and fails the step in that same call (ts_error).
         {"acknowledgement of 24 bytes", kSvcData, write, ack(24, 0, kSvcAck), 29, 807,
-         " Invalid ACK Packet  Packet_len=24", "ts_done  "},
+         " Invalid ACK Packet  Packet_len=24", "ts_error "},
         {"acknowledgement with a length", kSvcData, write, ack(22, 5, kSvcAck), 29, 807,
-         " Invalid ACK Packet  Msg_len=5", "ts_done  "},
+         " Invalid ACK Packet  Msg_len=5", "ts_error "},
         {"acknowledgement of another service", kSvcData, write, ack(22, 0, kSvcData), 29, 807,
-         " Invalid ACK Packet  Service=17", "ts_done  "},
+         " Invalid ACK Packet  Service=17", "ts_error "},
         // Only data packets make a reply: anything else is a frame error, not an empty reply.
         {"acknowledgement in place of the reply", kSvcData, write30, ack(22, 0, kSvcAck), 29, 808,
-         "Frame error, contact technical support.", "ts_done  "},
+         "Frame error, contact technical support.", "ts_error "},
         {"connect reply in place of the reply", kSvcData, write30,
          MakePacket(Reply(kSvcConnectReply), Bytes(26, 0x41)), 29, 808,
-         "Frame error, contact technical support.", "ts_done  "},
+         "Frame error, contact technical support.", "ts_error "},
         // A warning without a code in place of an acknowledgement: the rest never went out.
         {"warning without a code in place of an acknowledgement", kSvcData, write,
          MakePacket(Coded(kSvcWarning, 0, 0), TextBody("")), 8, 807,
