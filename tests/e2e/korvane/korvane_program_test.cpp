@@ -2,28 +2,22 @@
 // private settings store, refills the session's node cache from 6002 (a repeated name
 // skipped), asks the host for the administration level, closes its window and ends without
 // a logoff.
-#include "platform/registry_store.h"
+#include "support/child_program.h"
 #include "support/gateway_sim.h"
+#include "support/korvane_session.h"
 #include "support/temp_home.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kVersionKey = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
 
 constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
   "host": {"nodes": ["\\SYS2", "\\SYS3"],
@@ -36,15 +30,7 @@ protected:
     void SetUp() override
     {
         sim = std::make_unique<vek::test::GatewaySim>(kFixture);
-        auto store = vek::platform::RegistryStore::openUser();
-        store.createKey(kVersionKey).writeText("CurrentSession", "Demo");
-        const auto values = store.createKey(std::string(kVersionKey) + "\\Sessions\\Demo");
-        values.writeText("Host_IP_Addr", "127.0.0.1");
-        values.writeDword("TcpIp_Port", static_cast<std::uint32_t>(sim->port()));
-        values.writeDword("Timeout", 10000);
-        values.writeText("Server", "$KV");
-        values.writeText("PollInterval", "10");
-        values.writeText("PrivateData", "1");
+        vek::test::WriteKorvaneSession("Demo", sim->port(), "10");
     }
 
     // Runs bin/korvane with the test logon, the password on its standard input; its exit status.
@@ -55,22 +41,9 @@ protected:
         const std::string program = (fs::path(bin ? bin : ".") / "korvane").string();
         const fs::path in = home.root() / "stdin.txt";
         std::ofstream(in) << password << "\n";
-        ::setenv("VEK_KORVANE_TEST_LOGON", logonName.c_str(), 1);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
-        std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
-        pid_t pid = -1;
-        const int rc =
-            ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::unsetenv("VEK_KORVANE_TEST_LOGON");
-        if (rc != 0)
-            return -1;
-        int status = 0;
-        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
+        const vek::test::ChildStart child =
+            vek::test::StartChild(program, in, {{"VEK_KORVANE_TEST_LOGON", logonName}});
+        return vek::test::WaitChild(child.pid).exitCode;
     }
 
     // The Node column of tblNode in the program's cache database.
