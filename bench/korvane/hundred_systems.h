@@ -1,6 +1,6 @@
 // The host of korvane's benchmarks: a network of 100 systems (\HOME, where the server process
-// runs, and \SYS002 to \SYS100) and a super administrator, SUPER.OPER, who may change the own
-// password on every one of them.
+// runs, and \SYS002 to \SYS100), a super administrator, SUPER.OPER, who may change any
+// password on every one of them, and a user of the same ID everywhere, PLAIN.USER (003,007).
 #pragma once
 
 #include <cstdio>
@@ -35,7 +35,8 @@ inline std::string HundredSystemsFixture(const std::string& more = {})
            (more.empty() ? "" : " " + more + ",") + R"( "host": {"nodes": [)" + nodes +
            R"(], "systems": [)" + systems +
            R"(], "users": [{"name": "SUPER.OPER", "password": "homepw", "group": 255,
-               "user": 255, "admin_level": 2}]}})";
+               "user": 255, "admin_level": 2},
+              {"name": "PLAIN.USER", "password": "plainpw", "group": 3, "user": 7}]}})";
 }
 
 } // namespace vek::bench

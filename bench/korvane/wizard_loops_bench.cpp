@@ -34,6 +34,8 @@ using vek::session::InitRequestHeader;
 
 constexpr int kPollIntervals[] = {20, 200}; // ms; 200 is the sessions' default
 constexpr int kRows = 100;                  // one per system
+constexpr const char* kTarget = "PLAIN.USER";
+constexpr std::uint8_t kTargetGroup = 3, kTargetUser = 7;
 
 double ProcessCpuSeconds()
 {
@@ -71,8 +73,9 @@ World& TheWorld()
 
 // The wizard as korvane's window drives it, up to the verify page (with pre-validation) or
 // straight to the progress page (without): first show with all systems checked (7006 to the
-// home node), Next on the welcome, password and confirm pages, the password generated from the
-// session's mask, so every run sets a new one.
+// home node), PLAIN.USER picked as the target (the logon user's own password stays), Next on
+// the welcome, password and confirm pages, the password generated from the session's mask, so
+// every run sets a new one.
 struct WizardRun {
     explicit WizardRun(World& world, bool verify)
         : sender(*world.road.session),
@@ -83,6 +86,7 @@ struct WizardRun {
                                           [] { return std::string("CVCVCN"); }, false})
     {
         wizard.FormShow(world.identity, world.nodes, false);
+        wizard.ChooseTarget(kTarget, kTargetGroup, kTargetUser, false);
         WizardSwitches switches = wizard.Switches();
         switches.verify = verify;
         switches.generate = true;
@@ -232,15 +236,15 @@ void Library(benchmark::State& state, bool verify)
     }
     vek::platform::SecureRandom random;
     for (auto _ : state) {
-        // The wizard's record: the logon user changes the own password.
+        // The wizard's record: the logon user changes PLAIN.USER's password.
         TPwdChangeRecord record;
         const std::uint8_t level[2] = {0, 2};
         record.SetAdminLevel(level);
         record.SetLogonId(world.identity.group, world.identity.user);
-        record.SetTargetId(world.identity.group, world.identity.user);
+        record.SetTargetId(kTargetGroup, kTargetUser);
         record.SetLogonSystem(world.identity.systemRaw);
         record.SetLogonName(world.identity.nameRaw);
-        record.SetTargetName(world.identity.Name());
+        record.SetTargetName(kTarget);
         record.SetPassword("lb" + std::to_string(random.Below(100000000)));
         const std::uint16_t code = verify ? kMsgValidate : kMsgChange;
         bool ok = true;
@@ -272,10 +276,10 @@ void PrintTable(const vek::bench::MedianReporter& reporter)
     for (const auto& [name, m] : reporter.medians()) {
         const auto slash = name.find('/');
         const auto second = name.find('/', slash + 1);
-        const auto poll = name.rfind(':');
+        const auto poll = name.find("poll:");
         if (slash == std::string::npos || second == std::string::npos || poll == std::string::npos)
             continue;
-        const int pollMs = std::stoi(name.substr(poll + 1));
+        const int pollMs = std::stoi(name.substr(poll + 5));
         std::printf("%-10s %-9s %4d ms %10.2f %10.2f %8.1f%% %8.2f%%\n",
                     name.substr(0, slash).c_str(),
                     name.substr(slash + 1, second - slash - 1).c_str(), pollMs, m.realNs * 1e-9,

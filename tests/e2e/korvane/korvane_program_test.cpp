@@ -2,14 +2,9 @@
 // private settings store, refills the session's node cache from 6002 (a repeated name
 // skipped), asks the host for the administration level, closes its window and ends without
 // a logoff.
-#include "support/child_program.h"
-#include "support/gateway_sim.h"
-#include "support/korvane_session.h"
-#include "support/temp_home.h"
+#include "e2e/korvane/korvane_process.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
@@ -27,29 +22,16 @@ constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, 
 
 class KorvaneProgram : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        sim = std::make_unique<vek::test::GatewaySim>(kFixture);
-        vek::test::WriteKorvaneSession("Demo", sim->port(), "10");
-    }
-
-    // Runs bin/korvane with the test logon, the password on its standard input; its exit status.
+    // Logs on with the scripted logon and closes the window as soon as the wizard is shown.
     int Run(const std::string& logonName, const std::string& password)
     {
-        const char* bin = std::getenv("VEK_TEST_BIN");
-        EXPECT_NE(bin, nullptr) << "VEK_TEST_BIN is not set";
-        const std::string program = (fs::path(bin ? bin : ".") / "korvane").string();
-        const fs::path in = home.root() / "stdin.txt";
-        std::ofstream(in) << password << "\n";
-        const vek::test::ChildStart child =
-            vek::test::StartChild(program, in, {{"VEK_KORVANE_TEST_LOGON", logonName}});
-        return vek::test::WaitChild(child.pid).exitCode;
+        return korvane.Run("logon " + logonName + "\n", {password}).status;
     }
 
     // The Node column of tblNode in the program's cache database.
     std::vector<std::string> CachedNodes() const
     {
-        const fs::path db = home.dataHome() / "vek" / "korvane 2.30" / "KORVANE.mdb";
+        const fs::path db = korvane.home.dataHome() / "vek" / "korvane 2.30" / "KORVANE.mdb";
         std::vector<std::string> out;
         sqlite3* handle = nullptr;
         if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -64,22 +46,13 @@ protected:
         return out;
     }
 
-    std::vector<int> Codes() const
-    {
-        std::vector<int> codes;
-        for (const std::string& r : vek::test::HostRequests(*sim))
-            codes.push_back(std::stoi(r.substr(0, r.find(' '))));
-        return codes;
-    }
-
-    vek::test::TempHome home;
-    std::unique_ptr<vek::test::GatewaySim> sim;
+    vek::test::KorvaneHarness korvane{kFixture};
 };
 
 TEST_F(KorvaneProgram, LogsOnRefillsTheNodeCacheAndEndsWithoutALogoff)
 {
     ASSERT_EQ(Run("SUPER.OPER", "homepw"), 0);
-    const std::vector<int> codes = Codes();
+    const std::vector<int> codes = korvane.Codes();
     ASSERT_FALSE(codes.empty());
     const auto logon = std::find(codes.begin(), codes.end(), 1);
     ASSERT_NE(logon, codes.end()) << "a logon";
