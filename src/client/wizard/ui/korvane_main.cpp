@@ -480,15 +480,21 @@ void TfrmVekKorvaneMain::RenderSummary()
 
 void TfrmVekKorvaneMain::RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows)
 {
-    static const char* const kImages[] = {"IDB_16_NSK_SYSTEM", "IDB_16_GRANT", "IDB_16_DENY"};
     list.clear();
-    for (const ResultRow& row : rows) {
-        auto* item = new QTreeWidgetItem(&list);
-        item->setText(0, QString::fromLatin1(row.system.c_str()));
-        item->setText(1, QString::fromUtf8(row.StatusText()));
-        item->setText(2, Q(row.description));
-        item->setIcon(0, QIcon(common::ui::LoadPicture(kImages[row.Image()])));
-    }
+    for (const ResultRow& row : rows)
+        RenderRow(*new QTreeWidgetItem(&list), row); // owned by the list
+}
+
+void TfrmVekKorvaneMain::RenderRow(QTreeWidgetItem& item, const ResultRow& row)
+{
+    static const char* const kImages[] = {"IDB_16_NSK_SYSTEM", "IDB_16_GRANT", "IDB_16_DENY"};
+    QIcon& icon = rowIcons_[static_cast<std::size_t>(row.Image())];
+    if (icon.isNull())
+        icon = QIcon(common::ui::LoadPicture(kImages[row.Image()]));
+    item.setText(0, QString::fromLatin1(row.system.c_str()));
+    item.setText(1, QString::fromUtf8(row.StatusText()));
+    item.setText(2, Q(row.description));
+    item.setIcon(0, icon);
 }
 
 void TfrmVekKorvaneMain::PageShown()
@@ -505,8 +511,14 @@ void TfrmVekKorvaneMain::PageShown()
         movie->start();
     }
     QTreeWidget& list = verify ? *lvVerify : *lvProgress;
-    const auto updated = [this, &list, verify](std::size_t) {
-        RenderRows(list, verify ? wizard_.VerifyRows() : wizard_.ProgressRows());
+    // Only the row that changed is rendered again: the whole list after every reply would make
+    // the loop's cost grow with the square of the systems.
+    const auto updated = [this, &list, verify](std::size_t i) {
+        const std::vector<ResultRow>& rows = verify ? wizard_.VerifyRows() : wizard_.ProgressRows();
+        if (i < rows.size() && static_cast<std::size_t>(list.topLevelItemCount()) == rows.size())
+            RenderRow(*list.topLevelItem(static_cast<int>(i)), rows[i]);
+        else
+            RenderRows(list, rows);
     };
     if (verify)
         wizard_.RunVerifyPage(updated);

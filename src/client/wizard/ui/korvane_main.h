@@ -6,7 +6,9 @@
 #include "client/wizard/korvane_wizard.h"
 #include "common/ui/ctx_form.h"
 
+#include <QIcon>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@ class QPushButton;
 class QStackedWidget;
 class QTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vek::wizard::ui {
 
@@ -115,6 +118,7 @@ private:
 
     void Render();
     void RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows);
+    void RenderRow(QTreeWidgetItem& item, const ResultRow& row);
     void RenderSummary();
     void CopyControlsIn();
     void PageShown();
@@ -134,6 +138,8 @@ private:
     TSelectIdMode selectMode_;
     std::unique_ptr<QMovie> verifyMovie_;
     std::unique_ptr<QMovie> progressMovie_;
+    // The result rows' pictures by ResultRow::Image(), loaded on first use.
+    std::array<QIcon, 3> rowIcons_;
 };
 
 } // namespace vek::wizard::ui
