@@ -13,6 +13,11 @@
 //
 // Beside it, the floor of any Qt Widgets program of this build: one that shows a window and
 // connects to the same simulator (qt_floor.cpp), measured the same way.
+//
+// And the real program through the wizard's loops: the script walks the wizard through a change
+// of the own password on all 100 systems with pre-validation (200 requests); the loops' wall
+// time from the simulator's stamps, and the process's CPU time per wall second meanwhile (the
+// kernel's run time of its threads), against one request per PollInterval.
 #include "bench/comm/median_report.h"
 #include "bench/korvane/hundred_systems.h"
 #include "support/child_program.h"
@@ -202,22 +207,28 @@ void Change(benchmark::State& state)
         const double cpu1 = ProcessCpuSeconds(child.pid);
         const auto wall1 = std::chrono::steady_clock::now();
         const vek::test::ChildEnd end = vek::test::WaitChild(child.pid);
-        const auto from = StampOf(world, conn, [conn](const vek::test::JsonLine& line) {
-            return IsRequest(line, conn, 7011);
-        });
-        const auto to = StampOf(world, conn, [conn](const vek::test::JsonLine& line) {
-            return IsLastChange(line, conn);
-        });
+        // Each loop from the simulator's receipt of its first request to that of its last; the
+        // step from the verify page to the progress page between them is the script's.
+        const auto stamp = [&world, conn](int code, const std::string& node) {
+            return StampOf(world, conn, [conn, code, &node](const vek::test::JsonLine& line) {
+                return IsRequest(line, conn, code) && line.text("node") == node;
+            });
+        };
+        const std::vector<std::string> systems = vek::bench::HundredSystems();
+        const auto verifyFrom = stamp(7011, systems.front()),
+                   verifyTo = stamp(7011, systems.back());
+        const auto changeFrom = stamp(7001, systems.front()),
+                   changeTo = stamp(7001, systems.back());
         if (StampOf(world, conn, [](const vek::test::JsonLine& line) {
                 return line.text("event") == "password_changed" && line.text("node") == "\\HOME";
             }))
             world.password = next;
-        if (!last || !from || !to || end.exitCode != 0) {
+        if (!last || !verifyFrom || !verifyTo || !changeFrom || !changeTo || end.exitCode != 0) {
             state.SkipWithError("the change did not reach the last system, or the program did "
                                 "not end normally");
             break;
         }
-        state.SetIterationTime(*to - *from);
+        state.SetIterationTime(*verifyTo - *verifyFrom + *changeTo - *changeFrom);
         cpuSum += (cpu1 - cpu0) / std::chrono::duration<double>(wall1 - wall0).count();
         rssSum += static_cast<double>(end.usage.ru_maxrss) / 1024.0;
     }
@@ -250,13 +261,19 @@ void PrintTable(const vek::bench::MedianReporter& reporter)
     for (const auto& [name, m] : medians) {
         if (name.rfind("korvane/change", 0) != 0)
             continue;
-        const double goal = 1.1 * kChangeRequests * kPollMs * 1e-3;
+        // In each loop from the first request's arrival to the last's: one poll interval per
+        // request but the last.
+        const int intervals = kChangeRequests - 2;
+        const double goal = 1.1 * intervals * kPollMs * 1e-3;
         std::printf("\nbin/korvane changing the password on 100 systems with pre-validation "
-                    "(%d requests, PollInterval %d ms), median: first 7011 to the last change "
-                    "%.2f s, goal %.2f s (%.1f%% of it); the process's CPU time per wall second "
-                    "meanwhile %.2f%%; peak RSS %.1f MiB\n",
-                    kChangeRequests, kPollMs, m.realNs * 1e-9, goal, 100.0 * m.realNs * 1e-9 / goal,
-                    100.0 * m.counters.at("cpu_per_wall"), m.counters.at("peak_rss_MiB"));
+                    "(%d requests, PollInterval %d ms), median: both loops, each from the "
+                    "simulator's receipt of its first request to that of its last, %.2f s, goal "
+                    "1.1 x %d intervals x PollInterval = %.2f s (%.1f%% of it); the process's CPU "
+                    "time per wall second from the first 7011 to the last change %.2f%%; peak "
+                    "RSS %.1f MiB\n",
+                    kChangeRequests, kPollMs, m.realNs * 1e-9, intervals, goal,
+                    100.0 * m.realNs * 1e-9 / goal, 100.0 * m.counters.at("cpu_per_wall"),
+                    m.counters.at("peak_rss_MiB"));
     }
 }
 
