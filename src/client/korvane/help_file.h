@@ -11,6 +11,9 @@
 
 namespace vek::korvane {
 
+// The program's help file by its classic name; HtmlHelpFile gives the file that ships.
+inline constexpr std::string_view kKorvaneHelpFile = "Korvane.hlp";
+
 // The help file `name` made absolute: the executable's folder in front of it.
 std::filesystem::path FixHelpFilePath(const std::filesystem::path& executableFolder,
                                       std::string_view name);

@@ -21,6 +21,7 @@ TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
 {
     setObjectName("frmVekAbout");
     setWindowTitle(kAboutCaption);
+    setProperty("helpContext", kAboutHelpContext);
     auto* outer = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     imgPicture = new QLabel(this);
