@@ -112,6 +112,7 @@ private:
     QWidget* MakeResult();
     void MakeMenus();
     void MakeStatusBar();
+    void PlaceOnScreen();
 
     void Render();
     void RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows);
@@ -126,6 +127,7 @@ private:
     void BackClick();
     void FinishClick();
     void wizCancelButtonClick();
+    void DefaultButtonClick();
     void pmnuMainCopyClick();
 
     TKorvaneWizard& wizard_;

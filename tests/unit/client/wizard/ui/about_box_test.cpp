@@ -1,5 +1,6 @@
 // korvane's about box offscreen: its caption and version, the links it opens, and the one chord
-// that shows the release letter. VEK_WIZARD_SHOTS=<folder> saves its picture there.
+// that shows the release letter, and that it is laid out whole. VEK_WIZARD_SHOTS=<folder> saves its
+// picture there.
 #include "client/wizard/about_logic.h"
 #include "client/wizard/ui/about_box.h"
 #include "support/recording_messages.h"
@@ -38,6 +39,19 @@ TEST(AboutBox, CaptionVersionAndLinks)
         box.show();
         QApplication::processEvents();
         box.grab().save(QString("%1/about.png").arg(folder));
+    }
+}
+
+TEST(AboutBox, HasADialogBorderAndRoomForEveryText)
+{
+    vek::test::RecordingMessages messages;
+    ui::TfrmVekAbout box("2.30", "9", messages, {});
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the box is not resizable";
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the text is cut off";
     }
 }
 
