@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -157,6 +158,9 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
     connect(chkSuppress, &QCheckBox::clicked, this, [this](bool on) { wizard_.SetSuppress(on); });
     Render();
     PlaceOnScreen();
+    // The program's dialogs (logon, change password, about) open their help through this window.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 TfrmVekKorvaneMain::~TfrmVekKorvaneMain()
@@ -639,6 +643,21 @@ void TfrmVekKorvaneMain::pmnuMainCopyClick()
     if (HoldsSecret(text.toStdString(), wizard_.Summary()))
         mime->setData("x-kde-passwordManagerHint", "secret");
     QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+bool TfrmVekKorvaneMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        const int context = window->property("helpContext").toInt();
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && window != this &&
+            context > 0 && OnHelp) {
+            OnHelp(context);
+            return true;
+        }
+    }
+    return TVekCtxFormOf<QMainWindow>::eventFilter(watched, event);
 }
 
 void TfrmVekKorvaneMain::closeEvent(QCloseEvent* event)

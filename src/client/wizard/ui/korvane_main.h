@@ -54,7 +54,9 @@ public:
 
     // Closing the window ends the program: the start-up sets the quit request here.
     std::function<void()> OnFormClose;
-    // Help for a context (0: the contents); the Help button asks for the current page's.
+    // Help for a context (0: the contents); the Help button asks for the current page's. F1 in
+    // any other window of the program that carries a help context (its "helpContext" property)
+    // asks for that one.
     std::function<void(int context)> OnHelp;
 
     // Controls, by their names.
@@ -101,6 +103,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* MakeWelcome();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -272,6 +273,27 @@ TEST_F(KorvaneMain, EnterTakesThePagesWayOnAndTypedPasswordsShowAStarEach)
     window->cmdBack->setFocus(); // a focused button is the one Enter presses
     QTest::keyClick(window->cmdBack, Qt::Key_Return);
     EXPECT_EQ(Page(), "wipgPwd");
+}
+
+TEST_F(KorvaneMain, F1OpensTheHelpOfTheWindowItIsPressedIn)
+{
+    std::vector<int> asked;
+    window->OnHelp = [&](int context) { asked.push_back(context); };
+    QDialog withContext(window.get());
+    withContext.setProperty("helpContext", 68);
+    QDialog without(window.get());
+    for (QDialog* dialog : {&withContext, &without}) {
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_F1);
+        dialog->hide();
+    }
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->chklstSystem, Qt::Key_F1); // the contents
+    window->cmdHelp->click();                          // the page's
+    EXPECT_EQ(asked, (std::vector<int>{68, 0, 15}));
 }
 
 } // namespace
