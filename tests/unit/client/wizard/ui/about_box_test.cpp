@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
@@ -42,13 +43,17 @@ TEST(AboutBox, CaptionVersionAndLinks)
     }
 }
 
-TEST(AboutBox, HasADialogBorderAndRoomForEveryText)
+TEST(AboutBox, HasADialogBorderRoomForEveryTextAndOpensCentredOnItsOwner)
 {
     vek::test::RecordingMessages messages;
-    ui::TfrmVekAbout box("2.30", "9", messages, {});
+    QWidget owner;
+    owner.setGeometry(100, 80, 640, 466);
+    owner.show();
+    ui::TfrmVekAbout box("2.30", "9", messages, {}, &owner);
     box.show();
     QApplication::processEvents();
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the box is not resizable";
+    EXPECT_LE((box.geometry().center() - owner.geometry().center()).manhattanLength(), 8);
     for (const QLabel* label : box.findChildren<QLabel*>()) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_GE(label->width(), label->sizeHint().width()) << "the text is cut off";
