@@ -44,7 +44,6 @@ using namespace vek;
 constexpr const char* kProgramTitle = "VEK Korvane";
 constexpr const char* kProgramName = "korvane";
 constexpr const char* kDataVersion = "2.30"; // the display version names the data folders
-constexpr const char* kHelpFileName = "Korvane.hlp";
 constexpr int kLogonAttempts = 3;
 
 // Ends the program through its main loop, which then returns at once.
@@ -99,7 +98,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
     const std::filesystem::path programFolder =
         QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path helpFile = korvane::FixHelpFilePath(programFolder, kHelpFileName);
+    const std::filesystem::path helpFile =
+        korvane::FixHelpFilePath(programFolder, korvane::kKorvaneHelpFile);
     const auto showHelp = [&](int context) {
         korvane::ShowHelpContext(helpFile, context, kProgramTitle, messages, OpenLocalFile);
     };

@@ -57,7 +57,9 @@ public:
 
     // Closing the window ends the program: the start-up sets the quit request here.
     std::function<void()> OnFormClose;
-    // Help for a context (0: the contents); the Help button asks for the current page's.
+    // Help for a context (0: the contents); the Help button asks for the current page's. F1 in
+    // any other window of the program that carries a help context (its "helpContext" property)
+    // asks for that one.
     std::function<void(int context)> OnHelp;
 
     // Controls, by their names.
@@ -104,6 +106,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* MakeWelcome();
@@ -115,6 +118,7 @@ private:
     QWidget* MakeResult();
     void MakeMenus();
     void MakeStatusBar();
+    void PlaceOnScreen();
 
     void Render();
     void RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows);
@@ -130,6 +134,7 @@ private:
     void BackClick();
     void FinishClick();
     void wizCancelButtonClick();
+    void DefaultButtonClick();
     void pmnuMainCopyClick();
 
     TKorvaneWizard& wizard_;
