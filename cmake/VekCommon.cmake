@@ -33,6 +33,22 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 
+# vek_beside_programs(<target> <source file>)
+# A target that keeps a copy of the file in bin/, where the programs look for their siblings.
+function(vek_beside_programs target source)
+  cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  cmake_path(GET source FILENAME name)
+  set(placed "${CMAKE_BINARY_DIR}/bin/${name}")
+  add_custom_command(
+    OUTPUT "${placed}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${placed}"
+    DEPENDS "${source}"
+    COMMENT "Placing ${name} beside the programs"
+    VERBATIM
+  )
+  add_custom_target(${target} ALL DEPENDS "${placed}")
+endfunction()
+
 # vek_export_list(<shared library> <list file>)
 # Links the library with a linker version script made from its export list (one name a line;
 # lines that do not start with a letter or '_' are comments): the names global, all else local.

@@ -28,6 +28,10 @@ public:
     // Now() and wait again. False when no more waiting is possible (the program is ending);
     // callers then give the wait up.
     virtual bool SleepUntil(TimePoint until) = 0;
+    // Ends the innermost SleepUntil that is running early, because what it waits for has
+    // happened; its caller then looks again at once instead of at the end of the sleep. A
+    // clock whose sleeps cannot be woken ignores it.
+    virtual void Wake() {}
 };
 
 // The system's clocks: CLOCK_MONOTONIC, the local time zone, and a plain sleep of the thread.

@@ -53,6 +53,17 @@ std::string PrintableReply(const char* data, size_t size)
     return PrintableText(line);
 }
 
+// A server opens the file when it answers STOR with 1xx, and stores nothing when it refuses STOR at
+// once (4xx, 5xx). A STOR without any reply leaves it open whether the file was created.
+HostCopy HostCopyAfter(bool storeSent, const std::string& firstReply)
+{
+    if (!storeSent)
+        return HostCopy::None;
+    if (firstReply.empty())
+        return HostCopy::Unknown;
+    return firstReply[0] == '4' || firstReply[0] == '5' ? HostCopy::None : HostCopy::Partial;
+}
+
 size_t ReadFromFile(char* buffer, size_t size, size_t count, void* reader)
 {
     auto* r = static_cast<LineEndReader*>(reader);
@@ -145,22 +156,28 @@ int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
     return ::close(fd);
 }
 
-// Sees the server's reply lines only (never what is sent, which holds the password).
-int CurlFtpSession::traceReply(CURL*, curl_infotype type, char* data, size_t size, void* self)
+// Keeps the server's reply lines; of what is sent it only notes that the watched command went out,
+// and keeps nothing (PASS holds the password).
+int CurlFtpSession::trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
 {
+    auto* session = static_cast<CurlFtpSession*>(self);
+    const std::string_view watch = session->watch_;
+    if (type == CURLINFO_HEADER_OUT && !watch.empty() &&
+        std::string_view(data, size).substr(0, watch.size()) == watch)
+        session->watchSent_ = true;
     if (type != CURLINFO_HEADER_IN || size < 3)
         return 0;
-    auto* session = static_cast<CurlFtpSession*>(self);
     session->lastReply_ = PrintableReply(data, size);
-    if (data[0] == '1')
-        session->preliminary_ = true;
+    if (session->watchSent_ && session->watchReply_.empty())
+        session->watchReply_ = session->lastReply_;
     // 234 answers only AUTH: the control connection goes on encrypted.
     if (std::strncmp(data, "234", 3) == 0)
         session->encrypted_ = true;
     return 0;
 }
 
-FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup)
+FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
+                                  std::string_view watch)
 {
     if (aborted_)
         return {FtpError::Aborted, "aborted"};
@@ -169,7 +186,9 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup)
     curl_easy_reset(e);
     errorBuffer_[0] = '\0';
     lastReply_.clear();
-    preliminary_ = false;
+    watch_ = watch;
+    watchSent_ = false;
+    watchReply_.clear();
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -188,7 +207,7 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup)
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::closeSocket);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &CurlFtpSession::traceReply);
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &CurlFtpSession::trace);
     curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
     const long useSsl = options_.tls == FtpTls::Off       ? CURLUSESSL_NONE
@@ -295,13 +314,16 @@ FtpStatus CurlFtpSession::login(FtpLogin login)
     return status;
 }
 
-FtpStatus CurlFtpSession::quote(const std::string& line)
+FtpStatus CurlFtpSession::quote(const std::string& line, std::string_view watch)
 {
     const SList list(line);
-    return perform(baseUrl_, [&list](CURL* e) {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(e, CURLOPT_QUOTE, list.list);
-    });
+    return perform(
+        baseUrl_,
+        [&list](CURL* e) {
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            curl_easy_setopt(e, CURLOPT_QUOTE, list.list);
+        },
+        watch);
 }
 
 FtpStatus CurlFtpSession::command(std::string_view line)
@@ -317,7 +339,14 @@ bool CurlFtpSession::changeWorkingDir(std::string_view dir)
 
 FtpStatus CurlFtpSession::deleteFile(std::string_view name)
 {
-    return quote("DELE " + std::string(name)); // without "*": a refusal fails the step
+    // With "*", as libcurl would close the connection on a refusal (and the next file could not
+    // be deleted); the reply decides instead.
+    const FtpStatus status = quote("*DELE " + std::string(name), "DELE ");
+    if (!status.ok())
+        return status;
+    if (watchReply_.empty() || watchReply_[0] != '2')
+        return {FtpError::Refused, "the server did not delete the file", watchReply_};
+    return {};
 }
 
 FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
@@ -329,15 +358,17 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
     if (!reader.isOpen())
         return {FtpError::LocalFile, "cannot open " + localPath.string()};
     const bool text = !binary_;
-    FtpStatus status =
-        perform(baseUrl_ + common::PercentEncode(remoteName), [&reader, text](CURL* e) {
+    FtpStatus status = perform(
+        baseUrl_ + common::PercentEncode(remoteName),
+        [&reader, text](CURL* e) {
             curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
             curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromFile);
             curl_easy_setopt(e, CURLOPT_READDATA, &reader);
-        });
-    // The server opens the file when it answers STOR with 150 (or 125).
-    status.partial = !status.ok() && preliminary_;
+        },
+        "STOR ");
+    if (!status.ok())
+        status.left = HostCopyAfter(watchSent_, watchReply_);
     return status;
 }
 

@@ -32,15 +32,17 @@ public:
 
 private:
     using Setup = std::function<void(CURL*)>;
-    FtpStatus perform(const std::string& url, const Setup& setup);
-    FtpStatus quote(const std::string& line); // one raw command on the logged-on connection
+    // `watch`: the start of a command whose first reply the step keeps (watchReply_).
+    FtpStatus perform(const std::string& url, const Setup& setup, std::string_view watch = {});
+    // One raw command on the logged-on connection.
+    FtpStatus quote(const std::string& line, std::string_view watch = {});
     void ensureHandles();
     void closeSockets();
     FtpStatus mapResult(CURLcode code) const;
 
     static curl_socket_t openSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int closeSocket(void* self, curl_socket_t fd);
-    static int traceReply(CURL*, curl_infotype type, char* data, size_t size, void* self);
+    static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     FtpOptions options_;
     CURLM* multi_ = nullptr;
@@ -51,9 +53,11 @@ private:
     platform::SecretString password_;
     bool binary_ = true;
     bool loggedOn_ = false;
-    bool encrypted_ = false;   // the server accepted AUTH (234) at the last login
-    bool preliminary_ = false; // the current step saw a 1xx reply (an upload had begun)
-    std::string lastReply_;    // the server's last reply line in the current step
+    bool encrypted_ = false; // the server accepted AUTH (234) at the last login
+    std::string watch_;      // see perform()
+    bool watchSent_ = false; // the current step sent the watched command
+    std::string watchReply_; // the first reply line to it; none yet: empty
+    std::string lastReply_;  // the server's last reply line in the current step
     std::atomic<bool> aborted_{false};
     std::mutex multiMutex_;           // guards multi_ against abort() from another thread
     std::mutex socketsMutex_;         // guards sockets_, which abort() shuts down

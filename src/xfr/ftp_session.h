@@ -50,6 +50,13 @@ enum class FtpError {
     Other,
 };
 
+// What a failed upload may have left on the host, as the server's replies to STOR tell it.
+enum class HostCopy {
+    None,    // STOR was not sent, or the server refused it before storing anything
+    Partial, // the server had begun to store the file (a 1xx reply): a truncated copy is there
+    Unknown, // STOR went out and no reply came: the server may have opened the file
+};
+
 struct FtpStatus {
     FtpStatus() = default;
     FtpStatus(FtpError e, std::string d = {}, std::string r = {})
@@ -59,9 +66,7 @@ struct FtpStatus {
     FtpError error = FtpError::None;
     std::string detail; // what the client library or the system said; never holds a password
     std::string reply;  // the server's last reply line, when the failure came with one
-    // An upload that ended early after the server had begun to store the file: the host may now
-    // hold a truncated copy.
-    bool partial = false;
+    HostCopy left = HostCopy::None; // of a failed upload
     bool ok() const { return error == FtpError::None; }
 };
 

@@ -41,6 +41,23 @@ std::string Joined(const std::vector<std::string>& names)
     return out;
 }
 
+// What the result says of one leftover after its DELE; empty when there was nothing to remove.
+std::string RemovalText(const std::string& volSvol, const Leftover& left, const FtpStatus& removed)
+{
+    const std::string file = volSvol + "." + left.upload.guardianBase;
+    if (removed.ok())
+        return "The partly transferred file " + file + " was removed from the Nonstop Server.";
+    // The server may never have made the file of a STOR it did not answer; that it has no such
+    // file then says that nothing is left.
+    if (left.copy == HostCopy::Unknown && removed.error == FtpError::Refused &&
+        removed.reply.rfind("550", 0) == 0)
+        return {};
+    const std::string said = !removed.reply.empty() ? removed.reply : removed.detail;
+    return "The partly transferred file " + file +
+           " could not be removed from the Nonstop Server (" + PrintableText(said) +
+           "). Remove it there before the product is installed.";
+}
+
 } // namespace
 
 ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selectedCount,
@@ -217,57 +234,53 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     recent_.saveVolSvol(fields.volSvol);
 
     const TransferDialogResult done = dialog_.run(ftp_, plan);
+    const std::string removal = removeLeftovers(fields, done.leftovers);
+    if (!done.leftovers.empty() && exitRequested_)
+        return;
     switch (done.result) {
     case kTransferOk:
         common::ShowMessage(messages_, common::MessageIcon::Information, text::kTransferred);
         break;
     case kTransferErrors:
         common::ShowMessage(messages_, common::MessageIcon::Error,
-                            std::string(text::kTransferErrors) + "\n" + done.transferErr);
+                            std::string(text::kTransferErrors) + "\n" + done.transferErr + removal);
         break;
-    case kTransferCancelled: {
-        const std::string removal =
-            done.interrupted ? removeInterrupted(fields, *done.interrupted, done.interruptedPartial)
-                             : std::string();
-        if (exitRequested_)
-            return;
+    case kTransferCancelled:
         common::ShowMessage(messages_, common::MessageIcon::Warning,
                             std::string(text::kTransferCancelled) + removal);
         break;
-    }
     default:
         break;
     }
 }
 
-std::string MainWindowLogic::removeInterrupted(const MainFields& fields,
-                                               const PlannedUpload& upload, bool partial)
+std::string MainWindowLogic::removeLeftovers(const MainFields& fields,
+                                             const std::vector<Leftover>& leftovers)
 {
-    // The cancel closed the connections, so the file is deleted over a new logon.
-    FtpStatus removed{FtpError::Aborted, "exit"};
+    if (leftovers.empty())
+        return {};
+    // A cancel closed the run's connections and a failure may have broken them, so the files
+    // are deleted over a new logon.
+    std::vector<FtpStatus> removed(leftovers.size(), FtpStatus{FtpError::Aborted, "exit"});
     step([&] {
         ftp_.logout();
         if (exitRequested_)
             return;
-        removed = ftp_.login(loginOf(fields));
-        if (!removed.ok())
-            return;
-        ftp_.command("GUARDIAN");
-        if (!ftp_.changeWorkingDir(fields.volSvol))
-            removed = {FtpError::Refused, "the subvolume could not be entered again"};
-        else
-            removed = ftp_.deleteFile(upload.guardianBase);
+        FtpStatus session = ftp_.login(loginOf(fields));
+        if (session.ok()) {
+            ftp_.command("GUARDIAN");
+            if (!ftp_.changeWorkingDir(fields.volSvol))
+                session = {FtpError::Refused, "the subvolume could not be entered again"};
+        }
+        for (std::size_t i = 0; i < leftovers.size(); ++i)
+            removed[i] = session.ok() ? ftp_.deleteFile(leftovers[i].upload.guardianBase) : session;
     });
-    const std::string file = fields.volSvol + "." + upload.guardianBase;
-    if (removed.ok())
-        return "\n\nThe partly transferred file " + file + " was removed from the Nonstop Server.";
-    // A refused DELE of a file the server had not begun to store means there is nothing to remove.
-    if (!partial && removed.error == FtpError::Refused)
-        return {};
-    const std::string said = !removed.reply.empty() ? removed.reply : removed.detail;
-    return "\n\nThe partly transferred file " + file +
-           " could not be removed from the Nonstop Server (" + PrintableText(said) +
-           "). Remove it there before the product is installed.";
+    std::string said;
+    for (std::size_t i = 0; i < leftovers.size(); ++i)
+        if (const std::string line = RemovalText(fields.volSvol, leftovers[i], removed[i]);
+            !line.empty())
+            said += (said.empty() ? "\n\n" : "\n") + line;
+    return said;
 }
 
 void MainWindowLogic::onExit()

@@ -7,6 +7,7 @@
 #include "platform/secret_string.h"
 #include "xfr/ftp_session.h"
 #include "xfr/recent_lists.h"
+#include "xfr/transfer_run.h"
 #include "xfr/upload_plan.h"
 #include "xfr/xfr_settings.h"
 
@@ -70,8 +71,7 @@ public:
 struct TransferDialogResult {
     int result = 0;
     std::string transferErr;
-    std::optional<PlannedUpload> interrupted; // the upload a cancel cut off
-    bool interruptedPartial = false;          // and the server had begun to store it
+    std::vector<Leftover> leftovers; // what failed or cut-off uploads may have left on the host
 };
 
 // Shows the modal transfer dialog over the logged-on session.
@@ -100,10 +100,9 @@ private:
     bool refusedBeforeSending(const MainFields& fields, const UploadPlan& plan);
     std::string logonProblem(const MainFields& fields) const;
     std::string loginFailureText(const FtpStatus& status, const MainFields& fields) const;
-    // After a cancel cut an upload off: a new logon deletes what the host kept of it. The text
-    // that says how that went, for the end of the cancel message; empty when nothing was begun.
-    std::string removeInterrupted(const MainFields& fields, const PlannedUpload& upload,
-                                  bool partial);
+    // After a run: a new logon deletes what the host kept of failed or cut-off uploads. The text
+    // that says how that went, for the end of the result's message; empty when nothing was left.
+    std::string removeLeftovers(const MainFields& fields, const std::vector<Leftover>& leftovers);
     FtpLogin loginOf(const MainFields& fields) const;
     void step(const std::function<void()>& work);
 

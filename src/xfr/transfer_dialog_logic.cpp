@@ -27,8 +27,7 @@ TransferDialogLogic::Next TransferDialogLogic::runFinished(const TransferOutcome
 {
     state_ = State::Finished;
     transferErr_ = outcome.transferErr;
-    interrupted_ = outcome.interrupted;
-    interruptedPartial_ = outcome.interruptedPartial;
+    leftovers_ = outcome.leftovers;
     completed_ = !outcome.cancelled && !cancel_;
     return Next::CloseNow;
 }

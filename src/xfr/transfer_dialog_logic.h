@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace vek::xfr {
 
@@ -31,9 +32,8 @@ public:
 
     State state() const { return state_; }
     const std::string& transferErr() const { return transferErr_; }
-    // The upload a cancel cut off, when there was one (see TransferOutcome).
-    const std::optional<PlannedUpload>& interrupted() const { return interrupted_; }
-    bool interruptedPartial() const { return interruptedPartial_; }
+    // What the run may have left on the host (see TransferOutcome).
+    const std::vector<Leftover>& leftovers() const { return leftovers_; }
     const std::atomic<bool>& cancelFlag() const { return cancel_; }
 
     // The start delay has passed.
@@ -55,8 +55,7 @@ private:
     std::atomic<bool> cancel_{false};
     bool completed_ = false;
     std::string transferErr_;
-    std::optional<PlannedUpload> interrupted_;
-    bool interruptedPartial_ = false;
+    std::vector<Leftover> leftovers_;
 };
 
 } // namespace vek::xfr

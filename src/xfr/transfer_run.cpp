@@ -26,13 +26,13 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
             if (stored.ok()) {
                 ++out.succeeded;
                 observer.progress(out.succeeded, total);
-            } else if (cancel) {
-                out.interrupted = up;
-                out.interruptedPartial = stored.partial;
-                return;
-            } else {
-                common::AppendWithSeparator(out.transferErr, up.guardianName, ", ");
+                continue;
             }
+            if (stored.left != HostCopy::None)
+                out.leftovers.push_back({up, stored.left});
+            if (cancel)
+                return; // cut off by the user, not failed
+            common::AppendWithSeparator(out.transferErr, up.guardianName, ", ");
         }
     };
     runAll(plan.ascii, false, "ASCII");

@@ -7,8 +7,8 @@
 #include "xfr/upload_plan.h"
 
 #include <atomic>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace vek::xfr {
 
@@ -19,14 +19,18 @@ public:
     virtual void progress(int done, int total) = 0;       // after each successful upload
 };
 
+// An upload that did not arrive whole after its STOR went out, and what the host may hold of it.
+struct Leftover {
+    PlannedUpload upload;
+    HostCopy copy = HostCopy::Partial; // Partial or Unknown
+};
+
 struct TransferOutcome {
     std::string transferErr; // failed Guardian names joined by ", "
     int succeeded = 0;
     bool cancelled = false; // stopped by the cancel flag; the run did not complete
-    // The upload the cancel cut off, with whether the server had begun to store it; the host may
-    // hold a truncated copy of it.
-    std::optional<PlannedUpload> interrupted;
-    bool interruptedPartial = false;
+    // Failed or cut-off uploads of which the host may hold a truncated copy, in run order.
+    std::vector<Leftover> leftovers;
 };
 
 TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObserver& observer,

@@ -39,6 +39,12 @@ def parse_args():
                    help="Guardian name whose data connection is dropped after the first bytes")
     p.add_argument("--stall", action="append", default=[],
                    help="Guardian name whose STOR is never answered")
+    p.add_argument("--open-silent", action="append", default=[],
+                   help="Guardian name whose STOR creates the file and is never answered")
+    p.add_argument("--full-after", action="append", default=[],
+                   help="NAME:N, a Guardian name whose STOR keeps N bytes, then ends with 552")
+    p.add_argument("--refuse-dele", action="append", default=[],
+                   help="BASE whose DELE is refused with 550 (a file in use)")
     p.add_argument("--hold-data", action="append", default=[],
                    help="Guardian name whose data the peer stops reading after the first bytes")
     p.add_argument("--silent", action="store_true",
@@ -49,6 +55,7 @@ def parse_args():
 
 ARGS = parse_args()
 TRANSCRIPT = peer_contract.Transcript(ARGS.transcript)
+FULL_AFTER = {name: int(n) for name, n in (e.rsplit(":", 1) for e in ARGS.full_after)}
 
 
 def make_certificate(path):
@@ -99,6 +106,17 @@ def make_dtp(base):
                 TRANSCRIPT.event("holding", file=self.cmd_channel.stor_name,
                                  bytes=self.tot_bytes_received)
 
+        def refuse_when_full(self):
+            limit = self.cmd_channel.full_after
+            if limit is None or self.file_obj is None or self.tot_bytes_received < limit:
+                return
+            # What fitted stays on disk, as a server that runs out of room keeps it.
+            self.cmd_channel.full_after = None
+            self.file_obj.truncate(limit)
+            TRANSCRIPT.event("full", file=self.cmd_channel.stor_name, bytes=limit)
+            self._resp = ("552 Storage space exceeded.", lambda *a, **k: None)
+            self.close()
+
         def handle_read_event(self):
             if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
                 self.cmd_channel.drop_data = False
@@ -108,6 +126,7 @@ def make_dtp(base):
                 return
             super().handle_read_event()
             self.hold_after_first_bytes()
+            self.refuse_when_full()
 
     return GuardianDTP
 
@@ -125,6 +144,7 @@ def make_handler(base, dtp_base):
         pending = None
         drop_data = False
         hold_data = False
+        full_after = None
         stor_name = None
 
         def handle(self):
@@ -157,7 +177,9 @@ def make_handler(base, dtp_base):
             return os.path.join(ARGS.root, self.subvol, base.upper())
 
         def guardian_DELE(self, arg):
-            if self.subvol and GUARDIAN_PART.match(arg) and os.path.exists(self.file_path(arg)):
+            if self.subvol and arg.upper() in (b.upper() for b in ARGS.refuse_dele):
+                self.respond("550 %s: file in use." % arg)
+            elif self.subvol and GUARDIAN_PART.match(arg) and os.path.exists(self.file_path(arg)):
                 os.remove(self.file_path(arg))
                 self.respond("250 File removed.")
             else:
@@ -181,9 +203,14 @@ def make_handler(base, dtp_base):
             if os.path.exists(path):
                 self.respond("550 %s: file already exists." % arg)
                 return
+            if arg in ARGS.open_silent:
+                open(path, "wb").close()
+                TRANSCRIPT.event("opened", file=arg)
+                return
             self.pending = (m.group(1).upper(), m.group(2) or "0", self._current_type.upper(), path)
             self.drop_data = arg in ARGS.drop_data
             self.hold_data = arg in ARGS.hold_data
+            self.full_after = FULL_AFTER.get(arg)
             self.stor_name = arg
             self.ftp_STOR(path)
 

@@ -311,6 +311,8 @@ class Simulator:
         while True:
             conn, _ = listener.accept()
             number += 1
+            if self.transcript.stamp:
+                self.transcript.event("accepted", conn=number)
             conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             session = Session(self, conn, number)
             threading.Thread(target=session.run, daemon=True).start()
@@ -325,7 +327,7 @@ def main():
     if args.fixture:
         with open(args.fixture, encoding="utf-8") as f:
             fixture = json.load(f)
-    transcript = peer_contract.Transcript(args.transcript)
+    transcript = peer_contract.Transcript(args.transcript, stamp=bool(fixture.get("stamp")))
     peer_contract.start_limit(args.limit, transcript)
     Simulator(fixture, transcript).serve(args.portfile)
 

@@ -5,6 +5,7 @@ import json
 import os
 import stat
 import threading
+import time
 
 # Exit status of a peer that ran into its time limit.
 LIMIT_EXIT = 3
@@ -22,15 +23,19 @@ def add_arguments(parser, limit=60.0):
 class Transcript:
     """One JSON object a line; every line is flushed at once, so a test reads what happened so
     far. Lines with "dir": "in" are what the peer received, "dir": "out" what it sent, and lines
-    with "event" something that happened."""
+    with "event" something that happened. With `stamp` every line ends with "t", the seconds of
+    the system's monotonic clock when it was written, which a benchmark reads against its own."""
 
-    def __init__(self, path):
+    def __init__(self, path, stamp=False):
         self.lock = threading.Lock()
         self.file = open(path, "a", encoding="ascii") if path else None
+        self.stamp = stamp
 
     def write(self, **entry):
         if not self.file:
             return
+        if self.stamp:
+            entry["t"] = time.monotonic()
         line = json.dumps(entry) + "\n"  # ASCII only: other characters escaped
         with self.lock:
             self.file.write(line)

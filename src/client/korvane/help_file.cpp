@@ -23,10 +23,12 @@ void ShowHelpContext(const std::filesystem::path& helpFile, int context, std::st
     const std::filesystem::path html = HtmlHelpFile(helpFile);
     std::error_code ec;
     const std::string anchor = context > 0 ? "context-" + std::to_string(context) : "";
-    if (std::filesystem::is_regular_file(html, ec) && open && open(html, anchor))
+    const bool installed = std::filesystem::is_regular_file(html, ec);
+    if (installed && open && open(html, anchor))
         return;
-    std::string text(kNoHelpText);
-    text.replace(text.find("%s"), 2, html.filename().string());
+    // A file that is there but cannot be shown is named in full, so it can be opened by hand.
+    std::string text(installed ? kHelpNotOpenedText : kNoHelpText);
+    text.replace(text.find("%s"), 2, installed ? html.string() : html.filename().string());
     messages.Show(title, text, common::MessageIcon::Information, common::MessageButtons::Ok);
 }
 

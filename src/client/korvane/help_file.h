@@ -11,6 +11,9 @@
 
 namespace vek::korvane {
 
+// The program's help file by its classic name; HtmlHelpFile gives the file that ships.
+inline constexpr std::string_view kKorvaneHelpFile = "Korvane.hlp";
+
 // The help file `name` made absolute: the executable's folder in front of it.
 std::filesystem::path FixHelpFilePath(const std::filesystem::path& executableFolder,
                                       std::string_view name);
@@ -23,10 +26,12 @@ using HelpOpener =
     std::function<bool(const std::filesystem::path& file, const std::string& anchor)>;
 
 // Opens the help at `context` (0: the contents, anchor "context-<n>" otherwise); without the
-// file, or when it cannot be opened, a short box says so.
+// file a short box says so, and one names the file when nothing could open it.
 void ShowHelpContext(const std::filesystem::path& helpFile, int context, std::string_view title,
                      common::MessageService& messages, const HelpOpener& open);
 
 inline constexpr std::string_view kNoHelpText = "The help file %s is not installed.";
+inline constexpr std::string_view kHelpNotOpenedText =
+    "The help file %s could not be opened: no program to show HTML pages is set up.";
 
 } // namespace vek::korvane

@@ -3,6 +3,7 @@
 // session's node list and runs the main loop until the wizard closes.
 #include "client/korvane/help_file.h"
 #include "client/korvane/node_cache.h"
+#include "client/korvane/test_hook.h"
 #include "client/session/alarm_mon_engine.h"
 #include "client/session/cache/session_semaphore.h"
 #include "client/session/connect_logic.h"
@@ -28,14 +29,11 @@
 #include "common/ui/vek_app.h"
 #include "platform/secret_store.h"
 #include "platform/secure_random.h"
-#include "platform/wipe.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
 #include <QUrl>
-#include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -46,7 +44,6 @@ using namespace vek;
 constexpr const char* kProgramTitle = "VEK Korvane";
 constexpr const char* kProgramName = "korvane";
 constexpr const char* kDataVersion = "2.30"; // the display version names the data folders
-constexpr const char* kHelpFileName = "Korvane.hlp";
 constexpr int kLogonAttempts = 3;
 
 // Ends the program through its main loop, which then returns at once.
@@ -67,42 +64,17 @@ public:
     }
 };
 
-// For the end-to-end tests: VEK_KORVANE_TEST_LOGON names the logon user of the current session and
-// the password is the first line of standard input (never the environment, which others can
-// read). The program then closes its window as soon as the wizard is shown: a normal end.
-class TestLogonDialog final : public session::LogonDialog {
-public:
-    TestLogonDialog(session::TConnectLogic& logic, std::string logonName, std::string password)
-        : logic_(logic), logonName_(std::move(logonName)), password_(std::move(password))
-    {}
-    std::optional<session::TLogonValues> Execute(session::TVekServ&) override
-    {
-        const std::string sessionName = common::Ini().SessionName();
-        // As the dialog does: the session's data folder becomes current.
-        logic_.FormCreate();
-        logic_.LoadSessionSettings(sessionName);
-        return session::TLogonValues{sessionName,
-                                     common::Ini().ReadString(sessionName, "Server", ""),
-                                     logonName_, platform::SecretString(password_.view()), ""};
-    }
-
-private:
-    session::TConnectLogic& logic_;
-    std::string logonName_;
-    platform::SecretString password_;
+// However main ends, the engine is never freed: freeing a logged-on one would log off, and the
+// session and its connection end with the process. Its session uses the busy state and the
+// services of main, which go before the globals, so it leaves the global here, at the end of
+// main's scope, and stays reachable (no leak).
+struct KeepEngineToTheEnd {
+    KeepEngineToTheEnd() = default;
+    KeepEngineToTheEnd(const KeepEngineToTheEnd&) = delete;
+    KeepEngineToTheEnd& operator=(const KeepEngineToTheEnd&) = delete;
+    ~KeepEngineToTheEnd() { kept = session::AlarmMonEngine.release(); }
+    static inline session::TvekAlarmMonEngine* kept = nullptr;
 };
-
-std::unique_ptr<TestLogonDialog> TestLogonFromEnvironment(session::TConnectLogic& logic)
-{
-    const char* name = std::getenv("VEK_KORVANE_TEST_LOGON");
-    if (!name || !*name)
-        return nullptr;
-    std::string password;
-    std::getline(std::cin, password);
-    auto dialog = std::make_unique<TestLogonDialog>(logic, name, password);
-    platform::WipeSecret(password.data(), password.size());
-    return dialog;
-}
 
 bool OpenLocalFile(const std::filesystem::path& file, const std::string& anchor)
 {
@@ -117,13 +89,17 @@ bool OpenLocalFile(const std::filesystem::path& file, const std::string& anchor)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    common::ui::QtMessageService messages;
+    // Under the end-to-end tests' hook no box is modal: the script answers them.
+    const std::unique_ptr<korvane::TestHook> testHook = korvane::TestHook::FromEnvironment();
+    common::ui::QtMessageService boxes;
+    common::MessageService& messages = testHook ? testHook->Messages() : boxes;
     // The title names the program to the desktop; as a display name Qt would append it to every
     // window caption.
     QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
     const std::filesystem::path programFolder =
         QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path helpFile = korvane::FixHelpFilePath(programFolder, kHelpFileName);
+    const std::filesystem::path helpFile =
+        korvane::FixHelpFilePath(programFolder, korvane::kKorvaneHelpFile);
     const auto showHelp = [&](int context) {
         korvane::ShowHelpContext(helpFile, context, kProgramTitle, messages, OpenLocalFile);
     };
@@ -149,7 +125,8 @@ int main(int argc, char** argv)
     session::ui::VekAppBusy wizardBusy(vekApp);
     std::optional<common::TIni> sessionIni; // bound to the running session once it is known
     RunningSessionSender sender;
-    wizard::KorvaneWizardEnvironment env{sender, wizardBusy, messages, random, {}, {}, false};
+    session::BusyControl& busyOfWizard = testHook ? testHook->WatchBusy(wizardBusy) : wizardBusy;
+    wizard::KorvaneWizardEnvironment env{sender, busyOfWizard, messages, random, {}, {}, false};
     env.adminLevel = [](std::string_view node) {
         return wizard::RequestAdminLevel(*session::AlarmMonEngine->Session(), node);
     };
@@ -181,13 +158,14 @@ int main(int argc, char** argv)
     session::TConnectLogic connectLogic(common::Ini(), record, paths, *secrets, messages);
     session::ui::TfrmConnect dialog(connectLogic, messages);
     dialog.setWindowTitle("VEK Korvane Logon");
-    const std::unique_ptr<TestLogonDialog> testLogon = TestLogonFromEnvironment(connectLogic);
-    session::LogonDialog* logonDialog =
-        testLogon ? static_cast<session::LogonDialog*>(testLogon.get()) : &dialog;
+    const std::unique_ptr<session::LogonDialog> testLogon =
+        testHook ? testHook->MakeLogonDialog(connectLogic) : nullptr;
+    session::LogonDialog* logonDialog = testLogon ? testLogon.get() : &dialog;
 
     session::DavUvavXLibrary library;
-    session::ui::DialogLogonPrompts prompts(
+    session::ui::DialogLogonPrompts dialogPrompts(
         kProgramTitle, [] { return common::Ini().GetPasswordMask(); }, messages);
+    session::LogonPrompts& prompts = testHook ? testHook->Prompts() : dialogPrompts;
     session::QtPollTimer timer;
     const session::SessionServices services{library,
                                             messages,
@@ -201,6 +179,7 @@ int main(int argc, char** argv)
                                             record,
                                             nullptr,
                                             session::ui::SplashFactory()};
+    const KeepEngineToTheEnd keepEngine;
 
     for (int attempt = 0; attempt < kLogonAttempts; ++attempt) {
         session::AlarmMonEngine = std::make_unique<session::TvekAlarmMonEngine>(
@@ -249,13 +228,9 @@ int main(int argc, char** argv)
     window->show();
     window->FormShow(identity.value_or(wizard::TLogonIdentity{}), nodes, vekApp.QuitRequest, {});
 
-    if (testLogon)
-        QMetaObject::invokeMethod(window.get(), &QWidget::close, Qt::QueuedConnection);
+    if (testHook)
+        testHook->Drive(*window);
     const int rc = QApplication::exec();
     common::CleanUpMailAttachmentsAtExit();
-    // A normal end sends no logoff: the engine is never freed (freeing it would log off), and the
-    // session and its connection end with the process. Kept reachable, it is no leak.
-    static session::TvekAlarmMonEngine* const keptEngine = session::AlarmMonEngine.release();
-    (void)keptEngine;
     return rc;
 }

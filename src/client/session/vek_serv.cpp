@@ -444,7 +444,13 @@ bool TVekServ::Transact(std::span<std::uint8_t> message, TCommStatus& statusOut)
     if (intercepting_ || !WaitForEmptyRing())
         return false;
     auto done = std::make_shared<bool>(false);
-    if (!SendRequest(message, [done](const TCommStatus&) { *done = true; }))
+    // The completion wakes the wait, so the reply is taken at the poll that saw it rather than
+    // at the end of a wait step that began before it.
+    platform::Clock& clock = env_.clock;
+    if (!SendRequest(message, [done, &clock](const TCommStatus&) {
+            *done = true;
+            clock.Wake();
+        }))
         return false;
     try {
         while (!*done && Pause(kTransactStep)) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <utility>
 
 namespace vek::common {
 namespace {
@@ -26,8 +27,21 @@ public:
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(left);
-        return loop.exec() == 0;
+        QEventLoop* const outer = std::exchange(innermost_, &loop);
+        const int rc = loop.exec();
+        innermost_ = outer;
+        return rc == 0;
     }
+
+    void Wake() override
+    {
+        if (innermost_ != nullptr)
+            innermost_->quit();
+    }
+
+private:
+    // The loop of the innermost sleep; the sleeps nest as the events they run wait themselves.
+    QEventLoop* innermost_ = nullptr;
 };
 
 } // namespace

@@ -355,8 +355,7 @@ TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan)
         ftp, plan, [this](const QString& t) { sbStatus_->setText(t); }, this,
         services_.transferStartDelayMs);
     const int result = dialog.exec();
-    return {result, dialog.transferErr().toStdString(), dialog.logic().interrupted(),
-            dialog.logic().interruptedPartial()};
+    return {result, dialog.transferErr().toStdString(), dialog.logic().leftovers()};
 }
 
 } // namespace vek::xfr

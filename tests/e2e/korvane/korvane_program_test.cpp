@@ -2,28 +2,17 @@
 // private settings store, refills the session's node cache from 6002 (a repeated name
 // skipped), asks the host for the administration level, closes its window and ends without
 // a logoff.
-#include "platform/registry_store.h"
-#include "support/gateway_sim.h"
-#include "support/temp_home.h"
+#include "e2e/korvane/korvane_process.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kVersionKey = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
 
 constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
   "host": {"nodes": ["\\SYS2", "\\SYS3"],
@@ -33,50 +22,16 @@ constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, 
 
 class KorvaneProgram : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        sim = std::make_unique<vek::test::GatewaySim>(kFixture);
-        auto store = vek::platform::RegistryStore::openUser();
-        store.createKey(kVersionKey).writeText("CurrentSession", "Demo");
-        const auto values = store.createKey(std::string(kVersionKey) + "\\Sessions\\Demo");
-        values.writeText("Host_IP_Addr", "127.0.0.1");
-        values.writeDword("TcpIp_Port", static_cast<std::uint32_t>(sim->port()));
-        values.writeDword("Timeout", 10000);
-        values.writeText("Server", "$KV");
-        values.writeText("PollInterval", "10");
-        values.writeText("PrivateData", "1");
-    }
-
-    // Runs bin/korvane with the test logon, the password on its standard input; its exit status.
+    // Logs on with the scripted logon and closes the window as soon as the wizard is shown.
     int Run(const std::string& logonName, const std::string& password)
     {
-        const char* bin = std::getenv("VEK_TEST_BIN");
-        EXPECT_NE(bin, nullptr) << "VEK_TEST_BIN is not set";
-        const std::string program = (fs::path(bin ? bin : ".") / "korvane").string();
-        const fs::path in = home.root() / "stdin.txt";
-        std::ofstream(in) << password << "\n";
-        ::setenv("VEK_KORVANE_TEST_LOGON", logonName.c_str(), 1);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
-        std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
-        pid_t pid = -1;
-        const int rc =
-            ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::unsetenv("VEK_KORVANE_TEST_LOGON");
-        if (rc != 0)
-            return -1;
-        int status = 0;
-        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
+        return korvane.Run("logon " + logonName + "\n", {password}).status;
     }
 
     // The Node column of tblNode in the program's cache database.
     std::vector<std::string> CachedNodes() const
     {
-        const fs::path db = home.dataHome() / "vek" / "korvane 2.30" / "KORVANE.mdb";
+        const fs::path db = korvane.home.dataHome() / "vek" / "korvane 2.30" / "KORVANE.mdb";
         std::vector<std::string> out;
         sqlite3* handle = nullptr;
         if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -91,22 +46,13 @@ protected:
         return out;
     }
 
-    std::vector<int> Codes() const
-    {
-        std::vector<int> codes;
-        for (const std::string& r : vek::test::HostRequests(*sim))
-            codes.push_back(std::stoi(r.substr(0, r.find(' '))));
-        return codes;
-    }
-
-    vek::test::TempHome home;
-    std::unique_ptr<vek::test::GatewaySim> sim;
+    vek::test::KorvaneHarness korvane{kFixture};
 };
 
 TEST_F(KorvaneProgram, LogsOnRefillsTheNodeCacheAndEndsWithoutALogoff)
 {
     ASSERT_EQ(Run("SUPER.OPER", "homepw"), 0);
-    const std::vector<int> codes = Codes();
+    const std::vector<int> codes = korvane.Codes();
     ASSERT_FALSE(codes.empty());
     const auto logon = std::find(codes.begin(), codes.end(), 1);
     ASSERT_NE(logon, codes.end()) << "a logon";

@@ -1,75 +1,26 @@
-// The connection object and a session over the real libDavUvavX.so against the host simulator:
-// start the simulator with a fixture, connect, log on, negotiate the encryption, and read what
-// the host recorded. Shared by the end-to-end tests of everything that sends host requests.
+// The road to the host (support/gateway_road.h) as a test fixture: every step asserted, the
+// connection closed after each test, and the session's encryption negotiation. Shared by the
+// end-to-end tests of everything that sends host requests.
 #pragma once
 
-#include "client/session/davuvavx_library.h"
-#include "client/session/host_request.h"
-#include "client/session/qt_poll_timer.h"
-#include "client/session/vek_serv.h"
-#include "support/gateway_sim.h"
-#include "support/recording_messages.h"
-#include "support/temp_home.h"
+#include "support/gateway_road.h"
 
-#include <array>
-#include <deque>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace vek::test {
 
-// The dialogs' answers, in order; Cancel when none is left.
-class Answers final : public session::LogonPrompts {
-public:
-    std::deque<std::string> passwords;
-    std::vector<std::string> asked; // caption, and the node for the logon dialog
-
-    std::optional<platform::SecretString> AskNewPassword(std::string_view caption) override;
-    std::optional<platform::SecretString>
-    AskNodePassword(std::string_view caption, std::string_view node, std::string_view) override;
-
-private:
-    std::optional<platform::SecretString> Next();
-};
-
-class RoadFixture : public ::testing::Test {
+class RoadFixture : public ::testing::Test, protected GatewayRoad {
 protected:
     // Starts the simulator with `fixture` and makes the connection object and the session.
     void Start(const std::string& fixture);
-    void TearDown() override;
+    void TearDown() override { Close(); }
     // Connects to $KV and waits until the connection is ready.
     void Connect();
-    // The session's own logon, as the session sends it; the reply is kept in `logonReply` and
-    // its system becomes the home node.
+    // The session's own logon; its system, \HOME, becomes the home node.
     void Logon(const std::string& name = "SUPER.OPER", const std::string& password = "homepw");
-    // Sends the own logon and returns its status; the host's text, when not 0, in `text`.
-    int OwnLogon(const std::string& name, const std::string& password,
-                 const std::string& newPassword = "", std::string* text = nullptr);
     // Messages 67 and 68 and the library's key, as the session negotiates them.
     void Negotiate();
-    // The host's record of every request: code and node, in order.
-    std::vector<std::string> Requests() const;
-    // The transcript's events of one name, in order.
-    std::vector<JsonLine> Events(const std::string& name) const;
-    // Whether any transcript line (or any packet line only) holds `text`, as it is or in hex.
-    bool TranscriptHolds(const std::string& text, bool packetsOnly = false) const;
-
-    TempHome home;
-    std::unique_ptr<GatewaySim> sim;
-    std::filesystem::path ini;
-    session::DavUvavXLibrary lib;
-    common::TBusyState busyState;
-    session::BusyStateControl busy{busyState};
-    RecordingMessages messages;
-    Answers prompts;
-    session::QtPollTimer timer;
-    std::unique_ptr<session::TVekServ> serv;
-    std::unique_ptr<session::TVekSession> session;
-    std::array<std::uint8_t, session::kLogonReplySize> logonReply{};
 };
 
 } // namespace vek::test

@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace vek::xfr {
@@ -35,8 +36,7 @@ struct InlineDialog : TransferDialogRunner, TransferObserver {
         TransferDialogLogic logic;
         logic.timerFired();
         logic.runFinished(RunTransfer(ftp, plan, *this, logic.cancelFlag()));
-        return {logic.result(), logic.transferErr(), logic.interrupted(),
-                logic.interruptedPartial()};
+        return {logic.result(), logic.transferErr(), logic.leftovers()};
     }
     void statusText(const std::string& t) override { view->status = t; }
     void progress(int, int) override {}
@@ -207,23 +207,24 @@ TEST_F(Upload, UnusableEncryptionSettingsSendNothing)
     EXPECT_TRUE(peer_->commands().empty());
 }
 
-// The transfer dialog whose user presses Cancel once the peer holds part of a file.
+// The transfer dialog whose user presses Cancel once the peer records an event (by default: it
+// holds part of a file).
 struct CancellingDialog : TransferDialogRunner, TransferObserver {
     test::FtpPeer* peer = nullptr;
+    std::string cancelOn = "holding";
     TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override
     {
         TransferDialogLogic logic;
         logic.timerFired();
         TransferOutcome outcome;
         std::thread worker([&] { outcome = RunTransfer(ftp, plan, *this, logic.cancelFlag()); });
-        const bool held = peer->waitForEvent("holding");
+        const bool held = peer->waitForEvent(cancelOn);
         logic.cancel();
         ftp.abort();
         worker.join();
-        EXPECT_TRUE(held);
+        EXPECT_TRUE(held) << cancelOn;
         logic.runFinished(outcome);
-        return {logic.result(), logic.transferErr(), logic.interrupted(),
-                logic.interruptedPartial()};
+        return {logic.result(), logic.transferErr(), logic.leftovers()};
     }
     void statusText(const std::string&) override {}
     void progress(int, int) override {}
@@ -253,6 +254,117 @@ TEST_F(Upload, ACancelledUploadLeavesNoFileOnTheHost)
               (Lines{"GUARDIAN", "CWD $DATA.SUB", "DELE BIG", "QUIT"}))
         << "a new logon deletes the partial file";
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 2);
+}
+
+// Every way an upload can end early after its STOR went out, and what the host holds then: no
+// part of it, except an older copy the STOR never touched or a part the server would not delete.
+TEST_F(Upload, AFailedUploadLeavesNoPartOfItOnTheHost)
+{
+    std::filesystem::create_directory(folder_ / "BAD.700"); // opens, but cannot be read
+    const std::string failed = "Error: Error while transferring File(s) \nSETUP,700";
+    const std::string removed =
+        "\n\nThe partly transferred file $DATA.SUB.SETUP was removed from the Nonstop Server.";
+    struct Case {
+        const char* kind;
+        Lines peer;
+        std::string upload; // the local file that fails
+        std::string message;
+        int deletes;                 // of its base: before the STOR, and once more to remove it
+        std::optional<size_t> holds; // the bytes of that file on the host afterwards
+    };
+    const Case cases[] = {
+        {"refused at STOR",
+         {"--existing", "$DATA.SUB:SETUP", "--refuse-dele", "SETUP", "--refuse-stor", "SETUP,700"},
+         "SETUP.700",
+         failed,
+         1,
+         0},
+        {"data connection dropped",
+         {"--drop-data", "SETUP,700"},
+         "SETUP.700",
+         failed + removed,
+         2,
+         {}},
+        {"server refuses the rest",
+         {"--full-after", "SETUP,700:100"},
+         "SETUP.700",
+         failed + removed,
+         2,
+         {}},
+        {"local read error",
+         {},
+         "BAD.700",
+         "Error: Error while transferring File(s) \nBAD,700\n\nThe partly transferred file "
+         "$DATA.SUB.BAD was removed from the Nonstop Server.",
+         2,
+         {}},
+        {"STOR unanswered, nothing made", {"--stall", "SETUP,700"}, "SETUP.700", failed, 2, {}},
+        {"STOR unanswered, file made",
+         {"--open-silent", "SETUP,700"},
+         "SETUP.700",
+         failed + removed,
+         2,
+         {}},
+        {"part in use",
+         {"--drop-data", "SETUP,700", "--refuse-dele", "SETUP"},
+         "SETUP.700",
+         failed + "\n\nThe partly transferred file $DATA.SUB.SETUP could not be removed from the "
+                  "Nonstop Server (550 SETUP: file in use.). Remove it there before the product is "
+                  "installed.",
+         2,
+         0},
+    };
+    FtpOptions quick;
+    quick.responseTimeout = std::chrono::milliseconds(1000);
+    quick.stallTime = std::chrono::seconds(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        boxes_.boxes.clear();
+        startPeer(c.peer);
+        ok(fields(), {"LOADER.101", "DATA.1729", c.upload}, quick);
+        EXPECT_EQ(boxes_.shown(), Lines{c.message});
+        const std::string base = c.upload.substr(0, c.upload.find('.'));
+        const auto file = peer_->root() / "$DATA.SUB" / base;
+        EXPECT_EQ(std::filesystem::exists(file), c.holds.has_value());
+        if (c.holds) {
+            EXPECT_EQ(std::filesystem::file_size(file), *c.holds);
+        }
+        const Lines sent = peer_->commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "DELE " + base), c.deletes);
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u) << "the others arrive";
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "LOADER").size(), 32u);
+    }
+}
+
+// A Cancel between STOR and its reply: the server may or may not have made the file yet.
+TEST_F(Upload, ACancelBeforeTheReplyToStorLeavesNoFileEither)
+{
+    struct Case {
+        const char* option;
+        const char* event;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--open-silent", "opened",
+         "Warning: Cancel File transferring\n\nThe partly transferred file $DATA.SUB.SETUP was "
+         "removed from the Nonstop Server."},
+        {"--stall", "stalling", "Warning: Cancel File transferring"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        boxes_.boxes.clear();
+        startPeer({c.option, "SETUP,700"});
+        CancellingDialog cancelling;
+        cancelling.peer = peer_.get();
+        cancelling.cancelOn = c.event;
+        MainFields f = fields();
+        ok(f, {"LOADER.101", "SETUP.700", "DATA.1729"}, {}, 1, &cancelling);
+        EXPECT_EQ(boxes_.shown(), Lines{c.message});
+        EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+        const Lines sent = peer_->commands();
+        EXPECT_EQ(Lines(sent.end() - 4, sent.end()),
+                  (Lines{"GUARDIAN", "CWD $DATA.SUB", "DELE SETUP", "QUIT"}));
+    }
 }
 
 TEST_F(Upload, UnknownSubvolume)
@@ -288,7 +400,10 @@ TEST_F(Upload, DroppedDataConnectionFailsThatFile)
 {
     startPeer({"--drop-data", "SETUP,700"});
     ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700\n\nThe "
+                                    "partly transferred file $DATA.SUB.SETUP was removed from "
+                                    "the Nonstop Server."});
+    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
     EXPECT_EQ(peer_->events(),
               (Lines{"stored $DATA.SUB LOADER 101 A 32", "dropped data connection",
                      "incomplete $DATA.SUB SETUP 700 I 0", "stored $DATA.SUB DATA 1729 I 259"}));
@@ -302,12 +417,16 @@ TEST_F(Upload, StalledServerTimesOutWithTheConfiguredTimeOuts)
     quick.stallTime = std::chrono::seconds(1);
     ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, quick);
     // The stalled connection is given up; the files after it cannot reconnect behind the
-    // server's back (outside Guardian mode) and fail at once.
+    // server's back (outside Guardian mode) and fail at once. Only the new logon that looks for
+    // what the unanswered STOR left comes after the run (and finds nothing).
     EXPECT_EQ(boxes_.shown(),
               Lines{"Error: Error while transferring File(s) \nSETUP,700, DATA,1729"});
     const Lines sent = peer_->commands();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
-    EXPECT_EQ(std::find(sent.begin(), sent.end(), "STOR DATA,1729"), sent.end());
+    const auto relogon = std::find(std::find(sent.begin(), sent.end(), "USER SUPER.OPER") + 1,
+                                   sent.end(), "USER SUPER.OPER");
+    EXPECT_EQ(std::find(sent.begin(), relogon, "STOR DATA,1729"), relogon);
+    EXPECT_EQ(Lines(relogon, sent.end()), (Lines{"USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN",
+                                                 "CWD $DATA.SUB", "DELE SETUP", "QUIT"}));
 }
 
 TEST_F(Upload, AbortEndsAStalledUploadAtOnce)

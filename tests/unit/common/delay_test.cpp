@@ -100,4 +100,23 @@ TEST(DelayOnTheEventLoopClock, SleepsInsteadOfSpinning)
     EXPECT_LT(cpuSeconds, 0.5 * 0.216); // a spinning wait would use the whole 216 ms
 }
 
+TEST(DelayOnTheEventLoopClock, AWakeEndsTheInnermostSleepOnly)
+{
+    // A sleep of 250 ms runs an event that sleeps 10 s itself; a wake during the inner sleep
+    // ends it, and the outer one still sleeps to its own end.
+    vek::platform::Clock& clock = vek::common::EventLoopClock();
+    const auto start = clock.Now();
+    auto innerEnded = start;
+    bool innerResult = false;
+    QTimer::singleShot(10, [&] {
+        QTimer::singleShot(20, [&] { clock.Wake(); });
+        innerResult = clock.SleepUntil(clock.Now() + 10s);
+        innerEnded = clock.Now();
+    });
+    ASSERT_TRUE(clock.SleepUntil(start + 250ms));
+    EXPECT_TRUE(innerResult);
+    EXPECT_LT(innerEnded - start, 5s);
+    EXPECT_GE(clock.Now() - start, 250ms);
+}
+
 } // namespace

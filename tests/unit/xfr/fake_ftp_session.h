@@ -1,9 +1,11 @@
 // An FtpSession that records what it is asked to do as the command lines a server would see, and
-// fails the logon, the CWD or chosen uploads on request.
+// fails the logon, the CWD, the DELE or chosen uploads on request.
 #pragma once
 
 #include "xfr/ftp_session.h"
 
+#include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,11 +15,14 @@ namespace vek::xfr::test {
 class FakeFtpSession : public FtpSession {
 public:
     FtpError loginError = FtpError::None;
-    std::string loginReply; // the server's reply to a refused logon
-    bool tls = false;       // the logon is encrypted
+    std::string loginReply;          // the server's reply to a refused logon
+    std::deque<FtpError> nextLogins; // the results of the next logons in turn; then loginError
+    bool tls = false;                // the logon is encrypted
     FtpError deleteError = FtpError::None;
+    std::string deleteReply = "550 file in use"; // with a deleteError
     bool cwdOk = true;
     std::set<std::string> failStore;
+    std::map<std::string, HostCopy> storeLeaves; // what a failing upload leaves (else nothing)
     std::vector<std::string> calls;
     std::string lastPassword;
 
@@ -26,7 +31,12 @@ public:
     {
         lastPassword = std::string(l.password.view());
         calls.push_back("login " + l.host + ":" + std::to_string(l.port) + " " + l.user);
-        return {loginError, "", loginReply};
+        FtpError error = loginError;
+        if (!nextLogins.empty()) {
+            error = nextLogins.front();
+            nextLogins.pop_front();
+        }
+        return {error, "", error == FtpError::None ? "" : loginReply};
     }
     bool encrypted() const override { return tls; }
     FtpStatus command(std::string_view line) override
@@ -42,15 +52,18 @@ public:
     FtpStatus deleteFile(std::string_view name) override
     {
         calls.push_back("DELE " + std::string(name) + " (checked)");
-        return {deleteError, "", deleteError == FtpError::None ? "" : "550 file in use"};
+        return {deleteError, "", deleteError == FtpError::None ? "" : deleteReply};
     }
     void setBinaryMode(bool binary) override { calls.push_back(binary ? "TYPE I" : "TYPE A"); }
     FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote) override
     {
         calls.push_back("STOR " + std::string(remote) + " < " + local.filename().string());
-        if (failStore.count(std::string(remote)))
-            return {FtpError::Refused, "550"};
-        return {};
+        if (!failStore.count(std::string(remote)))
+            return {};
+        FtpStatus failed{FtpError::Refused, "550"};
+        if (const auto it = storeLeaves.find(std::string(remote)); it != storeLeaves.end())
+            failed.left = it->second;
+        return failed;
     }
     void abort() override { calls.push_back("abort"); }
 };

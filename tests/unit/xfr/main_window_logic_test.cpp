@@ -8,6 +8,7 @@
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vek::xfr {
@@ -34,14 +35,17 @@ struct View : MainView {
 };
 
 struct Dialog : TransferDialogRunner {
-    TransferDialogResult answer{kTransferOk, "", std::nullopt, false};
+    TransferDialogResult answer{kTransferOk, "", {}};
     int runs = 0;
     std::size_t uploads = 0;
+    std::function<void()> afterRun; // what the user does as the dialog closes
     TransferDialogResult run(FtpSession&, const UploadPlan& plan) override
     {
         ++runs;
         uploads = plan.uploadCount();
-        return {answer.result, answer.transferErr, answer.interrupted, answer.interruptedPartial};
+        if (afterRun)
+            afterRun();
+        return answer;
     }
 };
 
@@ -128,9 +132,9 @@ TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
 TEST_F(Road, DialogResultsBecomeMessages)
 {
     const std::pair<TransferDialogResult, std::string> cases[] = {
-        {{kTransferErrors, "NAME1,101, NAME2,700", {}, false},
+        {{kTransferErrors, "NAME1,101, NAME2,700", {}},
          "Error: Error while transferring File(s) \nNAME1,101, NAME2,700"},
-        {{kTransferCancelled, "", {}, false}, "Warning: Cancel File transferring"},
+        {{kTransferCancelled, "", {}}, "Warning: Cancel File transferring"},
     };
     for (const auto& [answer, expected] : cases) {
         boxes.boxes.clear();
@@ -245,34 +249,81 @@ TEST_F(Road, TheStatusBarSaysWhenTryWentOnWithoutEncryption)
     }
 }
 
-TEST_F(Road, ACancelledUploadIsRemovedOverANewLogon)
+TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
 {
-    const PlannedUpload cut{"/setup/SETUP.700", "SETUP,700", "SETUP"};
+    const PlannedUpload setup{"/setup/SETUP.700", "SETUP,700", "SETUP"};
+    const std::string removed =
+        "\n\nThe partly transferred file $DATA.SUB.SETUP was removed from the Nonstop Server.";
     struct Case {
-        bool partial;
+        int result;
+        HostCopy copy;
         FtpError deleteError;
+        std::string deleteReply;
+        std::string head; // of the message
         std::string tail;
     };
+    const std::string cancelled = "Warning: Cancel File transferring";
+    const std::string failed = "Error: Error while transferring File(s) \nSETUP,700";
     const Case cases[] = {
-        {true, FtpError::None,
-         "\n\nThe partly transferred file $DATA.SUB.SETUP was removed from the Nonstop Server."},
-        {true, FtpError::Refused,
+        {kTransferCancelled, HostCopy::Partial, FtpError::None, "", cancelled, removed},
+        {kTransferErrors, HostCopy::Partial, FtpError::None, "", failed, removed},
+        {kTransferErrors, HostCopy::Unknown, FtpError::None, "", failed, removed},
+        {kTransferCancelled, HostCopy::Partial, FtpError::Refused, "550 file in use", cancelled,
          "\n\nThe partly transferred file $DATA.SUB.SETUP could not be removed from the Nonstop "
          "Server (550 file in use). Remove it there before the product is installed."},
-        {false, FtpError::Refused, ""}, // the server had not begun the file
+        // A STOR that got no reply: the server's "no such file" says nothing was left.
+        {kTransferErrors, HostCopy::Unknown, FtpError::Refused, "550 SETUP: file not found.",
+         failed, ""},
+        // But a busy file is there.
+        {kTransferCancelled, HostCopy::Unknown, FtpError::Refused, "450 file busy", cancelled,
+         "\n\nThe partly transferred file $DATA.SUB.SETUP could not be removed from the Nonstop "
+         "Server (450 file busy). Remove it there before the product is installed."},
     };
     for (const auto& c : cases) {
         ftp.calls.clear();
         boxes.boxes.clear();
         ftp.deleteError = c.deleteError;
-        dialog.answer = {kTransferCancelled, "", cut, c.partial};
+        ftp.deleteReply = c.deleteReply;
+        dialog.answer = {
+            c.result, c.result == kTransferErrors ? "SETUP,700" : "", {{setup, c.copy}}};
         MainFields f = Fields();
         logic.onOk(f, {"SETUP.700"});
-        EXPECT_EQ(boxes.shown(), (Lines{"Warning: Cancel File transferring" + c.tail}));
+        EXPECT_EQ(boxes.shown(), (Lines{c.head + c.tail}));
         EXPECT_EQ(Lines(ftp.calls.end() - 5, ftp.calls.end()),
                   (Lines{"logout", "login 10.1.2.3:21 SUPER.OPER", "GUARDIAN", "CWD $DATA.SUB",
                          "DELE SETUP (checked)"}));
     }
+}
+
+TEST_F(Road, EveryLeftoverIsNamedAlsoWhenTheNewLogonFails)
+{
+    const Leftover left[] = {{{"/setup/LOADER.101", "LOADER,101", "LOADER"}, HostCopy::Partial},
+                             {{"/setup/SETUP.700", "SETUP,700", "SETUP"}, HostCopy::Unknown}};
+    ftp.nextLogins = {FtpError::None, FtpError::Connect};
+    ftp.loginReply = "421 Too many users.";
+    dialog.answer = {kTransferErrors, "LOADER,101, SETUP,700", {left[0], left[1]}};
+    MainFields f = Fields();
+    logic.onOk(f, {"LOADER.101", "SETUP.700"});
+    EXPECT_EQ(boxes.shown(),
+              (Lines{"Error: Error while transferring File(s) \nLOADER,101, SETUP,700\n\n"
+                     "The partly transferred file $DATA.SUB.LOADER could not be removed from the "
+                     "Nonstop Server (421 Too many users.). Remove it there before the product is "
+                     "installed.\n"
+                     "The partly transferred file $DATA.SUB.SETUP could not be removed from the "
+                     "Nonstop Server (421 Too many users.). Remove it there before the product is "
+                     "installed."}));
+    EXPECT_EQ(std::count(ftp.calls.begin(), ftp.calls.end(), "DELE SETUP (checked)"), 0);
+}
+
+TEST_F(Road, ExitDuringTheRemovalEndsItWithoutAMessage)
+{
+    dialog.answer = {kTransferCancelled, "", {{{"/setup/SETUP.700", "SETUP,700", "SETUP"}}}};
+    dialog.afterRun = [this] { view.duringStep = [this] { logic.onExit(); }; };
+    MainFields f = Fields();
+    logic.onOk(f, {"SETUP.700"});
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(Lines(ftp.calls.end() - 2, ftp.calls.end()), (Lines{"abort", "logout"}))
+        << "no new logon after the exit";
 }
 
 TEST_F(Road, ExitDuringTheLogonEndsItWithoutAMessage)

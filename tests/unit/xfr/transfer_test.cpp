@@ -3,6 +3,7 @@
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/transfer_run.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vek::xfr {
@@ -56,6 +57,25 @@ TEST(TransferRun, FailuresAreCollectedAndTheRunGoesOn)
     }
 }
 
+TEST(TransferRun, FailedUploadsThatLeftACopyAreKeptForItsRemoval)
+{
+    test::FakeFtpSession ftp;
+    ftp.failStore = {"A,101", "B,700", "C,700"};
+    ftp.storeLeaves = {{"A,101", HostCopy::Partial}, {"C,700", HostCopy::Unknown}};
+    Recorder rec;
+    std::atomic<bool> cancel{false};
+    const auto out = RunTransfer(ftp, Plan({"A.101", "B.700", "C.700", "D.700"}), rec, cancel);
+    EXPECT_EQ(out.transferErr, "A,101, B,700, C,700") << "still reported as failed";
+    EXPECT_EQ(out.succeeded, 1);
+    ASSERT_EQ(out.leftovers.size(), 2u) << "B was refused before anything was stored";
+    EXPECT_EQ(out.leftovers[0].upload.guardianBase, "A");
+    EXPECT_EQ(out.leftovers[0].copy, HostCopy::Partial);
+    EXPECT_EQ(out.leftovers[1].upload.guardianBase, "C");
+    EXPECT_EQ(out.leftovers[1].copy, HostCopy::Unknown);
+    EXPECT_EQ(std::count(ftp.calls.begin(), ftp.calls.end(), "DELE A"), 1)
+        << "the run itself sends no second DELE";
+}
+
 TEST(TransferRun, RefusedNamesAreNeverSent)
 {
     test::FakeFtpSession ftp;
@@ -78,7 +98,7 @@ TEST(TransferRun, CancelStopsBeforeTheNextUpload)
             *flag = true;
             FakeFtpSession::storeFile(l, r);
             FtpStatus aborted{FtpError::Aborted, ""};
-            aborted.partial = true;
+            aborted.left = HostCopy::Partial;
             return aborted;
         }
     } ftp;
@@ -89,9 +109,9 @@ TEST(TransferRun, CancelStopsBeforeTheNextUpload)
     EXPECT_TRUE(out.cancelled);
     EXPECT_EQ(out.transferErr, "") << "an aborted upload is not listed as failed";
     EXPECT_EQ(ftp.calls.size(), 3u);
-    ASSERT_TRUE(out.interrupted) << "the cut-off upload is named, for its removal";
-    EXPECT_EQ(out.interrupted->guardianBase, "A");
-    EXPECT_TRUE(out.interruptedPartial);
+    ASSERT_EQ(out.leftovers.size(), 1u) << "the cut-off upload is named, for its removal";
+    EXPECT_EQ(out.leftovers[0].upload.guardianBase, "A");
+    EXPECT_EQ(out.leftovers[0].copy, HostCopy::Partial);
 }
 
 TEST(TransferDialogLogic, Results)
@@ -99,13 +119,13 @@ TEST(TransferDialogLogic, Results)
     {
         TransferDialogLogic d;
         EXPECT_EQ(d.timerFired(), TransferDialogLogic::Next::StartRun);
-        EXPECT_EQ(d.runFinished({"", 3, false, {}, false}), TransferDialogLogic::Next::CloseNow);
+        EXPECT_EQ(d.runFinished({"", 3, false, {}}), TransferDialogLogic::Next::CloseNow);
         EXPECT_EQ(d.result(), kTransferOk);
     }
     {
         TransferDialogLogic d;
         d.timerFired();
-        d.runFinished({"B,101", 2, false, {}, false});
+        d.runFinished({"B,101", 2, false, {}});
         EXPECT_EQ(d.result(), kTransferErrors);
         EXPECT_EQ(d.transferErr(), "B,101");
     }
@@ -130,7 +150,7 @@ TEST(TransferDialogLogic, CloseDuringTheRunWaitsForItAndCancels)
     EXPECT_EQ(d.cancel(), TransferDialogLogic::Next::Nothing) << "a second Cancel does nothing";
     EXPECT_EQ(d.closeRequested(), TransferDialogLogic::Next::Nothing);
     // Even a run that got through every file before noticing is not reported as success.
-    d.runFinished({"", 3, false, {}, false});
+    d.runFinished({"", 3, false, {}});
     EXPECT_EQ(d.result(), kTransferCancelled);
 }
 

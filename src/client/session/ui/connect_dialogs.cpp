@@ -2,6 +2,7 @@
 #include "client/session/ui/connect_dialogs.h"
 
 #include "client/session/ui/dialog_parts.h"
+#include "common/ui/dialog_font.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
@@ -116,6 +117,8 @@ void TfrmConnect::FormShow()
         cboSession->addItem(Text(name));
     cboSession->setCurrentIndex(list.selected);
     FillBoxes();
+    // The session's logon name is usually there already: what is left to type is the password.
+    (txtLogon->text().isEmpty() ? txtLogon : txtPassword)->setFocus();
 }
 
 void TfrmConnect::FillBoxes()
@@ -210,6 +213,7 @@ TfrmServers::TfrmServers(std::vector<std::string> servers, std::string current,
     auto* top = new QVBoxLayout(this);
     top->addWidget(grpServers, 1);
     top->addLayout(buttons);
+    setFont(common::ui::SmallSansFont()); // as the logon dialog it belongs to
     resize(300, 260);
 
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);

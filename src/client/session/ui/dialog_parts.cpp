@@ -3,6 +3,7 @@
 
 #include "common/ui/dialog_font.h"
 #include "common/ui/image_library.h"
+#include "common/ui/password_edit.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -35,11 +36,8 @@ QLineEdit* Edit(QWidget* owner, const char* name, bool masked)
 {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(QString::fromLatin1(name));
-    if (masked) {
-        edit->setEchoMode(QLineEdit::Password);
-        // One "*" per character, whatever the style draws by default.
-        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    }
+    if (masked)
+        common::ui::SetPasswordMasked(*edit);
     return edit;
 }
 

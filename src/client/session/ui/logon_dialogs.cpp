@@ -7,6 +7,7 @@
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
+#include "common/ui/password_edit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -108,7 +109,7 @@ void TfrmVekChgPassword::chkGenerateClick()
         chkGenerate->isChecked(), passwordMask_ ? passwordMask_() : std::string{});
     for (QLineEdit* box : {txtNewPwd, txtCfmPwd}) {
         box->setEnabled(state.enabled);
-        box->setEchoMode(state.masked ? QLineEdit::Password : QLineEdit::Normal);
+        common::ui::SetPasswordMasked(*box, state.masked);
         box->setText(QString::fromStdString(state.text));
     }
 }

@@ -21,8 +21,12 @@ TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
 {
     setObjectName("frmVekAbout");
     setWindowTitle(kAboutCaption);
+    setProperty("helpContext", kAboutHelpContext);
     auto* outer = new QVBoxLayout(this);
+    // A dialog border: the box keeps the size of what it shows.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* body = new QHBoxLayout;
+    body->setSpacing(16);
     imgPicture = new QLabel(this);
     imgPicture->setObjectName("imgPicture");
     imgPicture->setPixmap(common::ui::LoadPicture("IDB_32_WIZ_PASSWORD"));
@@ -30,14 +34,19 @@ TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
     imgPicture->installEventFilter(this);
     body->addWidget(imgPicture);
     auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
     pnlAppName = new QLabel(QString::fromStdString(AboutAppName(version, build)), this);
     pnlAppName->setObjectName("pnlAppName");
     pnlAppName->setFrameShape(QFrame::Panel);
     pnlAppName->setFrameShadow(QFrame::Raised);
+    pnlAppName->setAlignment(Qt::AlignCenter);
+    pnlAppName->setMargin(6);
+    pnlAppName->setMinimumWidth(240);
     QFont bold = pnlAppName->font();
     bold.setBold(true);
     pnlAppName->setFont(bold);
     texts->addWidget(pnlAppName);
+    texts->addSpacing(6);
     texts->addWidget(new QLabel("Copyright \u00A9 1999-2026", this));
     texts->addWidget(new QLabel("Orvalent Inc.", this));
     texts->addWidget(new QLabel("Telephone: +1 555 0100", this));
@@ -59,9 +68,11 @@ TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
     texts->addWidget(JvHotLinkEmail);
     body->addLayout(texts, 1);
     outer->addLayout(body);
+    outer->addSpacing(8);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     outer->addWidget(buttons);
+    adjustSize(); // its size is known before it is centred on its owner
 }
 
 bool TfrmVekAbout::eventFilter(QObject* watched, QEvent* event)

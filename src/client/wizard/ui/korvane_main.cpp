@@ -2,6 +2,7 @@
 #include "client/wizard/ui/korvane_main.h"
 
 #include "common/ui/image_library.h"
+#include "common/ui/password_edit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +22,8 @@
 #include <QMimeData>
 #include <QMovie>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -35,6 +39,8 @@ namespace vek::wizard::ui {
 namespace {
 
 constexpr int kMaxPasswordChars = 64;
+constexpr QSize kMinimumSize(512, 416);
+constexpr int kColumnWidths[] = {100, 100, 388}; // System, Status, Description
 
 QString Q(std::string_view text)
 {
@@ -66,7 +72,6 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
     setObjectName("frmVekKorvaneMain");
     setCtxLabel("Korvane Wizard");
     setWindowTitle("VEK Korvane");
-    setMinimumSize(512, 416);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -84,6 +89,9 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
     lblSubtitle = Text("", header);
     lblSubtitle->setObjectName("lblSubtitle");
     lblSubtitle->setContentsMargins(12, 0, 0, 0);
+    // Room for the longest subtitle's two lines, so the pages below never move.
+    lblSubtitle->setMinimumHeight(2 * lblSubtitle->fontMetrics().lineSpacing());
+    lblSubtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     headerTexts->addWidget(lblTitle);
     headerTexts->addWidget(lblSubtitle);
     headerLayout->addLayout(headerTexts, 1);
@@ -139,10 +147,20 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
         if (cmdCancel->isVisible())
             wizCancelButtonClick();
     });
+    // Enter presses the focused button, else the page's way on: Next, or Finish.
+    cmdNext->setDefault(true);
+    cmdFinish->setDefault(true);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                [this] { DefaultButtonClick(); });
     connect(cmdUser, &QPushButton::clicked, this, [this] { cmdUserClick(); });
     connect(chkGenerate, &QCheckBox::clicked, this, [this] { chkGenerateClick(); });
     connect(chkSuppress, &QCheckBox::clicked, this, [this](bool on) { wizard_.SetSuppress(on); });
     Render();
+    PlaceOnScreen();
+    // The program's dialogs (logon, change password, about) open their help through this window.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 TfrmVekKorvaneMain::~TfrmVekKorvaneMain()
@@ -243,7 +261,7 @@ QWidget* TfrmVekKorvaneMain::MakePassword()
     txtConfirm->setObjectName("txtConfirm");
     for (QLineEdit* box : {txtNew, txtConfirm}) {
         box->setMaxLength(kMaxPasswordChars);
-        box->setEchoMode(QLineEdit::Password);
+        common::ui::SetPasswordMasked(*box);
     }
     grid->addWidget(lblNew, row, 1);
     grid->addWidget(txtNew, row++, 2);
@@ -283,9 +301,14 @@ QTreeWidget* TfrmVekKorvaneMain::MakeList(const char* name)
     list->setObjectName(name);
     list->setRootIsDecorated(false);
     list->setHeaderLabels({"System", "Status", "Description"});
-    list->setColumnWidth(0, 100);
-    list->setColumnWidth(1, 100);
-    list->setColumnWidth(2, 388);
+    int columns = 0;
+    for (int i = 0; i < 3; ++i) {
+        list->setColumnWidth(i, kColumnWidths[i]);
+        columns += kColumnWidths[i];
+    }
+    // The three columns fit side by side, with room for the scroll bar of a long list.
+    list->setMinimumWidth(columns + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width());
     return list;
 }
 
@@ -377,6 +400,7 @@ void TfrmVekKorvaneMain::MakeStatusBar()
     pnlLockImg->setToolTip("Encryption status");
     pnlLockImg->hide();
     statusBar()->addPermanentWidget(pnlLockImg);
+    statusBar()->setSizeGripEnabled(false); // the window keeps its size
 }
 
 void TfrmVekKorvaneMain::FormShow(const TLogonIdentity& logon,
@@ -405,6 +429,29 @@ void TfrmVekKorvaneMain::FormShow(const TLogonIdentity& logon,
     pnlAdmin->setText(Q(view.pnlAdmin));
     cmdUser->setEnabled(view.cmdUserEnabled && selectId_ != nullptr);
     Render();
+}
+
+void TfrmVekKorvaneMain::PlaceOnScreen()
+{
+    // A single border: the window has the size its pages need, never less than the minimum,
+    // and opens in the middle of the screen until it has a saved place.
+    setFixedSize(sizeHint().expandedTo(kMinimumSize));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfrmVekKorvaneMain::DefaultButtonClick()
+{
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        focused && focused->isVisible() && focused->isEnabled()) {
+        focused->click();
+        return;
+    }
+    for (QPushButton* button : {cmdNext, cmdFinish})
+        if (button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
 }
 
 void TfrmVekKorvaneMain::SetEncryption(bool on, const QString& hint)
@@ -480,15 +527,22 @@ void TfrmVekKorvaneMain::RenderSummary()
 
 void TfrmVekKorvaneMain::RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows)
 {
-    static const char* const kImages[] = {"IDB_16_NSK_SYSTEM", "IDB_16_GRANT", "IDB_16_DENY"};
     list.clear();
-    for (const ResultRow& row : rows) {
-        auto* item = new QTreeWidgetItem(&list);
-        item->setText(0, QString::fromLatin1(row.system.c_str()));
-        item->setText(1, QString::fromUtf8(row.StatusText()));
-        item->setText(2, Q(row.description));
-        item->setIcon(0, QIcon(common::ui::LoadPicture(kImages[row.Image()])));
-    }
+    for (const ResultRow& row : rows)
+        RenderRow(*new QTreeWidgetItem(&list), row); // owned by the list
+}
+
+void TfrmVekKorvaneMain::RenderRow(QTreeWidgetItem& item, const ResultRow& row)
+{
+    static const char* const kImages[] = {"IDB_16_NSK_SYSTEM", "IDB_16_GRANT", "IDB_16_DENY"};
+    QIcon& icon = rowIcons_[static_cast<std::size_t>(row.Image())];
+    if (icon.isNull())
+        icon = QIcon(common::ui::LoadPicture(kImages[row.Image()]));
+    item.setText(0, QString::fromLatin1(row.system.c_str()));
+    item.setText(1, QString::fromUtf8(row.StatusText()));
+    item.setText(2, Q(row.description));
+    item.setToolTip(2, item.text(2)); // a host's text may be longer than its column
+    item.setIcon(0, icon);
 }
 
 void TfrmVekKorvaneMain::PageShown()
@@ -505,8 +559,14 @@ void TfrmVekKorvaneMain::PageShown()
         movie->start();
     }
     QTreeWidget& list = verify ? *lvVerify : *lvProgress;
-    const auto updated = [this, &list, verify](std::size_t) {
-        RenderRows(list, verify ? wizard_.VerifyRows() : wizard_.ProgressRows());
+    // Only the row that changed is rendered again: the whole list after every reply would make
+    // the loop's cost grow with the square of the systems.
+    const auto updated = [this, &list, verify](std::size_t i) {
+        const std::vector<ResultRow>& rows = verify ? wizard_.VerifyRows() : wizard_.ProgressRows();
+        if (i < rows.size() && static_cast<std::size_t>(list.topLevelItemCount()) == rows.size())
+            RenderRow(*list.topLevelItem(static_cast<int>(i)), rows[i]);
+        else
+            RenderRows(list, rows);
     };
     if (verify)
         wizard_.RunVerifyPage(updated);
@@ -595,6 +655,21 @@ void TfrmVekKorvaneMain::pmnuMainCopyClick()
     if (HoldsSecret(text.toStdString(), wizard_.Summary()))
         mime->setData("x-kde-passwordManagerHint", "secret");
     QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+bool TfrmVekKorvaneMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        const int context = window->property("helpContext").toInt();
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && window != this &&
+            context > 0 && OnHelp) {
+            OnHelp(context);
+            return true;
+        }
+    }
+    return TVekCtxFormOf<QMainWindow>::eventFilter(watched, event);
 }
 
 void TfrmVekKorvaneMain::closeEvent(QCloseEvent* event)

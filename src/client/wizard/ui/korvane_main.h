@@ -6,7 +6,9 @@
 #include "client/wizard/korvane_wizard.h"
 #include "common/ui/ctx_form.h"
 
+#include <QIcon>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@ class QPushButton;
 class QStackedWidget;
 class QTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vek::wizard::ui {
 
@@ -54,7 +57,9 @@ public:
 
     // Closing the window ends the program: the start-up sets the quit request here.
     std::function<void()> OnFormClose;
-    // Help for a context (0: the contents); the Help button asks for the current page's.
+    // Help for a context (0: the contents); the Help button asks for the current page's. F1 in
+    // any other window of the program that carries a help context (its "helpContext" property)
+    // asks for that one.
     std::function<void(int context)> OnHelp;
 
     // Controls, by their names.
@@ -101,6 +106,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* MakeWelcome();
@@ -112,9 +118,11 @@ private:
     QWidget* MakeResult();
     void MakeMenus();
     void MakeStatusBar();
+    void PlaceOnScreen();
 
     void Render();
     void RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows);
+    void RenderRow(QTreeWidgetItem& item, const ResultRow& row);
     void RenderSummary();
     void CopyControlsIn();
     void PageShown();
@@ -126,6 +134,7 @@ private:
     void BackClick();
     void FinishClick();
     void wizCancelButtonClick();
+    void DefaultButtonClick();
     void pmnuMainCopyClick();
 
     TKorvaneWizard& wizard_;
@@ -134,6 +143,8 @@ private:
     TSelectIdMode selectMode_;
     std::unique_ptr<QMovie> verifyMovie_;
     std::unique_ptr<QMovie> progressMovie_;
+    // The result rows' pictures by ResultRow::Image(), loaded on first use.
+    std::array<QIcon, 3> rowIcons_;
 };
 
 } // namespace vek::wizard::ui

@@ -1,5 +1,5 @@
 // The program's help: the file beside the executable, opened at a context's anchor, and the short
-// box when no help is installed or it cannot be opened.
+// box when no help is installed, or what it names when the help cannot be shown.
 #include "client/korvane/help_file.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
@@ -44,9 +44,13 @@ TEST(HelpFile, OpensTheContextOrSaysThatNoHelpIsThere)
     EXPECT_EQ(opened, (std::vector<std::string>{"Korvane.html#context-12", "Korvane.html#"}));
     EXPECT_EQ(messages.boxes.size(), 1u);
 
-    opens = false; // no desktop handler for HTML
+    opens = false; // no desktop handler for HTML: the file is there, but not shown
     ShowHelpContext(helpFile, 15, "VEK Korvane", messages, open);
-    EXPECT_EQ(messages.boxes.size(), 2u);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].text, "The help file " +
+                                          (home.dataHome() / "Korvane.html").string() +
+                                          " could not be opened: no program to show HTML pages "
+                                          "is set up.");
 }
 
 } // namespace

@@ -108,6 +108,39 @@ TEST_F(Connect, SwitchingTheSessionSwitchesTheDataFolderAndTheBoxes)
     EXPECT_TRUE(messages.boxes.empty());
 }
 
+TEST_F(Connect, OpensOnTheBoxLeftToTypeAndTabsThroughTheControlsInOrder)
+{
+    store.createKey(std::string(kSessions) + "\\Blank").writeText("Server", "$KV");
+    const struct {
+        const char* session;
+        const char* focused;
+    } rows[] = {{"Default", "txtPassword"}, {"Blank", "txtLogon"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.session);
+        vek::common::SetCurrentSessionName(store, record, row.session);
+        TfrmConnect dialog(logic, messages);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), row.focused);
+    }
+    // The disabled server box and the hidden session-manager button take no focus.
+    TfrmConnect dialog(logic, messages);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.cboSession->setFocus();
+    std::vector<std::string> order;
+    for (int i = 0; i < 6; ++i) {
+        order.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"cboSession", "cmdListServers", "txtLogon",
+                                               "txtPassword", "cmdConnect", "cmdCancel"}));
+    EXPECT_TRUE(dialog.cmdConnect->isDefault());
+}
+
 TEST_F(Connect, OnlyALocalUserNameOrAnAliasIsTakenAsTheLogonName)
 {
     const struct {

@@ -1,5 +1,6 @@
 // korvane's about box offscreen: its caption and version, the links it opens, and the one chord
-// that shows the release letter. VEK_WIZARD_SHOTS=<folder> saves its picture there.
+// that shows the release letter, and that it is laid out whole. VEK_WIZARD_SHOTS=<folder> saves its
+// picture there.
 #include "client/wizard/about_logic.h"
 #include "client/wizard/ui/about_box.h"
 #include "support/recording_messages.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
@@ -38,6 +40,23 @@ TEST(AboutBox, CaptionVersionAndLinks)
         box.show();
         QApplication::processEvents();
         box.grab().save(QString("%1/about.png").arg(folder));
+    }
+}
+
+TEST(AboutBox, HasADialogBorderRoomForEveryTextAndOpensCentredOnItsOwner)
+{
+    vek::test::RecordingMessages messages;
+    QWidget owner;
+    owner.setGeometry(100, 80, 640, 466);
+    owner.show();
+    ui::TfrmVekAbout box("2.30", "9", messages, {}, &owner);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the box is not resizable";
+    EXPECT_LE((box.geometry().center() - owner.geometry().center()).manhattanLength(), 8);
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the text is cut off";
     }
 }
 

@@ -1,6 +1,7 @@
 // korvane's main window offscreen over the wizard's logic and a scripted host: the pages, their
 // buttons and File items through an administrator's run with pre-validation and a mismatch
-// retry, what each list shows, and that the password boxes are empty once the run is over.
+// retry, what each list shows, that the password boxes are empty once the run is over, and where
+// the window opens and how large it is.
 // VEK_WIZARD_SHOTS=<folder> saves a picture of each page there.
 #include "client/wizard/ui/korvane_main.h"
 #include "common/ui/image_library.h"
@@ -11,18 +12,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,6 +217,83 @@ TEST_F(KorvaneMain, CancelOrEscapeReturnsToTheWelcomePageAndThereClosesTheWindow
     window->cmdCancel->click();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(std::filesystem::exists(home.dataHome() / "nskCache" / "FORM.ctx"));
+}
+
+TEST_F(KorvaneMain, OpensCentredAtAFixedSizeThatShowsTheResultColumnsAndKeepsItsSavedPlace)
+{
+    // A single border: not resizable, never below 512 x 416.
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_GE(window->width(), 512);
+    EXPECT_GE(window->height(), 416);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Centred before its frame is known: off by no more than the frame's thickness.
+    EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 8)
+        << "the window opens in the middle of the screen";
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
+
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
+    const QSize size = window->size();
+    const int titleTop = window->pages->mapTo(window.get(), QPoint(0, 0)).y();
+    window->cmdNext->click();
+    window->cmdNext->click();
+    window->cmdNext->click();
+    ASSERT_EQ(Page(), "wipgVerify");
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), size) << "the pages never change the window's size";
+    EXPECT_EQ(window->pages->mapTo(window.get(), QPoint(0, 0)).y(), titleTop)
+        << "a two-line subtitle moves the page";
+    EXPECT_LE(window->lvVerify->header()->length(), window->lvVerify->viewport()->width())
+        << "the System, Status and Description columns fit side by side";
+    EXPECT_FALSE(window->lvVerify->horizontalScrollBar()->isVisible());
+
+    // A saved place is taken again, a saved size is not.
+    window->SaveCtx();
+    std::ofstream(home.dataHome() / "nskCache" / "FORM.ctx")
+        << "[Korvane Wizard]\nWindowState=0\nTop=40\nLeft=30\nWidth=900\nHeight=700\n";
+    window->LoadCtx();
+    EXPECT_EQ(window->pos(), QPoint(30, 40));
+    EXPECT_EQ(window->size(), size);
+}
+
+TEST_F(KorvaneMain, EnterTakesThePagesWayOnAndTypedPasswordsShowAStarEach)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->chklstSystem, Qt::Key_Return);
+    ASSERT_EQ(Page(), "wipgPwd");
+    window->chkGenerate->click(); // typed
+    for (QLineEdit* box : {window->txtNew, window->txtConfirm}) {
+        EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box),
+                  '*');
+        QTest::keyClicks(box, "Tiger7");
+    }
+    QTest::keyClick(window->txtConfirm, Qt::Key_Enter);
+    EXPECT_EQ(Page(), "wipgConfirm");
+    window->cmdBack->setFocus(); // a focused button is the one Enter presses
+    QTest::keyClick(window->cmdBack, Qt::Key_Return);
+    EXPECT_EQ(Page(), "wipgPwd");
+}
+
+TEST_F(KorvaneMain, F1OpensTheHelpOfTheWindowItIsPressedIn)
+{
+    std::vector<int> asked;
+    window->OnHelp = [&](int context) { asked.push_back(context); };
+    QDialog withContext(window.get());
+    withContext.setProperty("helpContext", 68);
+    QDialog without(window.get());
+    for (QDialog* dialog : {&withContext, &without}) {
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_F1);
+        dialog->hide();
+    }
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->chklstSystem, Qt::Key_F1); // the contents
+    window->cmdHelp->click();                          // the page's
+    EXPECT_EQ(asked, (std::vector<int>{68, 0, 15}));
 }
 
 } // namespace

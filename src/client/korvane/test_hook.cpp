@@ -1,0 +1,569 @@
+// The scripted run of korvane; see test_hook.h.
+#include "client/korvane/test_hook.h"
+
+#include "client/session/connect_logic.h"
+#include "client/session/settings.h"
+#include "platform/secret_string.h"
+#include "platform/wipe.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vek::korvane {
+
+namespace {
+
+using common::MessageAnswer;
+using common::MessageButtons;
+using common::MessageIcon;
+
+constexpr const char* kScriptVariable = "VEK_KORVANE_TEST_SCRIPT";
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr auto kWaitLimit = std::chrono::seconds(30);
+
+// A transcript field: tabs and line ends written out, so one event stays one line.
+std::string Field(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+class Transcript {
+public:
+    explicit Transcript(const std::filesystem::path& file) : out_(file, std::ios::trunc) {}
+    void Write(std::initializer_list<std::string_view> fields)
+    {
+        bool first = true;
+        for (const std::string_view f : fields) {
+            if (!first)
+                out_ << '\t';
+            out_ << Field(f);
+            first = false;
+        }
+        out_ << '\n' << std::flush; // a test reads it while the program runs
+    }
+
+private:
+    std::ofstream out_;
+};
+
+// The lines of standard input, handed out in the order they are asked for.
+class Secrets {
+public:
+    void ReadAll(std::istream& in)
+    {
+        std::string line;
+        while (std::getline(in, line)) {
+            queue_.emplace_back(line);
+            platform::WipeSecret(line.data(), line.size());
+        }
+    }
+    std::optional<platform::SecretString> Next()
+    {
+        if (queue_.empty())
+            return std::nullopt;
+        platform::SecretString secret = std::move(queue_.front());
+        queue_.pop_front();
+        return secret;
+    }
+
+private:
+    std::deque<platform::SecretString> queue_;
+};
+
+struct Line {
+    int number = 0;
+    std::vector<std::string> words; // the command and its words
+    std::string args;               // everything after the command: a path
+    std::string rest;               // everything after its first argument: a caption, a text
+};
+
+// The text after `skip` words, blanks inside kept.
+std::string After(const std::string& text, int skip)
+{
+    constexpr const char* kBlanks = " \t";
+    std::size_t at = text.find_first_not_of(kBlanks);
+    for (; skip > 0 && at != std::string::npos; --skip) {
+        at = text.find_first_of(kBlanks, at);
+        if (at != std::string::npos)
+            at = text.find_first_not_of(kBlanks, at);
+    }
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+Line Parse(int number, const std::string& text)
+{
+    Line line{number, {}, After(text, 1), After(text, 2)};
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+        line.words.push_back(word);
+    return line;
+}
+
+const char* IconName(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return "information";
+    case MessageIcon::Warning:
+        return "warning";
+    case MessageIcon::Error:
+        return "error";
+    case MessageIcon::Question:
+        return "question";
+    case MessageIcon::None:
+        break;
+    }
+    return "none";
+}
+
+const char* ButtonsName(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return "ok";
+    case MessageButtons::OkCancel:
+        return "ok-cancel";
+    case MessageButtons::YesNo:
+        return "yes-no";
+    case MessageButtons::YesNoCancel:
+        return "yes-no-cancel";
+    case MessageButtons::YesNoDefaultNo:
+        return "yes-no-default-no";
+    }
+    return "?";
+}
+
+const char* AnswerName(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return "Ok";
+    case MessageAnswer::Cancel:
+        return "Cancel";
+    case MessageAnswer::Yes:
+        return "Yes";
+    case MessageAnswer::No:
+        return "No";
+    }
+    return "?";
+}
+
+std::optional<MessageAnswer> AnswerOf(std::string_view name)
+{
+    for (const MessageAnswer a :
+         {MessageAnswer::Ok, MessageAnswer::Cancel, MessageAnswer::Yes, MessageAnswer::No})
+        if (name == AnswerName(a))
+            return a;
+    return std::nullopt;
+}
+
+// What closing the box would answer: nothing is agreed to that the script did not agree to.
+MessageAnswer SafeDefault(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
+        return MessageAnswer::No;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
+        break;
+    }
+    return MessageAnswer::Cancel;
+}
+
+// A scripted answer, used once.
+struct Expected {
+    std::string key; // a box's caption, or the prompt and its node
+    std::string answer;
+    bool used = false;
+};
+
+class ScriptedMessages final : public common::MessageService {
+public:
+    ScriptedMessages(Transcript& transcript, std::vector<Expected>& answers)
+        : transcript_(transcript), answers_(answers)
+    {}
+    MessageAnswer Show(std::string_view caption, std::string_view text, MessageIcon icon,
+                       MessageButtons buttons) override
+    {
+        std::optional<MessageAnswer> answer;
+        for (Expected& e : answers_) {
+            if (!e.used && e.key == caption) {
+                e.used = true;
+                answer = AnswerOf(e.answer);
+                break;
+            }
+        }
+        const MessageAnswer given = answer.value_or(SafeDefault(buttons));
+        transcript_.Write({"message", caption, text, IconName(icon), ButtonsName(buttons),
+                           AnswerName(given), answer ? "scripted" : "unscripted"});
+        return given;
+    }
+
+private:
+    Transcript& transcript_;
+    std::vector<Expected>& answers_;
+};
+
+class ScriptedPrompts final : public session::LogonPrompts {
+public:
+    ScriptedPrompts(Transcript& transcript, std::vector<Expected>& answers, Secrets& secrets)
+        : transcript_(transcript), answers_(answers), secrets_(secrets)
+    {}
+    std::optional<platform::SecretString> AskNewPassword(std::string_view caption) override
+    {
+        return Answer("new-password", "new-password", caption, "", "");
+    }
+    std::optional<platform::SecretString> AskNodePassword(std::string_view caption,
+                                                          std::string_view node,
+                                                          std::string_view logonName) override
+    {
+        return Answer("remote-logon", "remote-logon " + std::string(node), caption, node,
+                      logonName);
+    }
+
+private:
+    std::optional<platform::SecretString> Answer(std::string_view kind, const std::string& key,
+                                                 std::string_view caption, std::string_view node,
+                                                 std::string_view logonName)
+    {
+        bool scripted = false;
+        for (Expected& e : answers_) {
+            if (!e.used && e.key == key) {
+                e.used = scripted = true;
+                break;
+            }
+        }
+        std::optional<platform::SecretString> typed;
+        if (scripted)
+            typed = secrets_.Next();
+        transcript_.Write({"prompt", kind, caption, node, logonName, typed ? "Ok" : "Cancel",
+                           scripted ? "scripted" : "unscripted"});
+        return typed;
+    }
+
+    Transcript& transcript_;
+    std::vector<Expected>& answers_;
+    Secrets& secrets_;
+};
+
+class ScriptedLogonDialog final : public session::LogonDialog {
+public:
+    ScriptedLogonDialog(session::TConnectLogic& logic, std::string logonName, Secrets& secrets,
+                        Transcript& transcript)
+        : logic_(logic), logonName_(std::move(logonName)), secrets_(secrets),
+          transcript_(transcript)
+    {}
+    std::optional<session::TLogonValues> Execute(session::TVekServ&) override
+    {
+        std::optional<platform::SecretString> password = secrets_.Next();
+        transcript_.Write({"logon-dialog", logonName_, password ? "Ok" : "Cancel"});
+        if (!password)
+            return std::nullopt;
+        const std::string sessionName = common::Ini().SessionName();
+        // As the dialog does: the session's data folder becomes current.
+        logic_.FormCreate();
+        logic_.LoadSessionSettings(sessionName);
+        return session::TLogonValues{sessionName,
+                                     common::Ini().ReadString(sessionName, "Server", ""),
+                                     logonName_, std::move(*password), ""};
+    }
+
+private:
+    session::TConnectLogic& logic_;
+    std::string logonName_;
+    Secrets& secrets_;
+    Transcript& transcript_;
+};
+
+// The wizard's busy state, passed on, with a count of its own: the wizard's loops are one busy
+// period each (the session's requests inside them clear the session's busy state, not this).
+class WatchedBusy final : public session::BusyControl {
+public:
+    explicit WatchedBusy(session::BusyControl& inner) : inner_(inner) {}
+    void BeginBusy() override
+    {
+        ++depth_; // before the inner state, which runs pending events
+        inner_.BeginBusy();
+    }
+    void EndBusy() override
+    {
+        inner_.EndBusy();
+        depth_ = depth_ > 0 ? depth_ - 1 : 0;
+    }
+    void ClearBusy() override
+    {
+        inner_.ClearBusy();
+        depth_ = 0;
+    }
+    void SuspendBusy() override { inner_.SuspendBusy(); }
+    void ResumeBusy() override { inner_.ResumeBusy(); }
+    void UseHourglass() override { inner_.UseHourglass(); }
+    void RequestQuit() override { inner_.RequestQuit(); }
+    bool QuitRequested() const override { return inner_.QuitRequested(); }
+    bool Busy() const { return depth_ > 0; }
+
+private:
+    session::BusyControl& inner_;
+    int depth_ = 0;
+};
+
+// The window's steps, one per timer tick; a wait holds its step until it is met.
+class WindowDriver : public QObject {
+public:
+    WindowDriver(std::vector<Line> steps, Transcript& transcript, Secrets& secrets)
+        : steps_(std::move(steps)), transcript_(transcript), secrets_(secrets)
+    {
+        timer_.setInterval(kPollInterval);
+        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    }
+
+    void Start(QWidget& window, const WatchedBusy* busy)
+    {
+        window_ = &window;
+        busy_ = busy;
+        transcript_.Write({"wizard-shown"});
+        waitStart_ = std::chrono::steady_clock::now();
+        timer_.start();
+    }
+
+private:
+    void Tick()
+    {
+        if (running_)
+            return; // a step's click runs requests, and the timer fires inside their waits
+        running_ = true;
+        while (next_ < steps_.size()) {
+            const Line& step = steps_[next_];
+            const std::optional<bool> done = Run(step);
+            if (done && !*done) {
+                if (std::chrono::steady_clock::now() - waitStart_ < kWaitLimit)
+                    break;
+                Fail(step, "timed out");
+                next_ = steps_.size();
+                break;
+            }
+            ++next_;
+            waitStart_ = std::chrono::steady_clock::now();
+            metOnce_ = false;
+        }
+        if (next_ >= steps_.size()) {
+            timer_.stop();
+            QMetaObject::invokeMethod(window_, &QWidget::close, Qt::QueuedConnection);
+        }
+        running_ = false;
+    }
+
+    void Fail(const Line& step, std::string_view why)
+    {
+        transcript_.Write({"step-failed", std::to_string(step.number), why});
+    }
+
+    template <typename T>
+    T* Find(const Line& step, std::size_t word = 1)
+    {
+        T* found = step.words.size() > word
+                       ? window_->findChild<T*>(QString::fromStdString(step.words[word]))
+                       : nullptr;
+        if (!found)
+            Fail(step, "no such control");
+        return found;
+    }
+
+    // Nothing: the step is over (done or failed, the transcript says which); false: a wait that
+    // is not met yet; true: a wait met.
+    std::optional<bool> Run(const Line& step)
+    {
+        const std::string& verb = step.words[0];
+        if (verb == "wait")
+            return Wait(step);
+        if (verb == "close") {
+            next_ = steps_.size() - 1;
+        } else if (verb == "text" || verb == "secret") {
+            if (auto* edit = Find<QLineEdit>(step)) {
+                if (verb == "text") {
+                    edit->setText(QString::fromStdString(step.rest));
+                } else if (std::optional<platform::SecretString> s = secrets_.Next()) {
+                    edit->setText(
+                        QString::fromLatin1(s->view().data(), static_cast<qsizetype>(s->size())));
+                } else {
+                    Fail(step, "no secret left on standard input");
+                }
+            }
+        } else if (verb == "check" || verb == "uncheck") {
+            Check(step, verb == "check");
+        } else if (verb == "click") {
+            if (auto* button = Find<QAbstractButton>(step)) {
+                if (button->isVisible() && button->isEnabled())
+                    button->click();
+                else
+                    Fail(step, "the button is hidden or disabled");
+            }
+        } else if (verb == "touch") {
+            std::ofstream(step.args).flush();
+        } else if (verb == "rows") {
+            if (auto* list = Find<QTreeWidget>(step))
+                for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem* row = list->topLevelItem(i);
+                    transcript_.Write({"row", step.words[1], row->text(0).toStdString(),
+                                       row->text(1).toStdString(), row->text(2).toStdString()});
+                }
+        } else {
+            Fail(step, "unknown step");
+        }
+        return std::nullopt;
+    }
+
+    void Check(const Line& step, bool on)
+    {
+        if (auto* list = window_->findChild<QListWidget*>(
+                QString::fromStdString(step.words.size() > 1 ? step.words[1] : ""))) {
+            const std::vector<std::string> wanted(step.words.begin() + 2, step.words.end());
+            for (int i = 0; i < list->count(); ++i) {
+                QListWidgetItem* item = list->item(i);
+                const bool listed = std::find(wanted.begin(), wanted.end(),
+                                              item->text().toStdString()) != wanted.end();
+                item->setCheckState(listed == on ? Qt::Checked : Qt::Unchecked);
+            }
+            return;
+        }
+        if (auto* box = Find<QCheckBox>(step))
+            if (box->isChecked() != on)
+                box->click(); // as the user does, so that the box's handler runs
+    }
+
+    std::optional<bool> Wait(const Line& step)
+    {
+        bool met = false;
+        if (step.words.size() > 2 && step.words[1] == "file") {
+            met = std::filesystem::exists(step.rest);
+        } else if (step.words.size() > 2 && step.words[1] == "page") {
+            const auto* pages = window_->findChild<QStackedWidget*>("wizMain");
+            met = pages && pages->currentWidget() &&
+                  pages->currentWidget()->objectName().toStdString() == step.words[2] &&
+                  !(busy_ && busy_->Busy());
+            // A page's requests start from a posted call once it is shown: the page counts as
+            // reached when it is still current and idle one tick later.
+            if (met && !metOnce_) {
+                metOnce_ = true;
+                return false;
+            }
+            if (met)
+                transcript_.Write({"page", step.words[2]});
+        } else {
+            Fail(step, "unknown wait");
+            return std::nullopt;
+        }
+        return met;
+    }
+
+    std::vector<Line> steps_;
+    Transcript& transcript_;
+    Secrets& secrets_;
+    QWidget* window_ = nullptr;
+    const WatchedBusy* busy_ = nullptr;
+    QTimer timer_;
+    std::size_t next_ = 0;
+    bool running_ = false;
+    bool metOnce_ = false;
+    std::chrono::steady_clock::time_point waitStart_ = std::chrono::steady_clock::now();
+};
+
+class ScriptedRun final : public TestHook {
+public:
+    ScriptedRun(const std::filesystem::path& script, std::istream& in)
+    {
+        std::ifstream file(script);
+        std::filesystem::path transcriptFile = script.string() + ".out";
+        std::vector<Line> steps;
+        std::string text;
+        for (int number = 1; std::getline(file, text); ++number) {
+            Line line = Parse(number, text);
+            if (line.words.empty() || line.words[0].starts_with('#'))
+                continue;
+            const std::string& verb = line.words[0];
+            if (verb == "logon" && line.words.size() > 1)
+                logonName_ = line.words[1];
+            else if (verb == "transcript")
+                transcriptFile = line.args;
+            else if (verb == "answer" && line.words.size() > 2)
+                answers_.push_back({line.rest, line.words[1]});
+            else if (verb == "prompt" && line.words.size() > 1)
+                answers_.push_back(
+                    {line.words[1] + (line.words.size() > 2 ? " " + line.rest : ""), "Ok"});
+            else
+                steps.push_back(std::move(line));
+        }
+        transcript_ = std::make_unique<Transcript>(transcriptFile);
+        secrets_.ReadAll(in);
+        messages_ = std::make_unique<ScriptedMessages>(*transcript_, answers_);
+        prompts_ = std::make_unique<ScriptedPrompts>(*transcript_, answers_, secrets_);
+        driver_ = std::make_unique<WindowDriver>(std::move(steps), *transcript_, secrets_);
+    }
+
+    common::MessageService& Messages() override { return *messages_; }
+    session::LogonPrompts& Prompts() override { return *prompts_; }
+    std::unique_ptr<session::LogonDialog> MakeLogonDialog(session::TConnectLogic& logic) override
+    {
+        return std::make_unique<ScriptedLogonDialog>(logic, logonName_, secrets_, *transcript_);
+    }
+    session::BusyControl& WatchBusy(session::BusyControl& wizardBusy) override
+    {
+        busy_ = std::make_unique<WatchedBusy>(wizardBusy);
+        return *busy_;
+    }
+    void Drive(QWidget& window) override { driver_->Start(window, busy_.get()); }
+
+private:
+    std::string logonName_;
+    std::vector<Expected> answers_;
+    Secrets secrets_;
+    std::unique_ptr<Transcript> transcript_;
+    std::unique_ptr<ScriptedMessages> messages_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<WatchedBusy> busy_;
+    std::unique_ptr<WindowDriver> driver_;
+};
+
+} // namespace
+
+std::unique_ptr<TestHook> TestHook::FromEnvironment()
+{
+    const char* script = std::getenv(kScriptVariable);
+    if (!script || !*script)
+        return nullptr;
+    return std::make_unique<ScriptedRun>(script, std::cin);
+}
+
+} // namespace vek::korvane

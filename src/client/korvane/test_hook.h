@@ -1,0 +1,63 @@
+// The scripted run of korvane for the end-to-end tests. VEK_KORVANE_TEST_SCRIPT names a script
+// file; without it the hook does not exist and the program is the user's. Under the hook no box
+// or dialog is modal: every message, logon prompt and logon dialog is answered from the script
+// and written to a transcript, and the wizard's window is driven by the script's steps.
+//
+// The script, one command a line ('#' starts a comment line):
+//   logon NAME                 the logon user; each logon dialog takes the next secret
+//   transcript PATH            where the transcript goes (default: the script's path + ".out")
+//   answer ANSWER CAPTION      the next box with that caption is answered Ok/Cancel/Yes/No
+//   prompt remote-logon NODE   the next remote logon to NODE is answered with the next secret
+//   prompt new-password        the next change-password prompt is answered with the next secret
+// and the window's steps, run in order once the wizard is shown:
+//   text NAME VALUE            the line edit NAME gets VALUE
+//   secret NAME                the line edit NAME gets the next secret
+//   check NAME [ITEM...]       a check box: checked; a check list: exactly those items checked
+//   uncheck NAME               a check box: unchecked
+//   click NAME                 presses the button NAME (visible and enabled, else a failed step)
+//   wait page NAME             until the page NAME is shown and its requests have ended
+//   wait file PATH             until PATH exists
+//   touch PATH                 creates PATH
+//   rows NAME                  the rows of the list NAME to the transcript
+//   close                      closes the window (also done after the last step)
+// The secrets (logon passwords, new and remote passwords) are the lines of standard input, taken
+// in the order the program asks for them; they never come from the environment or the script.
+// A box or prompt the script does not answer is recorded as unscripted and answered Cancel (No,
+// or Ok for a box with nothing else), so a test fails on what it reads instead of hanging.
+#pragma once
+
+#include "client/session/busy_control.h"
+#include "client/session/logon_prompts.h"
+#include "client/session/vek_session.h"
+#include "common/window/message_service.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace vek::session {
+class TConnectLogic;
+}
+
+namespace vek::korvane {
+
+class TestHook {
+public:
+    // The hook of this run, or null when the variable is not set. Reads the script and all of
+    // standard input.
+    static std::unique_ptr<TestHook> FromEnvironment();
+    virtual ~TestHook() = default;
+
+    virtual common::MessageService& Messages() = 0;
+    virtual session::LogonPrompts& Prompts() = 0;
+    // The logon dialog, which makes the session's data folder current as the real one does.
+    virtual std::unique_ptr<session::LogonDialog>
+    MakeLogonDialog(session::TConnectLogic& logic) = 0;
+    // The wizard's busy state as the wizard is to use it: the hook watches it to know when a
+    // page's requests have all ended.
+    virtual session::BusyControl& WatchBusy(session::BusyControl& wizardBusy) = 0;
+    // Runs the window's steps from the main loop, then closes the window.
+    virtual void Drive(QWidget& window) = 0;
+};
+
+} // namespace vek::korvane

@@ -1,0 +1,30 @@
+// korvane's current session in the private settings store, pointing at a host simulator on
+// loopback: what the tests and benchmarks that run bin/korvane as a process write before it.
+#pragma once
+
+#include "platform/registry_store.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vek::test {
+
+inline constexpr const char* kKorvaneVersionKey = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
+
+// The session `name`, made current: the simulator at `port`, server $KV, a private data
+// folder and the given poll interval (milliseconds, as the session keeps it: text).
+inline void WriteKorvaneSession(const std::string& name, std::uint16_t port,
+                                const std::string& pollInterval)
+{
+    auto store = platform::RegistryStore::openUser();
+    store.createKey(kKorvaneVersionKey).writeText("CurrentSession", name);
+    const auto values = store.createKey(std::string(kKorvaneVersionKey) + "\\Sessions\\" + name);
+    values.writeText("Host_IP_Addr", "127.0.0.1");
+    values.writeDword("TcpIp_Port", port);
+    values.writeDword("Timeout", 10000);
+    values.writeText("Server", "$KV");
+    values.writeText("PollInterval", pollInterval);
+    values.writeText("PrivateData", "1");
+}
+
+} // namespace vek::test
