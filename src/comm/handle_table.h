@@ -32,8 +32,8 @@ struct Library {
     bool encryptionOn = false;
 };
 
-// Constant-initialised, so it is there before any other object of the library is made and
-// goes only after them; every export reads it, so the reading is a plain load.
+// Constant-initialised: it is there before any code of the library runs, and every export's
+// reading of it is a plain load, with no check that it has been made yet.
 extern constinit Library gLibrary;
 inline Library& Lib()
 {
