@@ -6,7 +6,11 @@
 
 namespace vek::comm {
 
-constinit Library gLibrary;
+Library& Lib()
+{
+    static Library lib;
+    return lib;
+}
 
 void ResetLibraryForTesting()
 {

@@ -32,13 +32,10 @@ struct Library {
     bool encryptionOn = false;
 };
 
-// Constant-initialised: it is there before any code of the library runs, and every export's
-// reading of it is a plain load, with no check that it has been made yet.
-extern constinit Library gLibrary;
-inline Library& Lib()
-{
-    return gLibrary;
-}
+// Made on first use, so it is there for whatever code of the library runs first, the load-time
+// settings included. (Its text member keeps it from being constant-initialised with every
+// standard library.)
+Library& Lib();
 
 // Frees every slot and returns the library to its state at load.
 void ResetLibraryForTesting();
