@@ -333,7 +333,9 @@ QWidget* TfrmVekKorvaneMain::MakeResult()
     auto* page = new QWidget;
     page->setObjectName("wipgResult");
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Text("The password change notification is composed here.", page));
+    layout->addWidget(
+        Text("This version of VEK Korvane does not compose the password change notification yet.",
+             page));
     layout->addStretch(1);
     return page;
 }
@@ -491,8 +493,11 @@ void TfrmVekKorvaneMain::Render()
     cmdNext->setVisible(b.next);
     cmdCancel->setVisible(b.cancel);
     cmdFinish->setVisible(b.finish);
+    // The page reports behind the File items come with the wizard's files; until then the items
+    // stay disabled on every page rather than offer an entry that does nothing.
+    constexpr bool kPageReportsBuilt = false;
     for (QAction* item : {mnuFileSave, mnuFilePrintPreview, mnuFilePrint})
-        item->setEnabled(flow.FileItemsEnabled());
+        item->setEnabled(kPageReportsBuilt && flow.FileItemsEnabled());
     if (wizard_.TakeBoxesToEmpty()) {
         txtNew->clear();
         txtConfirm->clear();

@@ -139,7 +139,7 @@ TEST_F(KorvaneMain, AnAdministratorsRunThroughEveryPage)
     Shot("2-password");
     window->cmdNext->click();
     EXPECT_EQ(Page(), "wipgConfirm");
-    EXPECT_TRUE(window->mnuFileSave->isEnabled());
+    EXPECT_FALSE(window->mnuFileSave->isEnabled()) << "no page report to save or print yet";
     const std::string summary = window->rheConfirmation->toPlainText().toStdString();
     EXPECT_NE(summary.find("You are about to set the password for NSK user GRP.USR on the "
                            "following systems:"),
