@@ -341,7 +341,7 @@ FtpStatus CurlFtpSession::deleteFile(std::string_view name)
 {
     // With "*", as libcurl would close the connection on a refusal (and the next file could not
     // be deleted); the reply decides instead.
-    const FtpStatus status = quote("*DELE " + std::string(name), "DELE ");
+    FtpStatus status = quote("*DELE " + std::string(name), "DELE ");
     if (!status.ok())
         return status;
     if (watchReply_.empty() || watchReply_[0] != '2')
