@@ -349,13 +349,14 @@ void MainWindow::runStep(const std::function<void()>& step)
     QApplication::restoreOverrideCursor();
 }
 
-TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan)
+TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan,
+                                     const Relogon& relogon)
 {
     TransferDialog dialog(
         ftp, plan, [this](const QString& t) { sbStatus_->setText(t); }, this,
-        services_.transferStartDelayMs);
+        services_.transferStartDelayMs, relogon);
     const int result = dialog.exec();
-    return {result, dialog.transferErr().toStdString(), dialog.logic().leftovers()};
+    return {result, dialog.logic().outcome()};
 }
 
 } // namespace vek::xfr

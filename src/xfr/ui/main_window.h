@@ -74,7 +74,8 @@ private:
     void setEncryptionNote(const std::string& text) override;
     void runStep(const std::function<void()>& step) override;
     // TransferDialogRunner
-    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override;
+    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+                             const Relogon& relogon) override;
 
     Services services_;
     MainWindowLogic logic_;

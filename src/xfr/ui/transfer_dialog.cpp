@@ -12,8 +12,9 @@
 namespace vek::xfr {
 
 TransferDialog::TransferDialog(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
-                               QWidget* parent, int startDelayMs)
-    : QDialog(parent, Qt::Tool), ftp_(ftp), plan_(plan), mainStatus_(std::move(mainStatus))
+                               QWidget* parent, int startDelayMs, Relogon relogon)
+    : QDialog(parent, Qt::Tool), ftp_(ftp), plan_(plan), mainStatus_(std::move(mainStatus)),
+      relogon_(std::move(relogon))
 {
     setObjectName(QStringLiteral("frmDlgtransfer"));
     setWindowTitle(QStringLiteral("VEKXFR - Transfer Status"));
@@ -117,7 +118,8 @@ void TransferDialog::act(TransferDialogLogic::Next next)
 void TransferDialog::startRun()
 {
     worker_ = std::thread([this] {
-        const TransferOutcome outcome = RunTransfer(ftp_, plan_, *this, logic_.cancelFlag());
+        const TransferOutcome outcome =
+            RunTransfer(ftp_, plan_, *this, logic_.cancelFlag(), relogon_);
         QMetaObject::invokeMethod(
             this, [this, outcome] { runEnded(outcome); }, Qt::QueuedConnection);
     });

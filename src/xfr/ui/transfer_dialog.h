@@ -24,7 +24,8 @@ public:
     using StatusSink = std::function<void(const QString&)>; // the main window's status bar
 
     TransferDialog(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
-                   QWidget* parent = nullptr, int startDelayMs = kTransferStartDelayMs);
+                   QWidget* parent = nullptr, int startDelayMs = kTransferStartDelayMs,
+                   Relogon relogon = {});
     ~TransferDialog() override;
 
     QString transferErr() const { return QString::fromStdString(logic_.transferErr()); }
@@ -49,6 +50,7 @@ private:
     FtpSession& ftp_;
     const UploadPlan& plan_;
     StatusSink mainStatus_;
+    Relogon relogon_;
     TransferDialogLogic logic_;
     QTimer timer1_;
     std::thread worker_;

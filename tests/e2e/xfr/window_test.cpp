@@ -43,9 +43,11 @@ public:
     void logout() override {}
     FtpStatus login(FtpLogin) override { return {}; }
     bool encrypted() const override { return false; }
+    bool connected() const override { return true; }
+    bool awaitEndedSessions() override { return true; }
     FtpStatus deleteFile(std::string_view) override { return {}; }
     FtpStatus command(std::string_view) override { return {}; }
-    bool changeWorkingDir(std::string_view) override { return true; }
+    FtpStatus changeWorkingDir(std::string_view) override { return {}; }
     void setBinaryMode(bool) override {}
     FtpStatus storeFile(const std::filesystem::path&, std::string_view remote) override
     {
@@ -380,7 +382,8 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     EXPECT_EQ(boxes.shown(),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
-    EXPECT_EQ(w->statusText().toStdString(), "Uploading SETUP,700 as Binary.");
+    EXPECT_EQ(w->statusText().toStdString(), "File(s) transferred successfully")
+        << "the status bar ends on the run's result";
     EXPECT_EQ(w->encryptionNote(), "Logon not encrypted: the server offers no TLS");
     QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     EXPECT_EQ(peer.events().size(), 3u);
