@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,12 +21,15 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <thread>
 
 namespace vek::xfr {
@@ -34,6 +38,39 @@ namespace {
 QStringList MaskPatterns()
 {
     return QString::fromLatin1(kSetupFileMask).split(QLatin1Char(';'));
+}
+
+// A pane of the window's splitter as the control-state store sees it: a saved width is taken
+// only when it leaves both panes their room, so a value out of range keeps the designed split.
+class PaneCtxControl final : public common::CtxControl {
+public:
+    PaneCtxControl(QWidget* pane, int minWidth, int maxWidth)
+        : pane_(pane), minWidth_(minWidth), maxWidth_(maxWidth)
+    {}
+    common::CtxKind kind() const override { return pane_.kind(); }
+    std::string ownerName() const override { return pane_.ownerName(); }
+    std::string name() const override { return pane_.name(); }
+    common::FormRect geometry() const override { return pane_.geometry(); }
+    void setGeometry(const common::FormRect& rect) override
+    {
+        if (rect.width >= minWidth_ && rect.width <= maxWidth_)
+            pane_.setGeometry(rect);
+    }
+
+private:
+    common::ui::WidgetCtxControl pane_;
+    int minWidth_;
+    int maxWidth_;
+};
+
+// `frame` moved, and shrunk when larger, to lie whole on `screen`.
+QRect Within(QRect frame, const QRect& screen)
+{
+    frame.setWidth(std::min(frame.width(), screen.width()));
+    frame.setHeight(std::min(frame.height(), screen.height()));
+    frame.moveLeft(std::clamp(frame.left(), screen.left(), screen.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), screen.top(), screen.bottom() + 1 - frame.height()));
+    return frame;
 }
 
 void Fill(QComboBox* box, const std::optional<std::vector<std::string>>& items)
@@ -56,8 +93,16 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     buildControls();
     resize(641, 476);
 
-    common::ui::WidgetCtxControl form(this), left(plLeft_), right(plRight_);
-    services_.ctx.read({&form, &left, &right});
+    common::ui::WidgetCtxControl form(this);
+    services_.ctx.read(form);
+    // Either pane keeps at least the room its controls need.
+    const int room = width() - 2 * centralWidget()->layout()->contentsMargins().left() -
+                     splitter_->handleWidth();
+    const int leftMin = plLeft_->minimumSizeHint().width();
+    const int rightMin = plRight_->minimumSizeHint().width();
+    PaneCtxControl left(plLeft_, leftMin, room - rightMin),
+        right(plRight_, rightMin, room - leftMin);
+    services_.ctx.read({&left, &right});
 
     dedDirectoryEdit_->setText(QString::fromStdString(services_.setupFolder.string()));
     loadRecentLists();
@@ -70,6 +115,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 MainWindow::~MainWindow()
 {
     writeControlState();
+    // The base class hides a window still shown, and the focus leaving the folder field would
+    // reach this window's handlers after its own part is gone.
+    dedDirectoryEdit_->disconnect(this);
 }
 
 void MainWindow::buildControls()
@@ -199,7 +247,46 @@ void MainWindow::loadRecentLists()
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        bringOntoScreen(frameGeometry());
+        // A window manager adds its frame after the window is mapped, and moves it then: once
+        // the frame is known the window is placed again (moveEvent), for a short while only,
+        // so that the user's own moves stay as they are.
+        placing_ = true;
+        QTimer::singleShot(2000, this, [this] { placing_ = false; });
+    }
     dedDirectoryEditAfterDialog();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // While the window manager puts its frame around the window, the position read here may
+    // still be the one inside the frame; the frame's size is right, and the window stands
+    // where it was placed.
+    if (placing_ && frameGeometry() != geometry()) {
+        placing_ = false;
+        bringOntoScreen(QRect(placedAt_, frameGeometry().size()));
+    }
+}
+
+void MainWindow::bringOntoScreen(const QRect& frame)
+{
+    // The laid-out window may be larger than the saved size it was placed with: all of it comes
+    // onto the screen that holds most of it.
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect inside = area.contains(frame) ? frame : Within(frame, area);
+    if (inside != frame) {
+        resize(size() - (frame.size() - inside.size()));
+        move(inside.topLeft());
+    }
+    placedAt_ = inside.topLeft();
 }
 
 void MainWindow::dedDirectoryEditAfterDialog()
