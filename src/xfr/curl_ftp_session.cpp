@@ -484,8 +484,6 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
             curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
             curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromFile);
             curl_easy_setopt(e, CURLOPT_READDATA, &reader);
-            // Larger writes than the default 64 KiB: fewer calls per megabyte on a fast link.
-            curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
         },
         "STOR ");
     if (status.ok())
