@@ -231,7 +231,7 @@ void CurlFtpSession::pruneEnding()
 
 bool CurlFtpSession::connected() const
 {
-    std::lock_guard lock(const_cast<std::mutex&>(socketsMutex_));
+    std::lock_guard lock(socketsMutex_);
     return loggedOn_ && !aborted_ && control_ != CURL_SOCKET_BAD;
 }
 

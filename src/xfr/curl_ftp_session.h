@@ -68,7 +68,7 @@ private:
     std::string lastReply_;  // the server's last reply line in the current step
     std::atomic<bool> aborted_{false};
     std::mutex multiMutex_;                   // guards multi_ against abort() from another thread
-    std::mutex socketsMutex_;                 // guards sockets_, which abort() shuts down
+    mutable std::mutex socketsMutex_;         // guards sockets_, which abort() shuts down
     std::set<curl_socket_t> sockets_;         // the open sockets of the session
     curl_socket_t control_ = CURL_SOCKET_BAD; // the logged-on control connection, while open
     // Copies of closed control connections, held until the server has closed its side: while

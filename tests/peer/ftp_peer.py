@@ -323,15 +323,20 @@ def make_handler(base, dtp_base):
             self.pending = None
             IN_USE.discard(stored)
             try:
-                with open(path, "rb") as f:
-                    data = f.read()
-            except FileNotFoundError:  # already deleted over another connection
+                size = os.path.getsize(path)
+                # Only text is read back, for its line ends: a large binary file would keep the
+                # peer from answering meanwhile.
                 data = b""
+                if kind == "A":
+                    with open(path, "rb") as f:
+                        data = f.read()
+            except FileNotFoundError:  # already deleted over another connection
+                size, data = 0, b""
             # A text file with a line end that is not CR LF is marked; the values come in this
             # order, so a test can read an event as one line of text.
-            extra = {"bare_lf": True} if kind == "A" and re.search(rb"(?<!\r)\n", data) else {}
+            extra = {"bare_lf": True} if re.search(rb"(?<!\r)\n", data) else {}
             TRANSCRIPT.event(what, subvol=self.subvol, base=base, code=code, type=kind,
-                             bytes=len(data), **extra)
+                             bytes=size, **extra)
 
     return GuardianHandler
 
