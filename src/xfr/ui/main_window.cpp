@@ -1,6 +1,7 @@
 // The main window; see main_window.h.
 #include "xfr/ui/main_window.h"
 
+#include "common/qt/qt_text.h"
 #include "common/ui/ctx_controls.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/transfer_dialog.h"
@@ -79,7 +80,7 @@ void Fill(QComboBox* box, const std::optional<std::vector<std::string>>& items)
         return;
     box->clear();
     for (const auto& item : *items)
-        box->addItem(QString::fromStdString(item));
+        box->addItem(common::ToQString(item));
 }
 
 } // namespace
@@ -89,7 +90,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
       logic_(services_.ftp, services_.store, services_.settings, services_.messages, *this, *this)
 {
     setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(QString::fromStdString(MainWindowCaption(services_.version)));
+    setWindowTitle(common::ToQString(MainWindowCaption(services_.version)));
     buildControls();
     resize(641, 476);
 
@@ -104,7 +105,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         right(plRight_, rightMin, room - leftMin);
     services_.ctx.read({&left, &right});
 
-    dedDirectoryEdit_->setText(QString::fromStdString(services_.setupFolder.string()));
+    dedDirectoryEdit_->setText(common::ToQString(services_.setupFolder.string()));
     loadRecentLists();
     cbxHost_->setEditText(QString());
     cbxVolSvol_->setEditText(QString());
@@ -320,12 +321,12 @@ void MainWindow::browseFolder()
 MainFields MainWindow::fields() const
 {
     MainFields f;
-    f.folder = dedDirectoryEdit_->text().toStdString();
-    f.host = cbxHost_->currentText().toStdString();
-    f.port = edtPort_->text().toStdString();
-    f.volSvol = cbxVolSvol_->currentText().toStdString();
-    f.user = cbxUser_->currentText().toStdString();
-    f.password.assign(edtPassword_->text().toStdString());
+    f.folder = common::ToStdString(dedDirectoryEdit_->text());
+    f.host = common::ToStdString(cbxHost_->currentText());
+    f.port = common::ToStdString(edtPort_->text());
+    f.volSvol = common::ToStdString(cbxVolSvol_->currentText());
+    f.user = common::ToStdString(cbxUser_->currentText());
+    f.password.assign(common::ToStdString(edtPassword_->text()));
     return f;
 }
 
@@ -334,7 +335,7 @@ void MainWindow::cbxHostChange()
     const int count = flstbxFiles_->count();
     const int selected = static_cast<int>(flstbxFiles_->selectedItems().size());
     const ButtonRule rule =
-        EvaluateButtons(fields(), count, selected, sbStatus_->text().toStdString());
+        EvaluateButtons(fields(), count, selected, common::ToStdString(sbStatus_->text()));
     btnOK_->setEnabled(rule.okEnabled);
     if (rule.statusText)
         setStatusText(*rule.statusText);
@@ -346,12 +347,12 @@ void MainWindow::btnOKClick()
     std::vector<std::string> selected;
     for (int i = 0; i < flstbxFiles_->count(); ++i) {
         if (flstbxFiles_->item(i)->isSelected())
-            selected.push_back(flstbxFiles_->item(i)->text().toStdString());
+            selected.push_back(common::ToStdString(flstbxFiles_->item(i)->text()));
     }
     logic_.onOk(f, selected);
-    cbxHost_->setEditText(QString::fromStdString(f.host));
-    cbxVolSvol_->setEditText(QString::fromStdString(f.volSvol));
-    cbxUser_->setEditText(QString::fromStdString(f.user));
+    cbxHost_->setEditText(common::ToQString(f.host));
+    cbxVolSvol_->setEditText(common::ToQString(f.volSvol));
+    cbxUser_->setEditText(common::ToQString(f.user));
 }
 
 void MainWindow::btnCancelClick()
@@ -402,7 +403,7 @@ QString MainWindow::statusText() const
 
 void MainWindow::setStatusText(const std::string& text)
 {
-    sbStatus_->setText(QString::fromStdString(text));
+    sbStatus_->setText(common::ToQString(text));
 }
 
 void MainWindow::focusHost()
@@ -412,7 +413,7 @@ void MainWindow::focusHost()
 
 void MainWindow::setEncryptionNote(const std::string& text)
 {
-    sbEncryption_->setText(QString::fromStdString(text));
+    sbEncryption_->setText(common::ToQString(text));
 }
 
 QString MainWindow::encryptionNote() const

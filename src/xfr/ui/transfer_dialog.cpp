@@ -1,6 +1,8 @@
 // The transfer status window; see transfer_dialog.h.
 #include "xfr/ui/transfer_dialog.h"
 
+#include "common/qt/qt_text.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -133,7 +135,7 @@ void TransferDialog::runEnded(const TransferOutcome& outcome)
 
 void TransferDialog::statusText(const std::string& text)
 {
-    const QString t = QString::fromStdString(text);
+    const QString t = common::ToQString(text);
     QMetaObject::invokeMethod(
         this, [this, t] { mainStatus_(t); }, Qt::QueuedConnection);
 }

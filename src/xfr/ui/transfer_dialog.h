@@ -3,6 +3,7 @@
 // 2 (cancelled or closed before the run ended).
 #pragma once
 
+#include "common/qt/qt_text.h"
 #include "xfr/ftp_session.h"
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/upload_plan.h"
@@ -28,7 +29,7 @@ public:
                    Relogon relogon = {});
     ~TransferDialog() override;
 
-    QString transferErr() const { return QString::fromStdString(logic_.transferErr()); }
+    QString transferErr() const { return common::ToQString(logic_.transferErr()); }
     const TransferDialogLogic& logic() const { return logic_; }
 
     void reject() override; // Esc
