@@ -40,14 +40,14 @@ Contents: a file holds bytes. Asked for its text form (6034 +24 = 1), a file of 
 comes back as stored, with CR LF line ends; in the other form each line comes as a two-byte
 length and its bytes, so that a client that mixes the two forms up is found out. A file's
 8-byte stamp changes with every write; "touched_after_reads": n changes it after the nth
-complete read, as another process writing the file would.
+complete read and every later one, as another process writing the file would.
 
 Writes (the host's contract): chunks of one file are kept per connection until the last one,
 which replaces the contents whole. A first chunk that asks for a check (+28 = 00 00) of a
 stamp that is not the file's sets bit 0 of reply byte 24 and is not applied, and no transfer
 is left open: the client starts again or gives up. The host takes requests of 88 bytes and
-more, up to the 8537 the client sends. Events: {"event": "file_written", "conn", "name",
-"bytes", "checked"} for a completed write and {"event": "file_conflict", "conn", "name"} for a
+more, up to the 8537 the client sends. Events: {"event": "file_written", "conn", "file",
+"bytes", "checked"} for a completed write and {"event": "file_conflict", "conn", "file"} for a
 refused first chunk.
 """
 
@@ -360,7 +360,7 @@ def read_file(session, request, files):
     stamp = f.stamp()
     if not more:
         f.reads += 1
-        if f.touch_after is not None and f.reads == int(f.touch_after):
+        if f.touch_after is not None and f.reads >= int(f.touch_after):
             f.changed()
     body = stamp + struct.pack(">HHHH", 1 if more else 0, 1 if text_form else 0,
                                page + 1 if more else 0, len(data)) + data
@@ -388,7 +388,7 @@ def write_file(session, request, files):
     if continuation == 0:
         pending.pop(name, None)
         if check and (f is None or stamp != f.stamp()):
-            session.host.transcript.event("file_conflict", conn=session.host.number, name=name)
+            session.host.transcript.event("file_conflict", conn=session.host.number, file=name)
             reply = bytearray(20)
             reply[2] = 1
             return host_reply(6035, 0, None, bytes(reply))
@@ -410,7 +410,7 @@ def write_file(session, request, files):
     f.data = bytes(transfer["data"])
     f.eof = None
     f.changed()
-    session.host.transcript.event("file_written", conn=session.host.number, name=name,
+    session.host.transcript.event("file_written", conn=session.host.number, file=name,
                                   bytes=len(f.data), checked=transfer["checked"])
     return host_reply(6035, 0, None, struct.pack(">H", transfer["chunks"]) + bytes(10) + f.stamp())
 

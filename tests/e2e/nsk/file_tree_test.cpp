@@ -4,6 +4,7 @@
 // no request, nothing cached from a failed load, hostile host names), the content transfer with
 // the host stamp, the file actions with their refusals, and a file on the clipboard.
 #include "client/nsk/file_actions.h"
+#include "client/nsk/file_attributes.h"
 #include "client/nsk/nsk_file_data_object.h"
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/nsk_query.h"
@@ -237,6 +238,218 @@ TEST_F(FileTree, HostileHostNamesNeverLeaveTheCacheFolder)
     struct stat st {};
     ASSERT_EQ(::stat((home.dataHome() / "nskCache").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(FileTree, AMegabyteGoesDownAndUpInBothFormsWithTheStampAndItsConflict)
+{
+    Open();
+    auto root = Root();
+    auto& sub = Path(*root, {"\\HOME", "$DATA", "SUB"});
+    auto* big = static_cast<TVekNskFile*>(Child(sub, "BIG"));
+    ASSERT_NE(big, nullptr);
+    const std::filesystem::path local = home.root() / "big.txt";
+    big->TextForm = true;
+    ASSERT_TRUE(big->DownloadToFile(local, false));
+    EXPECT_TRUE(big->TextForm);
+    EXPECT_EQ(std::filesystem::file_size(local), 1048576u);
+    // The other form: each of the 10,486 lines as a two-byte length and its bytes.
+    QBuffer raw;
+    raw.open(QIODevice::WriteOnly);
+    bool textForm = false;
+    TVekNskFileDetail rawDetail;
+    ASSERT_TRUE(DownloadNskFile(*engine, big->FullName, rawDetail, raw, textForm));
+    EXPECT_FALSE(textForm);
+    EXPECT_EQ(raw.data().size(), 1048576 - 2 * 10485 + 2 * 10486);
+
+    // Written back: the stamp of the read is checked, and matches.
+    QFile in(QString::fromStdString(local.string()));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(UploadNskFile(*engine, big->FullName, big->FileDetail, in));
+    const auto written = Events("file_written");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].text("checked"), "true");
+    EXPECT_EQ(written[0].number("bytes"), 1048576);
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // LOGFILE changes on the host after its second read: the write asks, and No sends nothing
+    // more; Yes writes it whole, unchecked.
+    auto* log = static_cast<TVekNskFile*>(Child(sub, "LOGFILE"));
+    ASSERT_NE(log, nullptr);
+    QBuffer first;
+    first.open(QIODevice::WriteOnly);
+    bool text = true;
+    ASSERT_TRUE(DownloadNskFile(*engine, log->FullName, log->FileDetail, first, text));
+    QBuffer second;
+    second.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(DownloadNskFile(*engine, log->FullName, log->FileDetail, second, text));
+    QBuffer changed;
+    changed.setData("NEW TEXT\r\n");
+    changed.open(QIODevice::ReadOnly);
+    const std::size_t before = Requests().size();
+    messages.answers = {vek::common::MessageAnswer::No};
+    EXPECT_FALSE(UploadNskFile(*engine, log->FullName, log->FileDetail, changed));
+    EXPECT_EQ(Requests().size(), before + 1);
+    const std::string question = "Error: File (\\HOME.$DATA.SUB.LOGFILE) was modified by a "
+                                 "different process.  Replace file contents regardless?";
+    EXPECT_EQ(messages.shown(), (std::vector<std::string>{question}));
+    EXPECT_EQ(Events("file_conflict").size(), 1u);
+    EXPECT_EQ(Events("file_written").size(), 1u);
+
+    ASSERT_TRUE(DownloadNskFile(*engine, log->FullName, log->FileDetail, second, text));
+    ASSERT_TRUE(DownloadNskFile(*engine, log->FullName, log->FileDetail, second, text));
+    messages.answers = {vek::common::MessageAnswer::Yes};
+    EXPECT_TRUE(UploadNskFile(*engine, log->FullName, log->FileDetail, changed));
+    EXPECT_EQ(Events("file_conflict").size(), 2u);
+    ASSERT_EQ(Events("file_written").size(), 2u);
+    EXPECT_EQ(Events("file_written")[1].text("checked"), "false");
+    QBuffer after;
+    after.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(DownloadNskFile(*engine, log->FullName, log->FileDetail, after, text));
+    EXPECT_EQ(after.data(), QByteArray("NEW TEXT\r\n"));
+}
+
+TEST_F(FileTree, FileActionsChangeTheHostAndTheCachedRecordAndAreRefusedToTheUnprivileged)
+{
+    for (const bool privileged : {true, false}) {
+        if (privileged) {
+            Open();
+        } else {
+            Open(kFiles, "DEV.JOE", "joepw");
+        }
+        messages.boxes.clear();
+        auto root = Root();
+        auto& sub = static_cast<TVekNskSubvolume&>(Path(*root, {"\\HOME", "$DATA", "SUB"}));
+        sub.FileCodeFilter = -1;
+        sub.Refresh();
+        auto* obj = static_cast<TVekNskFile*>(Child(sub, "OBJ"));
+        auto* log = static_cast<TVekNskFile*>(Child(sub, "LOGFILE"));
+        ASSERT_TRUE(obj && log);
+        EXPECT_EQ(obj->SetProgId(false), privileged);
+        EXPECT_EQ(FileAttributesView(obj->Attributes).Security() & kProgIdFlag,
+                  privileged ? 0 : kProgIdFlag);
+        EXPECT_EQ(log->SetSecurity(1, 2, 4, 5, "GONC"), privileged);
+        EXPECT_EQ(log->GetColumnText(4), privileged ? "GONC" : "NUNU");
+        std::string owner = "dev.joe";
+        EXPECT_EQ(log->ChangeOwner(owner), privileged);
+        EXPECT_EQ(log->GetColumnText(3), privileged ? "003,017" : "001,002");
+        EXPECT_EQ(log->Rename(" newname "), privileged);
+        EXPECT_EQ(log->Caption, privileged ? "NEWNAME" : "LOGFILE");
+        EXPECT_EQ(obj->Delete(), privileged);
+        if (!privileged) {
+            ASSERT_EQ(messages.boxes.size(), 5u);
+            EXPECT_EQ(messages.boxes[0].text,
+                      "Security violation: DEV.JOE may not administer files");
+        } else {
+            EXPECT_TRUE(messages.boxes.empty());
+        }
+        // What the host holds now, read afresh.
+        sub.Refresh();
+        EXPECT_EQ(Child(sub, "NEWNAME") != nullptr, privileged);
+        if (privileged) {
+            auto* renamed = static_cast<TVekNskFile*>(Child(sub, "NEWNAME"));
+            EXPECT_EQ(renamed->GetColumnText(4), "GONC");
+            EXPECT_EQ(renamed->GetColumnText(3), "003,017");
+        }
+        Close();
+    }
+}
+
+TEST_F(FileTree, AnOwnerTheHostDoesNotKnowAsAUserIsRefusedWithoutAnOwnerChange)
+{
+    Open();
+    auto root = Root();
+    auto& sub = Path(*root, {"\\HOME", "$DATA", "SUB"});
+    auto* log = static_cast<TVekNskFile*>(Child(sub, "LOGFILE"));
+    ASSERT_NE(log, nullptr);
+    for (const char* typed : {"NOBODY.HERE", "DEV.*"}) {
+        std::string owner = typed;
+        EXPECT_FALSE(log->ChangeOwner(owner));
+        EXPECT_EQ(owner, typed);
+    }
+    EXPECT_EQ(messages.shown(),
+              (std::vector<std::string>{
+                  "Owner ID Error: Owner ID (NOBODY.HERE) entered is not valid.  Please enter a "
+                  "valid owner ID.",
+                  "Owner ID Error: Owner ID (DEV.*) entered is not valid.  Please enter a valid "
+                  "owner ID."}));
+    for (const std::string& request : Sent())
+        EXPECT_NE(request.substr(0, 4), "6020");
+    std::string alias = "JOHN.SMITH-2";
+    EXPECT_TRUE(log->ChangeOwner(alias));
+    EXPECT_EQ(alias, "003,018");
+}
+
+TEST_F(FileTree, NamesAreCheckedOnTheHostAndPathsWalked)
+{
+    Open();
+    EXPECT_EQ(NskNameExistsEx(*engine, "$DATA.SUB.LOGFILE", NskLevel::File), NskExistence::Exists);
+    EXPECT_EQ(NskNameExistsEx(*engine, "\\HOME.$DATA.SUB.NONE", NskLevel::File),
+              NskExistence::Absent);
+    EXPECT_EQ(NskNameExistsEx(*engine, "\\HOME.$DA*", NskLevel::Volume), NskExistence::Failed);
+    bool create = true;
+    EXPECT_TRUE(CheckNskPath(*engine, "\\HOME.$DATA.NEWSUB", create));
+    EXPECT_TRUE(create);
+    EXPECT_TRUE(CheckNskPath(*engine, "\\HOME.$DATA.SUB.LOGFILE", create));
+    EXPECT_FALSE(create);
+    const std::size_t before = Requests().size();
+    EXPECT_FALSE(CheckNskPath(*engine, "\\HOME.$DATA.SUB.A.B", create));
+    EXPECT_FALSE(CheckNskPath(*engine, "\\HOME.$DATA.SUBVOLUME", create));
+    EXPECT_EQ(Requests().size(), before);
+    EXPECT_EQ(GetDefaultLocation(*engine, ""), "\\HOME.$DATA.SUPER");
+    TNskNodeInfo info{};
+    NskNodeInfo(*engine, "\\HOME", info);
+    EXPECT_STREQ(info.SystemName, "\\HOME");
+    EXPECT_STREQ(info.LogonName, "SUPER.OPER");
+    NskNodeInfo(*engine, "\\NOWHERE", info);
+    EXPECT_STREQ(info.SystemName, "");
+    EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+TEST_F(FileTree, AFileOnTheClipboardIsReadOnlyWhenPastedAndOutlivesItsTree)
+{
+    Open();
+    {
+        auto root = Root();
+        auto& sub = Path(*root, {"\\HOME", "$DATA", "SUB"});
+        auto* log = static_cast<TVekNskFile*>(Child(sub, "LOGFILE"));
+        ASSERT_NE(log, nullptr);
+        EXPECT_TRUE(log->CanCopy());
+        const std::size_t before = Requests().size();
+        log->Copy();
+        EXPECT_EQ(Requests().size(), before);
+        ASSERT_NE(clipboard, nullptr);
+    } // the tree is gone
+    EXPECT_EQ(clipboard->formats(), (QStringList{"text/uri-list", "x-special/gnome-copied-files"}));
+    const QByteArray uris = clipboard->data("text/uri-list");
+    const QString path = QUrl::fromEncoded(uris.trimmed()).toLocalFile();
+    EXPECT_TRUE(path.endsWith("/HOME.$DATA.SUB.LOGFILE.101")) << path.toStdString();
+    QFile pasted(path);
+    ASSERT_TRUE(pasted.open(QIODevice::ReadOnly));
+    // In the form the node last read it: not the text form.
+    EXPECT_EQ(pasted.readAll(), QByteArray("\0\x0a"
+                                           "FIRST LINE\0\x06"
+                                           "SECOND",
+                                           20));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1772368496); // the host's time, in Greenwich time
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(clipboard->data("x-special/gnome-copied-files").startsWith("copy\nfile://"));
+    EXPECT_EQ(Events("request").size(), Requests().size());
+}
+
+TEST_F(FileTree, AFailedPasteHandsOverNothing)
+{
+    Open(kFiles);
+    auto root = Root();
+    auto& sub = Path(*root, {"\\HOME", "$DATA", "SUB"});
+    auto* big = static_cast<TVekNskFile*>(Child(sub, "BIG"));
+    ASSERT_NE(big, nullptr);
+    big->Copy();
+    big->Delete(); // gone from the host before the paste
+    EXPECT_TRUE(clipboard->data("text/uri-list").isEmpty());
+    EXPECT_EQ(messages.shown(),
+              (std::vector<std::string>{"Error: File \\HOME.$DATA.SUB.BIG not found"}));
 }
 
 } // namespace
