@@ -344,10 +344,12 @@ bool TVekNskFile::FetchAttributes()
         return false;
     const BusySection busy(*Engine);
     try {
-        std::vector<std::uint8_t> buffer(sizeof(TFileAttributesReply), 0);
+        // The request is the longer of the two.
+        std::vector<std::uint8_t> buffer(sizeof(TFileAttributesRequest), 0);
         BuildFileAttributesRequest(buffer, FullName);
-        const NskReply reply = Engine->Send(buffer, kMsgFileAttributes, ExtractNodeName(FullName),
-                                            false, buffer.size(), sizeof(TFileAttributesRequest));
+        const NskReply reply =
+            Engine->Send(buffer, kMsgFileAttributes, ExtractNodeName(FullName), false,
+                         sizeof(TFileAttributesReply), sizeof(TFileAttributesRequest));
         if (reply.ok) {
             if (const auto record = ReadFileAttributes(std::span(buffer).first(reply.received)))
                 Attributes.assign(record->begin(), record->end());

@@ -395,6 +395,12 @@ TEST_F(FileTree, NamesAreCheckedOnTheHostAndPathsWalked)
     EXPECT_FALSE(CheckNskPath(*engine, "\\HOME.$DATA.SUB.A.B", create));
     EXPECT_FALSE(CheckNskPath(*engine, "\\HOME.$DATA.SUBVOLUME", create));
     EXPECT_EQ(Requests().size(), before);
+    // A file known by its name alone fetches its record.
+    TVekNskFile file(engine.get());
+    file.FullName = "\\HOME.$DATA.SUB.LOGFILE";
+    file.Caption = "LOGFILE";
+    EXPECT_EQ(file.GetColumnText(3), "001,002");
+    EXPECT_EQ(Sent().back(), "6008 \\HOME");
     EXPECT_EQ(GetDefaultLocation(*engine, ""), "\\HOME.$DATA.SUPER");
     TNskNodeInfo info{};
     NskNodeInfo(*engine, "\\HOME", info);
