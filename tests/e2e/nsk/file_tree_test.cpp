@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <fstream>
 #include <sys/stat.h>
@@ -456,6 +457,21 @@ TEST_F(FileTree, AFailedPasteHandsOverNothing)
     EXPECT_TRUE(clipboard->data("text/uri-list").isEmpty());
     EXPECT_EQ(messages.shown(),
               (std::vector<std::string>{"Error: File \\HOME.$DATA.SUB.BIG not found"}));
+}
+
+TEST_F(FileTree, ADelayedHostIsWaitedForWithInputHeldOff)
+{
+    std::string files = kFiles;
+    files.insert(files.size() - 1, R"(, "delay": 0.4)");
+    Open(files);
+    auto root = Root();
+    int depthWhileWaiting = -1;
+    QTimer::singleShot(150, [&] { depthWhileWaiting = busyState.Depth(); });
+    TVekNsk& system = Path(*root, {"\\SYS2"});
+    EXPECT_GT(depthWhileWaiting, 0);
+    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(system.Children.Count(), 1);
+    EXPECT_TRUE(messages.boxes.empty());
 }
 
 } // namespace
