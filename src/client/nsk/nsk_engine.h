@@ -4,7 +4,7 @@
 // The program binds it to the running session (SessionNskEngine); tests bind it to a fake.
 #pragma once
 
-#include "client/session/busy_control.h"
+#include "client/session/road/busy_control.h"
 #include "common/window/message_service.h"
 
 #include <cstddef>
@@ -56,7 +56,8 @@ public:
     // Puts the data on the clipboard; the clipboard owns it from then on.
     virtual void SetClipboard(std::unique_ptr<QMimeData> data) = 0;
 
-    // The session behind the engine, when there is one (tests' engines have none).
+    // The logged-on session behind the engine, for a program that keeps one; none by default
+    // (the engine over the request functions and tests' engines).
     virtual session::TVekSession* Session() { return nullptr; }
 };
 
