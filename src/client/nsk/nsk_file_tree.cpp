@@ -5,6 +5,7 @@
 #include "client/nsk/nsk_property_windows.h"
 #include "client/nsk/nsk_query.h"
 #include "client/nsk/path_cache.h"
+#include "common/qt/qt_text.h"
 #include "common/text/text_utils.h"
 
 #include <QLocale>
@@ -279,7 +280,7 @@ std::string TVekNskFile::GetColumnText(int column)
     case 0:
         return Decimal(record.FileCode());
     case 1:
-        return QLocale().toString(static_cast<qlonglong>(record.Eof())).toStdString();
+        return common::ToStdString(QLocale().toString(static_cast<qlonglong>(record.Eof())));
     case 2:
         return FormatJulianTimestamp("dd-mmm-yyyy hh:nn", record.ModifiedTime());
     case 3:
@@ -385,7 +386,7 @@ bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns)
     try {
         // Written aside and put in place only when every page came: a failed read leaves the
         // file as it was, never a part of the contents.
-        QSaveFile file(QString::fromStdString(path.string()));
+        QSaveFile file(common::ToQString(path.string()));
         if (!file.open(QIODevice::WriteOnly))
             return false;
         if (!DownloadNskFile(*Engine, FullName, FileDetail, file, TextForm, kMsgReadFile)) {
