@@ -163,31 +163,57 @@ TEST_F(FileTree, EveryLevelPagesPastOnePageAndIsCachedOnlyForVolumesAndSubvolume
 
 TEST_F(FileTree, HostMisbehaviourEndsThePagingAndCachesNothingCut)
 {
+    // Each level under each of the host's misbehaviours: the node loaded, its children when all
+    // pages come, and its cache file (none for files).
+    const struct {
+        int code;
+        std::vector<const char*> path;
+        int all;
+        const char* cache;
+    } levels[] = {
+        {6003, {"\\HOME"}, 121, "PATH.HOME"},
+        {6004, {"\\HOME", "$DATA"}, 131, "PATH.HOME.$DATA"},
+        {6021, {"\\HOME", "$DATA", "SUB"}, 153, nullptr},
+    };
     const struct {
         const char* mode;
-        int children;
+        int children; // -1: all of them
         std::size_t requests;
         bool cached;
-    } cases[] = {
+    } modes[] = {
         {"cont_00_01", 100, 1, true}, // byte 25 announces nothing
         {"endless", 0, 2, false},     // more, but nothing new
-        {"over_count", 121, 2, true}, // counts above the page and above what arrived
+        {"over_count", -1, 2, true},  // counts above the page and above what arrived
         {"header_only", 0, 1, false}, // nothing in it; an empty list is not kept
     };
-    for (const auto& c : cases) {
-        std::string files = kFiles;
-        files.insert(files.size() - 1,
-                     R"(, "modes": [{"code": 6003, "mode": ")" + std::string(c.mode) + R"("}])");
-        Open(files);
-        auto root = Root();
-        const std::size_t before = Requests().size();
-        TVekNsk& system = Path(*root, {"\\HOME"});
-        EXPECT_EQ(system.Children.Count(), c.children) << c.mode;
-        EXPECT_EQ(Requests().size() - before, c.requests) << c.mode;
-        const auto names = vek::nsk::ReadPathCache(CacheFile("PATH.HOME"), "\\HOME");
-        EXPECT_EQ(names.has_value(), c.cached) << c.mode;
-        Close();
-        std::filesystem::remove_all(home.dataHome() / "nskCache");
+    for (const auto& level : levels) {
+        for (const auto& c : modes) {
+            const std::string what = std::to_string(level.code) + " " + c.mode;
+            std::string files = kFiles;
+            files.insert(files.size() - 1, R"(, "modes": [{"code": )" + std::to_string(level.code) +
+                                               R"(, "mode": ")" + c.mode + R"("}])");
+            Open(files);
+            auto root = Root();
+            TVekNsk* node = root.get();
+            for (const char* caption : level.path) {
+                node = Child(*node, caption);
+                ASSERT_NE(node, nullptr) << what;
+                if (auto* sub = dynamic_cast<TVekNskSubvolume*>(node))
+                    sub->FileCodeFilter = -1;
+                if (caption != level.path.back())
+                    node->LoadChildren();
+            }
+            const std::size_t before = Requests().size();
+            node->LoadChildren();
+            EXPECT_EQ(node->Children.Count(), c.children < 0 ? level.all : c.children) << what;
+            EXPECT_EQ(Requests().size() - before, c.requests) << what;
+            if (level.cache != nullptr) {
+                const auto names = ReadPathCache(CacheFile(level.cache), node->FullName);
+                EXPECT_EQ(names.has_value(), c.cached) << what;
+            }
+            Close();
+            std::filesystem::remove_all(home.dataHome() / "nskCache");
+        }
     }
 }
 
