@@ -336,6 +336,20 @@ TEST(FileNodes, AnOwnedLocalCopyGoesWithItsNodeAndAFailedReadKeepsTheOldFile)
     EXPECT_FALSE(file->DownloadToFile(local, true));
     std::ifstream kept(local);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "old");
+    // A whole read replaces it, keeping the private file private.
+    std::filesystem::permissions(local, std::filesystem::perms::owner_read |
+                                            std::filesystem::perms::owner_write);
+    engine.answer = [&](const SentRequest& r) {
+        auto bytes = Reply(r.code, 38 + 3);
+        PutBe16(bytes, 36, 3);
+        std::copy_n("NEW", 3, bytes.begin() + 38);
+        return ScriptedReply{bytes, true};
+    };
+    EXPECT_TRUE(file->DownloadToFile(local, true));
+    std::ifstream replaced(local);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(replaced)), {}), "NEW");
+    EXPECT_EQ(std::filesystem::status(local).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     file.reset();
     EXPECT_FALSE(std::filesystem::exists(local));
 }
