@@ -68,13 +68,6 @@ void Show(SessionManagerHost& host, std::string_view caption, std::string_view t
     host.Messages().Show(caption, text, icon, common::MessageButtons::Ok);
 }
 
-bool ClipboardHoldsSession(const Target& t)
-{
-    const QMimeData* data = t.host->Clipboard();
-    return data &&
-           data->hasFormat(session::SessionMimeType(QString::fromStdString(t.ver->FormatName())));
-}
-
 } // namespace
 
 std::string DeleteQuestionText(std::string_view session)
@@ -129,14 +122,25 @@ void NewSession(ExplorerWindow* window)
 void PasteSession(ExplorerWindow* window)
 {
     const Target t = TargetOf(window);
+    if (t)
+        PasteSessionData(window, t.host->Clipboard());
+}
+
+bool HoldsSession(ExplorerWindow* window, const QMimeData* data)
+{
+    const Target t = TargetOf(window);
+    return t && data &&
+           data->hasFormat(session::SessionMimeType(QString::fromStdString(t.ver->FormatName())));
+}
+
+void PasteSessionData(ExplorerWindow* window, const QMimeData* data)
+{
+    const Target t = TargetOf(window);
     if (!t)
         return;
     std::optional<QByteArray> blob;
-    if (const QMimeData* data = t.host->Clipboard()) {
-        const QString mime = session::SessionMimeType(QString::fromStdString(t.ver->FormatName()));
-        if (data->hasFormat(mime))
-            blob = data->data(mime);
-    }
+    if (HoldsSession(window, data))
+        blob = data->data(session::SessionMimeType(QString::fromStdString(t.ver->FormatName())));
     std::optional<std::span<const std::uint8_t>> bytes;
     if (blob)
         bytes = std::span(reinterpret_cast<const std::uint8_t*>(blob->constData()),
@@ -147,7 +151,7 @@ void PasteSession(ExplorerWindow* window)
         pasted = t.ver->Keys().Paste(bytes, t.ver->Level() == 0);
     } catch (const common::SessionBlobError& e) {
         Show(*t.host, kPasteErrorCaption,
-             std::string("The clipboard holds no session that can be pasted: ") + e.what() + ".",
+             std::string("The data holds no session that can be pasted: ") + e.what() + ".",
              common::MessageIcon::Error);
         return;
     } catch (const platform::RegistryError&) {
@@ -332,7 +336,7 @@ void BuildSessionPopup(TVekShellNode* shown, explorer::PopupItems& menu)
     menu.push_back(create);
     menu.push_back(createSeparator);
     explorer::PopupItem paste = item("&Paste", &PasteSession);
-    paste.enabled = ClipboardHoldsSession(t);
+    paste.enabled = HoldsSession(window, t.host->Clipboard());
     menu.push_back(paste);
     if (!selected)
         return;

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+class QMimeData;
+
 namespace vek::session_manager {
 
 inline constexpr std::string_view kDeleteErrorCaption = "Session Delete Error";
@@ -26,6 +28,11 @@ std::string SessionMailBody(std::string_view app, std::string_view version,
 
 void NewSession(explorer::ExplorerWindow* window);
 void PasteSession(explorer::ExplorerWindow* window);
+// Paste of dropped or clipboard data: a session of this version node's format, else an empty
+// session of the new kind.
+void PasteSessionData(explorer::ExplorerWindow* window, const QMimeData* data);
+// True when `data` holds a session in the format of the version node the window shows.
+bool HoldsSession(explorer::ExplorerWindow* window, const QMimeData* data);
 void CopySession(explorer::ExplorerWindow* window);
 void CutSession(explorer::ExplorerWindow* window);
 void DeleteSession(explorer::ExplorerWindow* window);

@@ -1,6 +1,7 @@
 // The session manager window and its launcher; see session_manager_window.h.
 #include "client/session_manager/ui/session_manager_window.h"
 
+#include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/session_place.h"
 #include "client/session_manager/ui/session_name_validator.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -74,8 +76,10 @@ SessionManagerWindowHost::SessionManagerWindowHost(explorer::TfrmVekExplorer& wi
     AddMenus();
     AddToolButton();
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(window_.lvDetails),
-                                    static_cast<QAbstractItemView*>(window_.lvIcons)})
+                                    static_cast<QAbstractItemView*>(window_.lvIcons)}) {
         view->viewport()->installEventFilter(this);
+        view->viewport()->setAcceptDrops(true);
+    }
     AttachSessionManagerHost(window_, this);
 }
 
@@ -229,10 +233,11 @@ void SessionManagerWindowHost::SetClipboard(std::unique_ptr<QMimeData> data)
 
 void SessionManagerWindowHost::RunDrag(std::unique_ptr<QMimeData> data)
 {
+    // The drag stays with the list: a receiver in another process may ask for its data after
+    // exec has returned, and the window system's side frees it once that transfer is over.
     auto* drag = new QDrag(window_.ListView());
     drag->setMimeData(data.release());
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    drag->deleteLater();
 }
 
 void SessionManagerWindowHost::StartRename(explorer::TVekShellNode* item)
@@ -335,6 +340,35 @@ SessionManagerWindowHost::ChooseExportFile(const std::string& fileName)
 
 bool SessionManagerWindowHost::eventFilter(QObject* watched, QEvent* event)
 {
+    // A session dragged from another running copy is pasted where it is dropped; the list's own
+    // drags are not taken back.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!drag->source() && HoldsSession(&window_, drag->mimeData())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->source() || !HoldsSession(&window_, drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // The drag's data lives only as long as the drop event: its blob is read at once.
+        PasteSessionData(&window_, drop->mimeData());
+        return true;
+    }
+    default:
+        break;
+    }
     // The rename box is made by the list's delegate; it gets the name check as it appears.
     if (event->type() == QEvent::ChildPolished) {
         auto* box = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(event)->child());
@@ -386,6 +420,9 @@ explorer::TfrmVekExplorer* ShowSessionManager(QWidget* owner, explorer::TfrmVekE
             SetupSessionManagerWindow(*window, services);
             window->setCtxLabel(QString::fromLatin1(kCtxLabel));
             window->mnuFile->setTitle(QStringLiteral("&Session"));
+            // Centred on its owner, unless its FORM.ctx says where it stood when it last closed.
+            if (owner)
+                window->move(owner->frameGeometry().center() - window->rect().center());
         }
         if (!window->isVisible()) {
             const std::string version =

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -437,6 +438,32 @@ TEST_F(SessionManagerWindowTest, PasteWithoutASessionMakesAnEmptyOneAndAHostileB
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Session Paste Error");
     EXPECT_FALSE(Exists("New Session #2"));
+}
+
+TEST_F(SessionManagerWindowTest, ASessionDroppedOnTheListIsPastedThere)
+{
+    Session("Prod", "10.3.3.3");
+    Default("Prod");
+    Open();
+    // What another running copy's drag carries.
+    vek::session::TVekConfigDragDataObject dragged(store);
+    dragged.InitDataObject(QString::fromStdString(kSessions + "\\Prod"), "VEKKorvane", false);
+    QWidget* list = window->lvDetails->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_TRUE(Exists("New Session #1"));
+    EXPECT_EQ(store.openKey(kSessions + "\\New Session #1")->readText("Host_IP_Addr"), "10.3.3.3");
+
+    // Plain text is no session: the list does not take it.
+    QMimeData text;
+    text.setText("REGEDIT4");
+    QDragEnterEvent other(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &other);
+    EXPECT_FALSE(other.isAccepted());
 }
 
 TEST_F(SessionManagerWindowTest, SetAsDefaultMovesThePictureAndTheStoredDefault)
