@@ -1,7 +1,7 @@
 // The session manager's commands; see session_commands.h.
 #include "client/session_manager/session_commands.h"
 
-#include "client/session/session_export.h"
+#include "client/session/export/session_export.h"
 #include "client/session/ui/session_data_object.h"
 #include "client/session_manager/session_name.h"
 #include "client/session_manager/session_nodes.h"
@@ -149,7 +149,7 @@ void PasteSessionData(ExplorerWindow* window, const QMimeData* data)
     try {
         // Only korvane's sessions carry ACL templates of their own.
         pasted = t.ver->Keys().Paste(bytes, t.ver->Level() == 0);
-    } catch (const common::SessionBlobError& e) {
+    } catch (const session::SessionBlobError& e) {
         Show(*t.host, kPasteErrorCaption,
              std::string("The data holds no session that can be pasted: ") + e.what() + ".",
              common::MessageIcon::Error);
@@ -239,10 +239,10 @@ void ExportSessionDialog(ExplorerWindow* window)
     const SessionPlace place = t.ver->Place();
     try {
         const auto leftOut =
-            common::ExportSessionToRegFile(t.host->Store(), GetExportLogonInfo(t.host->Store()),
-                                           place.app, place.version, *file, name);
+            session::ExportSessionToRegFile(t.host->Store(), GetExportLogonInfo(t.host->Store()),
+                                            place.app, place.version, *file, name);
         if (!leftOut.empty())
-            Show(*t.host, kExportCaption, common::LeftOutNotice(leftOut),
+            Show(*t.host, kExportCaption, session::LeftOutNotice(leftOut),
                  common::MessageIcon::Information);
     } catch (const std::exception& e) {
         common::ShowMessage(t.host->Messages(), common::MessageIcon::Error, e.what());
@@ -263,8 +263,8 @@ void EmailSession(ExplorerWindow* window)
     const std::string temp = platform::MakeTempFileName(false);
     try {
         if (!temp.empty() && std::filesystem::is_regular_file(temp)) {
-            common::ExportSessionToRegFile(t.host->Store(), GetExportLogonInfo(t.host->Store()),
-                                           place.app, place.version, temp, name);
+            session::ExportSessionToRegFile(t.host->Store(), GetExportLogonInfo(t.host->Store()),
+                                            place.app, place.version, temp, name);
             // The mail layer hands the composer a private copy that stays until the program
             // ends, since the composer reads it after this call has returned.
             const std::string attachment = SessionFileName(platform::Trim(name)) + ".reg";

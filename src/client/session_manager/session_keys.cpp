@@ -1,8 +1,8 @@
 // The store operations of the session manager; see session_keys.h.
 #include "client/session_manager/session_keys.h"
 
-#include "client/session/ini.h"
-#include "client/session/settings.h"
+#include "client/session/settings/ini.h"
+#include "client/session/settings/settings.h"
 #include "client/session_manager/session_name.h"
 #include "common/identity/key_paths.h"
 #include "platform/registry_values.h"
@@ -75,14 +75,14 @@ void SetExportLogonInfo(const platform::RegistryStore& store, bool value)
 }
 
 TSessionKeys::TSessionKeys(platform::RegistryStore store, SessionPlace place,
-                           common::IniFlavour flavour)
+                           session::IniFlavour flavour)
     : store_(std::move(store)), place_(std::move(place)), flavour_(flavour)
 {}
 
 std::string TSessionKeys::SessionPath(std::string_view session) const
 {
     const auto sessions = SessionsKeyPathOf(place_);
-    const std::string name = common::SessionKeyName(session);
+    const std::string name = session::SessionKeyName(session);
     if (!sessions || !platform::IsKeyName(name))
         return {};
     return *sessions + "\\" + name;
@@ -106,17 +106,17 @@ std::vector<std::string> TSessionKeys::Enumerate() const
     const auto read = [&] {
         std::vector<std::string> names;
         for (auto& name : sessions->subKeyNames())
-            if (!common::IsReservedSessionName(name))
+            if (!session::IsReservedSessionName(name))
                 names.push_back(std::move(name));
         return names;
     };
     std::vector<std::string> names = read();
     if (names.empty()) {
-        common::TIni ini(store_, flavour_);
+        session::TIni ini(store_, flavour_);
         ini.OpenKey(sessions->path(), true);
-        common::EnsureSessionDefaults(ini, common::kDefaultSessionName);
+        session::EnsureSessionDefaults(ini, session::kDefaultSessionName);
         names = read();
-        SetDefault(common::kDefaultSessionName);
+        SetDefault(session::kDefaultSessionName);
     }
     return names;
 }
@@ -133,7 +133,7 @@ std::optional<TVekSessionSummary> TSessionKeys::Summary(std::string_view session
 bool TSessionKeys::Exists(std::string_view session) const
 {
     const std::string path = SessionPath(session);
-    return !path.empty() && !common::IsReservedSessionName(common::SessionKeyName(session)) &&
+    return !path.empty() && !session::IsReservedSessionName(session::SessionKeyName(session)) &&
            store_.keyExists(path);
 }
 
@@ -172,10 +172,10 @@ std::string TSessionKeys::NewSession() const
         const auto sessions = SessionsKey(true);
         if (!sessions)
             return;
-        common::TIni ini(store_, flavour_);
+        session::TIni ini(store_, flavour_);
         ini.OpenKey(sessions->path(), true);
         name = FreeNewSessionName();
-        common::EnsureSessionDefaults(ini, name);
+        session::EnsureSessionDefaults(ini, name);
     });
     return name;
 }
@@ -184,11 +184,11 @@ PasteResult TSessionKeys::Paste(std::optional<std::span<const std::uint8_t>> blo
                                 bool withAcls) const
 {
     // The blob is read whole before anything is written: a blob that does not read makes nothing.
-    std::optional<common::SessionBlob> parsed;
+    std::optional<session::SessionBlob> parsed;
     if (blob) {
         if (blob->size() > kMaxSessionBlobBytes)
-            throw common::SessionBlobError("the data is larger than any session");
-        parsed = common::ParseSessionBlob(*blob);
+            throw session::SessionBlobError("the data is larger than any session");
+        parsed = session::ParseSessionBlob(*blob);
     }
     PasteResult result;
     store_.transaction([&] {
@@ -201,7 +201,7 @@ PasteResult TSessionKeys::Paste(std::optional<std::span<const std::uint8_t>> blo
             return;
         WritePasted(key, parsed->values, result.leftOut);
         if (withAcls && !parsed->aclValues.empty())
-            WritePasted(key.createSubKey(common::kDefaultAclsKey), parsed->aclValues,
+            WritePasted(key.createSubKey(session::kDefaultAclsKey), parsed->aclValues,
                         result.leftOut);
     });
     return result;
@@ -223,7 +223,7 @@ RenameResult TSessionKeys::Rename(std::string_view oldName, std::string_view new
         return unchanged;
     if (!HoldsOnlySessionNameCharacters(name))
         return {RenameOutcome::BadCharacter, std::string(oldName)};
-    if (name.empty() || common::IsReservedSessionName(name) || Exists(name))
+    if (name.empty() || session::IsReservedSessionName(name) || Exists(name))
         return {RenameOutcome::NotUnique, std::string(oldName)};
     try {
         store_.transaction([&] {

@@ -4,8 +4,8 @@
 // working on the same keys sees it whole or not at all.
 #pragma once
 
-#include "client/session/session_export.h"
-#include "client/session/session_values.h"
+#include "client/session/export/session_export.h"
+#include "client/session/settings/session_values.h"
 #include "client/session_manager/session_place.h"
 #include "client/session_manager/session_summary.h"
 #include "platform/registry_store.h"
@@ -50,7 +50,7 @@ void SetExportLogonInfo(const platform::RegistryStore& store, bool value);
 class TSessionKeys {
 public:
     TSessionKeys(platform::RegistryStore store, SessionPlace place,
-                 common::IniFlavour flavour = common::IniFlavour::Korvane);
+                 session::IniFlavour flavour = session::IniFlavour::Korvane);
 
     const SessionPlace& Place() const { return place_; }
     const platform::RegistryStore& Store() const { return store_; }
@@ -90,7 +90,7 @@ private:
 
     platform::RegistryStore store_;
     SessionPlace place_;
-    common::IniFlavour flavour_;
+    session::IniFlavour flavour_;
 };
 
 } // namespace vek::session_manager

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "client/explorer/shell_node.h"
-#include "client/session/session_values.h"
+#include "client/session/settings/session_values.h"
 #include "common/identity/app_record.h"
 #include "common/window/message_service.h"
 #include "platform/registry_store.h"
@@ -61,7 +61,7 @@ public:
     // The application record of the running program, kept with the window.
     virtual const common::AppRecord& Record() const = 0;
     virtual const platform::RegistryStore& Store() const = 0;
-    virtual common::IniFlavour Flavour() const = 0;
+    virtual session::IniFlavour Flavour() const = 0;
     // The window as the owner of the dialogs the nodes open.
     virtual QWidget* Owner() = 0;
 

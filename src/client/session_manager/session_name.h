@@ -3,14 +3,15 @@
 // characters that would make it a path or end a key line, and no longer than the one limit.
 #pragma once
 
+#include "client/session/settings/session_values.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace vek::session_manager {
 
-// The longest session name the session manager makes, keeps after a rename or opens.
-inline constexpr std::size_t kSessionNameLimit = 30;
+using session::kSessionNameLimit;
 
 // True for a character a session name may hold: printable ASCII (0x20 to 0x7E) but '\', '/'
 // and ']'.

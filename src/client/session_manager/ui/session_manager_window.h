@@ -27,7 +27,7 @@ struct SessionManagerServices {
     common::MessageService* messages = nullptr;
     std::optional<platform::RegistryStore> store;
     common::AppRecord record = common::EmptyAppRecord();
-    common::IniFlavour flavour = common::IniFlavour::Korvane;
+    session::IniFlavour flavour = session::IniFlavour::Korvane;
 };
 
 // The window's side of the session nodes' host. Made by SetupSessionManagerWindow as a child of
@@ -60,7 +60,7 @@ public:
     common::MessageService& Messages() override { return *services_.messages; }
     const common::AppRecord& Record() const override { return services_.record; }
     const platform::RegistryStore& Store() const override { return *services_.store; }
-    common::IniFlavour Flavour() const override { return services_.flavour; }
+    session::IniFlavour Flavour() const override { return services_.flavour; }
     QWidget* Owner() override;
     void Bind(SessionCommand command, std::function<void()> handler, bool enabled) override;
     void Unbind(SessionCommand command) override;

@@ -2,7 +2,7 @@
 // without sessions, new-session numbering, paste of the other program's blob and of hostile
 // ones, delete, every rename refusal, a case-only rename, the default following a rename, the
 // logon-export switch and the summary texts.
-#include "client/session/session_export.h"
+#include "client/session/export/session_export.h"
 #include "client/session_manager/session_keys.h"
 #include "client/session_manager/session_name.h"
 #include "platform/registry_values.h"
@@ -146,7 +146,7 @@ protected:
     // The blob of a session of another program version, as the clipboard carries it.
     std::string BlobOf(const std::string& path)
     {
-        return vek::common::BuildSessionExport(store, true, path, vek::common::ExportMode::Blob)
+        return vek::session::BuildSessionExport(store, true, path, vek::session::ExportMode::Blob)
             .bytes;
     }
     static std::span<const std::uint8_t> Span(const std::string& s)
@@ -260,7 +260,7 @@ TEST_F(SessionPasteTest, ABlobThatDoesNotReadMakesNoSession)
     const std::string cases[] = {good.substr(0, good.size() - 3), lying, std::string("\x01", 1),
                                  std::string(kMaxSessionBlobBytes + 1, '\0')};
     for (const std::string& blob : cases)
-        EXPECT_THROW(keys.Paste(Span(blob), true), vek::common::SessionBlobError) << blob.size();
+        EXPECT_THROW(keys.Paste(Span(blob), true), vek::session::SessionBlobError) << blob.size();
     EXPECT_TRUE(Names().empty());
 
     // Nothing on the clipboard: an empty session of the new kind.

@@ -89,7 +89,7 @@ protected:
     }
     ui::SessionManagerServices Services()
     {
-        return {&messages, store, KorvaneRecord(), vek::common::IniFlavour::Korvane};
+        return {&messages, store, KorvaneRecord(), vek::session::IniFlavour::Korvane};
     }
     TfrmVekExplorer& Open()
     {
