@@ -168,6 +168,14 @@ TEST_F(BetweenCopies, ASessionCopiedInOneIsPastedInTheOther)
 
     ASSERT_EQ(from.Ask("select Prod"), "ok");
     ASSERT_EQ(from.Ask("copy"), "ok");
+    // The clipboard changes hands through the X server: the other copy sees it a moment later.
+    QString holds;
+    for (int i = 0; i < 50 && holds != "yes"; ++i) {
+        holds = to.Ask("holds");
+        if (holds != "yes")
+            QThread::msleep(100);
+    }
+    ASSERT_EQ(holds, "yes");
     ASSERT_EQ(to.Ask("paste"), "ok");
     EXPECT_EQ(to.Ask("list"), "sessions Default|New Session #1");
     ExpectProd(Pasted("New Session #1"));
@@ -188,8 +196,13 @@ TEST_F(BetweenCopies, ASessionDraggedFromOneListIsPastedWhereItIsDropped)
     ASSERT_GE(end.x(), 0);
 
     // Press on the row, move in steps to the other list (so both ends see the drag pass), let go.
-    QStringList steps{"mousemove", QString::number(start.x()), QString::number(start.y()),
-                      "mousedown", "1"};
+    QStringList steps{"mousemove",
+                      QString::number(start.x()),
+                      QString::number(start.y()),
+                      "mousedown",
+                      "1",
+                      "sleep",
+                      "0.3"};
     for (int i = 1; i <= 10; ++i) {
         const QPoint p = start + (end - start) * i / 10;
         steps << "sleep"

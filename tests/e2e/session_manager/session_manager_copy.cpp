@@ -6,7 +6,9 @@
 //   where NAME     the screen point of the session's row           -> "at X Y"
 //   space          a screen point of the list below its rows        -> "at X Y"
 //   list           the sessions the window lists, by "|"             -> "sessions A|B|..."
+//   holds          whether the clipboard holds a session to paste     -> "yes" or "no"
 // Every box is answered Yes and reported as "box CAPTION|TEXT". The copy ends with its input.
+#include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/ui/session_manager_window.h"
 #include "common/ui/image_library.h"
@@ -14,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QSocketNotifier>
 #include <QTreeView>
 #include <cstdio>
@@ -102,6 +105,11 @@ int main(int argc, char** argv)
                     at = QPoint(list->viewport()->width() / 2, list->viewport()->height() - 20);
                 const QPoint global = list->viewport()->mapToGlobal(at);
                 Answer("at " + std::to_string(global.x()) + " " + std::to_string(global.y()));
+            } else if (command == "holds") {
+                Answer(
+                    session_manager::HoldsSession(window, QGuiApplication::clipboard()->mimeData())
+                        ? "yes"
+                        : "no");
             } else if (command == "list") {
                 std::string names;
                 for (int r = 0; r < window->ListModel().rowCount(); ++r)
