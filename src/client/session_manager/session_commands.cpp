@@ -7,6 +7,7 @@
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/session_properties_opener.h"
 #include "common/mail/mapi_mail.h"
+#include "common/qt/qt_text.h"
 #include "platform/temp_file.h"
 #include "platform/text.h"
 
@@ -18,11 +19,6 @@ namespace {
 
 using explorer::ExplorerWindow;
 using explorer::TVekShellNode;
-
-std::string Utf8(const QString& s)
-{
-    return s.toUtf8().toStdString();
-}
 
 // The version node shown, its host and the selected session; `item` is nullptr without one.
 struct Target {
@@ -47,7 +43,7 @@ void SelectAndRename(ExplorerWindow* window, const std::string& name)
     const Target t = TargetOf(window);
     if (!t)
         return;
-    if (TVekNodeSession* item = t.ver->ItemNamed(QString::fromStdString(name))) {
+    if (TVekNodeSession* item = t.ver->ItemNamed(common::ToQString(name))) {
         window->SelectListItem(item);
         t.host->StartRename(item);
     }
@@ -56,9 +52,9 @@ void SelectAndRename(ExplorerWindow* window, const std::string& name)
 std::unique_ptr<QMimeData> DataObjectOf(const Target& t)
 {
     auto data = std::make_unique<session::TVekConfigDragDataObject>(t.host->Store());
-    data->InitDataObject(QString::fromStdString(t.ver->Keys().SessionPath(Utf8(t.item->Caption))),
-                         QString::fromStdString(t.ver->FormatName()),
-                         GetExportLogonInfo(t.host->Store()));
+    data->InitDataObject(
+        common::ToQString(t.ver->Keys().SessionPath(common::ToStdString(t.item->Caption))),
+        common::ToQString(t.ver->FormatName()), GetExportLogonInfo(t.host->Store()));
     return data;
 }
 
@@ -130,7 +126,7 @@ bool HoldsSession(ExplorerWindow* window, const QMimeData* data)
 {
     const Target t = TargetOf(window);
     return t && data &&
-           data->hasFormat(session::SessionMimeType(QString::fromStdString(t.ver->FormatName())));
+           data->hasFormat(session::SessionMimeType(common::ToQString(t.ver->FormatName())));
 }
 
 void PasteSessionData(ExplorerWindow* window, const QMimeData* data)
@@ -140,7 +136,7 @@ void PasteSessionData(ExplorerWindow* window, const QMimeData* data)
         return;
     std::optional<QByteArray> blob;
     if (HoldsSession(window, data))
-        blob = data->data(session::SessionMimeType(QString::fromStdString(t.ver->FormatName())));
+        blob = data->data(session::SessionMimeType(common::ToQString(t.ver->FormatName())));
     std::optional<std::span<const std::uint8_t>> bytes;
     if (blob)
         bytes = std::span(reinterpret_cast<const std::uint8_t*>(blob->constData()),
@@ -185,7 +181,7 @@ void DeleteSession(ExplorerWindow* window)
     }
     if (!t.item)
         return;
-    const std::string name = Utf8(t.item->Caption);
+    const std::string name = common::ToStdString(t.item->Caption);
     const TSessionKeys keys = t.ver->Keys();
     if (keys.IsDefault(name)) {
         Show(*t.host, kDeleteErrorCaption, kDeleteDefaultText, common::MessageIcon::Error);
@@ -213,7 +209,7 @@ void SetDefaultSession(ExplorerWindow* window)
             children->Get(i)->ImageIndex = kImgSession;
     t.item->ImageIndex = kImgDefaultSession;
     try {
-        t.ver->Keys().SetDefault(Utf8(t.item->Caption));
+        t.ver->Keys().SetDefault(common::ToStdString(t.item->Caption));
     } catch (const platform::RegistryError&) {
         // Not reported.
     }
@@ -232,7 +228,7 @@ void ExportSessionDialog(ExplorerWindow* window)
     const Target t = TargetOf(window);
     if (!t || !t.item)
         return;
-    const std::string name = Utf8(t.item->Caption);
+    const std::string name = common::ToStdString(t.item->Caption);
     const auto file = t.host->ChooseExportFile(SessionFileName(name) + ".reg");
     if (!file)
         return;
@@ -258,7 +254,7 @@ void EmailSession(ExplorerWindow* window)
         t.host->Beep();
         return;
     }
-    const std::string name = Utf8(t.item->Caption);
+    const std::string name = common::ToStdString(t.item->Caption);
     const SessionPlace place = t.ver->Place();
     const std::string temp = platform::MakeTempFileName(false);
     try {
@@ -353,7 +349,7 @@ void BuildSessionPopup(TVekShellNode* shown, explorer::PopupItems& menu)
     menu.push_back(item("Re&name", &RenameSession));
     menu.push_back(separator());
     explorer::PopupItem makeDefault = item("Set As De&fault", &SetDefaultSession);
-    makeDefault.checked = t.ver->Keys().IsDefault(Utf8(t.item->Caption));
+    makeDefault.checked = t.ver->Keys().IsDefault(common::ToStdString(t.item->Caption));
     menu.push_back(makeDefault);
     menu.push_back(separator());
     explorer::PopupItem properties = item("P&roperties", &SessionProperties);

@@ -6,6 +6,7 @@
 #include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_name.h"
 #include "client/session_manager/session_properties_opener.h"
+#include "common/qt/qt_text.h"
 
 #include <QMimeData>
 #include <algorithm>
@@ -18,11 +19,6 @@ std::map<const explorer::ExplorerWindow*, SessionManagerHost*>& Hosts()
 {
     static std::map<const explorer::ExplorerWindow*, SessionManagerHost*> hosts;
     return hosts;
-}
-
-std::string Utf8(const QString& s)
-{
-    return s.toUtf8().toStdString();
 }
 
 } // namespace
@@ -65,8 +61,9 @@ SessionPlace TVekNodeVer::Place() const
     const SessionManagerHost* host = Host();
     const common::AppRecord record = host ? host->Record() : common::EmptyAppRecord();
     const TVekShellNode* parent = Parent();
-    return PlaceOfLevel(Level(), record, parent ? Utf8(parent->Caption) : std::string(),
-                        Utf8(Caption));
+    return PlaceOfLevel(Level(), record,
+                        parent ? common::ToStdString(parent->Caption) : std::string(),
+                        common::ToStdString(Caption));
 }
 
 std::string TVekNodeVer::FormatName() const
@@ -106,7 +103,7 @@ void TVekNodeVer::EnumerateChildren(const explorer::TVekNodeClass& childClass,
     const std::string current = keys.CurrentSession();
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         auto node = explorer::CreateNode(childClass, Context());
-        node->Caption = QString::fromStdString(*name);
+        node->Caption = common::ToQString(*name);
         node->ImageIndex = keys.IsDefault(*name) ? kImgDefaultSession : kImgSession;
         try {
             if (auto summary = keys.Summary(*name))
@@ -131,8 +128,8 @@ void TVekNodeVer::StartDrag()
         return;
     const TSessionKeys keys = Keys();
     auto data = std::make_unique<session::TVekConfigDragDataObject>(host->Store());
-    data->InitDataObject(QString::fromStdString(keys.SessionPath(Utf8(item->Caption))),
-                         QString::fromStdString(FormatName()), GetExportLogonInfo(host->Store()));
+    data->InitDataObject(common::ToQString(keys.SessionPath(common::ToStdString(item->Caption))),
+                         common::ToQString(FormatName()), GetExportLogonInfo(host->Store()));
     host->RunDrag(std::move(data));
 }
 
@@ -187,8 +184,8 @@ void TVekNodeSession::FillListItem(TVekShellNode*, QStringList& subItems)
         subItems = {QString(), QString(), QString(), QString()};
         return;
     }
-    subItems = {QString::fromStdString(s->HostAddress), QString::fromStdString(s->Port),
-                QString::fromStdString(s->Server), QString::fromStdString(s->Comment)};
+    subItems = {common::ToQString(s->HostAddress), common::ToQString(s->Port),
+                common::ToQString(s->Server), common::ToQString(s->Comment)};
 }
 
 void TVekNodeSession::ItemEditing(QObject*, TVekShellNode*, bool& allowEdit)
@@ -204,7 +201,8 @@ void TVekNodeSession::ItemEdited(QObject*, TVekShellNode* item, QString& newCapt
         newCaption = item ? item->Caption : newCaption;
         return;
     }
-    const RenameResult result = ver->Keys().Rename(Utf8(item->Caption), Utf8(newCaption));
+    const RenameResult result =
+        ver->Keys().Rename(common::ToStdString(item->Caption), common::ToStdString(newCaption));
     const auto refuse = [&](std::string_view text) {
         host->Messages().Show(kSessionNamingErrorCaption, text, common::MessageIcon::Error,
                               common::MessageButtons::Ok);
@@ -223,8 +221,8 @@ void TVekNodeSession::ItemEdited(QObject*, TVekShellNode* item, QString& newCapt
     case RenameOutcome::Unchanged:
         break;
     }
-    newCaption = result.outcome == RenameOutcome::Renamed ? QString::fromStdString(result.name)
-                                                          : item->Caption;
+    newCaption =
+        result.outcome == RenameOutcome::Renamed ? common::ToQString(result.name) : item->Caption;
 }
 
 void TVekNodeSession::OpenItem(QObject*, TVekShellNode* item)
@@ -233,7 +231,7 @@ void TVekNodeSession::OpenItem(QObject*, TVekShellNode* item)
     SessionManagerHost* host = ver ? ver->Host() : nullptr;
     if (!host || !item || !HasSessionPropertiesOpener())
         return;
-    const std::string name = Utf8(item->Caption);
+    const std::string name = common::ToStdString(item->Caption);
     if (name.size() > kSessionNameLimit) {
         // A cut name would open (and make) another session.
         host->Messages().Show(kSessionNamingErrorCaption, NameTooLongToOpenText(name),

@@ -5,9 +5,11 @@
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/session_place.h"
 #include "client/session_manager/ui/session_name_validator.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/image_library.h"
 #include "common/ui/toolbar_options.h"
+#include "common/ui/widget_parts.h"
 #include "platform/ini_file.h"
 
 #include <QAbstractItemView>
@@ -34,17 +36,6 @@ constexpr const char* kPictures[] = {"VEK_APPS", "VEK_APP", "VEK_APP_VERSION", "
                                      "VEK_APP_DFLT_SESSION"};
 constexpr int kHelpContext = 2036;
 constexpr const char* kCtxLabel = "VEK Session Manager";
-
-QAction* Named(QAction* action, const char* name)
-{
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // Ends a nested event loop when the window it watches closes.
 class CloseWatcher : public QObject {
@@ -101,10 +92,12 @@ void SessionManagerWindowHost::AddMenus()
         s->setSeparator(true);
         return s;
     };
-    mnuFileEmailTo = Named(new QAction(QStringLiteral("&Email To..."), this), "mnuFileEmailTo");
-    mnuFileExport = Named(new QAction(QStringLiteral("E&xport..."), this), "mnuFileExport");
-    mnuFileSetDefault =
-        Named(new QAction(QStringLiteral("Set As De&fault"), this), "mnuFileSetDefault");
+    mnuFileEmailTo =
+        common::ui::Named(new QAction(QStringLiteral("&Email To..."), this), "mnuFileEmailTo");
+    mnuFileExport =
+        common::ui::Named(new QAction(QStringLiteral("E&xport..."), this), "mnuFileExport");
+    mnuFileSetDefault = common::ui::Named(new QAction(QStringLiteral("Set As De&fault"), this),
+                                          "mnuFileSetDefault");
     insertAt(0, mnuFileEmailTo);
     insertAt(1, separator());
     insertAt(5, separator());
@@ -116,14 +109,16 @@ void SessionManagerWindowHost::AddMenus()
     mnuEdit = new QMenu(QStringLiteral("&Edit"), &window_);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     window_.menuBar()->insertMenu(window_.mnuView->menuAction(), mnuEdit);
-    mnuEditCopy = Named(mnuEdit->addAction(QStringLiteral("&Copy")), "mnuEditCopy");
+    mnuEditCopy = common::ui::Named(mnuEdit->addAction(QStringLiteral("&Copy")), "mnuEditCopy");
     mnuEditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnuEditPaste = Named(mnuEdit->addAction(QStringLiteral("&Paste")), "mnuEditPaste");
+    mnuEditPaste = common::ui::Named(mnuEdit->addAction(QStringLiteral("&Paste")), "mnuEditPaste");
     mnuEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     // Unseen entries of the window: Qt offers no shortcut of an action hidden in a menu.
-    mnuEditCtrlIns = Named(new QAction(QStringLiteral("Ctrl+Ins"), this), "mnuEditCtrlIns");
+    mnuEditCtrlIns =
+        common::ui::Named(new QAction(QStringLiteral("Ctrl+Ins"), this), "mnuEditCtrlIns");
     mnuEditCtrlIns->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    mnuEditShiftIns = Named(new QAction(QStringLiteral("Shift+Ins"), this), "mnuEditShiftIns");
+    mnuEditShiftIns =
+        common::ui::Named(new QAction(QStringLiteral("Shift+Ins"), this), "mnuEditShiftIns");
     mnuEditShiftIns->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
     window_.addAction(mnuEditCtrlIns);
     window_.addAction(mnuEditShiftIns);
@@ -134,8 +129,8 @@ void SessionManagerWindowHost::AddMenus()
     mnuOptions = new QMenu(QStringLiteral("&Options"), &window_);
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     window_.menuBar()->insertMenu(window_.mnuView->menuAction(), mnuOptions);
-    mnuOptExportLogon = Named(mnuOptions->addAction(QStringLiteral("Export &Logon Information")),
-                              "mnuOptExportLogon");
+    mnuOptExportLogon = common::ui::Named(
+        mnuOptions->addAction(QStringLiteral("Export &Logon Information")), "mnuOptExportLogon");
     mnuOptExportLogon->setCheckable(true);
     mnuOptExportLogon->setChecked(GetExportLogonInfo(Store()));
     connect(mnuOptExportLogon, &QAction::triggered, this, [this] {
@@ -152,7 +147,7 @@ void SessionManagerWindowHost::AddToolButton()
 {
     const QIcon icon = common::ui::ToolbarIcon(common::ui::LoadPicture("IDB_20G_VEK_ADM_EMAIL"),
                                                common::ui::LoadPicture("IDB_20_VEK_ADM_EMAIL"));
-    tbbSendTo = Named(new QAction(icon, QStringLiteral("Email To"), this), "tbbSendTo");
+    tbbSendTo = common::ui::Named(new QAction(icon, QStringLiteral("Email To"), this), "tbbSendTo");
     tbbSendTo->setToolTip(QStringLiteral("Send To Mail Recipient"));
     tbbSendTo->setEnabled(false);
     const QList<QAction*> buttons = window_.tb->actions();
@@ -288,7 +283,7 @@ void SessionManagerWindowHost::LoadColumnWidths()
     } catch (const std::exception&) {
         // No context file yet: the default widths.
     }
-    const std::string section = window_.ctxLabel().toStdString();
+    const std::string section = common::ToStdString(window_.ctxLabel());
     QHeaderView* header = window_.lvDetails->header();
     const QFontMetrics metrics(window_.lvDetails->font());
     for (int c = 0; c < static_cast<int>(std::size(kSessionColumns)) && c < header->count(); ++c) {
@@ -307,7 +302,7 @@ void SessionManagerWindowHost::SaveColumnWidths()
         const std::filesystem::path file = window_.CtxFilePath();
         std::filesystem::create_directories(file.parent_path());
         platform::IniDocument ini = platform::LoadIniFile(file);
-        const std::string section = window_.ctxLabel().toStdString();
+        const std::string section = common::ToStdString(window_.ctxLabel());
         for (int c = 0; c < static_cast<int>(std::size(kSessionColumns)); ++c)
             ini.WriteInteger(section, kSessionColumns[c].ctxKey, header->sectionSize(c));
         platform::SaveIniFile(file, ini);
@@ -321,8 +316,8 @@ SessionManagerWindowHost::ChooseExportFile(const std::string& fileName)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
-        folder = QString::fromStdString(common::ui::CtxDataFolder().string());
-    const QString proposed = folder + QLatin1Char('/') + Q(fileName);
+        folder = common::ToQString(common::ui::CtxDataFolder().string());
+    const QString proposed = folder + QLatin1Char('/') + common::ToQString(fileName);
     if (OnChooseExportFile)
         return OnChooseExportFile(proposed);
     QFileDialog dialog(&window_);
@@ -332,10 +327,10 @@ SessionManagerWindowHost::ChooseExportFile(const std::string& fileName)
     dialog.setNameFilters(
         {QStringLiteral("Registration Files (*.reg)"), QStringLiteral("All Files (*)")});
     dialog.setDirectory(folder);
-    dialog.selectFile(Q(fileName));
+    dialog.selectFile(common::ToQString(fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().first().toStdString());
+    return std::filesystem::path(common::ToStdString(dialog.selectedFiles().first()));
 }
 
 bool SessionManagerWindowHost::eventFilter(QObject* watched, QEvent* event)
@@ -427,12 +422,13 @@ explorer::TfrmVekExplorer* ShowSessionManager(QWidget* owner, explorer::TfrmVekE
         if (!window->isVisible()) {
             const std::string version =
                 common::VersionKey(common::FieldText(services.record.ProductVersion));
-            const QString root = Q(VersionNodeCaption(version));
-            window->OpenRoot(nullptr,
-                             QStringLiteral("Session Manager for: ") +
-                                 Q(common::FieldText(services.record.FileDescription)) +
-                                 QStringLiteral(" - ") + root,
-                             root, TVekNodeVerClass::Instance());
+            const QString root = common::ToQString(VersionNodeCaption(version));
+            window->OpenRoot(
+                nullptr,
+                QStringLiteral("Session Manager for: ") +
+                    common::ToQString(common::FieldText(services.record.FileDescription)) +
+                    QStringLiteral(" - ") + root,
+                root, TVekNodeVerClass::Instance());
             QCoreApplication::processEvents();
             window->pumTreeSep->setVisible(false);
             window->pumTree->setVisible(false);
