@@ -51,6 +51,37 @@ vek::common::AppRecord KorvaneRecord()
     return r;
 }
 
+// The levels vekConfig puts above a version node, as far as the session manager needs them: a
+// root of products whose child is the application "Korvane", whose child is its version node.
+class ApplicationNode : public TVekShellNode {
+public:
+    explicit ApplicationNode(const vek::explorer::NodeContext& context) : TVekShellNode(context)
+    {
+        ChildClass = &TVekNodeVerClass::Instance();
+    }
+    void EnumerateChildren(const vek::explorer::TVekNodeClass& childClass,
+                           vek::explorer::TVekObjectCollection& children) override
+    {
+        auto version = vek::explorer::CreateNode(childClass, Context());
+        version->Caption = "Version 2.3.0";
+        children.Add(std::move(version));
+    }
+};
+class ProductsNode : public TVekShellNode {
+public:
+    explicit ProductsNode(const vek::explorer::NodeContext& context) : TVekShellNode(context)
+    {
+        ChildClass = &vek::explorer::NodeClassOf<ApplicationNode>::Instance();
+    }
+    void EnumerateChildren(const vek::explorer::TVekNodeClass& childClass,
+                           vek::explorer::TVekObjectCollection& children) override
+    {
+        auto application = vek::explorer::CreateNode(childClass, Context());
+        application->Caption = "Korvane";
+        children.Add(std::move(application));
+    }
+};
+
 class SessionManagerWindowTest : public vek::test::MailStandInTest {
 protected:
     void SetUp() override
@@ -501,6 +532,18 @@ TEST_F(SessionManagerWindowTest, ExportWritesTheSessionKeyAloneToTheChosenFile)
     EXPECT_NE(text->find("\"Host_IP_Addr\"=\"10.1.1.1\""), std::string::npos);
     EXPECT_EQ(text->find("DefaultACLs"), std::string::npos);
 
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // A value that would add lines of its own to the file stays out, and the user is told.
+    store.openKey(kSessions + "\\Prod/Test")
+        ->writeText("Comment_Remarks", "x\r\n[HKEY_CURRENT_USER\\Software\\Evil]");
+    Host().mnuFileExport->trigger();
+    EXPECT_EQ(ReadFile(file)->find("Evil"), std::string::npos);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Session Export");
+    EXPECT_NE(messages.boxes[0].text.find("Comment_Remarks"), std::string::npos);
+    messages.boxes.clear();
+
     // Cancel writes nothing.
     std::filesystem::remove(file);
     Host().OnChooseExportFile = [](const QString&) { return std::nullopt; };
@@ -588,6 +631,50 @@ TEST_F(SessionManagerWindowTest, TheLogonExportOptionIsStoredAndShown)
     EXPECT_EQ(store.openKey("Software\\Orvalent Inc.")->readDword("ExportLogonInfo"), 1u);
     Host().mnuOptExportLogon->trigger();
     EXPECT_EQ(store.openKey("Software\\Orvalent Inc.")->readDword("ExportLogonInfo"), 0u);
+}
+
+TEST_F(SessionManagerWindowTest, ADeeperVersionNodeTakesItsPlaceFromTheTree)
+{
+    Session("Prod", "10.5.5.5");
+    store.openKey(kSessions + "\\Prod")->createSubKey("DefaultACLs").writeText("$DATA", "NUNU");
+    vek::common::AppRecord config = vek::common::EmptyAppRecord();
+    vek::common::SetField(config.InternalName, "vekConfig");
+    vek::common::SetField(config.ProductVersion, "1.0.0.1");
+    window = new TfrmVekExplorer;
+    ui::SessionManagerWindowHost& host = ui::SetupSessionManagerWindow(
+        *window, {&messages, store, config, vek::session::IniFlavour::SessionConfig});
+    window->OpenRoot(nullptr, "Session Manager", "Products",
+                     vek::explorer::NodeClassOf<ProductsNode>::Instance());
+    window->show();
+    TVekShellNode* products = window->Model().Root();
+    window->Model().Enumerate(products);
+    TVekShellNode* application = vek::explorer::ChildByCaption(products, "Korvane");
+    window->SelectTreeNode(application);
+    window->Model().Enumerate(application);
+    TVekShellNode* version = vek::explorer::ChildByCaption(application, "Version 2.3.0");
+    ASSERT_TRUE(version);
+    window->SelectTreeNode(version);
+    EXPECT_EQ(Captions(), QStringList{"Prod"});
+    EXPECT_TRUE(window->mnuFileNew->isEnabled());
+
+    // Its sessions travel under the format korvane's own session manager names alike.
+    Select("Prod");
+    host.mnuEditCopy->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
+        "application/x-vek-session;name=vekkorvane"));
+    host.mnuEditPaste->trigger();
+    const auto pasted = store.openKey(kSessions + "\\New Session #1");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->readText("Host_IP_Addr"), "10.5.5.5");
+    EXPECT_FALSE(pasted->openSubKey("DefaultACLs")); // vekConfig keeps its templates elsewhere
+    QTest::keyClick(RenameBox(), Qt::Key_Escape);
+
+    // Going up, the session commands leave the window's entries.
+    window->SelectTreeNode(application);
+    EXPECT_FALSE(window->mnuFileNew->isEnabled());
+    EXPECT_FALSE(window->mnuFileDelete->isEnabled());
+    EXPECT_FALSE(host.mnuEdit->isEnabled());
+    EXPECT_FALSE(host.mnuFileExport->isEnabled());
 }
 
 TEST_F(SessionManagerWindowTest, ColumnWidthsAreKeptInTheWindowsContextSection)
