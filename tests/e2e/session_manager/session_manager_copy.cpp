@@ -11,6 +11,7 @@
 #include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/ui/session_manager_window.h"
+#include "common/ui/ctx_form.h"
 #include "common/ui/image_library.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <cstdio>
 #include <iostream>
@@ -56,6 +58,10 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     common::ui::LoadImageLibrary(QString::fromLocal8Bit(argv[1]));
+    // The window's FORM.ctx goes below the copy's own data folder, never the working folder.
+    const std::filesystem::path data =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+    common::ui::SetCtxDataFolder([data] { return data; });
     common::AppRecord record = common::EmptyAppRecord();
     common::SetField(record.FileDescription, "Korvane password wizard");
     common::SetField(record.InternalName, "vekKorvane");

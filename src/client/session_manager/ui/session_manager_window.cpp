@@ -20,6 +20,7 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -315,7 +316,7 @@ std::optional<std::filesystem::path>
 SessionManagerWindowHost::ChooseExportFile(const std::string& fileName)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = common::ToQString(common::ui::CtxDataFolder().string());
     const QString proposed = folder + QLatin1Char('/') + common::ToQString(fileName);
     if (OnChooseExportFile)
