@@ -895,7 +895,7 @@ bool TfrmVekExplorer::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::ContextMenu:
-        // The menu key (or Shift+F10) opens the list's popup at the selected item, as the right
+        // The keyboard's menu key opens the list's popup at the selected item, as the right
         // button does under the mouse.
         if (listWidget &&
             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
