@@ -98,8 +98,8 @@ public:
 };
 
 // Makes `window` a session manager window served by `host` (nullptr detaches it). The host must
-// outlive the attachment.
-void AttachSessionManagerHost(const explorer::ExplorerWindow& window, SessionManagerHost* host);
+// outlive the attachment; the window is only the key, so a window being destroyed may detach.
+void AttachSessionManagerHost(const explorer::ExplorerWindow* window, SessionManagerHost* host);
 // The host of a window; nullptr for a window that is no session manager.
 SessionManagerHost* SessionManagerHostOf(const explorer::ExplorerWindow* window);
 

@@ -23,12 +23,12 @@ std::map<const explorer::ExplorerWindow*, SessionManagerHost*>& Hosts()
 
 } // namespace
 
-void AttachSessionManagerHost(const explorer::ExplorerWindow& window, SessionManagerHost* host)
+void AttachSessionManagerHost(const explorer::ExplorerWindow* window, SessionManagerHost* host)
 {
     if (host)
-        Hosts()[&window] = host;
+        Hosts()[window] = host;
     else
-        Hosts().erase(&window);
+        Hosts().erase(window);
 }
 
 SessionManagerHost* SessionManagerHostOf(const explorer::ExplorerWindow* window)

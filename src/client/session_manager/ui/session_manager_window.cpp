@@ -62,7 +62,7 @@ private:
 
 SessionManagerWindowHost::SessionManagerWindowHost(explorer::TfrmVekExplorer& window,
                                                    SessionManagerServices services)
-    : QObject(&window), window_(window), services_(std::move(services))
+    : QObject(&window), window_(window), attachedTo_(&window), services_(std::move(services))
 {
     setObjectName(QStringLiteral("sessionManagerHost"));
     AddMenus();
@@ -72,12 +72,13 @@ SessionManagerWindowHost::SessionManagerWindowHost(explorer::TfrmVekExplorer& wi
         view->viewport()->installEventFilter(this);
         view->viewport()->setAcceptDrops(true);
     }
-    AttachSessionManagerHost(window_, this);
+    AttachSessionManagerHost(attachedTo_, this);
 }
 
 SessionManagerWindowHost::~SessionManagerWindowHost()
 {
-    AttachSessionManagerHost(window_, nullptr);
+    // The window is gone by now (the host is its child): only the key it was attached under.
+    AttachSessionManagerHost(attachedTo_, nullptr);
 }
 
 void SessionManagerWindowHost::AddMenus()

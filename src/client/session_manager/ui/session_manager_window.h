@@ -89,6 +89,7 @@ private:
     QLineEdit* RenameBox() const;
 
     explorer::TfrmVekExplorer& window_;
+    const explorer::ExplorerWindow* attachedTo_;
     SessionManagerServices services_;
     std::map<SessionCommand, std::vector<QMetaObject::Connection>> bound_;
 };
