@@ -3,16 +3,33 @@
 
 namespace vek::platform {
 
+namespace {
+
+bool IsSafeNameCharacter(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c != 0x7F && c != '/' && c != '\\';
+}
+
+} // namespace
+
 bool IsSafeChildName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+    for (const char ch : name)
+        if (!IsSafeNameCharacter(ch))
             return false;
-    }
     return true;
+}
+
+std::string SafeChildNameOf(std::string_view name, std::string_view fallback)
+{
+    std::string out(name);
+    for (char& c : out)
+        if (!IsSafeNameCharacter(c))
+            c = '_';
+    return IsSafeChildName(out) ? out : std::string(fallback);
 }
 
 std::optional<std::filesystem::path> SafeChildPath(const std::filesystem::path& folder,

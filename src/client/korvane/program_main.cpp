@@ -15,6 +15,7 @@
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/dialog_logon_prompts.h"
 #include "client/session/ui/splash_screen.h"
+#include "client/session_manager/ui/session_manager_window.h"
 #include "client/wizard/korvane_wizard.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/ui/about_box.h"
@@ -32,9 +33,11 @@
 #include "platform/secret_store.h"
 #include "platform/secure_random.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
+#include <QPointer>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -159,6 +162,23 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     session::TConnectLogic connectLogic(session::Ini(), record, paths, *secrets, messages);
     session::ui::TfrmConnect dialog(connectLogic, messages);
     dialog.setWindowTitle("VEK Korvane Logon");
+
+    // The session manager: modal from the logon dialog, freed after each use; from the main
+    // window's Options > Session one window, kept and shown again.
+    const session_manager::ui::SessionManagerServices managerServices{
+        &messages, platform::RegistryStore::openUser(), record, session::IniFlavour::Korvane};
+    dialog.SetSessionManager([&managerServices](QWidget& owner) {
+        const std::unique_ptr<explorer::TfrmVekExplorer> manager(
+            session_manager::ui::ShowSessionManager(&owner, nullptr, true, managerServices));
+    });
+    QPointer<explorer::TfrmVekExplorer> sessionManager;
+    if (auto* item = window->findChild<QAction*>("mnuOptSession")) {
+        item->setEnabled(true);
+        QObject::connect(item, &QAction::triggered, window.get(), [&] {
+            sessionManager = session_manager::ui::ShowSessionManagerModeless(
+                window.get(), sessionManager, managerServices);
+        });
+    }
     const std::unique_ptr<session::LogonDialog> testLogon =
         testHook ? testHook->MakeLogonDialog(connectLogic) : nullptr;
     session::LogonDialog* logonDialog = testLogon ? testLogon.get() : &dialog;

@@ -48,17 +48,7 @@ bool EnsurePrivateRoot(const fs::path& root)
 
 std::string UsableFileName(std::string_view name)
 {
-    if (platform::IsSafeChildName(name))
-        return std::string(name);
-    if (name == "." || name == "..")
-        return "attachment";
-    std::string out(name);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
-            c = '_';
-    }
-    return out;
+    return platform::SafeChildNameOf(name, "attachment");
 }
 
 // 0 when `from` was copied to `to`, else the mail error code.

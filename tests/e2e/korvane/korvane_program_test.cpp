@@ -1,7 +1,7 @@
 // bin/korvane as a process, offscreen, against the host simulator: it logs on to a session of a
 // private settings store, refills the session's node cache from 6002 (a repeated name
 // skipped), asks the host for the administration level, closes its window and ends without
-// a logoff.
+// a logoff; its Options > Session opens the session manager over the program's sessions.
 #include "e2e/korvane/korvane_process.h"
 
 #include <algorithm>
@@ -63,6 +63,19 @@ TEST_F(KorvaneProgram, LogsOnRefillsTheNodeCacheAndEndsWithoutALogoff)
     EXPECT_EQ(std::find(codes.begin(), codes.end(), 2), codes.end()) << "no logoff at a normal end";
     EXPECT_EQ(CachedNodes(), (std::vector<std::string>{"\\HOME", "\\SYS2", "\\SYS3"}))
         << "a repeated name is skipped; the names after it are kept";
+}
+
+TEST_F(KorvaneProgram, OptionsSessionOpensTheSessionManagerOverTheProgramsSessions)
+{
+    const auto outcome =
+        korvane.Run("logon SUPER.OPER\nclick mnuOptSession\nrows lvDetails\n", {"homepw"});
+    ASSERT_EQ(outcome.status, 0);
+    EXPECT_TRUE(vek::test::EventsOf(outcome.events, "step-failed").empty());
+    const auto rows = vek::test::EventsOf(outcome.events, "row");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "lvDetails");
+    EXPECT_EQ(rows[0][1], "Demo");
+    EXPECT_EQ(rows[0][2], "127.0.0.1");
 }
 
 } // namespace

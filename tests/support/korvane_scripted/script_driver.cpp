@@ -7,6 +7,8 @@
 #include "platform/wipe.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -424,25 +426,42 @@ private:
         } else if (verb == "check" || verb == "uncheck") {
             Check(step, verb == "check");
         } else if (verb == "click") {
-            if (auto* button = Find<QAbstractButton>(step)) {
-                if (button->isVisible() && button->isEnabled())
-                    button->click();
-                else
-                    Fail(step, "the button is hidden or disabled");
-            }
+            Click(step);
         } else if (verb == "touch") {
             std::ofstream(step.args).flush();
         } else if (verb == "rows") {
-            if (auto* list = Find<QTreeWidget>(step))
-                for (int i = 0; i < list->topLevelItemCount(); ++i) {
-                    const QTreeWidgetItem* row = list->topLevelItem(i);
-                    transcript_.Write({"row", step.words[1], row->text(0).toStdString(),
-                                       row->text(1).toStdString(), row->text(2).toStdString()});
-                }
+            if (auto* list = Find<QAbstractItemView>(step)) {
+                const QAbstractItemModel* model = list->model();
+                const auto text = [model](int row, int column) {
+                    return model->index(row, column).data().toString().toStdString();
+                };
+                for (int i = 0; model && i < model->rowCount(); ++i)
+                    transcript_.Write({"row", step.words[1], text(i, 0), text(i, 1), text(i, 2)});
+            }
         } else {
             Fail(step, "unknown step");
         }
         return std::nullopt;
+    }
+
+    // A button, or a menu entry (found in the windows the main window owns too).
+    void Click(const Line& step)
+    {
+        const QString name =
+            QString::fromStdString(step.words.size() > 1 ? step.words[1] : std::string());
+        if (auto* button = window_->findChild<QAbstractButton*>(name)) {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+            else
+                Fail(step, "the button is hidden or disabled");
+        } else if (auto* entry = window_->findChild<QAction*>(name)) {
+            if (entry->isEnabled())
+                entry->trigger();
+            else
+                Fail(step, "the entry is disabled");
+        } else {
+            Fail(step, "no such control");
+        }
     }
 
     void Check(const Line& step, bool on)

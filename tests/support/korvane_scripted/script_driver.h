@@ -14,11 +14,13 @@
 //   secret NAME                the line edit NAME gets the next secret
 //   check NAME [ITEM...]       a check box: checked; a check list: exactly those items checked
 //   uncheck NAME               a check box: unchecked
-//   click NAME                 presses the button NAME (visible and enabled, else a failed step)
+//   click NAME                 presses the button NAME (visible and enabled, else a failed step),
+//                              or chooses the menu entry NAME (enabled, else a failed step)
 //   wait page NAME             until the page NAME is shown and its requests have ended
 //   wait file PATH             until PATH exists
 //   touch PATH                 creates PATH
-//   rows NAME                  the rows of the list NAME to the transcript
+//   rows NAME                  the rows of the list NAME to the transcript (its first three
+//                              columns), also of a list in a window the main window owns
 //   close                      closes the window (also done after the last step)
 // The secrets (logon passwords, new and remote passwords) are the lines of standard input, taken
 // in the order the program asks for them; they never come from the environment or the script.

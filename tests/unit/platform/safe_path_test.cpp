@@ -8,6 +8,7 @@
 namespace {
 
 using vek::platform::IsSafeChildName;
+using vek::platform::SafeChildNameOf;
 using vek::platform::SafeChildPath;
 
 struct NameCase {
@@ -27,6 +28,14 @@ TEST_P(SafeChildName, AcceptsOnlyOnePlainEntry)
     const auto& c = GetParam();
     EXPECT_EQ(IsSafeChildName(c.name), c.safe) << "name: " << c.name;
     EXPECT_EQ(SafeChildPath("/base", c.name).has_value(), c.safe);
+    // Made usable, an unsafe name keeps its length (each bad character one '_') or falls back.
+    const std::string usable = SafeChildNameOf(c.name, "fallback");
+    EXPECT_TRUE(IsSafeChildName(usable)) << "name: " << c.name;
+    if (c.safe) {
+        EXPECT_EQ(usable, c.name);
+    } else if (usable != "fallback") {
+        EXPECT_EQ(usable.size(), c.name.size()) << "name: " << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SafeChildName,
@@ -40,6 +49,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SafeChildName,
                                          NameCase{std::string("a\0b", 3), false},
                                          NameCase{"tab\there", false}, NameCase{"line\n", false},
                                          NameCase{"del\x7f", false}, NameCase{"\x1b[31m", false}));
+
+TEST(SafeChildNameOf, ReplacesWhatCannotStandInOneEntry)
+{
+    EXPECT_EQ(SafeChildNameOf("a/b\\c", "x"), "a_b_c");
+    EXPECT_EQ(SafeChildNameOf("line\n\x1b", "x"), "line__");
+    EXPECT_EQ(SafeChildNameOf("..", "x"), "x");
+    EXPECT_EQ(SafeChildNameOf("", "x"), "x");
+}
 
 TEST(SafeChildPathJoin, StaysInsideTheFolder)
 {

@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -891,6 +892,19 @@ bool TfrmVekExplorer::eventFilter(QObject* watched, QEvent* event)
                 ListDoubleClick();
                 return true;
             }
+        }
+        break;
+    case QEvent::ContextMenu:
+        // The keyboard's menu key opens the list's popup at the selected item, as the right
+        // button does under the mouse.
+        if (listWidget &&
+            static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+            auto* view = static_cast<QAbstractItemView*>(watched);
+            const QModelIndex current = view->currentIndex();
+            const QPoint at = current.isValid() ? view->visualRect(current).center()
+                                                : QPoint(view->viewport()->width() / 2, 0);
+            ListPopup(view->viewport()->mapToGlobal(at));
+            return true;
         }
         break;
     case QEvent::FocusIn:

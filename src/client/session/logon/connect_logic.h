@@ -6,6 +6,7 @@
 
 #include "client/session/road/vek_serv.h"
 #include "client/session/settings/ini.h"
+#include "client/session/settings/session_values.h"
 #include "common/identity/app_record.h"
 #include "common/paths/app_paths.h"
 #include "common/window/message_service.h"
@@ -23,9 +24,8 @@ namespace vek::session {
 inline constexpr int kConnectHelpContext = 115;
 inline constexpr int kLogonNameLength = 60;
 inline constexpr int kLogonPasswordLength = 64;
-// Session names are made at most this long; a longer one left by older versions is not opened
-// under a shortened name.
-inline constexpr std::size_t kMaxLogonSessionName = 30;
+// The one limit of session names (kSessionNameLimit): a longer one is not logged on with.
+inline constexpr std::size_t kMaxLogonSessionName = kSessionNameLimit;
 
 // The current server's colour in the server list, and when it is also selected (RGB).
 inline constexpr int kCurrentServerColour[3] = {174, 255, 174};

@@ -46,6 +46,9 @@ bool IsReservedSessionName(std::string_view name);
 
 // Session names are stored cut to this many characters.
 inline constexpr std::size_t kMaxSessionName = 32;
+// The longest name a session is given (new, pasted, renamed) or opened with: a longer name left
+// by older versions is not opened under a shortened name, which would be another session.
+inline constexpr std::size_t kSessionNameLimit = 30;
 // A session name as a key name: trimmed, with one trailing backslash removed.
 std::string SessionKeyName(std::string_view name);
 

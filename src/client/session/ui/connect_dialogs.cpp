@@ -62,8 +62,7 @@ TfrmConnect::TfrmConnect(TConnectLogic& logic, common::MessageService& messages,
     cboSession->setObjectName(QStringLiteral("cboSession"));
     cboSession->setEditable(false);
     cmdSessions = Button(this, "cmdSessions", QStringLiteral("..."));
-    // The session manager is not part of korvane yet; its button comes with it.
-    cmdSessions->setVisible(false);
+    cmdSessions->setVisible(false); // until there is a session manager to open
     txtServer = Edit(this, "txtServer", false);
     txtServer->setReadOnly(true);
     txtServer->setEnabled(false);
@@ -93,6 +92,7 @@ TfrmConnect::TfrmConnect(TConnectLogic& logic, common::MessageService& messages,
     connect(cboSession, &QComboBox::activated, this, [this] { cboSessionChange(); });
     connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnectClick(); });
     connect(cmdListServers, &QPushButton::clicked, this, [this] { cmdListServersClick(); });
+    connect(cmdSessions, &QPushButton::clicked, this, [this] { cmdSessionsClick(); });
 
     logic_.FormCreate();
 }
@@ -140,6 +140,21 @@ void TfrmConnect::cboSessionChange()
 {
     logic_.LoadSessionSettings(platform::Trim(Bytes(cboSession->currentText())));
     FillBoxes();
+}
+
+void TfrmConnect::SetSessionManager(std::function<void(QWidget& owner)> show)
+{
+    sessionManager_ = std::move(show);
+    cmdSessions->setVisible(static_cast<bool>(sessionManager_));
+}
+
+void TfrmConnect::cmdSessionsClick()
+{
+    if (!sessionManager_)
+        return;
+    sessionManager_(*this);
+    // Sessions may have been added, renamed or deleted meanwhile.
+    FormShow();
 }
 
 void TfrmConnect::cmdConnectClick()

@@ -8,6 +8,7 @@
 #include "common/ui/ctx_form.h"
 
 #include <QStyledItemDelegate>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ public:
 
     int HelpContext() const { return kConnectHelpContext; }
 
+    // The session manager that the "..." button beside the session opens modally over the
+    // dialog; the button shows once it is set. The session list is read again afterwards.
+    void SetSessionManager(std::function<void(QWidget& owner)> show);
+
     QComboBox* cboSession;
     QLineEdit* txtServer;
     QPushButton* cmdListServers;
@@ -47,11 +52,13 @@ private:
     void cboSessionChange();
     void cmdConnectClick();
     void cmdListServersClick();
+    void cmdSessionsClick();
     void FillBoxes();
 
     TConnectLogic& logic_;
     common::MessageService& messages_;
     TVekServ* serv_ = nullptr;
+    std::function<void(QWidget& owner)> sessionManager_;
 };
 
 // Draws the current server on its own colour.

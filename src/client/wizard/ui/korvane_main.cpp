@@ -350,7 +350,8 @@ void TfrmVekKorvaneMain::MakeMenus()
     mnuFilePrint->setObjectName("mnuFilePrint");
     mnuFileExit->setObjectName("mnuFileExit");
 
-    // The windows behind these entries come with their own parts of the program.
+    // The windows behind these entries come with their own parts of the program, which enable
+    // the entries they serve (the program body does so for the session manager).
     QMenu* options = menuBar()->addMenu("&Options");
     for (const auto& [name, text] :
          {std::pair{"mnuOptCatalog", "&Catalog..."},

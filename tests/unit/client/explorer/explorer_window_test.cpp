@@ -349,6 +349,25 @@ TEST_F(ExplorerWindowTest, ListPopupComesFromTheChildClassAndIsEmptiedAfterwards
     EXPECT_EQ(ToyTree::Current().log.back(), "open f3");
 }
 
+TEST_F(ExplorerWindowTest, TheMenuKeyOpensTheListPopupForTheSelectedItem)
+{
+    Open();
+    window->SelectTreeNode(Child("Files"));
+    window->SelectListItem(window->ListModel().NodeAt(1));
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        for (QAction* a : window->pumListView->actions())
+            shown << a->text();
+        window->pumListView->actions().front()->trigger();
+        window->pumListView->close();
+    });
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QCoreApplication::sendEvent(window->lvDetails, &key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringList{"&Open"});
+    EXPECT_EQ(ToyTree::Current().log.back(), "open f2");
+}
+
 TEST_F(ExplorerWindowTest, DiagonalDragStartsAndHandsOverTheSessionData)
 {
     const auto store = vek::platform::RegistryStore::open(home.registryFile(),

@@ -93,7 +93,7 @@ TEST_F(Connect, SwitchingTheSessionSwitchesTheDataFolderAndTheBoxes)
     EXPECT_EQ(dialog.txtLogon->maxLength(), 60);
     EXPECT_EQ(dialog.txtPassword->maxLength(), 64);
     EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(dialog.cmdSessions->isVisible()); // the session manager comes later
+    EXPECT_FALSE(dialog.cmdSessions->isVisible()); // no session manager set
     EXPECT_EQ(paths.CurrentPath(), paths.UserPath());
 
     Select(dialog, "Shared");
@@ -139,6 +139,28 @@ TEST_F(Connect, OpensOnTheBoxLeftToTypeAndTabsThroughTheControlsInOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"cboSession", "cmdListServers", "txtLogon",
                                                "txtPassword", "cmdConnect", "cmdCancel"}));
     EXPECT_TRUE(dialog.cmdConnect->isDefault());
+}
+
+TEST_F(Connect, TheSessionButtonOpensTheSessionManagerAndTheListIsReadAgain)
+{
+    TfrmConnect dialog(logic, messages);
+    QWidget* owner = nullptr;
+    dialog.SetSessionManager([&](QWidget& over) {
+        owner = &over;
+        // What the user does in the session manager: a session added, another removed.
+        store.createKey(std::string(kSessions) + "\\Added").writeText("Server", "$NEW");
+        store.deleteKey(std::string(kSessions) + "\\Shared");
+    });
+    dialog.show();
+    EXPECT_TRUE(dialog.cmdSessions->isVisible());
+    EXPECT_EQ(dialog.cboSession->count(), 2);
+    QTest::mouseClick(dialog.cmdSessions, Qt::LeftButton);
+    EXPECT_EQ(owner, &dialog);
+    QStringList names;
+    for (int i = 0; i < dialog.cboSession->count(); ++i)
+        names << dialog.cboSession->itemText(i);
+    EXPECT_EQ(names, (QStringList{"Added", "Default"}));
+    EXPECT_EQ(dialog.cboSession->currentText(), "Default");
 }
 
 TEST_F(Connect, OnlyALocalUserNameOrAnAliasIsTakenAsTheLogonName)

@@ -1,0 +1,244 @@
+// The store operations of the session manager; see session_keys.h.
+#include "client/session_manager/session_keys.h"
+
+#include "client/session/settings/ini.h"
+#include "client/session/settings/settings.h"
+#include "client/session_manager/session_name.h"
+#include "common/identity/key_paths.h"
+#include "platform/registry_values.h"
+#include "platform/text.h"
+
+namespace vek::session_manager {
+namespace {
+
+constexpr std::string_view kCurrentSession = "CurrentSession";
+constexpr std::string_view kExportLogonInfo = "ExportLogonInfo";
+constexpr std::string_view kNewSessionPrefix = "New Session #";
+constexpr std::size_t kMaxPastedNameBytes = 255;
+
+std::size_t CharacterCount(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+bool Named(const platform::RegValue& value, std::string_view name)
+{
+    return platform::SameText(platform::TrimView(value.name), name);
+}
+
+// Whether a pasted value is kept: only the types a session holds, of bounded size, and nothing
+// that would send the library's trace to a file of the sender's choosing or carry a password.
+bool KeepPasted(const platform::RegValue& v)
+{
+    const bool typeKept = v.type == platform::kRegText || v.type == platform::kRegBinary ||
+                          (v.type == platform::kRegDword && v.data.size() == 4);
+    return typeKept && v.data.size() <= kMaxPastedValueBytes &&
+           v.name.size() <= kMaxPastedNameBytes && v.name.find('\0') == std::string::npos &&
+           !Named(v, "Password") && !Named(v, "TraceFile");
+}
+
+void WritePasted(const platform::RegKey& key, const std::vector<platform::RegValue>& values,
+                 std::vector<std::string>& leftOut)
+{
+    for (const platform::RegValue& v : values) {
+        if (!KeepPasted(v)) {
+            leftOut.push_back(v.name);
+            continue;
+        }
+        if (Named(v, "TraceLevel"))
+            key.writeDword(v.name, 0);
+        else
+            key.writeValue(v.name, v.type, v.data);
+    }
+}
+
+} // namespace
+
+bool GetExportLogonInfo(const platform::RegistryStore& store)
+{
+    try {
+        const platform::RegKey maker = store.createKey(common::kMakerKey);
+        const auto v = maker.value(kExportLogonInfo);
+        const auto n = v ? platform::NumberOf(*v) : std::nullopt;
+        return n && *n != 0;
+    } catch (const platform::RegistryError&) {
+        return false;
+    }
+}
+
+void SetExportLogonInfo(const platform::RegistryStore& store, bool value)
+{
+    store.createKey(common::kMakerKey).writeDword(kExportLogonInfo, value ? 1 : 0);
+}
+
+TSessionKeys::TSessionKeys(platform::RegistryStore store, SessionPlace place,
+                           session::IniFlavour flavour)
+    : store_(std::move(store)), place_(std::move(place)), flavour_(flavour)
+{}
+
+std::string TSessionKeys::SessionPath(std::string_view session) const
+{
+    const auto sessions = SessionsKeyPathOf(place_);
+    const std::string name = session::SessionKeyName(session);
+    if (!sessions || !platform::IsKeyName(name))
+        return {};
+    return *sessions + "\\" + name;
+}
+
+std::optional<platform::RegKey> TSessionKeys::SessionsKey(bool create) const
+{
+    const auto path = SessionsKeyPathOf(place_);
+    if (!path)
+        return std::nullopt;
+    if (create)
+        return store_.createKey(*path);
+    return store_.openKey(*path);
+}
+
+std::vector<std::string> TSessionKeys::Enumerate() const
+{
+    const auto sessions = SessionsKey(true);
+    if (!sessions)
+        return {};
+    const auto read = [&] {
+        std::vector<std::string> names;
+        for (auto& name : sessions->subKeyNames())
+            if (!session::IsReservedSessionName(name))
+                names.push_back(std::move(name));
+        return names;
+    };
+    std::vector<std::string> names = read();
+    if (names.empty()) {
+        session::TIni ini(store_, flavour_);
+        ini.OpenKey(sessions->path(), true);
+        session::EnsureSessionDefaults(ini, session::kDefaultSessionName);
+        names = read();
+        SetDefault(session::kDefaultSessionName);
+    }
+    return names;
+}
+
+std::optional<TVekSessionSummary> TSessionKeys::Summary(std::string_view session) const
+{
+    const std::string path = SessionPath(session);
+    const auto key = path.empty() ? std::nullopt : store_.openKey(path);
+    if (!key)
+        return std::nullopt;
+    return TVekSessionSummary::Read(*key);
+}
+
+bool TSessionKeys::Exists(std::string_view session) const
+{
+    const std::string path = SessionPath(session);
+    return !path.empty() && !session::IsReservedSessionName(session::SessionKeyName(session)) &&
+           store_.keyExists(path);
+}
+
+std::string TSessionKeys::CurrentSession() const
+{
+    const auto version = VersionKeyPathOf(place_);
+    const auto key = version ? store_.openKey(*version) : std::nullopt;
+    const auto v = key ? key->value(kCurrentSession) : std::nullopt;
+    return v ? platform::TextOf(*v).value_or("") : std::string();
+}
+
+bool TSessionKeys::IsDefault(std::string_view session) const
+{
+    return platform::SameText(platform::TrimView(session), platform::TrimView(CurrentSession()));
+}
+
+void TSessionKeys::SetDefault(std::string_view session) const
+{
+    if (const auto version = VersionKeyPathOf(place_))
+        store_.createKey(*version).writeText(kCurrentSession, session);
+}
+
+std::string TSessionKeys::FreeNewSessionName() const
+{
+    for (unsigned n = 1;; ++n) {
+        std::string name = std::string(kNewSessionPrefix) + std::to_string(n);
+        if (!Exists(name))
+            return name;
+    }
+}
+
+std::string TSessionKeys::NewSession() const
+{
+    std::string name;
+    store_.transaction([&] {
+        const auto sessions = SessionsKey(true);
+        if (!sessions)
+            return;
+        session::TIni ini(store_, flavour_);
+        ini.OpenKey(sessions->path(), true);
+        name = FreeNewSessionName();
+        session::EnsureSessionDefaults(ini, name);
+    });
+    return name;
+}
+
+PasteResult TSessionKeys::Paste(std::optional<std::span<const std::uint8_t>> blob,
+                                bool withAcls) const
+{
+    // The blob is read whole before anything is written: a blob that does not read makes nothing.
+    std::optional<session::SessionBlob> parsed;
+    if (blob) {
+        if (blob->size() > kMaxSessionBlobBytes)
+            throw session::SessionBlobError("the data is larger than any session");
+        parsed = session::ParseSessionBlob(*blob);
+    }
+    PasteResult result;
+    store_.transaction([&] {
+        result.name = FreeNewSessionName();
+        const std::string path = SessionPath(result.name);
+        if (path.empty())
+            return;
+        const platform::RegKey key = store_.createKey(path);
+        if (!parsed)
+            return;
+        WritePasted(key, parsed->values, result.leftOut);
+        if (withAcls && !parsed->aclValues.empty())
+            WritePasted(key.createSubKey(session::kDefaultAclsKey), parsed->aclValues,
+                        result.leftOut);
+    });
+    return result;
+}
+
+bool TSessionKeys::Delete(std::string_view session) const
+{
+    const std::string path = SessionPath(session);
+    return !path.empty() && store_.deleteKey(path);
+}
+
+RenameResult TSessionKeys::Rename(std::string_view oldName, std::string_view newName) const
+{
+    const std::string name = platform::Trim(newName);
+    const RenameResult unchanged{RenameOutcome::Unchanged, std::string(oldName)};
+    if (CharacterCount(name) > kSessionNameLimit)
+        return {RenameOutcome::TooLong, std::string(oldName)};
+    if (platform::SameText(name, oldName))
+        return unchanged;
+    if (!HoldsOnlySessionNameCharacters(name))
+        return {RenameOutcome::BadCharacter, std::string(oldName)};
+    if (name.empty() || session::IsReservedSessionName(name) || Exists(name))
+        return {RenameOutcome::NotUnique, std::string(oldName)};
+    try {
+        store_.transaction([&] {
+            const bool wasDefault = IsDefault(oldName);
+            store_.moveKey(SessionPath(oldName), SessionPath(name));
+            if (wasDefault)
+                SetDefault(name);
+        });
+    } catch (const platform::RegistryError& e) {
+        // Another program took the name meanwhile; any other failure leaves the old name.
+        if (e.code() == platform::RegistryErrc::AlreadyExists)
+            return {RenameOutcome::NotUnique, std::string(oldName)};
+        return unchanged;
+    }
+    return {RenameOutcome::Renamed, name};
+}
+
+} // namespace vek::session_manager

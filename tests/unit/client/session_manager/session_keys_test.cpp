@@ -1,0 +1,325 @@
+// The session manager's store operations, each checked in the store: the list of a version
+// without sessions, new-session numbering, paste of the other program's blob and of hostile
+// ones, delete, every rename refusal, a case-only rename, the default following a rename, the
+// logon-export switch and the summary texts.
+#include "client/session/export/session_export.h"
+#include "client/session_manager/session_keys.h"
+#include "client/session_manager/session_name.h"
+#include "platform/registry_values.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vek::session_manager;
+using vek::platform::RegistryStore;
+using vek::platform::RegKey;
+
+const std::string kSessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
+const std::string kVersion = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
+
+std::vector<std::uint8_t> Bytes(std::string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
+class SessionKeysTest : public testing::Test {
+protected:
+    RegKey Session(const std::string& name) { return store.createKey(kSessions + "\\" + name); }
+    bool Exists(const std::string& name) { return store.keyExists(kSessions + "\\" + name); }
+    std::optional<std::string> Text(const std::string& session, const std::string& value)
+    {
+        const auto key = store.openKey(kSessions + "\\" + session);
+        return key ? key->readText(value) : std::nullopt;
+    }
+    // The exact names of the subkeys of Sessions, in the store's order.
+    std::vector<std::string> Names() { return store.createKey(kSessions).subKeyNames(); }
+
+    vek::test::TempHome home;
+    RegistryStore store =
+        RegistryStore::open(home.registryFile(), vek::platform::RegistryAccess::ReadWrite);
+    TSessionKeys keys{store, {"Korvane", "2.3.0"}};
+};
+
+TEST_F(SessionKeysTest, AVersionWithoutSessionsGetsADefaultSessionThatIsCurrent)
+{
+    EXPECT_EQ(keys.Enumerate(), std::vector<std::string>{"Default"});
+    EXPECT_EQ(store.openKey(kVersion)->readText("CurrentSession"), "Default");
+    EXPECT_EQ(Text("Default", "Host_IP_Addr"), "0.0.0.0");
+    EXPECT_EQ(store.openKey(kSessions + "\\Default")->readDword("TcpIp_Port"), 1024u);
+    EXPECT_TRUE(keys.IsDefault(" default "));
+
+    // With sessions there, none is added and the default stays what it is.
+    keys.SetDefault("Prod");
+    Session("Prod");
+    EXPECT_EQ(keys.Enumerate(), (std::vector<std::string>{"Default", "Prod"}));
+    EXPECT_EQ(keys.CurrentSession(), "Prod");
+}
+
+TEST_F(SessionKeysTest, NewSessionTakesTheSmallestFreeNumberWithTheNewSessionValues)
+{
+    Session("New Session #1");
+    Session("new session #3");
+    EXPECT_EQ(keys.FreeNewSessionName(), "New Session #2");
+    EXPECT_EQ(keys.NewSession(), "New Session #2");
+    EXPECT_EQ(Text("New Session #2", "Protocol"), "TCPIP");
+    EXPECT_EQ(Text("New Session #2", "PasswordMask"), "CVCVCN");
+    EXPECT_EQ(keys.NewSession(), "New Session #4");
+}
+
+TEST_F(SessionKeysTest, RenameRefusesWhatNoSessionNameMayBeAndKeepsTheOldKey)
+{
+    Session("Alpha").writeText("Server", "$KV");
+    Session("Beta");
+    struct Case {
+        std::string newName;
+        RenameOutcome outcome;
+    };
+    const Case cases[] = {
+        {std::string(31, 'x'), RenameOutcome::TooLong},
+        {"  " + std::string(31, 'y') + " ", RenameOutcome::TooLong},
+        {"beta", RenameOutcome::NotUnique},
+        {"BETA ", RenameOutcome::NotUnique},
+        {"", RenameOutcome::NotUnique},
+        {"   ", RenameOutcome::NotUnique},
+        {"DefaultACLs", RenameOutcome::NotUnique},
+        {"Prod\\Nested", RenameOutcome::BadCharacter},
+        {"Prod/Test", RenameOutcome::BadCharacter},
+        {"Prod]", RenameOutcome::BadCharacter},
+        {"Line\r\nBreak", RenameOutcome::BadCharacter},
+        {"Tab\tbed", RenameOutcome::BadCharacter},
+        {"Caf\xC3\xA9", RenameOutcome::BadCharacter},
+        {"ALPHA", RenameOutcome::Unchanged},
+        {" alpha ", RenameOutcome::Unchanged},
+    };
+    for (const Case& c : cases) {
+        const RenameResult r = keys.Rename("Alpha", c.newName);
+        EXPECT_EQ(r.outcome, c.outcome) << c.newName;
+        EXPECT_EQ(r.name, "Alpha") << c.newName;
+    }
+    // Nothing moved: the old key with its own letter case and its value, no nested key.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(Text("Alpha", "Server"), "$KV");
+    EXPECT_FALSE(store.keyExists(kSessions + "\\Prod"));
+}
+
+TEST_F(SessionKeysTest, RenameMovesTheWholeSessionAndTheDefaultAlong)
+{
+    const RegKey alpha = Session("Alpha");
+    alpha.writeText("Server", "$KV");
+    alpha.writeDword("TcpIp_Port", 4000);
+    alpha.writeBinary("TZI", Bytes("zone"));
+    alpha.createSubKey("DefaultACLs").writeText("$DATA", "NNNN");
+    keys.SetDefault("alpha");
+
+    const std::string thirty(30, 'z');
+    const RenameResult r = keys.Rename("Alpha", " " + thirty + " ");
+    EXPECT_EQ(r.outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(r.name, thirty);
+    EXPECT_FALSE(Exists("Alpha"));
+    const auto moved = store.openKey(kSessions + "\\" + thirty);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->readText("Server"), "$KV");
+    EXPECT_EQ(moved->readDword("TcpIp_Port"), 4000u);
+    EXPECT_EQ(moved->readBinary("TZI"), Bytes("zone"));
+    EXPECT_EQ(moved->openSubKey("DefaultACLs")->readText("$DATA"), "NNNN");
+    EXPECT_EQ(keys.CurrentSession(), thirty);
+
+    // A session that is not the default leaves the default alone.
+    Session("Other");
+    EXPECT_EQ(keys.Rename("Other", "Renamed").outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(keys.CurrentSession(), thirty);
+}
+
+TEST_F(SessionKeysTest, DeleteTakesTheSessionWithEverythingBelowIt)
+{
+    Session("Gone").createSubKey("DefaultACLs").writeText("a", "b");
+    Session("Stays");
+    EXPECT_TRUE(keys.Delete("gone"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Stays"});
+    EXPECT_FALSE(keys.Delete("Gone"));
+}
+
+class SessionPasteTest : public SessionKeysTest {
+protected:
+    // The blob of a session of another program version, as the clipboard carries it.
+    std::string BlobOf(const std::string& path)
+    {
+        return vek::session::BuildSessionExport(store, true, path, vek::session::ExportMode::Blob)
+            .bytes;
+    }
+    static std::span<const std::uint8_t> Span(const std::string& s)
+    {
+        return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+    }
+    RegKey Source()
+    {
+        const RegKey source =
+            store.createKey("Software\\Orvalent Inc.\\Korvane\\2.2.0\\Sessions\\Prod");
+        source.writeText("Host_IP_Addr", "10.0.0.7");
+        source.writeDword("TcpIp_Port", 2000);
+        source.writeBinary("TZI", Bytes("zone"));
+        source.writeText("User", "SUPER.OPER");
+        source.createSubKey("DefaultACLs").writeText("$DATA", "NUNU");
+        return source;
+    }
+};
+
+TEST_F(SessionPasteTest, KorvanesBlobPastesItsValuesAndTemplatesUnchanged)
+{
+    const std::string blob = BlobOf(Source().path());
+    const PasteResult r = keys.Paste(Span(blob), true);
+    EXPECT_EQ(r.name, "New Session #1");
+    EXPECT_TRUE(r.leftOut.empty());
+    const auto pasted = store.openKey(kSessions + "\\New Session #1");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->values(), Source().values());
+    EXPECT_EQ(pasted->openSubKey("DefaultACLs")->readText("$DATA"), "NUNU");
+}
+
+TEST_F(SessionPasteTest, DeeperVersionNodesPasteNoTemplatesAndReadTheOtherProgramsBlob)
+{
+    // vekConfig's blob: the same layout with no template records.
+    const RegKey source = Source();
+    store.deleteKey(source.path() + "\\DefaultACLs");
+    const std::string vekConfigBlob = BlobOf(source.path());
+    EXPECT_EQ(keys.Paste(Span(vekConfigBlob), true).name, "New Session #1");
+    EXPECT_EQ(Text("New Session #1", "Host_IP_Addr"), "10.0.0.7");
+
+    Source();
+    const std::string korvaneBlob = BlobOf(source.path());
+    EXPECT_EQ(keys.Paste(Span(korvaneBlob), false).name, "New Session #2");
+    EXPECT_EQ(Text("New Session #2", "User"), "SUPER.OPER");
+    EXPECT_FALSE(store.keyExists(kSessions + "\\New Session #2\\DefaultACLs"));
+}
+
+// A blob as another program could put it on the clipboard, value by value.
+class HostileBlob {
+public:
+    HostileBlob& Value(std::string_view name, std::uint32_t type, std::string_view data)
+    {
+        ++count_;
+        U32(static_cast<std::uint32_t>(name.size()));
+        records_.append(name).push_back('\0');
+        U32(type);
+        U32(static_cast<std::uint32_t>(data.size()));
+        records_.append(data).push_back('\0');
+        return *this;
+    }
+    HostileBlob& Text(std::string_view name, std::string_view text)
+    {
+        return Value(name, vek::platform::kRegText, std::string(text) + '\0');
+    }
+    std::string Bytes() const
+    {
+        std::string out;
+        for (const std::uint32_t n : {count_, 0u})
+            for (int i = 0; i < 4; ++i)
+                out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+        return out + records_;
+    }
+
+private:
+    void U32(std::uint32_t n)
+    {
+        for (int i = 0; i < 4; ++i)
+            records_.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    }
+    std::uint32_t count_ = 0;
+    std::string records_;
+};
+
+TEST_F(SessionPasteTest, APastedSessionKeepsNothingThatCouldRedirectTheTraceOrCarryAPassword)
+{
+    const std::string blob =
+        HostileBlob()
+            .Text("Host_IP_Addr", "10.6.6.6")
+            .Text("TraceFile", "/home/user/.bashrc")
+            .Value("TraceLevel", vek::platform::kRegDword, std::string("\x03\0\0\0", 4))
+            .Text(" password ", "0123456789ABCDEF01234567")
+            .Value("Odd", 7, std::string("multi\0string", 12))
+            .Text("Huge", std::string(kMaxPastedValueBytes + 1, 'h'))
+            .Value("ShortDword", vek::platform::kRegDword, "abc")
+            .Bytes();
+
+    const PasteResult r = keys.Paste(Span(blob), true);
+    const auto pasted = store.openKey(kSessions + "\\" + r.name);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->valueNames(), (std::vector<std::string>{"Host_IP_Addr", "TraceLevel"}));
+    EXPECT_EQ(pasted->readDword("TraceLevel"), 0u);
+    EXPECT_EQ(r.leftOut,
+              (std::vector<std::string>{"TraceFile", " password ", "Odd", "Huge", "ShortDword"}));
+}
+
+TEST_F(SessionPasteTest, ABlobThatDoesNotReadMakesNoSession)
+{
+    const std::string good = BlobOf(Source().path());
+    std::string lying = good;
+    lying[0] = '\x7f'; // more value records than the data holds
+    const std::string cases[] = {good.substr(0, good.size() - 3), lying, std::string("\x01", 1),
+                                 std::string(kMaxSessionBlobBytes + 1, '\0')};
+    for (const std::string& blob : cases)
+        EXPECT_THROW(keys.Paste(Span(blob), true), vek::session::SessionBlobError) << blob.size();
+    EXPECT_TRUE(Names().empty());
+
+    // Nothing on the clipboard: an empty session of the new kind.
+    EXPECT_EQ(keys.Paste(std::nullopt, true).name, "New Session #1");
+    EXPECT_TRUE(store.openKey(kSessions + "\\New Session #1")->values().empty());
+}
+
+TEST_F(SessionKeysTest, TheLogonExportSwitchLivesInTheMakerKey)
+{
+    EXPECT_FALSE(GetExportLogonInfo(store));
+    EXPECT_TRUE(store.keyExists("Software\\Orvalent Inc."));
+    SetExportLogonInfo(store, true);
+    EXPECT_EQ(store.openKey("Software\\Orvalent Inc.")->readDword("ExportLogonInfo"), 1u);
+    EXPECT_TRUE(GetExportLogonInfo(store));
+    store.openKey("Software\\Orvalent Inc.")->writeText("ExportLogonInfo", "yes please");
+    EXPECT_FALSE(GetExportLogonInfo(store));
+}
+
+TEST_F(SessionKeysTest, TheSummaryShowsTheTrimmedValuesOrTheirDefaults)
+{
+    const RegKey s = Session("Prod");
+    EXPECT_EQ(keys.Summary("Prod")->HostAddress, "0.0.0.0");
+    EXPECT_EQ(keys.Summary("Prod")->Port, "1024");
+    s.writeText("Host_IP_Addr", " 10.1.2.3 ");
+    s.writeDword("TcpIp_Port", 1025);
+    s.writeText("Server", "  $KV ");
+    s.writeText("Comment_Remarks", "  " + std::string(126, 'c') + "cut here");
+    const auto summary = keys.Summary("prod");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->HostAddress, "10.1.2.3");
+    EXPECT_EQ(summary->Port, "1025");
+    EXPECT_EQ(summary->Server, "$KV");
+    EXPECT_EQ(summary->Comment, std::string(126, 'c'));
+    EXPECT_FALSE(keys.Summary("Missing"));
+}
+
+TEST(SessionPlace, BothLevelsNameOneProgramVersionAndOneClipboardFormat)
+{
+    vek::common::AppRecord record = vek::common::EmptyAppRecord();
+    vek::common::SetField(record.InternalName, "vekKorvane");
+    vek::common::SetField(record.ProductVersion, "2.3.0.9");
+    EXPECT_EQ(PlaceOfLevel(0, record, "ignored", "ignored"), (SessionPlace{"Korvane", "2.3.0"}));
+    EXPECT_EQ(PlaceOfLevel(2, record, "Korvane", VersionNodeCaption("2.3.0")),
+              (SessionPlace{"Korvane", "2.3.0"}));
+    EXPECT_EQ(SessionFormatName(0, record, "Korvane"), "vekKorvane");
+    EXPECT_EQ(SessionFormatName(2, record, "Korvane"), "VEKKorvane");
+    EXPECT_EQ(SessionsKeyPathOf({"Korvane", "2.3.0"}), kSessions);
+    // A caption holding a separator names no key at all.
+    EXPECT_FALSE(SessionsKeyPathOf({"Korvane\\..", "2.3.0"}));
+    EXPECT_FALSE(SessionsKeyPathOf(PlaceOfVersionNode("Korvane", "Version")));
+}
+
+TEST(SessionName, FileNamesOfSessionsAreOneFolderEntry)
+{
+    const std::pair<std::string, std::string> cases[] = {{"Prod", "Prod"},  {"a/b", "a_b"},
+                                                         {"..", "session"}, {"", "session"},
+                                                         {"x\ny", "x_y"},   {"c:\\x", "c:_x"}};
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(SessionFileName(name), file) << name;
+}
+
+} // namespace

@@ -1,0 +1,692 @@
+// The session manager window offscreen over a store fixture: what it lists and selects, its
+// entries and their states, the popup per selection, delete, new, paste, copy, rename in place
+// (with the rename box's own checks and its Del key), default, export to a file and to mail,
+// and the opener of the properties dialog.
+#include "client/session/ui/session_data_object.h"
+#include "client/session_manager/session_commands.h"
+#include "client/session_manager/session_name.h"
+#include "client/session_manager/session_nodes.h"
+#include "client/session_manager/session_properties_opener.h"
+#include "client/session_manager/ui/session_manager_window.h"
+#include "common/mail/mail_attachments.h"
+#include "common/ui/ctx_form.h"
+#include "common/ui/image_library.h"
+#include "support/recording_messages.h"
+#include "unit/common/mail_standins.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+#include <QUrl>
+#include <QUrlQuery>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vek::session_manager;
+using vek::common::MessageAnswer;
+using vek::explorer::TfrmVekExplorer;
+using vek::explorer::TVekShellNode;
+using vek::platform::RegistryStore;
+
+const std::string kSessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
+const std::string kVersion = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
+
+vek::common::AppRecord KorvaneRecord()
+{
+    vek::common::AppRecord r = vek::common::EmptyAppRecord();
+    vek::common::SetField(r.FileDescription, "Korvane password wizard");
+    vek::common::SetField(r.InternalName, "vekKorvane");
+    vek::common::SetField(r.ProductVersion, "2.3.0.9");
+    return r;
+}
+
+// The levels vekConfig puts above a version node, as far as the session manager needs them: a
+// root of products whose child is the application "Korvane", whose child is its version node.
+class ApplicationNode : public TVekShellNode {
+public:
+    explicit ApplicationNode(const vek::explorer::NodeContext& context) : TVekShellNode(context)
+    {
+        ChildClass = &TVekNodeVerClass::Instance();
+    }
+    void EnumerateChildren(const vek::explorer::TVekNodeClass& childClass,
+                           vek::explorer::TVekObjectCollection& children) override
+    {
+        auto version = vek::explorer::CreateNode(childClass, Context());
+        version->Caption = "Version 2.3.0";
+        children.Add(std::move(version));
+    }
+};
+class ProductsNode : public TVekShellNode {
+public:
+    explicit ProductsNode(const vek::explorer::NodeContext& context) : TVekShellNode(context)
+    {
+        ChildClass = &vek::explorer::NodeClassOf<ApplicationNode>::Instance();
+    }
+    void EnumerateChildren(const vek::explorer::TVekNodeClass& childClass,
+                           vek::explorer::TVekObjectCollection& children) override
+    {
+        auto application = vek::explorer::CreateNode(childClass, Context());
+        application->Caption = "Korvane";
+        children.Add(std::move(application));
+    }
+};
+
+class SessionManagerWindowTest : public vek::test::MailStandInTest {
+protected:
+    void SetUp() override
+    {
+        vek::common::ui::LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE));
+        vek::common::ui::SetCtxDataFolder([this] { return home.dataHome(); });
+        QGuiApplication::clipboard()->clear();
+        RegisterSessionPropertiesOpener(nullptr);
+    }
+    void TearDown() override
+    {
+        delete window;
+        RegisterSessionPropertiesOpener(nullptr);
+        vek::common::ui::SetCtxDataFolder(nullptr);
+        vek::common::CleanUpMailAttachmentsAtExit();
+    }
+
+    // The desktop's mail composer and a mail program for mailto links, as recording stand-ins.
+    void InstallMailProgram()
+    {
+        Install({"xdg-email", "xdg-mime"});
+        SetOutput("xdg-mime", "mail.desktop\n");
+        WriteFile(sharedData() / "applications" / "mail.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Mail\nExec=mail %u\n"
+                  "MimeType=x-scheme-handler/mailto;\n");
+    }
+    void Session(const std::string& name, const std::string& address = "0.0.0.0")
+    {
+        const auto key = store.createKey(kSessions + "\\" + name);
+        key.writeText("Host_IP_Addr", address);
+        key.writeDword("TcpIp_Port", 1024);
+    }
+    void Default(const std::string& name)
+    {
+        store.createKey(kVersion).writeText("CurrentSession", name);
+    }
+    ui::SessionManagerServices Services()
+    {
+        return {&messages, store, KorvaneRecord(), vek::session::IniFlavour::Korvane};
+    }
+    TfrmVekExplorer& Open()
+    {
+        window = ui::ShowSessionManagerModeless(nullptr, nullptr, Services());
+        QCoreApplication::processEvents();
+        return *window;
+    }
+    ui::SessionManagerWindowHost& Host() { return *ui::SessionManagerWindowHostOf(*window); }
+
+    QStringList Captions() const
+    {
+        QStringList out;
+        for (int row = 0; row < window->ListModel().rowCount(); ++row)
+            out << window->ListModel().NodeAt(row)->Caption;
+        return out;
+    }
+    TVekShellNode* Item(const QString& caption) const
+    {
+        const int row = window->ListModel().FindCaption(caption);
+        return row < 0 ? nullptr : window->ListModel().NodeAt(row);
+    }
+    void Select(const QString& caption) { window->SelectListItem(Item(caption)); }
+    void SelectNothing() { window->lvDetails->selectionModel()->clearSelection(); }
+    QLineEdit* RenameBox() const
+    {
+        for (QLineEdit* box : window->lvDetails->viewport()->findChildren<QLineEdit*>())
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+    bool Exists(const std::string& name) { return store.keyExists(kSessions + "\\" + name); }
+    // The popup entries as "caption" with "-" for separators, "(hidden)", "(off)" and "(x)".
+    std::vector<std::string> Popup()
+    {
+        vek::explorer::PopupItems items;
+        BuildSessionPopup(window->SelectedTreeNode(), items);
+        std::vector<std::string> out;
+        for (const auto& i : items) {
+            std::string s = i.caption.isEmpty() ? "-" : i.caption.toStdString();
+            if (!i.visible)
+                s += " (hidden)";
+            if (!i.enabled)
+                s += " (off)";
+            if (i.checked)
+                s += " (x)";
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    RegistryStore store =
+        RegistryStore::open(home.registryFile(), vek::platform::RegistryAccess::ReadWrite);
+    vek::test::RecordingMessages messages;
+    TfrmVekExplorer* window = nullptr;
+};
+
+TEST_F(SessionManagerWindowTest, ListsTheSessionsInOrderWithTheDefaultSelectedAndPictured)
+{
+    Session("prod", " 10.0.0.1 ");
+    Session("Alpha");
+    Session("beta");
+    Default("PROD");
+    Open();
+    EXPECT_EQ(window->windowTitle(),
+              "Session Manager for: Korvane password wizard - Version 2.3.0");
+    EXPECT_EQ(window->ctxLabel(), "VEK Session Manager");
+    EXPECT_EQ(window->HelpContext(), 2036);
+    EXPECT_FALSE(window->TreeShown());
+    EXPECT_FALSE(window->mnuViewTree->isVisible());
+    EXPECT_EQ(Captions(), (QStringList{"Alpha", "beta", "prod"}));
+    ASSERT_TRUE(window->SelectedListItem());
+    EXPECT_EQ(window->SelectedListItem()->Caption, "prod");
+    EXPECT_EQ(Item("prod")->ImageIndex, kImgDefaultSession);
+    EXPECT_EQ(Item("Alpha")->ImageIndex, kImgSession);
+    EXPECT_EQ(Item("prod")->SubItems, (QStringList{"10.0.0.1", "1024", "", ""}));
+    const auto header = window->ListModel().headerData(1, Qt::Horizontal).toString();
+    EXPECT_EQ(header, "Address");
+}
+
+TEST_F(SessionManagerWindowTest, TheMenusAndButtonsItAddsAndTheirStates)
+{
+    Session("Prod");
+    Default("Prod");
+    Open();
+    QStringList file;
+    for (QAction* a : window->mnuFile->actions())
+        file << (a->isSeparator() ? "-" : a->text()) + (a->isVisible() ? "" : " (hidden)");
+    EXPECT_EQ(file, (QStringList{"&Email To...", "-", "&New", "&Delete", "P&roperties...", "-", "-",
+                                 "E&xport...", "Set As De&fault", "&Print... (hidden)",
+                                 "- (hidden)", "Close"}));
+    EXPECT_EQ(window->mnuFile->title(), "&Session");
+    QStringList menus;
+    for (QAction* a : window->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&Session", "&Edit", "&Options", "&View"}));
+    const QList<QAction*> buttons = window->tb->actions();
+    EXPECT_EQ(buttons.indexOf(Host().tbbSendTo), buttons.indexOf(window->tbbProperties) + 1);
+    EXPECT_EQ(Host().tbbSendTo->toolTip(), "Send To Mail Recipient");
+
+    EXPECT_TRUE(window->mnuFileNew->isEnabled());
+    EXPECT_TRUE(window->mnuFileDelete->isEnabled());
+    EXPECT_EQ(window->mnuFileDelete->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_TRUE(Host().mnuEdit->isEnabled());
+    EXPECT_TRUE(Host().mnuFileExport->isEnabled());
+    // No properties dialog registered, no mail program: neither is offered.
+    EXPECT_FALSE(window->mnuFileProperties->isEnabled());
+    EXPECT_FALSE(window->tbbProperties->isEnabled());
+    EXPECT_FALSE(Host().mnuFileEmailTo->isEnabled());
+    EXPECT_FALSE(Host().tbbSendTo->isEnabled());
+}
+
+TEST_F(SessionManagerWindowTest, MailAndPropertiesAreOfferedOnceThereIsWhatTheyNeed)
+{
+    InstallMailProgram();
+    RegisterSessionPropertiesOpener(
+        [](QWidget*, const vek::common::AppRecord&, const std::string&) { return false; });
+    Session("Prod");
+    Open();
+    EXPECT_TRUE(Host().mnuFileEmailTo->isEnabled());
+    EXPECT_TRUE(Host().tbbSendTo->isEnabled());
+    EXPECT_TRUE(window->mnuFileProperties->isEnabled());
+    EXPECT_TRUE(window->tbbProperties->isEnabled());
+}
+
+TEST_F(SessionManagerWindowTest, ThePopupFollowsTheSelectionAndTheClipboard)
+{
+    Session("Prod");
+    Session("Test");
+    Default("Prod");
+    Open();
+    SelectNothing();
+    EXPECT_EQ(Popup(), (std::vector<std::string>{"&New", "-", "&Paste (off)"}));
+
+    Select("Prod");
+    const std::vector<std::string> forDefault{"&Email To... (off)",
+                                              "-",
+                                              "&New (hidden)",
+                                              "- (hidden)",
+                                              "&Paste (off)",
+                                              "Cu&t (hidden)",
+                                              "&Copy",
+                                              "-",
+                                              "&Delete",
+                                              "E&xport...",
+                                              "Re&name",
+                                              "-",
+                                              "Set As De&fault (x)",
+                                              "-",
+                                              "P&roperties (off)"};
+    EXPECT_EQ(Popup(), forDefault);
+
+    Select("Test");
+    CopySession(window);
+    std::vector<std::string> forTest = forDefault;
+    forTest[4] = "&Paste";
+    forTest[12] = "Set As De&fault";
+    EXPECT_EQ(Popup(), forTest);
+
+    // Data of another program's sessions is not this one's to paste.
+    auto other = std::make_unique<QMimeData>();
+    other->setData(vek::session::SessionMimeType("vekOther"), "x");
+    QGuiApplication::clipboard()->setMimeData(other.release());
+    EXPECT_EQ(Popup()[4], "&Paste (off)");
+}
+
+TEST_F(SessionManagerWindowTest, DeleteRefusesTheDefaultAndAsksForAnyOther)
+{
+    Session("Prod");
+    Session("Test");
+    Default("prod");
+    Open();
+    Select("Prod");
+    window->mnuFileDelete->trigger();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.shown().back(),
+              "Session Delete Error: You cannot delete a default session.");
+    EXPECT_EQ(messages.boxes.back().icon, vek::common::MessageIcon::Error);
+    EXPECT_TRUE(Exists("Prod"));
+
+    Select("Test");
+    messages.answers = {MessageAnswer::No};
+    window->tbbDelete->trigger();
+    EXPECT_EQ(messages.shown().back(),
+              "Session Delete Confirmation: Are you sure you want to delete the \"Test\" session.");
+    EXPECT_TRUE(Exists("Test"));
+
+    messages.answers = {MessageAnswer::Yes};
+    window->mnuFileDelete->trigger();
+    EXPECT_FALSE(Exists("Test"));
+    EXPECT_EQ(Captions(), QStringList{"Prod"});
+}
+
+TEST_F(SessionManagerWindowTest, NewMakesTheNextSessionAndRenamesItInPlace)
+{
+    Session("New Session #1");
+    Session("New Session #3");
+    Default("New Session #1");
+    Open();
+    window->tbbNew->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Exists("New Session #2"));
+    ASSERT_EQ(window->SelectedListItem()->Caption, "New Session #2");
+    QLineEdit* box = RenameBox();
+    ASSERT_TRUE(box);
+    box->selectAll();
+    QTest::keyClicks(box, "Staging");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Exists("Staging"));
+    EXPECT_FALSE(Exists("New Session #2"));
+    // Renamed in its place; the next Refresh sorts it.
+    EXPECT_EQ(Captions(), (QStringList{"New Session #1", "Staging", "New Session #3"}));
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(SessionManagerWindowTest, TheOnlySessionMadeByNewBecomesTheDefault)
+{
+    Session("Gone");
+    Default("Gone");
+    Open();
+    // Another program removed every session meanwhile.
+    store.deleteKey(kSessions + "\\Gone");
+    store.createKey(kVersion).writeText("CurrentSession", "Gone");
+    window->mnuFileNew->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.openKey(kVersion)->readText("CurrentSession"), "New Session #1");
+    EXPECT_EQ(Item("New Session #1")->ImageIndex, kImgDefaultSession);
+}
+
+TEST_F(SessionManagerWindowTest, TheRenameBoxTakesNoSeparatorAndItsDelKeyEditsTheBox)
+{
+    Session("abc");
+    Session("Other");
+    Default("Other");
+    Open();
+    Select("abc");
+    Host().StartRename(Item("abc"));
+    QLineEdit* box = RenameBox();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->validator());
+
+    // Typed or pasted, a backslash, a slash, ']' or a character beyond ASCII does not get in.
+    box->setCursorPosition(1);
+    QTest::keyClicks(box, "\\/]");
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+    QApplication::sendEvent(box, &accented);
+    EXPECT_EQ(box->text(), "abc");
+    QGuiApplication::clipboard()->setText("x\\y");
+    box->paste();
+    EXPECT_EQ(box->text(), "abc");
+
+    // The Del key is the menu's Delete shortcut; inside the rename it edits the box.
+    box->setCursorPosition(1);
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ(box->text(), "ac");
+    EXPECT_EQ(box->cursorPosition(), 1);
+    DeleteSession(window); // the menu's own handler, as a click on Delete would run it
+    EXPECT_EQ(box->text(), "a");
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(Exists("abc"));
+}
+
+TEST_F(SessionManagerWindowTest, ARefusedRenameSaysWhyAndKeepsTheName)
+{
+    Session("Alpha");
+    Session("Beta");
+    Default("Beta");
+    Open();
+    struct Case {
+        QString name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {QString(31, 'x'), std::string(kNameTooLongText)},
+        {"beta", std::string(kNameNotUniqueText)},
+        {"", std::string(kNameNotUniqueText)},
+        // What reaches the end of the edit is checked again, however it got into the box.
+        {"Prod\\Nested", std::string(kNameBadCharacterText)},
+    };
+    for (const Case& c : cases) {
+        messages.boxes.clear();
+        const int row = window->ListModel().FindCaption("Alpha");
+        window->ListModel().setData(window->ListModel().index(row, 0), c.name);
+        ASSERT_EQ(messages.boxes.size(), 1u) << c.name.toStdString();
+        EXPECT_EQ(messages.boxes[0].caption, "Session Naming Error");
+        EXPECT_EQ(messages.boxes[0].text, c.text);
+        EXPECT_EQ(Item("Alpha")->Caption, "Alpha");
+    }
+    EXPECT_FALSE(store.keyExists(kSessions + "\\Prod"));
+    messages.boxes.clear();
+    window->ListModel().setData(
+        window->ListModel().index(window->ListModel().FindCaption("Alpha"), 0), "ALPHA");
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(store.createKey(kSessions).subKeyNames(),
+              (std::vector<std::string>{"Alpha", "Beta"}));
+
+    // Renaming the default moves the default along.
+    window->ListModel().setData(
+        window->ListModel().index(window->ListModel().FindCaption("Beta"), 0), "Gamma");
+    EXPECT_EQ(store.openKey(kVersion)->readText("CurrentSession"), "Gamma");
+    EXPECT_TRUE(Exists("Gamma"));
+}
+
+TEST_F(SessionManagerWindowTest, CopyAndPasteMakeANewSessionWithTheValues)
+{
+    Session("Prod", "10.9.8.7");
+    store.openKey(kSessions + "\\Prod")->writeText("User", "SUPER.OPER");
+    Default("Prod");
+    Open();
+    Select("Prod");
+    Host().mnuEditCopy->trigger();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat("application/x-vek-session;name=vekkorvane"));
+    EXPECT_TRUE(data->text().contains("\"Host_IP_Addr\"=\"10.9.8.7\""));
+    EXPECT_FALSE(data->text().contains("User")); // the logon export is off
+
+    Host().mnuEditShiftIns->trigger();
+    QCoreApplication::processEvents();
+    const auto pasted = store.openKey(kSessions + "\\New Session #1");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->readText("Host_IP_Addr"), "10.9.8.7");
+    EXPECT_FALSE(pasted->hasValue("User"));
+    EXPECT_EQ(window->SelectedListItem()->Caption, "New Session #1");
+    EXPECT_TRUE(RenameBox());
+}
+
+TEST_F(SessionManagerWindowTest, PasteWithoutASessionMakesAnEmptyOneAndAHostileBlobNone)
+{
+    Session("Prod");
+    Default("Prod");
+    Open();
+    QGuiApplication::clipboard()->setText("just text");
+    Host().mnuEditPaste->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Exists("New Session #1"));
+    EXPECT_TRUE(store.openKey(kSessions + "\\New Session #1")->values().empty());
+    EXPECT_TRUE(RenameBox());
+    QTest::keyClick(RenameBox(), Qt::Key_Escape);
+
+    auto hostile = std::make_unique<QMimeData>();
+    hostile->setData(vek::session::SessionMimeType("vekKorvane"),
+                     QByteArray("\xff\xff\xff\x0f", 4));
+    QGuiApplication::clipboard()->setMimeData(hostile.release());
+    Host().mnuEditPaste->trigger();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Session Paste Error");
+    EXPECT_FALSE(Exists("New Session #2"));
+}
+
+TEST_F(SessionManagerWindowTest, ASessionDroppedOnTheListIsPastedThere)
+{
+    Session("Prod", "10.3.3.3");
+    Default("Prod");
+    Open();
+    // What another running copy's drag carries.
+    vek::session::TVekConfigDragDataObject dragged(store);
+    dragged.InitDataObject(QString::fromStdString(kSessions + "\\Prod"), "VEKKorvane", false);
+    QWidget* list = window->lvDetails->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_TRUE(Exists("New Session #1"));
+    EXPECT_EQ(store.openKey(kSessions + "\\New Session #1")->readText("Host_IP_Addr"), "10.3.3.3");
+
+    // Plain text is no session: the list does not take it.
+    QMimeData text;
+    text.setText("REGEDIT4");
+    QDragEnterEvent other(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &other);
+    EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(SessionManagerWindowTest, SetAsDefaultMovesThePictureAndTheStoredDefault)
+{
+    Session("Prod");
+    Session("Test");
+    Default("Prod");
+    Open();
+    Select("Test");
+    Host().mnuFileSetDefault->trigger();
+    EXPECT_EQ(store.openKey(kVersion)->readText("CurrentSession"), "Test");
+    EXPECT_EQ(Item("Test")->ImageIndex, kImgDefaultSession);
+    EXPECT_EQ(Item("Prod")->ImageIndex, kImgSession);
+}
+
+TEST_F(SessionManagerWindowTest, ExportWritesTheSessionKeyAloneToTheChosenFile)
+{
+    Session("Prod/Test", "10.1.1.1");
+    store.openKey(kSessions + "\\Prod/Test")->createSubKey("DefaultACLs").writeText("a", "b");
+    Default("Prod/Test");
+    Open();
+    QString proposed;
+    const std::filesystem::path file = home.root() / "out.reg";
+    Host().OnChooseExportFile = [&](const QString& p) -> std::optional<std::filesystem::path> {
+        proposed = p;
+        return file;
+    };
+    Select("Prod/Test");
+    Host().mnuFileExport->trigger();
+    EXPECT_TRUE(proposed.endsWith("/Prod_Test.reg")) << proposed.toStdString();
+    const auto text = ReadFile(file);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->rfind("REGEDIT4\r\n", 0), 0u);
+    EXPECT_NE(text->find("[HKEY_CURRENT_USER\\" + kSessions + "\\Prod/Test]"), std::string::npos);
+    EXPECT_NE(text->find("\"Host_IP_Addr\"=\"10.1.1.1\""), std::string::npos);
+    EXPECT_EQ(text->find("DefaultACLs"), std::string::npos);
+
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // A value that would add lines of its own to the file stays out, and the user is told.
+    store.openKey(kSessions + "\\Prod/Test")
+        ->writeText("Comment_Remarks", "x\r\n[HKEY_CURRENT_USER\\Software\\Evil]");
+    Host().mnuFileExport->trigger();
+    EXPECT_EQ(ReadFile(file)->find("Evil"), std::string::npos);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Session Export");
+    EXPECT_NE(messages.boxes[0].text.find("Comment_Remarks"), std::string::npos);
+    messages.boxes.clear();
+
+    // Cancel writes nothing.
+    std::filesystem::remove(file);
+    Host().OnChooseExportFile = [](const QString&) { return std::nullopt; };
+    Host().mnuFileExport->trigger();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(SessionManagerWindowTest, EmailToHandsTheMailProgramAnAttachmentThatOutlivesIt)
+{
+    InstallMailProgram();
+    home.set("TMPDIR", (home.root() / "tmp").string());
+    std::filesystem::create_directories(home.root() / "tmp");
+    Session("Prod", "10.2.2.2");
+    Default("Prod");
+    Open();
+    Select("Prod");
+    Host().tbbSendTo->trigger();
+
+    const auto argv = Argv("xdg-email");
+    ASSERT_TRUE(argv);
+    const auto at = [&](const std::string& option) {
+        const auto i = std::find(argv->begin(), argv->end(), option);
+        return i != argv->end() && i + 1 != argv->end() ? *(i + 1) : std::string();
+    };
+    const QUrlQuery link(QUrl(QString::fromStdString(argv->back())));
+    EXPECT_EQ(link.queryItemValue("subject", QUrl::FullyDecoded),
+              "VEK Korvane 2.3.0 Session (Prod.reg)");
+    EXPECT_EQ(link.queryItemValue("body", QUrl::FullyDecoded).toStdString(),
+              SessionMailBody("Korvane", "2.3.0", "Prod.reg"));
+    EXPECT_TRUE(link.queryItemValue("body", QUrl::FullyDecoded)
+                    .startsWith("Open the attached (Prod.reg) file (by right-clicking"));
+    const std::filesystem::path attachment = at("--attach");
+    EXPECT_EQ(attachment.filename(), "Prod.reg");
+    // The mail program has returned; the file it reads later is still there, private.
+    ASSERT_TRUE(std::filesystem::exists(attachment));
+    EXPECT_NE(ReadFile(attachment)->find("\"Host_IP_Addr\"=\"10.2.2.2\""), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(attachment.parent_path()).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    // The export's own temporary file is gone.
+    EXPECT_TRUE(std::filesystem::is_empty(home.root() / "tmp"));
+}
+
+TEST_F(SessionManagerWindowTest, PropertiesOpenTheRegisteredDialogAndShowWhatItSaved)
+{
+    struct Seen {
+        std::string internal, version, session, argument;
+    } seen;
+    RegisterSessionPropertiesOpener([&](QWidget*, const vek::common::AppRecord& r,
+                                        const std::string& session) {
+        seen = {vek::common::FieldText(r.InternalName), vek::common::FieldText(r.ProductVersion),
+                vek::common::FieldText(r.SessionName), session};
+        store.openKey(kSessions + "\\" + session)->writeText("Server", " $NEW ");
+        return true;
+    });
+    Session("Prod");
+    Session(std::string(31, 'L'));
+    Default("Prod");
+    Open();
+    Select("Prod");
+    window->mnuFileProperties->trigger();
+    EXPECT_EQ(seen.internal, "VEKKorvane");
+    EXPECT_EQ(seen.version, "2.3.0.0");
+    EXPECT_EQ(seen.session, "Prod");
+    EXPECT_EQ(seen.argument, "Prod");
+    EXPECT_EQ(Item("Prod")->SubItems.value(2), "$NEW");
+
+    // A name longer than the limit is not opened cut (that would be another session).
+    seen = {};
+    Select(QString(31, 'L'));
+    window->mnuFileProperties->trigger();
+    EXPECT_TRUE(seen.session.empty());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, NameTooLongToOpenText(std::string(31, 'L')));
+}
+
+TEST_F(SessionManagerWindowTest, TheLogonExportOptionIsStoredAndShown)
+{
+    Session("Prod");
+    Open();
+    EXPECT_FALSE(Host().mnuOptExportLogon->isChecked());
+    Host().mnuOptExportLogon->trigger();
+    EXPECT_TRUE(Host().mnuOptExportLogon->isChecked());
+    EXPECT_EQ(store.openKey("Software\\Orvalent Inc.")->readDword("ExportLogonInfo"), 1u);
+    Host().mnuOptExportLogon->trigger();
+    EXPECT_EQ(store.openKey("Software\\Orvalent Inc.")->readDword("ExportLogonInfo"), 0u);
+}
+
+TEST_F(SessionManagerWindowTest, ADeeperVersionNodeTakesItsPlaceFromTheTree)
+{
+    Session("Prod", "10.5.5.5");
+    store.openKey(kSessions + "\\Prod")->createSubKey("DefaultACLs").writeText("$DATA", "NUNU");
+    vek::common::AppRecord config = vek::common::EmptyAppRecord();
+    vek::common::SetField(config.InternalName, "vekConfig");
+    vek::common::SetField(config.ProductVersion, "1.0.0.1");
+    window = new TfrmVekExplorer;
+    ui::SessionManagerWindowHost& host = ui::SetupSessionManagerWindow(
+        *window, {&messages, store, config, vek::session::IniFlavour::SessionConfig});
+    window->OpenRoot(nullptr, "Session Manager", "Products",
+                     vek::explorer::NodeClassOf<ProductsNode>::Instance());
+    window->show();
+    TVekShellNode* products = window->Model().Root();
+    window->Model().Enumerate(products);
+    TVekShellNode* application = vek::explorer::ChildByCaption(products, "Korvane");
+    window->SelectTreeNode(application);
+    window->Model().Enumerate(application);
+    TVekShellNode* version = vek::explorer::ChildByCaption(application, "Version 2.3.0");
+    ASSERT_TRUE(version);
+    window->SelectTreeNode(version);
+    EXPECT_EQ(Captions(), QStringList{"Prod"});
+    EXPECT_TRUE(window->mnuFileNew->isEnabled());
+
+    // Its sessions travel under the format korvane's own session manager names alike.
+    Select("Prod");
+    host.mnuEditCopy->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
+        "application/x-vek-session;name=vekkorvane"));
+    host.mnuEditPaste->trigger();
+    const auto pasted = store.openKey(kSessions + "\\New Session #1");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->readText("Host_IP_Addr"), "10.5.5.5");
+    EXPECT_FALSE(pasted->openSubKey("DefaultACLs")); // vekConfig keeps its templates elsewhere
+    QTest::keyClick(RenameBox(), Qt::Key_Escape);
+
+    // Going up, the session commands leave the window's entries.
+    window->SelectTreeNode(application);
+    EXPECT_FALSE(window->mnuFileNew->isEnabled());
+    EXPECT_FALSE(window->mnuFileDelete->isEnabled());
+    EXPECT_FALSE(host.mnuEdit->isEnabled());
+    EXPECT_FALSE(host.mnuFileExport->isEnabled());
+}
+
+TEST_F(SessionManagerWindowTest, ColumnWidthsAreKeptInTheWindowsContextSection)
+{
+    Session("Prod");
+    Open();
+    window->lvDetails->header()->resizeSection(3, 222);
+    window->close();
+    delete window;
+    window = nullptr;
+    Open();
+    EXPECT_EQ(window->lvDetails->header()->sectionSize(3), 222);
+}
+
+} // namespace
