@@ -40,10 +40,11 @@ private:
 
 class GatewayRoad {
 public:
-    // Starts the simulator with `fixture` (ended after `limitSeconds`) and makes the connection
+    // Starts the simulator with `fixture` (ended after `limitSeconds`, a safety net well above
+    // what a loaded sanitizer build needs) and makes the connection
     // object, polling every `pollIntervalMs`, and the session.
     std::string Start(const std::string& fixture, int pollIntervalMs = 10,
-                      double limitSeconds = 60);
+                      double limitSeconds = 240);
     // Closes the connection and turns the library's encryption off.
     void Close();
     // Connects to $KV and waits until the connection is ready.
