@@ -225,7 +225,7 @@ def members(session, request):
     entries = [_member_entry(m) for m in chosen]
     words, body, count, more = _serve(session, 56, node, directory, entries, request, 34,
                                       first_key)
-    head = bytes(2) + words + struct.pack(">HH", 1 if more else 0, count)
+    head = bytes(4) + words + struct.pack(">HH", 1 if more else 0, count)
     return host_reply(56, 0, None, head + body, MEMBER_REPLY_SIZE)
 
 
