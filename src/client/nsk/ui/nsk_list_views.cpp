@@ -1,0 +1,137 @@
+#include "client/nsk/ui/nsk_list_views.h"
+
+#include "client/nsk/users/select_id_logic.h"
+
+#include <QHeaderView>
+#include <QListView>
+#include <QTreeView>
+
+namespace vek::nsk::ui {
+
+bool TNskListSort::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QVariant leftKey = left.data(kSortKeyRole);
+    const QVariant rightKey = right.data(kSortKeyRole);
+    if (leftKey.isValid() && rightKey.isValid())
+        return QVariant::compare(leftKey, rightKey) == QPartialOrdering::Less;
+    const std::string a = left.data().toString().toStdString();
+    const std::string b = right.data().toString().toStdString();
+    return CompareListTexts(left.column(), left.column() > 0, a, b) < 0;
+}
+
+TNskListViews::TNskListViews(QWidget* parent) : QStackedWidget(parent)
+{
+    details_ = new QTreeView(this);
+    details_->setObjectName("lvDetails");
+    details_->setRootIsDecorated(false);
+    details_->setItemsExpandable(false);
+    details_->setUniformRowHeights(true);
+    details_->setAllColumnsShowFocus(true);
+    details_->header()->setSectionsClickable(true);
+    details_->header()->setSortIndicatorShown(true);
+    details_->header()->setStretchLastSection(false);
+    connect(details_->header(), &QHeaderView::sectionClicked, this, &TNskListViews::ColumnClicked);
+
+    list_ = new QListView(this);
+    list_->setObjectName("lvList");
+    list_->setViewMode(QListView::ListMode);
+    list_->setFlow(QListView::TopToBottom);
+    list_->setWrapping(true);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setUniformItemSizes(true);
+
+    sort_.setSortCaseSensitivity(Qt::CaseSensitive);
+    details_->setModel(&sort_);
+    list_->setModel(&sort_);
+    list_->setSelectionModel(details_->selectionModel()); // one selection for both
+    connect(details_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { emit currentRowChanged(SourceRow(current)); });
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(list_)})
+        Wire(view);
+    addWidget(list_);
+    addWidget(details_);
+    SetViewStyle(ViewStyle::Details);
+}
+
+void TNskListViews::Wire(QAbstractItemView* view)
+{
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setIconSize(QSize(16, 16));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { emit rowActivated(SourceRow(index)); });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+        emit rowMenuRequested(SourceRow(view->indexAt(at)), view->viewport()->mapToGlobal(at));
+    });
+}
+
+void TNskListViews::SetModel(QAbstractItemModel* model)
+{
+    sort_.setSourceModel(model);
+}
+
+void TNskListViews::SetViewStyle(ViewStyle style)
+{
+    style_ = style;
+    setCurrentWidget(style == ViewStyle::List ? static_cast<QWidget*>(list_) : details_);
+}
+
+QAbstractItemView* TNskListViews::CurrentView() const
+{
+    return style_ == ViewStyle::List ? static_cast<QAbstractItemView*>(list_) : details_;
+}
+
+int TNskListViews::SourceRow(const QModelIndex& index) const
+{
+    return index.isValid() ? sort_.mapToSource(index).row() : -1;
+}
+
+int TNskListViews::CurrentRow() const
+{
+    return SourceRow(details_->selectionModel()->currentIndex());
+}
+
+void TNskListViews::SelectRow(int sourceRow)
+{
+    QItemSelectionModel* selection = details_->selectionModel();
+    if (sourceRow < 0 || !sort_.sourceModel() || sourceRow >= sort_.sourceModel()->rowCount()) {
+        selection->clear();
+        return;
+    }
+    const QModelIndex index = sort_.mapFromSource(sort_.sourceModel()->index(sourceRow, 0));
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    details_->scrollTo(index);
+    list_->scrollTo(index);
+}
+
+void TNskListViews::ColumnClicked(int column)
+{
+    SortBy(column, column == sortColumn_ ? !ascending_ : true);
+}
+
+void TNskListViews::SortBy(int column, bool ascending)
+{
+    sortColumn_ = column;
+    ascending_ = ascending;
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    sort_.sort(column, order);
+    details_->header()->setSortIndicator(column, order);
+}
+
+void TNskListViews::ApplyColumnWidths(int widthRole)
+{
+    QAbstractItemModel* model = sort_.sourceModel();
+    if (!model)
+        return;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QVariant width = model->headerData(c, Qt::Horizontal, widthRole);
+        if (width.isValid())
+            details_->setColumnWidth(c, width.toInt());
+    }
+}
+
+} // namespace vek::nsk::ui
