@@ -23,9 +23,11 @@ not below the key (after it without "repeat_key"); a user group's first key "GRO
 zero key start at the beginning. The continuation words the host gives are recorded with the key
 of every page as {"event": "page", "conn", "code", "node", "words", "key"}.
 
-Message 34 answers kind 1 for a user (its exact name, any case, or "n,m"), 2 for an alias, 3 for
-a user group ("GROUP.*" or "n,*"), 4 for a file-sharing group's name, else 0. The lists are
-administration requests: a logon without an administration level is refused with 48.
+Message 34 answers kind 1 for a user (its exact name, any case, or "n,m"), 2 for an alias (its
+name, or "n,m" when no user has those numbers), 3 for a user group ("GROUP.*" or "n,*"), 4 for
+a file-sharing group's name, else 0. A request for the node "\*" is answered as for any node
+the host cannot reach. The lists are administration requests: a logon without an
+administration level is refused with 48.
 """
 
 import struct
@@ -246,10 +248,14 @@ def lookup(directory, name):
             if group is not None:
                 return KIND_GROUP, group[0], group[1], 0
         if left.isdigit() and right.isdigit():
-            user = next((i for i in directory.ids if not i.alias and i.group == int(left)
-                         and i.user == int(right)), None)
-            if user is not None:
-                return KIND_USER, user.name, user.group, user.user
+            numbered = [i for i in directory.ids
+                        if i.group == int(left) and i.user == int(right)]
+            # A user before an alias of the same numbers.
+            numbered.sort(key=lambda i: i.alias)
+            if numbered:
+                found = numbered[0]
+                return (KIND_ALIAS if found.alias else KIND_USER, found.name, found.group,
+                        found.user)
     share = next((g for g in directory.fs_groups if g[0].upper() == text.upper()), None)
     if share is not None:
         return KIND_OTHER, share[0], 0, 0
