@@ -8,6 +8,22 @@
 
 namespace vek::nsk::ui {
 
+void TNskListSort::SetImages(std::vector<QIcon> images, int imageRole)
+{
+    images_ = std::move(images);
+    imageRole_ = imageRole;
+}
+
+QVariant TNskListSort::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DecorationRole && index.column() == 0 && imageRole_ >= 0) {
+        const int image = QSortFilterProxyModel::data(index, imageRole_).toInt();
+        if (image >= 0 && image < static_cast<int>(images_.size()))
+            return images_[static_cast<std::size_t>(image)];
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
 bool TNskListSort::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     const QVariant leftKey = left.data(kSortKeyRole);

@@ -5,8 +5,10 @@
 // a sort key of its own (kSortKeyRole).
 #pragma once
 
+#include <QIcon>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
+#include <vector>
 
 class QAbstractItemView;
 class QListView;
@@ -19,8 +21,16 @@ public:
     static constexpr int kSortKeyRole = Qt::UserRole + 20;
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
+    // Pictures for column 0 by the number the model gives in `imageRole`.
+    void SetImages(std::vector<QIcon> images, int imageRole);
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    std::vector<QIcon> images_;
+    int imageRole_ = -1;
 };
 
 class TNskListViews : public QStackedWidget {
@@ -34,6 +44,10 @@ public:
     // Shows `model` (rows of children, column 0 the caption); the views never own it.
     void SetModel(QAbstractItemModel* model);
     QAbstractItemModel* SourceModel() const { return sort_.sourceModel(); }
+    void SetImages(std::vector<QIcon> images, int imageRole)
+    {
+        sort_.SetImages(std::move(images), imageRole);
+    }
 
     void SetViewStyle(ViewStyle style);
     ViewStyle Style() const { return style_; }

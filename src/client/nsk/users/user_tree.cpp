@@ -1,5 +1,6 @@
 #include "client/nsk/users/user_tree.h"
 
+#include "client/nsk/file_actions.h"
 #include "client/nsk/nsk_property_windows.h"
 #include "platform/byte_order.h"
 
@@ -90,6 +91,17 @@ bool EngineUserHost::Send(std::span<std::uint8_t> buffer, std::uint16_t code,
 void EngineUserHost::Pump()
 {
     QCoreApplication::processEvents();
+}
+
+bool EngineIdHost::SystemExists(std::string_view system)
+{
+    return NskNameExists(engine_, system, NskLevel::System);
+}
+
+bool EngineIdHost::Lookup(std::string_view node, std::string_view name, TLookupReply& reply)
+{
+    EngineUserHost host(engine_);
+    return LookupNskId(host, node, name, reply);
 }
 
 // ---- the root and the systems ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/nsk/nsk_file_tree.h"
+#include "client/nsk/users/id_resolver.h"
 #include "client/nsk/users/user_list_loader.h"
 #include "client/nsk/vek_nsk.h"
 
@@ -166,6 +167,18 @@ public:
     bool Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
               std::size_t requestSize) override;
     void Pump() override;
+
+private:
+    NskEngine& engine_;
+};
+
+// What the resolution of an identifier asks of the host, over a node's engine: whether a system
+// exists (6032) and the lookup of a name (34).
+class EngineIdHost final : public IdHost {
+public:
+    explicit EngineIdHost(NskEngine& engine) : engine_(engine) {}
+    bool SystemExists(std::string_view system) override;
+    bool Lookup(std::string_view node, std::string_view name, TLookupReply& reply) override;
 
 private:
     NskEngine& engine_;
