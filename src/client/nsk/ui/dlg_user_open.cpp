@@ -16,9 +16,8 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
-
+#include <QValidator>
 #include <cstdio>
 
 namespace vek::nsk::ui {
@@ -26,9 +25,17 @@ namespace vek::nsk::ui {
 namespace {
 
 constexpr const char* kImages[] = {
-    "IDB_16_UPDIR", "IDB_16_REFRESH", "IDB_16_VIEWS", "IDB_16_NSK_NEIGHBORHOOD",
-    "IDB_16_NSK_SYSTEM", "IDB_16_ALIASES", "IDB_16_ALIAS", "IDB_16_USERS",
-    "IDB_16_GROUP", "IDB_16_USER", "IDB_16_FILESHARING_GROUP",
+    "IDB_16_UPDIR",
+    "IDB_16_REFRESH",
+    "IDB_16_VIEWS",
+    "IDB_16_NSK_NEIGHBORHOOD",
+    "IDB_16_NSK_SYSTEM",
+    "IDB_16_ALIASES",
+    "IDB_16_ALIAS",
+    "IDB_16_USERS",
+    "IDB_16_GROUP",
+    "IDB_16_USER",
+    "IDB_16_FILESHARING_GROUP",
 };
 
 std::vector<QIcon> SmallImages()
@@ -82,7 +89,7 @@ public:
 } // namespace
 
 TfrmVekDlgUserOpen::TfrmVekDlgUserOpen(NskEngine& engine, QWidget* owner)
-    : TVekCtxForm(owner), engine_(engine)
+    : common::ui::TVekCtxForm(owner), engine_(engine)
 {
     NskBrowseOptions().GroupFilter.reset();
     NskBrowseOptions().CancelRequested = false;
@@ -307,9 +314,10 @@ void TfrmVekDlgUserOpen::SyncPathBox()
     cboNskRoot->clear();
     const std::vector<QIcon> images = SmallImages();
     for (TVekNsk* node : path_.entries) {
-        const QIcon icon = node->ImageIndex >= 0 && node->ImageIndex < static_cast<int>(images.size())
-                               ? images[static_cast<std::size_t>(node->ImageIndex)]
-                               : QIcon();
+        const QIcon icon =
+            node->ImageIndex >= 0 && node->ImageIndex < static_cast<int>(images.size())
+                ? images[static_cast<std::size_t>(node->ImageIndex)]
+                : QIcon();
         cboNskRoot->InsertEntry(-1, icon, Q(node->Caption), node->Level, node);
     }
     cboNskRoot->setCurrentIndex(current_);
@@ -434,8 +442,8 @@ bool TfrmVekDlgUserOpen::SelectItemByColumn(int column, std::string_view text)
     const std::string wanted = platform::UpperCase(platform::TrimView(text));
     for (int r = 0; r < model_.rowCount(); ++r) {
         TVekNsk* node = model_.NodeAt(r);
-        if (node && platform::UpperCase(platform::TrimView(node->GetColumnText(column - 1))) ==
-                        wanted) {
+        if (node &&
+            platform::UpperCase(platform::TrimView(node->GetColumnText(column - 1))) == wanted) {
             lvMain->SelectRow(r);
             return true;
         }

@@ -5,7 +5,6 @@
 #include "platform/byte_order.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 
 namespace vek::nsk {
@@ -59,8 +58,7 @@ void SetGroupIdentity(TVekNsk& node, std::uint16_t group)
     platform::PutBe16(node.Attributes, 0, group);
 }
 
-void SetUserIdentity(TVekNsk& node, std::uint16_t group, std::uint16_t user,
-                     std::string_view name)
+void SetUserIdentity(TVekNsk& node, std::uint16_t group, std::uint16_t user, std::string_view name)
 {
     node.Attributes.assign(4 + kIdNameSize, 0);
     platform::PutBe16(node.Attributes, 0, group);
@@ -82,8 +80,8 @@ std::optional<std::uint16_t> UserOf(const TVekNsk& node)
     return platform::GetBe16(node.Attributes, 2);
 }
 
-bool EngineUserHost::Send(std::span<std::uint8_t> buffer, std::uint16_t code,
-                          std::string_view node, std::size_t requestSize)
+bool EngineUserHost::Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+                          std::size_t requestSize)
 {
     return engine_.Send(buffer, code, node, true, buffer.size(), requestSize).ok;
 }
@@ -186,8 +184,8 @@ void TVekNskUserList::MakeChild(const TUserEntry& entry)
     default:
         SetUserIdentity(*child, entry.group, entry.user, entry.name);
         if (auto* user = dynamic_cast<TVekNskUser*>(child))
-            user->IsAlias = ListClass() == TUserListClass::Aliases ||
-                            ListClass() == TUserListClass::FSAliases;
+            user->IsAlias =
+                ListClass() == TUserListClass::Aliases || ListClass() == TUserListClass::FSAliases;
         break;
     }
 }

@@ -45,8 +45,7 @@ TNskUserCache& NskUserCache();
 // The identity a group, user or alias node keeps in Attributes: a group's number (2 bytes), or
 // the group and user numbers and the name (48 bytes), numbers big-endian.
 void SetGroupIdentity(TVekNsk& node, std::uint16_t group);
-void SetUserIdentity(TVekNsk& node, std::uint16_t group, std::uint16_t user,
-                     std::string_view name);
+void SetUserIdentity(TVekNsk& node, std::uint16_t group, std::uint16_t user, std::string_view name);
 std::optional<std::uint16_t> GroupOf(const TVekNsk& node);
 std::optional<std::uint16_t> UserOf(const TVekNsk& node);
 
