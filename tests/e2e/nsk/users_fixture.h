@@ -1,7 +1,8 @@
 // The simulator's host of the user side's end-to-end tests: a super administrator and a user
 // without administration level, groups administrative and not, more than 250 aliases on \HOME,
 // a file-sharing group whose members include an alias, a slow second page of aliases for Cancel,
-// and \SYS2 with a host that does not repeat its resume key.
+// and \SYS2 with a host that does not repeat its resume key; both systems exist for the name
+// checks.
 #pragma once
 
 namespace vek::test {
@@ -9,6 +10,7 @@ namespace vek::test {
 inline constexpr const char* kUsersFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"},
   "servers": ["$KV"],
   "host": {"nodes": ["\\SYS2"],
+    "files": {"systems": {"\\HOME": {}, "\\SYS2": {}}},
     "users": [
       {"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 255, "admin_level": 2},
       {"name": "ADMIN1.MGR", "password": "mgrpw", "group": 7, "user": 2, "admin_level": 1},
