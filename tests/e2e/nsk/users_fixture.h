@@ -12,7 +12,7 @@ inline constexpr const char* kUsersFixture = R"({"gateway": {"descriptor": "\\HO
   "host": {"nodes": ["\\SYS2"],
     "files": {"systems": {"\\HOME": {}, "\\SYS2": {}}},
     "users": [
-      {"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 255, "admin_level": 2},
+      {"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 1, "admin_level": 2},
       {"name": "ADMIN1.MGR", "password": "mgrpw", "group": 7, "user": 2, "admin_level": 1},
       {"name": "PLAIN.USER", "password": "plainpw", "group": 3, "user": 7}],
     "directory": {

@@ -113,7 +113,7 @@ TEST_F(UserTree, SystemsCategoriesGroupsAndMembers)
     TVekNsk& super = *Child(users, "SUPER");
     EXPECT_EQ(super.FullName, "\\HOME.SUPER");
     super.LoadChildren();
-    EXPECT_EQ(Rows(super), (std::vector<std::string>{"SUPER.OPER|255|255", "SUPER.SUPER|255|255"}));
+    EXPECT_EQ(Rows(super), (std::vector<std::string>{"SUPER.OPER|255|001", "SUPER.SUPER|255|255"}));
     EXPECT_EQ(Child(super, "SUPER.SUPER")->FullName, "\\HOME.SUPER.SUPER");
     EXPECT_EQ(Child(super, "SUPER.SUPER")->Level, 4);
 

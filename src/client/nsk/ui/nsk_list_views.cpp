@@ -3,6 +3,7 @@
 #include "client/nsk/users/select_id_logic.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListView>
 #include <QTreeView>
 
@@ -77,11 +78,27 @@ void TNskListViews::Wire(QAbstractItemView* view)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setIconSize(QSize(16, 16));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->installEventFilter(this);
     connect(view, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit rowActivated(SourceRow(index)); });
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
         emit rowMenuRequested(SourceRow(view->indexAt(at)), view->viewport()->mapToGlobal(at));
     });
+}
+
+bool TNskListViews::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            const int row = CurrentRow();
+            if (row >= 0)
+                emit rowActivated(row);
+            return true;
+        }
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 void TNskListViews::SetModel(QAbstractItemModel* model)

@@ -76,6 +76,11 @@ signals:
     // The context menu asked for over a row (-1: not over a row), at a global position.
     void rowMenuRequested(int sourceRow, const QPoint& globalPos);
 
+protected:
+    // Enter on a row opens it, as a double-click does, and goes no further (not to a dialog's
+    // default button).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Wire(QAbstractItemView* view);
     int SourceRow(const QModelIndex& index) const;
