@@ -3,7 +3,7 @@
 // that carry them, and the continuation words that paged lists echo unchanged.
 #pragma once
 
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 
 #include <array>
 #include <cstddef>

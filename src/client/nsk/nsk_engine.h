@@ -4,7 +4,7 @@
 // The program binds it to the running session (SessionNskEngine); tests bind it to a fake.
 #pragma once
 
-#include "client/session/busy_control.h"
+#include "client/session/road/busy_control.h"
 #include "common/window/message_service.h"
 
 #include <cstddef>

@@ -1,7 +1,8 @@
 // The object trees' engine over the running session.
 #include "client/nsk/session_nsk_engine.h"
 
-#include "client/session/host_request.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/host_request.h"
 #include "common/mail/mapi_mail.h"
 
 #include <QMimeData>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "client/nsk/users/user_messages.h"
-#include "client/session/busy_control.h"
+#include "client/session/road/busy_control.h"
 
 #include <cstdint>
 #include <string>

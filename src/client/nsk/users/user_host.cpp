@@ -1,6 +1,7 @@
 #include "client/nsk/users/user_host.h"
 
-#include "client/session/host_request.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/host_request.h"
 
 #include <QCoreApplication>
 

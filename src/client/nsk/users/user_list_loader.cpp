@@ -1,7 +1,7 @@
 #include "client/nsk/users/user_list_loader.h"
 
 #include "client/korvane/node_cache.h"
-#include "client/session/logon_messages.h"
+#include "client/session/logon/logon_messages.h"
 #include "platform/text.h"
 
 #include <algorithm>

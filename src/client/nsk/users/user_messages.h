@@ -17,7 +17,7 @@
 //   +2 group byte, +3 user byte.
 #pragma once
 
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 
 #include <array>
 #include <cstddef>

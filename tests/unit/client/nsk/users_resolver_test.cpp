@@ -1,7 +1,7 @@
 // The resolution of an identifier over a scripted host: which lookups it sends in which order,
 // what it makes of the host's answers and of the parse, and the option checks at the end.
 #include "client/nsk/users/id_resolver.h"
-#include "client/session/busy_control.h"
+#include "client/session/road/busy_control.h"
 
 #include <gtest/gtest.h>
 #include <map>
