@@ -2,6 +2,7 @@
 #include "client/nsk/ui/dlg_user_open.h"
 
 #include "common/ui/image_library.h"
+#include "common/ui/widget_parts.h"
 #include "platform/text.h"
 
 #include <QAbstractItemView>
@@ -23,6 +24,10 @@
 namespace vek::nsk::ui {
 
 namespace {
+
+using common::ui::Button;
+using common::ui::Caption;
+using common::ui::Named;
 
 constexpr const char* kImages[] = {
     "IDB_16_UPDIR",
@@ -113,16 +118,12 @@ void TfrmVekDlgUserOpen::BuildWidgets()
     auto* outer = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    lblLookIn = new QLabel("&Look in:", this);
-    lblLookIn->setObjectName("lblLookIn");
-    cboNskRoot = new TNskPathCombo(this);
-    cboNskRoot->setObjectName("cboNskRoot");
-    lblLookIn->setBuddy(cboNskRoot);
+    cboNskRoot = Named(new TNskPathCombo(this), "cboNskRoot");
+    lblLookIn = Named(Caption(this, "&Look in:", cboNskRoot), "lblLookIn");
     top->addWidget(lblLookIn);
     top->addWidget(cboNskRoot, 1);
 
-    auto* bar = new QToolBar(this);
-    bar->setObjectName("tbMain");
+    auto* bar = Named(new QToolBar(this), "tbMain");
     bar->setIconSize(QSize(16, 16));
     actRefresh = new QAction(images[kUserImageRefresh], "Refresh", this);
     actRefresh->setObjectName("actRefresh");
@@ -137,8 +138,7 @@ void TfrmVekDlgUserOpen::BuildWidgets()
     actOpen->setObjectName("actOpen");
 
     const auto tool = [&](const char* name) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(name);
+        auto* b = Named(new QToolButton(bar), name);
         b->setAutoRaise(true);
         return b;
     };
@@ -179,29 +179,23 @@ void TfrmVekDlgUserOpen::BuildWidgets()
     top->addWidget(bar);
     outer->addLayout(top);
 
-    lvMain = new TNskListViews(this);
-    lvMain->setObjectName("lvMain");
+    lvMain = Named(new TNskListViews(this), "lvMain");
     lvMain->SetImages(images, NskColumnModel::kImageIndexRole);
     lvMain->SetModel(&model_);
     outer->addWidget(lvMain, 1);
 
     auto* bottom = new QGridLayout;
-    lblIdentifier = new QLabel("&ID:", this);
-    lblIdentifier->setObjectName("lblIdentifier");
-    cboIdentifier = new common::ui::TVekCtxComboBox(this);
-    cboIdentifier->setObjectName("cboIdentifier");
+    cboIdentifier = Named(new common::ui::TVekCtxComboBox(this), "cboIdentifier");
     cboIdentifier->setEditable(true);
     cboIdentifier->setInsertPolicy(QComboBox::NoInsert);
     cboIdentifier->setCtxLocation("nskCache");
     cboIdentifier->setCtxLabel("cboIdentifier");
     cboIdentifier->setCtxMaxEntries(32);
     cboIdentifier->lineEdit()->setValidator(new TypedLength(kIdentifierTypedMax, cboIdentifier));
-    lblIdentifier->setBuddy(cboIdentifier);
-    cmdOk = new QPushButton("OK", this);
-    cmdOk->setObjectName("cmdOk");
+    lblIdentifier = Named(Caption(this, "&ID:", cboIdentifier), "lblIdentifier");
+    cmdOk = Button(this, "cmdOk", "OK");
     cmdOk->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel = Button(this, "cmdCancel", "Cancel");
     bottom->addWidget(lblIdentifier, 0, 0);
     bottom->addWidget(cboIdentifier, 0, 1);
     bottom->addWidget(cmdOk, 0, 2);
