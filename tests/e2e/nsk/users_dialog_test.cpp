@@ -121,6 +121,7 @@ TEST_F(SelectIdDialog, BrowsingByKeyboardPicksAnAlias)
         EXPECT_EQ(Current(), "\\HOME");
         EXPECT_FALSE(dialog->tbbUp->isEnabled());
         Key(Qt::Key_Return); // opens \HOME
+        EXPECT_EQ(dialog->focusWidget(), List()) << "the list keeps the focus over a load";
         EXPECT_EQ(dialog->CurrentNode()->Caption, "\\HOME");
         EXPECT_EQ(Current(), "Aliases");
         EXPECT_TRUE(dialog->tbbUp->isEnabled());

@@ -280,7 +280,11 @@ int TfrmVekDlgUserOpen::Execute(std::string_view id)
     if (!SpecNode.empty())
         Preselect(id);
 
+    // Centred on its owner until FORM.ctx has a place of its own for it.
+    if (const QWidget* owner = parentWidget())
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     LoadCtx();
+    lvMain->CurrentView()->setFocus(); // the list is browsed by keyboard from the start
     showing_ = true;
     const int result = exec();
     showing_ = false;
@@ -294,10 +298,13 @@ int TfrmVekDlgUserOpen::Execute(std::string_view id)
 
 void TfrmVekDlgUserOpen::SetFormEnabled(bool on)
 {
-    // Cancel stays live while a list loads.
+    // Cancel stays live while a list loads; an "ID:" box its caller disabled stays disabled.
+    if (!on)
+        identifierEnabled_ = cboIdentifier->isEnabled();
     for (QWidget* w : std::initializer_list<QWidget*>{cboNskRoot, tbbUp, tbbRefresh, tbbViews,
-                                                      tbbTools, lvMain, cboIdentifier, cmdOk})
+                                                      tbbTools, lvMain, cmdOk})
         w->setEnabled(on);
+    cboIdentifier->setEnabled(on && identifierEnabled_);
     if (on)
         tbbUp->setEnabled(CurrentNode() && CurrentNode()->Level > 0);
 }
@@ -329,6 +336,8 @@ void TfrmVekDlgUserOpen::LoadEntry(int index, bool refresh, const TVekNsk* resel
         return;
     TVekNsk* node = path_.entries[static_cast<std::size_t>(index)];
     WaitCursor hourglass;
+    // Disabling the form moves the focus away; it comes back where it was once the list is in.
+    QWidget* focused = focusWidget();
     loading_ = true;
     SetFormEnabled(false);
     cmdCancel->setEnabled(true);
@@ -364,6 +373,10 @@ void TfrmVekDlgUserOpen::LoadEntry(int index, bool refresh, const TVekNsk* resel
     loading_ = false;
     cmdCancel->setEnabled(true);
     SetFormEnabled(true);
+    if (focused && lvMain->isAncestorOf(focused))
+        lvMain->CurrentView()->setFocus();
+    else if (focused && focused->isEnabled())
+        focused->setFocus();
 }
 
 void TfrmVekDlgUserOpen::OpenNode(TVekNsk* node)

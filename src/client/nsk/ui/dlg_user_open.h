@@ -116,6 +116,7 @@ private:
     bool loading_ = false;
     bool syncing_ = false;
     bool showing_ = false;
+    bool identifierEnabled_ = true;
 };
 
 } // namespace vek::nsk::ui
