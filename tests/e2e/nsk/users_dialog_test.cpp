@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -263,6 +264,33 @@ TEST_F(SelectIdDialog, CancelDuringASlowLoadKeepsTheDialogOpenAndASecondCancelCl
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(notes, (std::vector<std::string>{"loading", "cancel disabled", "open", "250"}));
+}
+
+TEST_F(SelectIdDialog, RefreshAsksTheHostAgainAndANodeFilterReloadsTheSystems)
+{
+    std::vector<std::string> systems;
+    const auto count = [this](const std::string& prefix) {
+        const auto r = Requests();
+        return std::count_if(r.begin(), r.end(),
+                             [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    };
+    Run("", [&] {
+        Key(Qt::Key_Return); // \HOME
+        ASSERT_TRUE(DownTo("Users"));
+        Key(Qt::Key_Return);
+        const auto before = count("51 ");
+        QTest::keyClick(List(), Qt::Key_F5);
+        EXPECT_EQ(count("51 "), before + 1) << "F5 reloads the groups from the host";
+        EXPECT_EQ(Current(), "ADMIN1");
+        dialog->SetNodeFilter("\\sys2");
+        EXPECT_EQ(dialog->NodeFilter, "\\SYS2");
+        for (int r = 0; r < dialog->lvMain->SourceModel()->rowCount(); ++r)
+            systems.push_back(
+                dialog->lvMain->SourceModel()->index(r, 0).data().toString().toStdString());
+        dialog->SetNodeFilter("\\*");
+        EXPECT_EQ(dialog->lvMain->SourceModel()->rowCount(), 2);
+    });
+    EXPECT_EQ(systems, std::vector<std::string>{"\\SYS2"});
 }
 
 } // namespace

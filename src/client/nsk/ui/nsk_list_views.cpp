@@ -27,13 +27,47 @@ QVariant TNskListSort::data(const QModelIndex& index, int role) const
 
 bool TNskListSort::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const QVariant leftKey = left.data(kSortKeyRole);
-    const QVariant rightKey = right.data(kSortKeyRole);
-    if (leftKey.isValid() && rightKey.isValid())
-        return QVariant::compare(leftKey, rightKey) == QPartialOrdering::Less;
-    const std::string a = left.data().toString().toStdString();
-    const std::string b = right.data().toString().toStdString();
-    return CompareListTexts(left.column(), left.column() > 0, a, b) < 0;
+    if (sortKeys_) {
+        const QVariant leftKey = left.data(kSortKeyRole);
+        const QVariant rightKey = right.data(kSortKeyRole);
+        if (leftKey.isValid() && rightKey.isValid())
+            return QVariant::compare(leftKey, rightKey) == QPartialOrdering::Less;
+    }
+    if (left.column() == 0)
+        return Key(left) < Key(right); // both folded: the order without case
+    return CompareListTexts(left.column(), Key(left), Key(right)) < 0;
+}
+
+const QString& TNskListSort::Key(const QModelIndex& index) const
+{
+    const QAbstractItemModel* model = sourceModel();
+    const int rows = model ? model->rowCount() : 0;
+    if (keysColumn_ != index.column() || static_cast<int>(keys_.size()) != rows) {
+        keys_.assign(static_cast<std::size_t>(rows), QString());
+        for (int r = 0; r < rows; ++r) {
+            QString text = model->index(r, index.column()).data().toString();
+            keys_[static_cast<std::size_t>(r)] = index.column() == 0 ? text.toCaseFolded() : text;
+        }
+        keysColumn_ = index.column();
+    }
+    return keys_[static_cast<std::size_t>(index.row())];
+}
+
+void TNskListSort::setSourceModel(QAbstractItemModel* model)
+{
+    if (QAbstractItemModel* old = sourceModel())
+        disconnect(old, nullptr, this, nullptr);
+    // Dropped before the proxy sorts the changed rows again.
+    const auto drop = [this] { keysColumn_ = -1; };
+    if (model) {
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, drop);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, drop);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, drop);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, drop);
+        connect(model, &QAbstractItemModel::dataChanged, this, drop);
+    }
+    keysColumn_ = -1;
+    QSortFilterProxyModel::setSourceModel(model);
 }
 
 TNskListViews::TNskListViews(QWidget* parent) : QStackedWidget(parent)

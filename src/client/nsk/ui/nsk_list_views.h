@@ -2,7 +2,7 @@
 // Details (a report with the node's columns) and List (the captions with their pictures, in
 // columns), sharing one selection and one sort order. Column 0 sorts by caption without case;
 // other columns compare numbers as numbers and any other text with case, unless the model gives
-// a sort key of its own (kSortKeyRole).
+// sort keys of its own (kSortKeyRole, turned on by SetSortKeys).
 #pragma once
 
 #include <QIcon>
@@ -21,16 +21,26 @@ public:
     static constexpr int kSortKeyRole = Qt::UserRole + 20;
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
+    // Whether the model gives sort keys of its own (kSortKeyRole); off, the texts are compared.
+    void SetSortKeys(bool on) { sortKeys_ = on; }
     // Pictures for column 0 by the number the model gives in `imageRole`.
     void SetImages(std::vector<QIcon> images, int imageRole);
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void setSourceModel(QAbstractItemModel* model) override;
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // The texts of the sorted column, read once per sort rather than at every comparison, with
+    // column 0's folded to one case; dropped whenever the source changes.
+    const QString& Key(const QModelIndex& index) const;
+
     std::vector<QIcon> images_;
     int imageRole_ = -1;
+    bool sortKeys_ = false;
+    mutable std::vector<QString> keys_;
+    mutable int keysColumn_ = -1;
 };
 
 class TNskListViews : public QStackedWidget {

@@ -3,8 +3,6 @@
 #include "common/nsk/nsk_names.h"
 #include "platform/text.h"
 
-#include <charconv>
-
 namespace vek::nsk {
 
 TIdSpec SplitIdSpec(std::string_view id)
@@ -87,26 +85,17 @@ TOkOutcome SelectIdOk(std::string_view text, std::uint8_t options, const std::st
     return TOkOutcome::Close;
 }
 
-int CompareListTexts(int column, bool numeric, std::string_view a, std::string_view b)
+int CompareListTexts(int column, const QString& a, const QString& b)
 {
-    if (column == 0) {
-        const std::string ua = platform::UpperCase(a);
-        const std::string ub = platform::UpperCase(b);
-        return ua.compare(ub);
-    }
-    if (numeric) {
-        const auto number = [](std::string_view t, long& n) {
-            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-            return !t.empty() && ec == std::errc{} && end == t.data() + t.size();
-        };
-        long na = 0;
-        long nb = 0;
-        const bool oka = number(a, na);
-        const bool okb = number(b, nb);
-        if (oka && okb)
-            return na < nb ? -1 : na > nb ? 1 : 0;
-    }
-    return std::string(a).compare(std::string(b));
+    if (column == 0)
+        return a.compare(b, Qt::CaseInsensitive);
+    bool numberA = false;
+    bool numberB = false;
+    const qlonglong na = a.toLongLong(&numberA);
+    const qlonglong nb = b.toLongLong(&numberB);
+    if (numberA && numberB)
+        return na < nb ? -1 : na > nb ? 1 : 0;
+    return a.compare(b, Qt::CaseSensitive);
 }
 
 } // namespace vek::nsk

@@ -5,6 +5,7 @@
 #include "client/nsk/users/browse_options.h"
 #include "client/nsk/users/id_resolver.h"
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,9 +62,9 @@ TOkOutcome SelectIdOk(std::string_view text, std::uint8_t options, const std::st
                       const std::string& nodeFilter, const std::string& homeNode,
                       const TResolve& resolve, TSelectedId& selected);
 
-// The list's order by a column: 0 compares captions without case; a column of numbers ("Group
-// ID", "User ID") compares them as numbers; the others compare their texts with case. Negative,
-// zero or positive.
-int CompareListTexts(int column, bool numeric, std::string_view a, std::string_view b);
+// The list's order by a column: 0 compares captions without case; in the others two numbers
+// ("Group ID", "User ID") compare as numbers and any other texts with case. Negative, zero or
+// positive.
+int CompareListTexts(int column, const QString& a, const QString& b);
 
 } // namespace vek::nsk

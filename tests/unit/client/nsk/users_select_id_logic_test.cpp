@@ -2,6 +2,7 @@
 // filter, the browse options of its run, what OK resolves and accepts, and its column order.
 #include "client/nsk/users/select_id_logic.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -177,13 +178,16 @@ TEST(SelectIdLogic, OkResolvesWithThePrefixAndRefusesWhatTheOptionsExclude)
 
 TEST(SelectIdLogic, ColumnOrder)
 {
-    EXPECT_LT(CompareListTexts(0, false, "alpha", "BETA"), 0) << "captions without case";
-    EXPECT_EQ(CompareListTexts(0, false, "Super", "SUPER"), 0);
-    EXPECT_LT(CompareListTexts(1, true, "9", "10"), 0) << "numbers as numbers";
-    EXPECT_LT(CompareListTexts(1, true, "1x", "987"), 0) << "not a number: as text";
-    EXPECT_GT(CompareListTexts(1, true, "1000", "987"), 0);
-    EXPECT_LT(CompareListTexts(1, true, "", "001"), 0);
-    EXPECT_GT(CompareListTexts(2, false, "b", "B"), 0) << "other texts with case";
+    const auto compare = [](int column, const char* a, const char* b) {
+        return CompareListTexts(column, QString::fromLatin1(a), QString::fromLatin1(b));
+    };
+    EXPECT_LT(compare(0, "alpha", "BETA"), 0) << "captions without case";
+    EXPECT_EQ(compare(0, "Super", "SUPER"), 0);
+    EXPECT_LT(compare(1, "9", "10"), 0) << "numbers as numbers";
+    EXPECT_GT(compare(1, "1000", "987"), 0);
+    EXPECT_LT(compare(1, "1x", "987"), 0) << "not a number: as text";
+    EXPECT_LT(compare(1, "", "001"), 0);
+    EXPECT_GT(compare(2, "b", "B"), 0) << "other texts with case";
 }
 
 } // namespace
