@@ -56,7 +56,8 @@ public:
     // Puts the data on the clipboard; the clipboard owns it from then on.
     virtual void SetClipboard(std::unique_ptr<QMimeData> data) = 0;
 
-    // The session behind the engine, when there is one (tests' engines have none).
+    // The logged-on session behind the engine, for a program that keeps one; none by default
+    // (the engine over the request functions and tests' engines).
     virtual session::TVekSession* Session() { return nullptr; }
 };
 

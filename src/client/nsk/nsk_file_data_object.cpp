@@ -3,6 +3,7 @@
 
 #include "client/nsk/nsk_file_tree.h"
 #include "common/mail/mail_attachments.h"
+#include "common/qt/qt_text.h"
 #include "platform/temp_file.h"
 
 #include <QBuffer>
@@ -128,8 +129,7 @@ QVariant TVekNskFileDo::retrieveData(const QString& mimeType, QMetaType) const
         const std::optional<std::filesystem::path> local = LocalCopy(i);
         if (!local)
             return {}; // nothing is handed over for a file that did not arrive whole
-        const QByteArray url =
-            QUrl::fromLocalFile(QString::fromStdString(local->string())).toEncoded();
+        const QByteArray url = QUrl::fromLocalFile(common::ToQString(local->string())).toEncoded();
         if (gnome) {
             text += "\n" + url;
         } else {

@@ -5,6 +5,7 @@
 #include "client/nsk/nsk_property_windows.h"
 #include "client/nsk/nsk_query.h"
 #include "client/nsk/path_cache.h"
+#include "common/qt/qt_text.h"
 #include "common/text/text_utils.h"
 
 #include <QLocale>
@@ -74,6 +75,30 @@ void LoadNamePages(TVekNsk& node, std::uint16_t code, std::string_view volume, b
         WritePathCache(*cacheFile, names, node.FullName);
 }
 
+// Asks the host for the node's properties and shows its window with the reply; the busy
+// section ends before the window opens.
+void ShowHostProperties(TVekNsk& node, std::string_view window, std::uint16_t code,
+                        std::string_view target, std::vector<std::uint8_t>& buffer,
+                        std::size_t requestSize)
+{
+    if (node.Engine == nullptr || !HasNskPropertyWindow(window))
+        return;
+    NskReply reply;
+    {
+        const BusySection busy(*node.Engine);
+        reply = node.Engine->Send(buffer, code, target, true, buffer.size(), requestSize);
+    }
+    if (reply.ok)
+        ShowNskPropertyWindow(window, node, std::span(buffer).first(reply.received));
+}
+
+// The base's part of every loader; true when the node is to load its children now.
+bool StartLoading(TVekNsk& node)
+{
+    node.TVekNsk::LoadChildren();
+    return node.Children.Empty() && node.Engine != nullptr;
+}
+
 } // namespace
 
 TVekNskMyFiles::TVekNskMyFiles(NskEngine* engine) : TVekNsk(engine)
@@ -85,8 +110,7 @@ TVekNskMyFiles::TVekNskMyFiles(NskEngine* engine) : TVekNsk(engine)
 
 void TVekNskMyFiles::LoadChildren()
 {
-    TVekNsk::LoadChildren();
-    if (!Children.Empty() || Engine == nullptr)
+    if (!StartLoading(*this))
         return;
     const BusySection busy(*Engine);
     try {
@@ -125,24 +149,14 @@ bool TVekNskSystem::CanShowProperties()
 
 void TVekNskSystem::ShowProperties()
 {
-    if (Engine == nullptr || !HasNskPropertyWindow(kSystemPropertyWindow))
-        return;
     std::vector<std::uint8_t> buffer(kSystemPropertiesReplySize, 0);
-    NskReply reply;
-    {
-        const BusySection busy(*Engine);
-        reply = Engine->Send(buffer, kMsgSystemProperties, FullName, true, buffer.size(),
-                             kHostHeaderSize);
-    }
-    if (reply.ok)
-        ShowNskPropertyWindow(kSystemPropertyWindow, *this,
-                              std::span(buffer).first(reply.received));
+    ShowHostProperties(*this, kSystemPropertyWindow, kMsgSystemProperties, FullName, buffer,
+                       kHostHeaderSize);
 }
 
 void TVekNskSystem::LoadChildren()
 {
-    TVekNsk::LoadChildren();
-    if (!Children.Empty() || Engine == nullptr)
+    if (!StartLoading(*this))
         return;
     LoadNamePages(*this, kMsgVolumes, {}, true);
 }
@@ -166,25 +180,15 @@ bool TVekNskVolume::CanShowProperties()
 
 void TVekNskVolume::ShowProperties()
 {
-    if (Engine == nullptr || !HasNskPropertyWindow(kVolumePropertyWindow))
-        return;
     std::vector<std::uint8_t> buffer(kVolumePropertiesReplySize, 0);
     PutFixedText(buffer, kHostHeaderSize, 10, Caption);
-    NskReply reply;
-    {
-        const BusySection busy(*Engine);
-        reply = Engine->Send(buffer, kMsgVolumeProperties, ExtractNodeName(FullName), true,
-                             buffer.size(), kVolumePropertiesRequestSize);
-    }
-    if (reply.ok)
-        ShowNskPropertyWindow(kVolumePropertyWindow, *this,
-                              std::span(buffer).first(reply.received));
+    ShowHostProperties(*this, kVolumePropertyWindow, kMsgVolumeProperties,
+                       ExtractNodeName(FullName), buffer, kVolumePropertiesRequestSize);
 }
 
 void TVekNskVolume::LoadChildren()
 {
-    TVekNsk::LoadChildren();
-    if (!Children.Empty() || Engine == nullptr)
+    if (!StartLoading(*this))
         return;
     // The request names the volume; an empty caption would ask for the volumes instead.
     if (Caption.empty())
@@ -206,8 +210,7 @@ TVekNskSubvolume::TVekNskSubvolume(NskEngine* engine) : TVekNsk(engine)
 
 void TVekNskSubvolume::LoadChildren()
 {
-    TVekNsk::LoadChildren();
-    if (!Children.Empty() || Engine == nullptr)
+    if (!StartLoading(*this))
         return;
     const BusySection busy(*Engine);
     std::vector<std::uint8_t> buffer(sizeof(TFilePageReply), 0);
@@ -277,7 +280,7 @@ std::string TVekNskFile::GetColumnText(int column)
     case 0:
         return Decimal(record.FileCode());
     case 1:
-        return QLocale().toString(static_cast<qlonglong>(record.Eof())).toStdString();
+        return common::ToStdString(QLocale().toString(static_cast<qlonglong>(record.Eof())));
     case 2:
         return FormatJulianTimestamp("dd-mmm-yyyy hh:nn", record.ModifiedTime());
     case 3:
@@ -344,10 +347,12 @@ bool TVekNskFile::FetchAttributes()
         return false;
     const BusySection busy(*Engine);
     try {
-        std::vector<std::uint8_t> buffer(sizeof(TFileAttributesReply), 0);
+        // The request is the longer of the two.
+        std::vector<std::uint8_t> buffer(sizeof(TFileAttributesRequest), 0);
         BuildFileAttributesRequest(buffer, FullName);
-        const NskReply reply = Engine->Send(buffer, kMsgFileAttributes, ExtractNodeName(FullName),
-                                            false, buffer.size(), sizeof(TFileAttributesRequest));
+        const NskReply reply =
+            Engine->Send(buffer, kMsgFileAttributes, ExtractNodeName(FullName), false,
+                         sizeof(TFileAttributesReply), sizeof(TFileAttributesRequest));
         if (reply.ok) {
             if (const auto record = ReadFileAttributes(std::span(buffer).first(reply.received)))
                 Attributes.assign(record->begin(), record->end());
@@ -381,7 +386,7 @@ bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns)
     try {
         // Written aside and put in place only when every page came: a failed read leaves the
         // file as it was, never a part of the contents.
-        QSaveFile file(QString::fromStdString(path.string()));
+        QSaveFile file(common::ToQString(path.string()));
         if (!file.open(QIODevice::WriteOnly))
             return false;
         if (!DownloadNskFile(*Engine, FullName, FileDetail, file, TextForm, kMsgReadFile)) {

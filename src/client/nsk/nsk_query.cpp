@@ -1,6 +1,7 @@
 // Attribute texts and the home node's helpers.
 #include "client/nsk/nsk_query.h"
 
+#include "common/qt/qt_text.h"
 #include "common/time/date_format.h"
 #include "common/time/host_time.h"
 #include "platform/text.h"
@@ -87,8 +88,8 @@ std::string GetDocumentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return QDir::cleanPath(documents).toStdString();
-    return QCoreApplication::applicationDirPath().toStdString() + "/";
+        return common::ToStdString(QDir::cleanPath(documents));
+    return common::ToStdString(QCoreApplication::applicationDirPath()) + "/";
 }
 
 } // namespace vek::nsk

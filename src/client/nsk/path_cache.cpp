@@ -8,6 +8,7 @@
 #include "platform/unique_fd.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vek::nsk {
@@ -117,6 +118,8 @@ bool WritePathCache(const std::filesystem::path& file, const std::vector<std::st
         if (IsCacheableChildName(parentFullName, name))
             text += name + "\r\n";
     }
+    // The nodes made the folder when the first of them was made; it may have gone since.
+    ::mkdir(file.parent_path().c_str(), 0700);
     try {
         platform::ReplaceFile(file, text);
         return true;

@@ -1,7 +1,6 @@
 // The object trees' engine over the running session.
 #include "client/nsk/session_nsk_engine.h"
 
-#include "client/session/logon/vek_session.h"
 #include "client/session/road/host_request.h"
 #include "common/mail/mapi_mail.h"
 
@@ -10,7 +9,7 @@
 
 namespace vek::nsk {
 
-SessionNskEngine::SessionNskEngine(session::TVekSession& session,
+SessionNskEngine::SessionNskEngine(session::HostRequester& session,
                                    std::function<std::filesystem::path()> dataPath,
                                    std::function<void(std::unique_ptr<QMimeData>)> clipboard)
     : session_(session), dataPath_(std::move(dataPath)), clipboard_(std::move(clipboard))

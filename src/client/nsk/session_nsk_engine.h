@@ -1,11 +1,16 @@
-// The engine of the object trees over the program's logged-on session: requests through the
-// session's request functions, the session's busy state and boxes, the program's data folder,
-// mail through the desktop's mail program, and the clipboard the windows give it.
+// The engine of the object trees over the program's logged-on session (anything the request
+// functions send through): requests through the generic request functions, the session's busy
+// state and boxes, the program's data folder, mail through the desktop's mail program, and the
+// clipboard the windows give it.
 #pragma once
 
 #include "client/nsk/nsk_engine.h"
 
 #include <functional>
+
+namespace vek::session {
+class HostRequester;
+}
 
 namespace vek::nsk {
 
@@ -13,7 +18,8 @@ class SessionNskEngine final : public NskEngine {
 public:
     // `dataPath` gives the program's current data folder; `clipboard` takes what Copy places
     // (none: copies go nowhere, as in a program without windows).
-    SessionNskEngine(session::TVekSession& session, std::function<std::filesystem::path()> dataPath,
+    SessionNskEngine(session::HostRequester& session,
+                     std::function<std::filesystem::path()> dataPath,
                      std::function<void(std::unique_ptr<QMimeData>)> clipboard = {});
 
     NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
@@ -25,10 +31,9 @@ public:
     bool MailAvailable() override;
     int MailAttachment(const std::filesystem::path& file, std::string_view name) override;
     void SetClipboard(std::unique_ptr<QMimeData> data) override;
-    session::TVekSession* Session() override { return &session_; }
 
 private:
-    session::TVekSession& session_;
+    session::HostRequester& session_;
     std::function<std::filesystem::path()> dataPath_;
     std::function<void(std::unique_ptr<QMimeData>)> clipboard_;
 };

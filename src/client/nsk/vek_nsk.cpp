@@ -42,9 +42,14 @@ std::string MakeCacheFolder(NskEngine* engine)
     const std::filesystem::path data = engine->DataPath();
     if (data.empty())
         return {};
-    const std::filesystem::path folder = data / "nskCache";
-    ::mkdir(folder.c_str(), 0700);
-    return folder.string() + "/";
+    const std::string folder = (data / "nskCache").string();
+    // Every node of a tree lies in the same folder: it is made once, not once a node.
+    static std::string made;
+    if (folder != made) {
+        ::mkdir(folder.c_str(), 0700);
+        made = folder;
+    }
+    return folder + "/";
 }
 
 } // namespace

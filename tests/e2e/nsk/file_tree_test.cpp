@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <fstream>
 #include <sys/stat.h>
@@ -162,31 +163,57 @@ TEST_F(FileTree, EveryLevelPagesPastOnePageAndIsCachedOnlyForVolumesAndSubvolume
 
 TEST_F(FileTree, HostMisbehaviourEndsThePagingAndCachesNothingCut)
 {
+    // Each level under each of the host's misbehaviours: the node loaded, its children when all
+    // pages come, and its cache file (none for files).
+    const struct {
+        int code;
+        std::vector<const char*> path;
+        int all;
+        const char* cache;
+    } levels[] = {
+        {6003, {"\\HOME"}, 121, "PATH.HOME"},
+        {6004, {"\\HOME", "$DATA"}, 131, "PATH.HOME.$DATA"},
+        {6021, {"\\HOME", "$DATA", "SUB"}, 153, nullptr},
+    };
     const struct {
         const char* mode;
-        int children;
+        int children; // -1: all of them
         std::size_t requests;
         bool cached;
-    } cases[] = {
+    } modes[] = {
         {"cont_00_01", 100, 1, true}, // byte 25 announces nothing
         {"endless", 0, 2, false},     // more, but nothing new
-        {"over_count", 121, 2, true}, // counts above the page and above what arrived
+        {"over_count", -1, 2, true},  // counts above the page and above what arrived
         {"header_only", 0, 1, false}, // nothing in it; an empty list is not kept
     };
-    for (const auto& c : cases) {
-        std::string files = kFiles;
-        files.insert(files.size() - 1,
-                     R"(, "modes": [{"code": 6003, "mode": ")" + std::string(c.mode) + R"("}])");
-        Open(files);
-        auto root = Root();
-        const std::size_t before = Requests().size();
-        TVekNsk& system = Path(*root, {"\\HOME"});
-        EXPECT_EQ(system.Children.Count(), c.children) << c.mode;
-        EXPECT_EQ(Requests().size() - before, c.requests) << c.mode;
-        const auto names = vek::nsk::ReadPathCache(CacheFile("PATH.HOME"), "\\HOME");
-        EXPECT_EQ(names.has_value(), c.cached) << c.mode;
-        Close();
-        std::filesystem::remove_all(home.dataHome() / "nskCache");
+    for (const auto& level : levels) {
+        for (const auto& c : modes) {
+            const std::string what = std::to_string(level.code) + " " + c.mode;
+            std::string files = kFiles;
+            files.insert(files.size() - 1, R"(, "modes": [{"code": )" + std::to_string(level.code) +
+                                               R"(, "mode": ")" + c.mode + R"("}])");
+            Open(files);
+            auto root = Root();
+            TVekNsk* node = root.get();
+            for (const char* caption : level.path) {
+                node = Child(*node, caption);
+                ASSERT_NE(node, nullptr) << what;
+                if (auto* sub = dynamic_cast<TVekNskSubvolume*>(node))
+                    sub->FileCodeFilter = -1;
+                if (caption != level.path.back())
+                    node->LoadChildren();
+            }
+            const std::size_t before = Requests().size();
+            node->LoadChildren();
+            EXPECT_EQ(node->Children.Count(), c.children < 0 ? level.all : c.children) << what;
+            EXPECT_EQ(Requests().size() - before, c.requests) << what;
+            if (level.cache != nullptr) {
+                const auto names = ReadPathCache(CacheFile(level.cache), node->FullName);
+                EXPECT_EQ(names.has_value(), c.cached) << what;
+            }
+            Close();
+            std::filesystem::remove_all(home.dataHome() / "nskCache");
+        }
     }
 }
 
@@ -395,6 +422,12 @@ TEST_F(FileTree, NamesAreCheckedOnTheHostAndPathsWalked)
     EXPECT_FALSE(CheckNskPath(*engine, "\\HOME.$DATA.SUB.A.B", create));
     EXPECT_FALSE(CheckNskPath(*engine, "\\HOME.$DATA.SUBVOLUME", create));
     EXPECT_EQ(Requests().size(), before);
+    // A file known by its name alone fetches its record.
+    TVekNskFile file(engine.get());
+    file.FullName = "\\HOME.$DATA.SUB.LOGFILE";
+    file.Caption = "LOGFILE";
+    EXPECT_EQ(file.GetColumnText(3), "001,002");
+    EXPECT_EQ(Sent().back(), "6008 \\HOME");
     EXPECT_EQ(GetDefaultLocation(*engine, ""), "\\HOME.$DATA.SUPER");
     TNskNodeInfo info{};
     NskNodeInfo(*engine, "\\HOME", info);
@@ -450,6 +483,21 @@ TEST_F(FileTree, AFailedPasteHandsOverNothing)
     EXPECT_TRUE(clipboard->data("text/uri-list").isEmpty());
     EXPECT_EQ(messages.shown(),
               (std::vector<std::string>{"Error: File \\HOME.$DATA.SUB.BIG not found"}));
+}
+
+TEST_F(FileTree, ADelayedHostIsWaitedForWithInputHeldOff)
+{
+    std::string files = kFiles;
+    files.insert(files.size() - 1, R"(, "delay": 0.4)");
+    Open(files);
+    auto root = Root();
+    int depthWhileWaiting = -1;
+    QTimer::singleShot(150, [&] { depthWhileWaiting = busyState.Depth(); });
+    TVekNsk& system = Path(*root, {"\\SYS2"});
+    EXPECT_GT(depthWhileWaiting, 0);
+    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(system.Children.Count(), 1);
+    EXPECT_TRUE(messages.boxes.empty());
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "client/nsk/vek_nsk.h"
 #include "common/time/date_format.h"
 #include "fake_nsk_engine.h"
+#include "support/temp_home.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +151,14 @@ TEST(NameHelpers, ChildrenSortByCaptionWithCase)
     SortNskChildren(children, false);
     EXPECT_EQ(order(), "beta0 alpha3 B2 B4 Alpha1 ");
     EXPECT_EQ(NskChildAt(children, 5), nullptr);
+}
+
+TEST(NameHelpers, TheDocumentsFolderOrElseTheProgramsFolder)
+{
+    vek::test::TempHome home;
+    EXPECT_EQ(GetDocumentsFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
+    std::filesystem::create_directories(home.root() / "Documents");
+    EXPECT_EQ(GetDocumentsFolder(), (home.root() / "Documents").string());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ public:
     NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node, bool,
                   std::size_t replySize, std::size_t requestSize) override
     {
+        // The buffer holds the request and then the reply: a node that sizes it for one alone
+        // would send bytes past its end.
+        if (requestSize > buffer.size() || requestSize < 22) {
+            ADD_FAILURE() << "request " << code << " of " << requestSize << " bytes in a buffer of "
+                          << buffer.size();
+            return {};
+        }
         SentRequest request{
             code, std::string(node),
             std::vector<std::uint8_t>(buffer.begin(),
