@@ -56,23 +56,23 @@ class Id:
 
 
 class Directory:
-    def __init__(self, spec, logon_users):
-        self.groups = [(g["name"], int(g["number"])) for g in spec.get("groups", [])]
+    def __init__(self, given, logon_users):
+        self.groups = [(g["name"], int(g["number"])) for g in given.get("groups", [])]
         self.ids = []
-        for u in spec.get("users", []):
+        for u in given.get("users", []):
             self.ids.append(Id(u["name"], u.get("group", 255), u.get("user", 255), False))
-        for a in spec.get("aliases", []):
+        for a in given.get("aliases", []):
             self.ids.append(Id(a["name"], a.get("group", 100), a.get("user", 1), True))
-        for i in range(1, int(spec.get("alias_count", 0)) + 1):
+        for i in range(1, int(given.get("alias_count", 0)) + 1):
             self.ids.append(Id("ALIAS%04d" % i, 100, i % 256, True))
         known = {i.name.upper() for i in self.ids}
         for u in logon_users:
             if u.name.upper() not in known:
                 self.ids.append(Id(u.name, u.group, u.user, u.alias))
         self.fs_groups = [(g["name"], int(g["number"]), list(g.get("members", [])))
-                          for g in spec.get("fs_groups", [])]
-        self.repeat_key = bool(spec.get("repeat_key", True))
-        self.delay = {int(k): v for k, v in (spec.get("delay") or {}).items()}
+                          for g in given.get("fs_groups", [])]
+        self.repeat_key = bool(given.get("repeat_key", True))
+        self.delay = {int(k): v for k, v in (given.get("delay") or {}).items()}
 
     def find(self, name):
         upper = name.upper()
@@ -90,10 +90,10 @@ def _directories(host):
     """The directory of each node, made once per simulator from the fixture."""
     made = getattr(host, "directories", None)
     if made is None:
-        spec = host.directory_spec
+        given = host.directory_spec
         users = list(host.users.values())
-        made = {"": Directory(spec, users)}
-        for node, own in (spec.get("nodes") or {}).items():
+        made = {"": Directory(given, users)}
+        for node, own in (given.get("nodes") or {}).items():
             made[host_state.upper(node)] = Directory(own, users)
         host.directories = made
     return made

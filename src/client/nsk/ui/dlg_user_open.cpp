@@ -263,9 +263,9 @@ int TfrmVekDlgUserOpen::ExecuteInGroup(std::string_view id, std::uint16_t group)
 
 int TfrmVekDlgUserOpen::Execute(std::string_view id)
 {
-    const TIdSpec spec = SplitIdSpec(id);
-    SpecNode = spec.node;
-    SpecRest = spec.rest;
+    const TIdSpec parts = SplitIdSpec(id);
+    SpecNode = parts.node;
+    SpecRest = parts.rest;
     if (!HistoryLabel.empty()) {
         cboIdentifier->setCtxLabel(Q(HistoryLabel));
         cboIdentifier->LoadHistory();

@@ -8,13 +8,13 @@ namespace vek::nsk {
 TIdSpec SplitIdSpec(std::string_view id)
 {
     const std::string_view text = platform::TrimView(id);
-    TIdSpec spec;
-    spec.node = common::ExtractSystemName(text);
-    if (!spec.node.empty() && text.find('.') != std::string_view::npos)
-        spec.rest = std::string(text.substr(text.find('.') + 1));
-    else if (spec.node.empty())
-        spec.rest = std::string(text);
-    return spec;
+    TIdSpec parts;
+    parts.node = common::ExtractSystemName(text);
+    if (!parts.node.empty() && text.find('.') != std::string_view::npos)
+        parts.rest = std::string(text.substr(text.find('.') + 1));
+    else if (parts.node.empty())
+        parts.rest = std::string(text);
+    return parts;
 }
 
 std::string NodeFilterOf(std::string_view system)
