@@ -10,6 +10,7 @@
 // gives the median wall time against the goal of 1.1 × requests × PollInterval, and the CPU
 // time of this process (which plays korvane; the simulator is a process of its own) per second
 // of wall time while the loop waits for the host.
+#include "bench/comm/library_connection.h"
 #include "bench/comm/median_report.h"
 #include "bench/korvane/hundred_systems.h"
 #include "client/session/road/host_header.h"
@@ -152,75 +153,6 @@ void Korvane(benchmark::State& state, bool verify)
 
 // ---- the same requests through the exports --------------------------------------------------
 
-struct LibraryConnection {
-    explicit LibraryConnection(World& world) : lib(world.road.lib)
-    {
-        char process[50] = {};
-        std::vector<std::uint8_t> logon(262, 0);
-        InitRequestHeader(logon, vek::session::kProductCode, "", 0, 1);
-        std::memcpy(logon.data() + 32, "SUPER.OPER", 10);
-        std::memset(logon.data() + 93, ' ', 65);
-        std::memcpy(logon.data() + 93, "homepw", 6);
-        if (!Step(lib.Connect(world.road.ini.string().c_str(), VC_COMTYPE_TCP, &h)))
-            failure = "connect";
-        else if (!Step(lib.ServerList(h)))
-            failure = "server list";
-        else if (!Step(lib.NewProcess(h, "$KV")))
-            failure = "new process";
-        else if (!lib.NewProcessDescr(h, process, 48) || !Step(lib.OpenSvr(h, process)))
-            failure = "open";
-        else if (!Exchange(logon, 1))
-            failure = "logon";
-        if (!failure.empty()) {
-            TCommStatus status{};
-            lib.Error(h, &status);
-            failure = "the library's own connection failed at its " + failure + ": " +
-                      std::string(status.Text, status.TextLength);
-        }
-    }
-    ~LibraryConnection()
-    {
-        if (lib.Close(h))
-            Step(true);
-        lib.Disconnect(h, 1);
-        lib.Complete(h);
-    }
-
-    // Waits for the step the call started, looking every millisecond.
-    bool Step(bool started)
-    {
-        if (!started)
-            return false;
-        while (!lib.Complete(h))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        TCommStatus status{};
-        return lib.Error(h, &status) && status.Ecode == 0;
-    }
-
-    // Sends `message`, looks at the library once per `pollMs` as the connection object does,
-    // and reads the reply into `message`; true when the host answered with status 0.
-    bool Exchange(std::vector<std::uint8_t>& message, int pollMs)
-    {
-        if (!lib.Write(h, message.data(), static_cast<std::uint16_t>(message.size())))
-            return false;
-        do
-            std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
-        while (!lib.Complete(h));
-        TCommStatus status{};
-        if (!lib.Error(h, &status) || status.Ecode != 0)
-            return false;
-        std::uint16_t received = 0;
-        lib.ByteReceived(h, &received);
-        message.assign(std::max<std::size_t>(received, vek::session::kHostHeaderSize), 0);
-        return lib.Read(h, message.data(), 0, received) &&
-               vek::session::ParseReplyStatus(message).status == 0;
-    }
-
-    vek::session::DavUvavXLibrary& lib;
-    VC_HANDLE h = 0;
-    std::string failure;
-};
-
 void Library(benchmark::State& state, bool verify)
 {
     World& world = TheWorld();
@@ -229,7 +161,7 @@ void Library(benchmark::State& state, bool verify)
         return;
     }
     const int pollMs = static_cast<int>(state.range(0));
-    LibraryConnection connection(world);
+    vek::bench::LibraryConnection connection(world.road);
     if (!connection.failure.empty()) {
         state.SkipWithError(connection.failure.c_str());
         return;

@@ -25,6 +25,7 @@ import host_files  # noqa: F401
 import host_passwords  # noqa: F401
 import host_session  # noqa: F401
 import host_systems  # noqa: F401
+import host_users  # noqa: F401
 from host_layer import app_reply
 
 HEADER = struct.Struct(">H2sHccHIHHHH")  # 22 bytes, big-endian

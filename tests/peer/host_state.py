@@ -17,6 +17,7 @@
                                       "history": []}}}],
       "safeguard": {"\\\\SYS3": false},  Safeguard running per node (default: running)
       "min_password_length": 0,        shorter new passwords are refused
+      "directory": {...},              users, aliases and groups of the lists (host_users.py)
       "features": ["GE"],              the two-letter codes of the logon reply
       "system_count": n or "systems": [...],    the names of messages 12 and 6002
       "faults": [{"code": C, "node": N, "nth": n, "status": S, "text": T or null,
@@ -103,6 +104,7 @@ class Host:
         self.faults = list(spec.get("faults", []))
         self.safeguard = {upper(k): bool(v) for k, v in (spec.get("safeguard") or {}).items()}
         self.min_password_length = int(spec.get("min_password_length", 0))
+        self.directory_spec = spec.get("directory") or {}
         self.lock = threading.Lock()
 
     def safeguard_running(self, node):

@@ -6,6 +6,8 @@
 #include "client/korvane/help_file.h"
 #include "client/korvane/node_cache.h"
 #include "client/korvane/program_driver.h"
+#include "client/nsk/session_nsk_engine.h"
+#include "client/nsk/ui/dlg_user_open.h"
 #include "client/session/cache/session_semaphore.h"
 #include "client/session/logon/alarm_mon_engine.h"
 #include "client/session/logon/connect_logic.h"
@@ -36,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUrl>
@@ -144,7 +147,31 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
             [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &owner);
         box.exec();
     };
-    auto window = std::make_unique<wizard::ui::TfrmVekKorvaneMain>(wizard, nullptr, about);
+    std::unique_ptr<wizard::ui::TfrmVekKorvaneMain> window;
+    // "Select ID" for the wizard's target: picked from the lists only, within the own group for
+    // a group administrator.
+    auto selectId =
+        [&](const wizard::TSelectIdMode& mode) -> std::optional<wizard::ui::ChosenUser> {
+        session::TVekSession* s =
+            session::AlarmMonEngine ? session::AlarmMonEngine->Session() : nullptr;
+        if (!s)
+            return std::nullopt;
+        nsk::SessionNskEngine engine(
+            *s, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
+        nsk::ui::TfrmVekDlgUserOpen select(engine, window.get());
+        select.cboIdentifier->setEnabled(false);
+        const std::string start = window->txtUser->text().toLatin1().toStdString();
+        const int result =
+            mode.inGroup ? select.ExecuteInGroup(start, mode.group) : select.Execute(start);
+        if (result != QDialog::Accepted || select.SelectedGroupId < 0 ||
+            select.SelectedGroupId > 255 || select.SelectedUserId < 0 ||
+            select.SelectedUserId > 255)
+            return std::nullopt;
+        return wizard::ui::ChosenUser{
+            select.SelectedName, static_cast<std::uint8_t>(select.SelectedGroupId),
+            static_cast<std::uint8_t>(select.SelectedUserId), select.SelectedIsAlias};
+    };
+    window = std::make_unique<wizard::ui::TfrmVekKorvaneMain>(wizard, selectId, about);
     window->OnHelp = showHelp;
     window->OnFormClose = [&vekApp] { vekApp.QuitRequest = true; };
 
@@ -230,6 +257,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         return QuitThroughLoop();
     }
     const std::int32_t appSessionId = semaphore.GetAppSessionId();
+    nsk::NskUserCache() = {cache.Connection(), appSessionId};
     korvane::RefillNodeCacheBusy(running, cache, appSessionId, messages);
     running.CloseSplash();
     window->SetEncryption(running.Encrypted(), QString::fromStdString(running.EncryptionStatus()));

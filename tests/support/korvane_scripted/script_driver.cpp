@@ -10,6 +10,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -427,6 +430,21 @@ private:
             Check(step, verb == "check");
         } else if (verb == "click") {
             Click(step);
+        } else if (verb == "open") {
+            // The button opens a modal dialog: pressed from the main loop, so that the steps
+            // go on inside the dialog.
+            if (auto* button = Find<QAbstractButton>(step)) {
+                if (button->isVisible() && button->isEnabled())
+                    QMetaObject::invokeMethod(button, &QAbstractButton::click,
+                                              Qt::QueuedConnection);
+                else
+                    Fail(step, "the button is hidden or disabled");
+            }
+        } else if (verb == "key") {
+            if (auto* widget = Find<QWidget>(step))
+                for (std::size_t k = 2; k < step.words.size(); ++k)
+                    if (!PressKey(*widget, step.words[k]))
+                        Fail(step, "no such key");
         } else if (verb == "touch") {
             std::ofstream(step.args).flush();
         } else if (verb == "rows") {
@@ -482,10 +500,29 @@ private:
                 box->click(); // as the user does, so that the box's handler runs
     }
 
+    // A key pressed and released on `widget`, by its name ("Return", "Down").
+    static bool PressKey(QWidget& widget, const std::string& name)
+    {
+        const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(name));
+        if (sequence.isEmpty())
+            return false;
+        const QKeyCombination key = sequence[0];
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+        QCoreApplication::sendEvent(&widget, &press);
+        QCoreApplication::sendEvent(&widget, &release);
+        return true;
+    }
+
     std::optional<bool> Wait(const Line& step)
     {
         bool met = false;
-        if (step.words.size() > 2 && step.words[1] == "file") {
+        if (step.words.size() > 2 && step.words[1] == "idle") {
+            // A control that a window disables while it loads: shown and enabled again.
+            const auto* widget =
+                window_->findChild<QWidget*>(QString::fromStdString(step.words[2]));
+            met = widget && widget->isVisible() && widget->isEnabled();
+        } else if (step.words.size() > 2 && step.words[1] == "file") {
             met = std::filesystem::exists(step.rest);
         } else if (step.words.size() > 2 && step.words[1] == "page") {
             const auto* pages = window_->findChild<QStackedWidget*>("wizMain");

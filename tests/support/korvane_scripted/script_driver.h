@@ -16,6 +16,10 @@
 //   uncheck NAME               a check box: unchecked
 //   click NAME                 presses the button NAME (visible and enabled, else a failed step),
 //                              or chooses the menu entry NAME (enabled, else a failed step)
+//   open NAME                  presses the button NAME from the main loop, for a button that
+//                              opens a modal dialog, whose controls the next steps then reach
+//   key NAME KEY...            presses and releases the keys ("Return", "Down") on control NAME
+//   wait idle NAME             until the control NAME is shown and enabled (after a load)
 //   wait page NAME             until the page NAME is shown and its requests have ended
 //   wait file PATH             until PATH exists
 //   touch PATH                 creates PATH

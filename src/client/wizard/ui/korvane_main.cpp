@@ -403,9 +403,12 @@ void TfrmVekKorvaneMain::FormShow(const TLogonIdentity& logon,
                                   const std::vector<std::string>& nodes, bool quitting,
                                   const TSelectIdMode& selectMode)
 {
-    selectMode_ = selectMode;
     wizard_.SetSuppress(chkSuppress->isChecked());
     wizard_.FormShow(logon, nodes, quitting);
+    // Unless the caller says otherwise, a group administrator picks within the own group.
+    selectMode_ = selectMode.inGroup
+                      ? selectMode
+                      : SelectIdModeFor(wizard_.View().validateCode, wizard_.Record(), logon);
     chklstSystem->clear();
     const QPixmap system = common::ui::LoadPicture("IDB_16_NSK_SYSTEM");
     for (const WizardSystem& s : wizard_.Systems()) {

@@ -1,0 +1,44 @@
+// How the user side reaches the host: one request at a time through the session's request
+// functions (the host's errors shown to the user), and the window's events run between the
+// pages of a list so that its Cancel can be pressed. Tests hand over a scripted host.
+#pragma once
+
+#include "client/nsk/users/user_messages.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vek::session {
+class TVekSession;
+}
+
+namespace vek::nsk {
+
+class UserHost {
+public:
+    virtual ~UserHost() = default;
+    // Sends the first `requestSize` bytes of `buffer` as message `code` to `node` (empty: the
+    // home node) and reads the reply into `buffer`; true when its status is 0.
+    virtual bool Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+                      std::size_t requestSize) = 0;
+    // Runs the events that are waiting (between the pages of a list).
+    virtual void Pump() = 0;
+};
+
+class SessionUserHost final : public UserHost {
+public:
+    explicit SessionUserHost(session::TVekSession& session) : session_(session) {}
+    bool Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+              std::size_t requestSize) override;
+    void Pump() override;
+
+private:
+    session::TVekSession& session_;
+};
+
+// Message 34 for `name` on `node`: true when the request succeeded, the reply's fields in
+// `reply` (kind 0 when the host does not know the name).
+bool LookupNskId(UserHost& host, std::string_view node, std::string_view name, TLookupReply& reply);
+
+} // namespace vek::nsk

@@ -1,0 +1,163 @@
+#include "client/nsk/users/user_list_loader.h"
+
+#include "client/korvane/node_cache.h"
+#include "client/session/logon/logon_messages.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace vek::nsk {
+
+namespace {
+
+TUserListKind KindOf(TUserListClass list)
+{
+    switch (list) {
+    case TUserListClass::Aliases:
+        return TUserListKind::Aliases;
+    case TUserListClass::Users:
+    case TUserListClass::FileShare:
+        return TUserListKind::Groups;
+    case TUserListClass::UserGroup:
+        return TUserListKind::UserGroupMembers;
+    default:
+        return TUserListKind::FSGroupMembers;
+    }
+}
+
+bool InFilter(const TUserListScope& scope, std::uint16_t group)
+{
+    return !scope.groupFilter || *scope.groupFilter == group;
+}
+
+} // namespace
+
+bool MakesChild(const TUserListScope& scope, const TUserEntry& entry)
+{
+    switch (scope.list) {
+    case TUserListClass::Aliases:
+        return InFilter(scope, entry.group);
+    case TUserListClass::Users:
+        return IsValidGuardianName(entry.group, entry.name) && InFilter(scope, entry.group);
+    case TUserListClass::FileShare:
+        return true;
+    case TUserListClass::UserGroup:
+    case TUserListClass::FSUsers:
+        return !entry.alias;
+    case TUserListClass::FSAliases:
+        return entry.alias;
+    }
+    return false;
+}
+
+void SortEntries(std::vector<TUserEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TUserEntry& a, const TUserEntry& b) { return a.name < b.name; });
+}
+
+TUserListLoad LoadUserList(const TUserListScope& scope, bool refresh, session::CacheConnection* db,
+                           UserHost& host, TNskBrowseOptions& options)
+{
+    TUserListLoad load;
+    if (db && refresh) {
+        try {
+            DeleteListRows(*db, scope);
+        } catch (const session::CacheError&) {
+            // The host is asked anyway.
+        }
+    }
+    if (db) {
+        try {
+            std::vector<TUserEntry> rows = QueryListRows(*db, scope);
+            if (!rows.empty()) {
+                // Rows of the alias lists are aliases whatever their column says.
+                if (scope.list == TUserListClass::Aliases ||
+                    scope.list == TUserListClass::FSAliases)
+                    for (TUserEntry& row : rows)
+                        row.alias = true;
+                load.children = std::move(rows);
+                load.fromCache = true;
+                load.complete = true;
+                SortEntries(load.children);
+                return load;
+            }
+        } catch (const session::CacheError&) {
+            return load;
+        }
+    }
+
+    // A Cancel pressed before this load belongs to a load that has ended.
+    options.CancelRequested = false;
+    TUserListPaging paging(KindOf(scope.list), scope.group, scope.caption);
+    std::vector<TUserEntry> received;
+    bool failed = false;
+    while (paging.More()) {
+        std::vector<std::uint8_t> buffer = paging.Request();
+        const bool sent =
+            host.Send(buffer, paging.Layout().code, scope.node, paging.Layout().requestSize);
+        host.Pump();
+        if (!sent || options.CancelRequested) {
+            failed = true;
+            break;
+        }
+        for (TUserEntry& entry : paging.Accept(buffer)) {
+            if (MakesChild(scope, entry))
+                load.children.push_back(entry);
+            received.push_back(std::move(entry));
+        }
+    }
+    options.CancelRequested = false;
+    load.complete = !failed;
+    if (db && load.complete) {
+        try {
+            AppendListRows(*db, scope, received);
+        } catch (const session::CacheError&) {
+            // The list is shown; the next browse asks the host again.
+        }
+    }
+    SortEntries(load.children);
+    return load;
+}
+
+std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection* db,
+                                         std::int32_t appSessionId, UserHost& host,
+                                         const std::string& nodeFilter)
+{
+    std::vector<std::string> names;
+    if (db && !refresh) {
+        try {
+            names = korvane::ReadNodes(*db, appSessionId);
+        } catch (const session::CacheError&) {
+            names.clear();
+        }
+    }
+    if (names.empty()) {
+        std::vector<std::uint8_t> buffer(session::kSystemsReplySize, 0);
+        if (host.Send(buffer, 6002, "", session::kHostHeaderSize)) {
+            for (const std::string& name : korvane::NodesOfReply(buffer))
+                names.push_back(platform::UpperCase(platform::TrimView(name)));
+            if (db && refresh) {
+                try {
+                    db->transaction([&] {
+                        session::CacheStatement remove(
+                            *db, "DELETE FROM tblNode WHERE AppSessionId = ?");
+                        remove.bind(1, std::int64_t{appSessionId});
+                        remove.run();
+                        korvane::StoreNodes(*db, appSessionId, names);
+                    });
+                } catch (const session::CacheError&) {
+                    // The systems are shown all the same.
+                }
+            }
+        }
+    }
+    std::vector<std::string> out;
+    for (std::string& name : names)
+        if (nodeFilter.empty() || name == nodeFilter)
+            out.push_back(std::move(name));
+    std::stable_sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace vek::nsk
