@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -139,7 +140,15 @@ TEST_F(LogonDialogs, PrintWindowPrintsTheMaskedRendering)
     TfrmVekChgPassword dialog("Korvane", {}, messages);
     Activate(dialog);
     QTest::keyClicks(dialog.txtNewPwd, "abc12");
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            print->accept();
+        }
+    });
     QTest::keyClick(&dialog, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(asked) << "the print dialog opens first";
 
     QProcess pdftotext;
     pdftotext.start("pdftotext", {output, "-"});
