@@ -82,8 +82,10 @@ bool TKorvaneWizard::Next(std::string_view typedNew, std::string_view typedConfi
         in.target = view_.txtUser;
         in.systems = CheckedSystems();
         TPasswordPageResult result = PasswordPageNext(in, record_, env_.messages, env_.random);
-        if (!result.proceed)
+        if (!result.proceed) {
+            emptyBoxes_ = emptyBoxes_ || result.focus == PasswordFocus::BothCleared;
             return false;
+        }
         summary_ = std::move(result.summary);
         flow_.SetProgressShowsNext(result.progressShowsNext);
         flow_.SetVerify(switches_.verify);
