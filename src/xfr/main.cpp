@@ -111,18 +111,18 @@ int main(int argc, char** argv)
     const vek::platform::RegistryStore* store = settings ? &*settings : nullptr;
     const FtpSettings ftpSettings = ReadFtpSettings(store);
     CurlFtpSession ftp(ftpSettings.options);
-    AboutBox::Configure(version, {});
+    TFormSplash::Configure(version, {});
 
     std::error_code ec;
     int rc = 0;
     {
-        MainWindow window({ftp, store, ftpSettings, messages, ctx, version,
-                           SetupFolder(args, std::filesystem::current_path(ec))});
+        TFormMain window({ftp, store, ftpSettings, messages, ctx, version,
+                          SetupFolder(args, std::filesystem::current_path(ec))});
         window.show();
         rc = QApplication::exec();
     }
     if (paths.folderReady)
         vek::common::SaveComponentCtx(ctxFile, ini);
-    AboutBox::ReleaseInstance();
+    TFormSplash::ReleaseInstance();
     return rc;
 }

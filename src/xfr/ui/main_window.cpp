@@ -47,7 +47,7 @@ void Fill(QComboBox* box, const std::optional<std::vector<std::string>>& items)
 
 } // namespace
 
-MainWindow::MainWindow(Services services, QWidget* parent)
+TFormMain::TFormMain(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)),
       logic_(services_.ftp, services_.store, services_.settings, services_.messages, *this, *this)
 {
@@ -67,17 +67,17 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     edtPassword_->clear();
 }
 
-MainWindow::~MainWindow()
+TFormMain::~TFormMain()
 {
     writeControlState();
 }
 
-void MainWindow::buildControls()
+void TFormMain::buildControls()
 {
     auto* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    fileMenu->addAction(QStringLiteral("&Exit"), this, &MainWindow::btnCancelClick);
+    fileMenu->addAction(QStringLiteral("&Exit"), this, &TFormMain::btnCancelClick);
     auto* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    helpMenu->addAction(QStringLiteral("&About"), this, &MainWindow::miAboutClick);
+    helpMenu->addAction(QStringLiteral("&About"), this, &TFormMain::miAboutClick);
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -174,19 +174,19 @@ void MainWindow::buildControls()
     sbEncryption_->setObjectName(QStringLiteral("sbEncryption"));
     statusBar()->addPermanentWidget(sbEncryption_);
 
-    connect(browse, &QToolButton::clicked, this, &MainWindow::browseFolder);
+    connect(browse, &QToolButton::clicked, this, &TFormMain::browseFolder);
     connect(dedDirectoryEdit_, &QLineEdit::editingFinished, this,
-            &MainWindow::dedDirectoryEditAfterDialog);
-    connect(btnOK_, &QPushButton::clicked, this, &MainWindow::btnOKClick);
-    connect(btnCancel_, &QPushButton::clicked, this, &MainWindow::btnCancelClick);
+            &TFormMain::dedDirectoryEditAfterDialog);
+    connect(btnOK_, &QPushButton::clicked, this, &TFormMain::btnOKClick);
+    connect(btnCancel_, &QPushButton::clicked, this, &TFormMain::btnCancelClick);
     for (QComboBox* box : {cbxHost_, cbxVolSvol_, cbxUser_})
-        connect(box, &QComboBox::editTextChanged, this, &MainWindow::cbxHostChange);
-    connect(edtPort_, &QSpinBox::textChanged, this, &MainWindow::cbxHostChange);
-    connect(edtPassword_, &QLineEdit::textChanged, this, &MainWindow::cbxHostChange);
-    connect(flstbxFiles_, &QListWidget::itemSelectionChanged, this, &MainWindow::cbxHostChange);
+        connect(box, &QComboBox::editTextChanged, this, &TFormMain::cbxHostChange);
+    connect(edtPort_, &QSpinBox::textChanged, this, &TFormMain::cbxHostChange);
+    connect(edtPassword_, &QLineEdit::textChanged, this, &TFormMain::cbxHostChange);
+    connect(flstbxFiles_, &QListWidget::itemSelectionChanged, this, &TFormMain::cbxHostChange);
 }
 
-void MainWindow::loadRecentLists()
+void TFormMain::loadRecentLists()
 {
     btnOK_->setEnabled(false);
     RecentLists& recent = logic_.recent();
@@ -196,13 +196,13 @@ void MainWindow::loadRecentLists()
     cbxUser_->model()->sort(0); // the logon names are shown in alphabetical order
 }
 
-void MainWindow::showEvent(QShowEvent* event)
+void TFormMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     dedDirectoryEditAfterDialog();
 }
 
-void MainWindow::dedDirectoryEditAfterDialog()
+void TFormMain::dedDirectoryEditAfterDialog()
 {
     // One evaluation of the button rule for the new list, not one per intermediate state that
     // would leave a stale status text behind.
@@ -220,7 +220,7 @@ void MainWindow::dedDirectoryEditAfterDialog()
     cbxHostChange();
 }
 
-void MainWindow::browseFolder()
+void TFormMain::browseFolder()
 {
     const QString chosen = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Setup Files Location"), dedDirectoryEdit_->text());
@@ -230,7 +230,7 @@ void MainWindow::browseFolder()
     dedDirectoryEditAfterDialog();
 }
 
-MainFields MainWindow::fields() const
+MainFields TFormMain::fields() const
 {
     MainFields f;
     f.folder = dedDirectoryEdit_->text().toStdString();
@@ -242,7 +242,7 @@ MainFields MainWindow::fields() const
     return f;
 }
 
-void MainWindow::cbxHostChange()
+void TFormMain::cbxHostChange()
 {
     const int count = flstbxFiles_->count();
     const int selected = static_cast<int>(flstbxFiles_->selectedItems().size());
@@ -253,7 +253,7 @@ void MainWindow::cbxHostChange()
         setStatusText(*rule.statusText);
 }
 
-void MainWindow::btnOKClick()
+void TFormMain::btnOKClick()
 {
     MainFields f = fields();
     std::vector<std::string> selected;
@@ -267,7 +267,7 @@ void MainWindow::btnOKClick()
     cbxUser_->setEditText(QString::fromStdString(f.user));
 }
 
-void MainWindow::btnCancelClick()
+void TFormMain::btnCancelClick()
 {
     // A running logon or logout ends at once; a close already under way would not see this click.
     if (logic_.busy())
@@ -275,14 +275,14 @@ void MainWindow::btnCancelClick()
     close();
 }
 
-void MainWindow::miAboutClick()
+void TFormMain::miAboutClick()
 {
-    AboutBox* box = AboutBox::GetInstance();
+    TFormSplash* box = TFormSplash::GetInstance();
     box->exec();
     box->EnableComponent(true);
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event)
+void TFormMain::keyPressEvent(QKeyEvent* event)
 {
     // OK is the window's default button: Enter in any field presses it.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnOK_->isEnabled()) {
@@ -292,14 +292,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
+void TFormMain::closeEvent(QCloseEvent* event)
 {
     logic_.onExit();
     writeControlState();
     QMainWindow::closeEvent(event);
 }
 
-void MainWindow::writeControlState()
+void TFormMain::writeControlState()
 {
     if (stateWritten_)
         return;
@@ -308,32 +308,32 @@ void MainWindow::writeControlState()
     services_.ctx.write({&form, &left, &right});
 }
 
-QString MainWindow::statusText() const
+QString TFormMain::statusText() const
 {
     return sbStatus_->text();
 }
 
-void MainWindow::setStatusText(const std::string& text)
+void TFormMain::setStatusText(const std::string& text)
 {
     sbStatus_->setText(QString::fromStdString(text));
 }
 
-void MainWindow::focusHost()
+void TFormMain::focusHost()
 {
     cbxHost_->setFocus();
 }
 
-void MainWindow::setEncryptionNote(const std::string& text)
+void TFormMain::setEncryptionNote(const std::string& text)
 {
     sbEncryption_->setText(QString::fromStdString(text));
 }
 
-QString MainWindow::encryptionNote() const
+QString TFormMain::encryptionNote() const
 {
     return sbEncryption_->text();
 }
 
-void MainWindow::runStep(const std::function<void()>& step)
+void TFormMain::runStep(const std::function<void()>& step)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop loop;
@@ -349,9 +349,9 @@ void MainWindow::runStep(const std::function<void()>& step)
     QApplication::restoreOverrideCursor();
 }
 
-TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan)
+TransferDialogResult TFormMain::run(FtpSession& ftp, const UploadPlan& plan)
 {
-    TransferDialog dialog(
+    TfrmDlgtransfer dialog(
         ftp, plan, [this](const QString& t) { sbStatus_->setText(t); }, this,
         services_.transferStartDelayMs);
     const int result = dialog.exec();
