@@ -1,8 +1,8 @@
 // The scripted run of korvane; see test_hook.h.
 #include "client/korvane/test_hook.h"
 
-#include "client/session/connect_logic.h"
-#include "client/session/settings.h"
+#include "client/session/logon/connect_logic.h"
+#include "client/session/settings/settings.h"
 #include "platform/secret_string.h"
 #include "platform/wipe.h"
 
@@ -291,12 +291,12 @@ public:
         transcript_.Write({"logon-dialog", logonName_, password ? "Ok" : "Cancel"});
         if (!password)
             return std::nullopt;
-        const std::string sessionName = common::Ini().SessionName();
+        const std::string sessionName = session::Ini().SessionName();
         // As the dialog does: the session's data folder becomes current.
         logic_.FormCreate();
         logic_.LoadSessionSettings(sessionName);
         return session::TLogonValues{sessionName,
-                                     common::Ini().ReadString(sessionName, "Server", ""),
+                                     session::Ini().ReadString(sessionName, "Server", ""),
                                      logonName_, std::move(*password), ""};
     }
 

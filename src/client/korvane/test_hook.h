@@ -26,9 +26,9 @@
 // or Ok for a box with nothing else), so a test fails on what it reads instead of hanging.
 #pragma once
 
-#include "client/session/busy_control.h"
-#include "client/session/logon_prompts.h"
-#include "client/session/vek_session.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/busy_control.h"
+#include "client/session/road/logon_prompts.h"
 #include "common/window/message_service.h"
 
 #include <memory>

@@ -1,6 +1,8 @@
 // Message boxes; see qt_message_service.h.
 #include "common/ui/qt_message_service.h"
 
+#include "common/qt/qt_text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -40,11 +42,6 @@ QMessageBox::StandardButtons QtButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
-QString FromText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The window the user sees: the modal dialog or the active window, else, while a logon runs
 // with no window active, its splash, else any window on the screen. A box is parented to it,
 // so the window manager keeps the box above it.
@@ -74,7 +71,7 @@ MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view 
 {
     // A box is centred over its owner and stays above it. Texts are shown as plain text,
     // never as rich text.
-    QMessageBox box(QtIcon(icon), FromText(caption), FromText(text), QtButtons(buttons),
+    QMessageBox box(QtIcon(icon), ToQString(caption), ToQString(text), QtButtons(buttons),
                     BoxOwner());
     box.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::YesNoDefaultNo)

@@ -2,7 +2,7 @@
 // every help context that korvane's windows carry opens at an anchor the file has, and every link
 // inside the file leads to an anchor that exists.
 #include "client/korvane/help_file.h"
-#include "client/session/connect_logic.h"
+#include "client/session/logon/connect_logic.h"
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/logon_dialogs.h"
 #include "client/wizard/ui/about_box.h"
