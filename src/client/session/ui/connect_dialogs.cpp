@@ -1,7 +1,6 @@
 // The logon dialog and the server list; see connect_dialogs.h.
 #include "client/session/ui/connect_dialogs.h"
 
-#include "common/ui/dialog_font.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
@@ -157,14 +156,15 @@ void TfrmConnect::cmdListServersClick()
 {
     if (serv_ == nullptr)
         return;
-    logic_.ListServers(Bytes(cboSession->currentText()), Bytes(txtServer->text()), *serv_,
-                       [this](const std::vector<std::string>& servers,
-                              const std::string& current) -> std::optional<std::string> {
-                           TfrmServers dialog(servers, current, messages_, this);
-                           if (dialog.exec() != QDialog::Accepted)
-                               return std::nullopt;
-                           return dialog.Selected();
-                       });
+    logic_.SelectServer(Bytes(cboSession->currentText()), *serv_,
+                        [this](const std::vector<std::string>& servers,
+                               const std::string& current) -> std::optional<std::string> {
+                            txtServer->setText(Text(current)); // the session's own server
+                            TfrmServers dialog(servers, current, messages_, this);
+                            if (dialog.exec() != QDialog::Accepted)
+                                return std::nullopt;
+                            return dialog.Selected();
+                        });
     txtServer->setText(Text(logic_.Server()));
 }
 
@@ -219,7 +219,6 @@ TfrmServers::TfrmServers(std::vector<std::string> servers, std::string current,
     auto* top = new QVBoxLayout(this);
     top->addWidget(grpServers, 1);
     top->addLayout(buttons);
-    setFont(common::ui::SmallSansFont()); // as the logon dialog it belongs to
     resize(300, 260);
 
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
