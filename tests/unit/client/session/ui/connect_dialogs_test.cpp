@@ -8,6 +8,7 @@
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/splash_screen.h"
 #include "common/ui/image_library.h"
+#include "common/ui/qt_message_service.h"
 #include "support/fake_secret_store.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +261,21 @@ TEST_F(Connect, TheSplashShowsTheVersionAndTheNegotiation)
     EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_NE(splash.lblEncryptionStatus->styleSheet().indexOf("rgb(93, 146, 189)"), -1);
     EXPECT_NE(splash.lbAppVersion->styleSheet().indexOf("rgb(0, 91, 154)"), -1);
+
+    // A box the logon opens meanwhile lies above the splash: the splash is not kept on top,
+    // and the box is the splash's own (the message service parents it to the splash).
+    EXPECT_FALSE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    vek::common::ui::QtMessageService boxes;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&owner] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        box->close();
+    });
+    boxes.Show("Error", "Connect failed", vek::common::MessageIcon::Error,
+               vek::common::MessageButtons::Ok);
+    EXPECT_EQ(owner, &splash);
 
     // The session's splash is shown as soon as it is made, and goes with it.
     std::unique_ptr<LogonSplash> made = SplashFactory()();
