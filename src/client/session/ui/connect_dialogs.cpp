@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vek::session::ui {
@@ -123,7 +124,13 @@ void TfrmConnect::FormShow()
     cboSession->setCurrentIndex(list.selected);
     FillBoxes();
     // The session's logon name is usually there already: what is left to type is the password.
-    (txtLogon->text().isEmpty() ? txtLogon : txtPassword)->setFocus();
+    // Again once the dialog is active, for a dialog shown again after a failed attempt, which
+    // the window system gives back the control that had the focus last time.
+    const auto focusBox = [this] {
+        (txtLogon->text().isEmpty() ? txtLogon : txtPassword)->setFocus();
+    };
+    focusBox();
+    QTimer::singleShot(0, this, focusBox);
 }
 
 void TfrmConnect::FillBoxes()

@@ -141,6 +141,17 @@ TEST_F(Connect, OpensOnTheBoxLeftToTypeAndTabsThroughTheControlsInOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"cboSession", "cmdListServers", "txtLogon",
                                                "txtPassword", "cmdConnect", "cmdCancel"}));
     EXPECT_TRUE(dialog.cmdConnect->isDefault());
+
+    // Shown again for the next attempt, it opens on the box left to type (this session has no
+    // logon name), wherever the focus was.
+    dialog.cmdListServers->setFocus();
+    dialog.hide();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtLogon)
+        << QApplication::focusWidget()->objectName().toStdString();
 }
 
 TEST_F(Connect, OnlyALocalUserNameOrAnAliasIsTakenAsTheLogonName)
