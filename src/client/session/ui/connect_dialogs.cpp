@@ -135,6 +135,8 @@ void TfrmConnect::FormShow()
 
 void TfrmConnect::FillBoxes()
 {
+    // A session name longer than its box ends in "…"; its tooltip shows it whole.
+    cboSession->setToolTip(cboSession->currentText());
     txtServer->setText(Text(logic_.Server()));
     txtLogon->setText(Text(logic_.LogonName()));
     txtPassword->setText(Text(logic_.Password().view()));
@@ -230,7 +232,8 @@ TfrmServers::TfrmServers(std::vector<std::string> servers, std::string current,
 
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lstActiveServers, &QListWidget::itemDoubleClicked, cmdOk, &QPushButton::click);
+    connect(lstActiveServers, &QListWidget::itemDoubleClicked, this,
+            [this] { lstActiveServersDblClick(); });
     OnFormCopy = [this](QWidget&) { VekCtxFormFormCopy(); };
     OnFormPrint = [this](QWidget&) { VekCtxFormFormPrint(); };
     UpdateSysMenu();
@@ -253,6 +256,11 @@ void TfrmServers::VekCtxFormShow()
     cmdOk->setEnabled(lstActiveServers->count() > 0);
     if (lstActiveServers->count() > 0 && lstActiveServers->currentRow() < 0)
         lstActiveServers->setCurrentRow(0);
+}
+
+void TfrmServers::lstActiveServersDblClick()
+{
+    cmdOk->click();
 }
 
 void TfrmServers::VekCtxFormFormCopy()

@@ -143,7 +143,7 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
                 [this] { DefaultButtonClick(); });
     connect(cmdUser, &QPushButton::clicked, this, [this] { cmdUserClick(); });
     connect(chkGenerate, &QCheckBox::clicked, this, [this] { chkGenerateClick(); });
-    connect(chkSuppress, &QCheckBox::clicked, this, [this](bool on) { wizard_.SetSuppress(on); });
+    connect(chkSuppress, &QCheckBox::clicked, this, [this] { chkSuppressClick(); });
     Render();
     PlaceOnScreen();
     // The program's dialogs (logon, change password, about) open their help through this window.
@@ -189,18 +189,17 @@ QWidget* TfrmVekKorvaneMain::MakeWelcome()
     chklstSystem->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* pmnuSystem = new QMenu(chklstSystem);
     pmnuSystem->setObjectName("pmnuSystem");
-    connect(pmnuSystem->addAction("Check All"), &QAction::triggered, this, [this] {
-        for (int i = 0; i < chklstSystem->count(); ++i)
-            chklstSystem->item(i)->setCheckState(Qt::Checked);
-    });
-    connect(pmnuSystem->addAction("Uncheck All"), &QAction::triggered, this, [this] {
-        for (int i = 0; i < chklstSystem->count(); ++i)
-            chklstSystem->item(i)->setCheckState(Qt::Unchecked);
-    });
+    connect(pmnuSystem->addAction("Check All"), &QAction::triggered, this,
+            [this] { pmnuCheckAllClick(true); });
+    connect(pmnuSystem->addAction("Uncheck All"), &QAction::triggered, this,
+            [this] { pmnuCheckAllClick(false); });
     pmnuSystem->addSeparator();
     // The selection files and the custom node-list file come with the wizard's files.
-    for (const char* text : {"Load", "Save", "Create KVCSTM File"})
+    for (const char* text : {"Load", "Save"})
         pmnuSystem->addAction(text)->setEnabled(false);
+    QAction* kvcstm = pmnuSystem->addAction("Create KVCSTM File");
+    kvcstm->setObjectName("pmnuSystemKvcstm");
+    kvcstm->setEnabled(false);
     connect(chklstSystem, &QListWidget::customContextMenuRequested, this,
             [this, pmnuSystem](const QPoint& at) {
                 pmnuSystem->popup(chklstSystem->viewport()->mapToGlobal(at));
@@ -675,6 +674,17 @@ void TfrmVekKorvaneMain::cmdUserClick()
     wizard_.ChooseTarget(chosen->name, chosen->group, chosen->user, chosen->alias);
     txtUser->setText(ToQString(wizard_.View().txtUser));
     lblUserID->setText(ToQString(wizard_.View().lblUserID));
+}
+
+void TfrmVekKorvaneMain::chkSuppressClick()
+{
+    wizard_.SetSuppress(chkSuppress->isChecked());
+}
+
+void TfrmVekKorvaneMain::pmnuCheckAllClick(bool check)
+{
+    for (int i = 0; i < chklstSystem->count(); ++i)
+        chklstSystem->item(i)->setCheckState(check ? Qt::Checked : Qt::Unchecked);
 }
 
 void TfrmVekKorvaneMain::chkGenerateClick()

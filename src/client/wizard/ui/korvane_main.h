@@ -135,6 +135,9 @@ private:
 
     void cmdUserClick();
     void chkGenerateClick();
+    void chkSuppressClick();
+    // "Check All" and "Uncheck All" of the systems' menu.
+    void pmnuCheckAllClick(bool check);
     void NextClick();
     void BackClick();
     void FinishClick();

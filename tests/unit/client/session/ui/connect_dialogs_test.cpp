@@ -99,6 +99,7 @@ TEST_F(Connect, SwitchingTheSessionSwitchesTheDataFolderAndTheBoxes)
     EXPECT_EQ(paths.CurrentPath(), paths.UserPath());
 
     Select(dialog, "Shared");
+    EXPECT_EQ(dialog.cboSession->toolTip(), "Shared") << "the whole name, however long";
     EXPECT_EQ(paths.CurrentPath(), paths.CommonPath());
     EXPECT_EQ(dialog.txtServer->text(), "$KV2");
     EXPECT_EQ(dialog.txtLogon->text(), "ops.one");
