@@ -156,12 +156,12 @@ FlowMove TKorvaneWizard::Finish()
     return move;
 }
 
-void TKorvaneWizard::RunVerifyPage(const RowUpdated& updated)
+void TKorvaneWizard::wipgVerifyPage(const RowUpdated& updated)
 {
     RunVerify(verifyRows_, env_.sender, record_, view_.validateCode, env_.busy, updated);
 }
 
-void TKorvaneWizard::RunProgressPage(const RowUpdated& updated)
+void TKorvaneWizard::wipgProgressPage(const RowUpdated& updated)
 {
     RunProgress(progressRows_, env_.sender, record_, view_.changeCode, env_.busy, env_.messages,
                 updated);

@@ -588,9 +588,9 @@ void TfrmVekKorvaneMain::PageShown()
             RenderRows(list, rows);
     };
     if (verify)
-        wizard_.RunVerifyPage(updated);
+        wizard_.wipgVerifyPage(updated);
     else
-        wizard_.RunProgressPage(updated);
+        wizard_.wipgProgressPage(updated);
     if (movie) {
         // The run is over: the animation rests on its last frame, not where it happened to be.
         movie->stop();
