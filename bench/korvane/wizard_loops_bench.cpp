@@ -138,9 +138,9 @@ void Korvane(benchmark::State& state, bool verify)
         const double cpu0 = ProcessCpuSeconds();
         const auto start = Clock::now();
         if (verify)
-            run.wizard.RunVerifyPage();
+            run.wizard.wipgVerifyPage();
         else
-            run.wizard.RunProgressPage();
+            run.wizard.wipgProgressPage();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = ProcessCpuSeconds() - cpu0;
         if (!AllSucceeded(verify ? run.wizard.VerifyRows() : run.wizard.ProgressRows())) {

@@ -1,6 +1,7 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
 #include "common/qt/qt_text.h"
+#include "common/ui/image_library.h"
 #include "common/ui/qt_message_service.h"
 #include "common/window/component_ctx.h"
 #include "platform/named_mutex.h"
@@ -89,6 +90,14 @@ int main(int argc, char** argv)
     // The title names the program to the desktop; as a display name Qt would append it to every
     // window caption.
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvalent-vekxfr"));
+    // The suite's mark as the window icon, from the picture bundle beside the program; the
+    // program needs no other picture, so it runs without the bundle too.
+    try {
+        vek::common::ui::LoadImageLibrary();
+        QApplication::setWindowIcon(vek::common::ui::ProgramIcon());
+    } catch (const vek::common::ui::ImageLibraryError&) {
+    }
     const AppPaths paths = ResolveAppPaths(
         args,
         vek::common::ToStdString(
@@ -107,18 +116,18 @@ int main(int argc, char** argv)
     const vek::platform::RegistryStore* store = settings ? &*settings : nullptr;
     const FtpSettings ftpSettings = ReadFtpSettings(store);
     CurlFtpSession ftp(ftpSettings.options);
-    AboutBox::Configure(version, {});
+    TFormSplash::Configure(version, {});
 
     std::error_code ec;
     int rc = 0;
     {
-        MainWindow window({ftp, store, ftpSettings, messages, ctx, version,
-                           SetupFolder(args, std::filesystem::current_path(ec))});
+        TFormMain window({ftp, store, ftpSettings, messages, ctx, version,
+                          SetupFolder(args, std::filesystem::current_path(ec))});
         window.show();
         rc = QApplication::exec();
     }
     if (paths.folderReady)
         vek::common::SaveComponentCtx(ctxFile, ini);
-    AboutBox::ReleaseInstance();
+    TFormSplash::ReleaseInstance();
     return rc;
 }

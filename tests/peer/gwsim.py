@@ -144,6 +144,8 @@ class Session:
         """The fixture's fault for the nth request of this service, if any."""
         self.counts[service] = self.counts.get(service, 0) + 1
         for fault in self.fixture.get("faults", []):
+            if fault.get("conn", self.number) != self.number:
+                continue
             if fault.get("service") == service and fault.get("nth", 1) == self.counts[service]:
                 return fault
         return None

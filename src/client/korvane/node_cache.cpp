@@ -26,8 +26,9 @@ void StoreNodes(session::CacheConnection& db, std::int32_t appSessionId,
 
 std::vector<std::string> ReadNodes(session::CacheConnection& db, std::int32_t appSessionId)
 {
+    // By name without case, whatever order the host named them in.
     session::CacheStatement select(
-        db, "SELECT Node FROM tblNode WHERE AppSessionId = ? ORDER BY rowid");
+        db, "SELECT Node FROM tblNode WHERE AppSessionId = ? ORDER BY Node COLLATE NOCASE");
     select.bind(1, static_cast<std::int64_t>(appSessionId));
     std::vector<std::string> out;
     while (select.step())

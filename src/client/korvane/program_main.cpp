@@ -84,6 +84,29 @@ struct KeepEngineToTheEnd {
     static inline session::TvekAlarmMonEngine* kept = nullptr;
 };
 
+// The busy state of one logon attempt: the program's, except that a quit request (a cancelled
+// dialog, a refused or failed connect) belongs to the attempt and goes with its engine, so a
+// failed attempt leaves the next one to the user.
+class AttemptBusy final : public session::BusyControl {
+public:
+    explicit AttemptBusy(common::TVekApp& app) : app_(app) {}
+    void BeginBusy() override { app_.BeginBusy(); }
+    void EndBusy() override { app_.EndBusy(); }
+    void ClearBusy() override { app_.ClearBusy(); }
+    void SuspendBusy() override { app_.SuspendBusy(); }
+    void ResumeBusy() override { app_.ResumeBusy(); }
+    void UseHourglass() override { app_.UseHourglass(); }
+    void RequestQuit() override { quit_ = true; }
+    bool QuitRequested() const override { return quit_; }
+
+private:
+    session::ui::VekAppBusy app_;
+    bool quit_ = false;
+};
+
+constexpr const char* kThreeAttempts =
+    "The logon did not succeed in three attempts, so VEK Korvane ends.";
+
 bool OpenLocalFile(const std::filesystem::path& file, const std::string& anchor)
 {
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
@@ -103,6 +126,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     // The title names the program to the desktop; as a display name Qt would append it to every
     // window caption.
     QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvalent-korvane"));
     const std::filesystem::path programFolder =
         QCoreApplication::applicationDirPath().toStdString();
     const std::filesystem::path helpFile =
@@ -113,6 +137,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
 
     if (!common::ui::LoadImageLibraryOrReport(messages))
         return 1;
+    QApplication::setWindowIcon(common::ui::ProgramIcon());
     const common::AppRecord& record = common::OwnAppRecord();
     const common::DisplayVersion version = common::GetExeVersion();
     session::StartSettings(platform::RegistryStore::openUser(), record, &messages);
@@ -231,18 +256,24 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
 
     for (int attempt = 0; attempt < kLogonAttempts; ++attempt) {
         session::AlarmMonEngine = std::make_unique<session::TvekAlarmMonEngine>(
-            services, std::make_unique<session::ui::VekAppBusy>(vekApp), logonDialog);
+            services, std::make_unique<AttemptBusy>(vekApp), logonDialog);
         session::TVekSession* s = session::AlarmMonEngine->Session();
         if (!s || s->Serv().GetState() == session::TVekServ::State::Idle || s->LoggedOn())
             break;
         // The connection got going but the logon failed: drop it (no logoff) and ask again.
         session::AlarmMonEngine.reset();
     }
-    if (!session::AlarmMonEngine || !session::AlarmMonEngine->Session())
+    if (!session::AlarmMonEngine) {
+        messages.Show(kProgramTitle, kThreeAttempts, common::MessageIcon::Error,
+                      common::MessageButtons::Ok);
+        return QuitThroughLoop();
+    }
+    if (!session::AlarmMonEngine->Session())
         return QuitThroughLoop();
 
     window->LoadCtx();
-    if (vekApp.QuitRequest || !session::AlarmMonEngine->Session()->LoggedOn())
+    if (session::AlarmMonEngine->App().QuitRequested() ||
+        !session::AlarmMonEngine->Session()->LoggedOn())
         return QuitThroughLoop();
     session::TVekSession& running = *session::AlarmMonEngine->Session();
     sessionIni.emplace(platform::RegistryStore::openUser());

@@ -82,8 +82,10 @@ bool TKorvaneWizard::Next(std::string_view typedNew, std::string_view typedConfi
         in.target = view_.txtUser;
         in.systems = CheckedSystems();
         TPasswordPageResult result = PasswordPageNext(in, record_, env_.messages, env_.random);
-        if (!result.proceed)
+        if (!result.proceed) {
+            emptyBoxes_ = emptyBoxes_ || result.focus == PasswordFocus::BothCleared;
             return false;
+        }
         summary_ = std::move(result.summary);
         flow_.SetProgressShowsNext(result.progressShowsNext);
         flow_.SetVerify(switches_.verify);
@@ -154,12 +156,12 @@ FlowMove TKorvaneWizard::Finish()
     return move;
 }
 
-void TKorvaneWizard::RunVerifyPage(const RowUpdated& updated)
+void TKorvaneWizard::wipgVerifyPage(const RowUpdated& updated)
 {
     RunVerify(verifyRows_, env_.sender, record_, view_.validateCode, env_.busy, updated);
 }
 
-void TKorvaneWizard::RunProgressPage(const RowUpdated& updated)
+void TKorvaneWizard::wipgProgressPage(const RowUpdated& updated)
 {
     RunProgress(progressRows_, env_.sender, record_, view_.changeCode, env_.busy, env_.messages,
                 updated);

@@ -72,8 +72,8 @@ public:
     FlowMove Cancel();
     FlowMove Finish();
     // The requests of the verify or progress page, once it is shown.
-    void RunVerifyPage(const RowUpdated& updated = {});
-    void RunProgressPage(const RowUpdated& updated = {});
+    void wipgVerifyPage(const RowUpdated& updated = {});
+    void wipgProgressPage(const RowUpdated& updated = {});
 
     const TWizardFlow& Flow() const { return flow_; }
     const TFirstShowView& View() const { return view_; }

@@ -126,7 +126,7 @@ void RunProgress(std::vector<ResultRow>& rows, PwdChangeSender& sender,
             busy.SuspendBusy();
             const auto answer =
                 messages.Show("User ID Mismatch Error", question, common::MessageIcon::Question,
-                              common::MessageButtons::YesNo);
+                              common::MessageButtons::YesNoDefaultNo);
             busy.ResumeBusy();
             if (answer != common::MessageAnswer::Yes)
                 break;

@@ -36,7 +36,7 @@ PasswordCheck CheckTypedPassword(std::string_view newText, std::string_view conf
                       "\"New password\" and \"confirm password\" entries must be the same.\r\n"
                       "Please enter these entries again.",
                       common::MessageIcon::Error, common::MessageButtons::Ok);
-        return {false, PasswordFocus::NewBox};
+        return {false, PasswordFocus::BothCleared}; // as the message asks
     }
     if (platform::TrimView(newText).empty()) {
         // No is the safe answer: the default, and a closed box answers it too.

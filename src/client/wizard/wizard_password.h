@@ -19,7 +19,11 @@ inline constexpr int kMaxGenerateDraws = 100;
 bool HoldsSeparator(std::string_view password);
 
 // Where the focus goes after a refusal.
-enum class PasswordFocus { None, NewBox };
+enum class PasswordFocus {
+    None,
+    NewBox,      // the new-password box takes the focus
+    BothCleared, // both boxes are emptied, then the new-password box takes the focus
+};
 
 struct PasswordCheck {
     bool accepted = false;

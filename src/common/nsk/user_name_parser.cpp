@@ -40,6 +40,7 @@ enum class Do : std::uint8_t {
     UserNumberEnd,  // the end of a user number
     StartUserName,  // the '.' after the group name
     StarNumber,     // the ',' after a group '*' in a logon name: a user number or '*' follows
+    Refuse,         // not a name of this kind
 };
 
 struct Step {
@@ -82,10 +83,12 @@ constexpr std::array kSteps{
 };
 
 // A logon name takes a named or numbered user after a group '*' ("*.USER", "*,20"), where
-// other user names take only a user '*'. These rows come before the common ones.
+// other user names take only a user '*'; and a node alone (\SYS, or a backslash alone) names no
+// user to log on as. These rows come before the common ones.
 constexpr std::array kLogonNameSteps{
     Step{St::AfterGroupAll, In::Comma, When::Always, Do::StarNumber, St::UserNumber},
     Step{St::AfterGroupAll, In::Dot, When::Always, Do::StartUserName, St::UserName},
+    Step{St::System, In::End, When::Always, Do::Refuse, St::System},
 };
 
 // The characters of a logon name that are looked at.
@@ -176,6 +179,8 @@ std::optional<TParsedUserName> Parse(std::string_view text, bool logonName)
             return std::nullopt;
         }
         switch (step->action) {
+        case Do::Refuse:
+            return std::nullopt;
         case Do::None:
             break;
         case Do::SystemStart:

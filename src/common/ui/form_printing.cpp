@@ -5,10 +5,14 @@
 #include "common/ui/printer_list.h"
 #include "common/ui/progress_dialog.h"
 #include "common/window/silent_abort.h"
+#include "platform/safe_path.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace vek::common::ui {
@@ -43,7 +47,8 @@ void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget
 {
     PrintWithProgress(
         1, title,
-        [text](QWidget*, QPrintDialog&, TfrmVekProgress& progress) {
+        [text](QWidget*, QPrintDialog& dialog, TfrmVekProgress& progress) {
+            ShowPrintDialog(dialog);
             PrinterJob& printer = CurrentPrinter();
             printer.BeginDoc();
             progress.StepIt();
@@ -56,18 +61,39 @@ void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget
         window, messages);
 }
 
+void OfferPdfWithoutPrinter(QPrinter& device)
+{
+    if (!Printers().Names().empty() || !device.outputFileName().isEmpty())
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const std::string named = device.docName().trimmed().toStdString() + ".pdf";
+    const std::string file = platform::IsSafeChildName(named) ? named : "Print.pdf";
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(QDir(folder).filePath(QString::fromStdString(file)));
+}
+
+void ShowPrintDialog(QPrintDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        throw SilentAbort();
+}
+
 void PrintWithProgress(int pageCount, const std::string& title, const PagePrinter& callback,
                        QWidget* window, MessageService& messages)
 {
     PrinterJob& printer = CurrentPrinter();
     const CanvasFontScope font(printer, CreatePrintFont());
 
+    printer.Device().setDocName(QString::fromStdString(title));
+    // The dialog takes the printer's settings as it is made.
+    OfferPdfWithoutPrinter(printer.Device());
     QPrintDialog dialog(&printer.Device(), window);
     const int last = std::max(pageCount, 1);
     dialog.setMinMax(1, last);
     dialog.setFromTo(1, last);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    printer.Device().setDocName(QString::fromStdString(title));
 
     TfrmVekProgress progress(window);
     progress.SetMode(9);

@@ -22,18 +22,26 @@ class TfrmVekProgress;
 PrintFont CreatePrintFont();
 
 // Prints the pages of `window`. The callback gets the window, the print dialog (pages 1 to
-// `pageCount`, on the current printer) and the progress dialog (printing mode, one step per page
-// of the dialog's range). It shows the print dialog, begins the document on CurrentPrinter(),
-// prints and steps page by page, throws SilentAbort when the progress dialog was cancelled, and
-// ends the document. The canvas starts with the print font.
-// A PrinterError aborts the job and shows the "Printer Error" box; a SilentAbort aborts the job
-// quietly; any other exception aborts the job and goes on to the caller.
+// `pageCount`, on the current printer, offering a PDF file where there is no printer) and the
+// progress dialog (printing mode, one step per page of the dialog's range). It shows the print
+// dialog (ShowPrintDialog), begins the document on CurrentPrinter(), prints and steps page by
+// page, throws SilentAbort when the progress dialog was cancelled, and ends the document. The
+// canvas starts with the print font. A PrinterError aborts the job and shows the "Printer Error"
+// box; a SilentAbort aborts the job quietly; any other exception aborts the job and goes on to the
+// caller.
 using PagePrinter = std::function<void(QWidget* window, QPrintDialog&, TfrmVekProgress&)>;
 void PrintWithProgress(int pageCount, const std::string& title, const PagePrinter& callback,
                        QWidget* window, MessageService& messages);
 
-// Print Window of a window that renders itself as plain text: one page under `title`, the text
-// inside 0.5-inch margins, tabs expanded.
+// Where the platform knows no printer and nothing was chosen yet, `device` prints to a PDF file
+// named after its document in the user's documents folder, which the print dialog then offers.
+void OfferPdfWithoutPrinter(QPrinter& device);
+// Shows the print dialog of a PagePrinter callback before anything is printed; Cancel throws
+// SilentAbort.
+void ShowPrintDialog(QPrintDialog& dialog);
+
+// Print Window of a window that renders itself as plain text: the print dialog, then one page
+// under `title`, the text inside 0.5-inch margins, tabs expanded.
 void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget* window,
                           MessageService& messages);
 

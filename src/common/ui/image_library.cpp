@@ -100,6 +100,15 @@ QPixmap LoadPicture(std::string_view name)
     return QPixmap(PicturePath(name));
 }
 
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const char* name : {"IDB_16_VEK_APP", "IDB_32_VEK_APP"})
+        if (const QPixmap picture = LoadPicture(name); !picture.isNull())
+            icon.addPixmap(picture);
+    return icon;
+}
+
 std::unique_ptr<QMovie> LoadAnimation(std::string_view name)
 {
     const QString path = AnimationPath(name);

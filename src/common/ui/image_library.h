@@ -5,6 +5,7 @@
 
 #include "common/window/message_service.h"
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <memory>
@@ -53,6 +54,8 @@ QString AnimationPath(std::string_view name);
 
 // The picture of that name; a null pixmap when the bundle has none.
 QPixmap LoadPicture(std::string_view name);
+// The suite's mark at 16 and 32 pixels, the programs' window icon; null without the bundle.
+QIcon ProgramIcon();
 // The animation of that name, ready to play; null when the bundle has none.
 std::unique_ptr<QMovie> LoadAnimation(std::string_view name);
 

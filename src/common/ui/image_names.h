@@ -9,7 +9,7 @@
 
 namespace vek::common::ui {
 
-inline constexpr std::array<std::string_view, 93> kPictureNames = {
+inline constexpr std::array<std::string_view, 94> kPictureNames = {
     "IDB_16_ALIAS",
     "IDB_16_ALIASES",
     "IDB_16_BACK",
@@ -32,6 +32,7 @@ inline constexpr std::array<std::string_view, 93> kPictureNames = {
     "IDB_16_FILESHARING_GROUP",
     "IDB_16_GRANT",
     "IDB_16_GROUP",
+    "IDB_16_LOCK",
     "IDB_16_NSK_FAVORITES",
     "IDB_16_NSK_FILE",
     "IDB_16_NSK_HISTORY",

@@ -42,15 +42,37 @@ QMessageBox::StandardButtons QtButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+// The window the user sees: the modal dialog or the active window, else, while a logon runs
+// with no window active, its splash, else any window on the screen. A box is parented to it,
+// so the window manager keeps the box above it.
+QWidget* BoxOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isWindow() || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip)
+            continue;
+        if (w->windowType() == Qt::SplashScreen)
+            return w;
+        if (!shown)
+            shown = w;
+    }
+    return shown;
+}
+
 } // namespace
 
 MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view text,
                                      MessageIcon icon, MessageButtons buttons)
 {
-    // A box with a parent is centred over it; without an active window it takes the default
-    // position. Texts are shown as plain text, never as rich text.
+    // A box is centred over its owner and stays above it. Texts are shown as plain text,
+    // never as rich text.
     QMessageBox box(QtIcon(icon), ToQString(caption), ToQString(text), QtButtons(buttons),
-                    QApplication::activeWindow());
+                    BoxOwner());
     box.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);

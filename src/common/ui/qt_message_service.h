@@ -1,5 +1,5 @@
-// Message boxes of the programs: modal, centred over the active window, texts always plain (a
-// host text never becomes markup).
+// Message boxes of the programs: modal, owned by and centred over the window the user sees (so
+// never hidden under it), texts always plain (a host text never becomes markup).
 #pragma once
 
 #include "common/window/message_service.h"

@@ -1,7 +1,6 @@
 // The suite's widget parts; see widget_parts.h.
 #include "common/ui/widget_parts.h"
 
-#include "common/ui/dialog_font.h"
 #include "common/ui/image_library.h"
 #include "common/ui/password_edit.h"
 
@@ -11,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -49,6 +49,15 @@ QLineEdit* Edit(QWidget* owner, const char* name, bool masked)
 QCheckBox* Check(QWidget* owner, const char* name, const QString& text)
 {
     return Named(new QCheckBox(text, owner), name);
+}
+
+void SetReadOnlyLook(QLineEdit& box)
+{
+    box.setReadOnly(true);
+    box.setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box.setPalette(palette);
 }
 
 QSpinBox* Spin(QWidget* owner, const char* name, int low, int high)
@@ -102,8 +111,7 @@ void ArrangeWithPicture(QDialog* dialog, QLabel* picture, QLayout* controls, QPu
     top->addLayout(right, 1);
     ok->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    dialog->setFont(SmallSansFont());
-    dialog->setMinimumWidth(380);
+    dialog->setMinimumWidth(380); // in the desktop's font, as every window
 }
 
 } // namespace vek::common::ui

@@ -44,6 +44,9 @@ QPushButton* Button(QWidget* owner, const char* name, const QString& text);
 // A one-line box; `masked` shows one "*" per character and keeps the text off the clipboard.
 QLineEdit* Edit(QWidget* owner, const char* name, bool masked = false);
 QCheckBox* Check(QWidget* owner, const char* name, const QString& text);
+// A box that only shows a value: read only, drawn on the window's colour so it looks so, and out
+// of the tab order (a click still selects its text).
+void SetReadOnlyLook(QLineEdit& box);
 QSpinBox* Spin(QWidget* owner, const char* name, int low, int high);
 QComboBox* Choices(QWidget* owner, const char* name, const QStringList& items);
 

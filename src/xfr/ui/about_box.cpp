@@ -20,29 +20,29 @@
 namespace vek::xfr {
 namespace {
 
-QPointer<AboutBox> gInstance;
+QPointer<TFormSplash> gInstance;
 ProgramVersion gVersion;
-AboutBox::UrlOpener gOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+TFormSplash::UrlOpener gOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
 const char* const kTelephone = "+1 555 0100";
 
 } // namespace
 
-void AboutBox::Configure(const ProgramVersion& version, UrlOpener opener)
+void TFormSplash::Configure(const ProgramVersion& version, UrlOpener opener)
 {
     gVersion = version;
     if (opener)
         gOpener = std::move(opener);
 }
 
-AboutBox* AboutBox::AccessInstance(int request)
+TFormSplash* TFormSplash::AccessInstance(int request)
 {
     switch (request) {
     case 0:
         return gInstance;
     case 1:
         if (!gInstance)
-            gInstance = new AboutBox(); // owned by the application until ReleaseInstance
+            gInstance = new TFormSplash(); // owned by the application until ReleaseInstance
         return gInstance;
     case 2:
         gInstance = nullptr;
@@ -53,12 +53,12 @@ AboutBox* AboutBox::AccessInstance(int request)
     }
 }
 
-void AboutBox::ReleaseInstance()
+void TFormSplash::ReleaseInstance()
 {
     delete AccessInstance(0);
 }
 
-AboutBox::AboutBox()
+TFormSplash::TFormSplash()
     : QDialog(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog)
 {
     setObjectName(QStringLiteral("FormSplash"));
@@ -119,13 +119,13 @@ AboutBox::AboutBox()
     setMinimumWidth(380);
 }
 
-AboutBox::~AboutBox()
+TFormSplash::~TFormSplash()
 {
     if (gInstance == this)
         AccessInstance(2);
 }
 
-void AboutBox::showEvent(QShowEvent* event)
+void TFormSplash::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     lblVersion_->setText(common::ToQString(ReleaseLabel(gVersion)));
@@ -137,7 +137,7 @@ void AboutBox::showEvent(QShowEvent* event)
         this, [this] { centreOverMainWindow(); }, Qt::QueuedConnection);
 }
 
-void AboutBox::centreOverMainWindow()
+void TFormSplash::centreOverMainWindow()
 {
     QWidget* main = parentWidget();
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -148,19 +148,19 @@ void AboutBox::centreOverMainWindow()
         move(main->frameGeometry().center() - rect().center());
 }
 
-void AboutBox::EnableComponent(bool /*enabled*/)
+void TFormSplash::EnableComponent(bool /*enabled*/)
 {
     for (QWidget* w : findChildren<QWidget*>())
         w->setEnabled(true);
 }
 
-void AboutBox::mousePressEvent(QMouseEvent* event)
+void TFormSplash::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     FormOnClick();
 }
 
-bool AboutBox::eventFilter(QObject* watched, QEvent* event)
+bool TFormSplash::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         FormOnClick();
@@ -169,12 +169,12 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutBox::JvHotLinkWebAddrClick()
+void TFormSplash::JvHotLinkWebAddrClick()
 {
     gOpener(WebLink(QLatin1String(common::kMakerWebAddress)));
 }
 
-void AboutBox::JvHotLinkSupportEmailClick()
+void TFormSplash::JvHotLinkSupportEmailClick()
 {
     gOpener(common::ui::MailToUrl(common::kMakerSupportMail,
                                   common::ToStdString(SupportMailSubject(lblVersion_->text())),

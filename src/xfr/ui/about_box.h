@@ -12,20 +12,20 @@ namespace vek::xfr {
 
 struct ProgramVersion;
 
-class AboutBox : public QDialog {
+class TFormSplash : public QDialog {
     Q_OBJECT
 public:
     using UrlOpener = std::function<bool(const QUrl&)>;
 
     // Request codes: 0 the current instance, 1 create one when there is none, 2 forget it.
     // Any other code throws std::invalid_argument "Illegal request %d in AccessInstance".
-    static AboutBox* AccessInstance(int request);
-    static AboutBox* GetInstance() { return AccessInstance(1); }
+    static TFormSplash* AccessInstance(int request);
+    static TFormSplash* GetInstance() { return AccessInstance(1); }
     static void ReleaseInstance();
     // What the box shows and opens; set before GetInstance.
     static void Configure(const ProgramVersion& version, UrlOpener opener);
 
-    ~AboutBox() override;
+    ~TFormSplash() override;
 
     // Enables every control of the box, whatever the argument (kept for the main window's call).
     void EnableComponent(bool enabled);
@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AboutBox();
+    TFormSplash();
     void centreOverMainWindow();
     void JvHotLinkWebAddrClick();
     void JvHotLinkSupportEmailClick();

@@ -85,7 +85,7 @@ void Fill(QComboBox* box, const std::optional<std::vector<std::string>>& items)
 
 } // namespace
 
-MainWindow::MainWindow(Services services, QWidget* parent)
+TFormMain::TFormMain(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)),
       logic_(services_.ftp, services_.store, services_.settings, services_.messages, *this, *this)
 {
@@ -113,7 +113,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     edtPassword_->clear();
 }
 
-MainWindow::~MainWindow()
+TFormMain::~TFormMain()
 {
     writeControlState();
     // The base class hides a window still shown, and the focus leaving the folder field would
@@ -121,12 +121,12 @@ MainWindow::~MainWindow()
     dedDirectoryEdit_->disconnect(this);
 }
 
-void MainWindow::buildControls()
+void TFormMain::buildControls()
 {
     auto* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    fileMenu->addAction(QStringLiteral("&Exit"), this, &MainWindow::btnCancelClick);
+    fileMenu->addAction(QStringLiteral("&Exit"), this, &TFormMain::btnCancelClick);
     auto* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    helpMenu->addAction(QStringLiteral("&About"), this, &MainWindow::miAboutClick);
+    helpMenu->addAction(QStringLiteral("&About"), this, &TFormMain::miAboutClick);
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -223,19 +223,19 @@ void MainWindow::buildControls()
     sbEncryption_->setObjectName(QStringLiteral("sbEncryption"));
     statusBar()->addPermanentWidget(sbEncryption_);
 
-    connect(browse, &QToolButton::clicked, this, &MainWindow::browseFolder);
+    connect(browse, &QToolButton::clicked, this, &TFormMain::browseFolder);
     connect(dedDirectoryEdit_, &QLineEdit::editingFinished, this,
-            &MainWindow::dedDirectoryEditAfterDialog);
-    connect(btnOK_, &QPushButton::clicked, this, &MainWindow::btnOKClick);
-    connect(btnCancel_, &QPushButton::clicked, this, &MainWindow::btnCancelClick);
+            &TFormMain::dedDirectoryEditAfterDialog);
+    connect(btnOK_, &QPushButton::clicked, this, &TFormMain::btnOKClick);
+    connect(btnCancel_, &QPushButton::clicked, this, &TFormMain::btnCancelClick);
     for (QComboBox* box : {cbxHost_, cbxVolSvol_, cbxUser_})
-        connect(box, &QComboBox::editTextChanged, this, &MainWindow::cbxHostChange);
-    connect(edtPort_, &QSpinBox::textChanged, this, &MainWindow::cbxHostChange);
-    connect(edtPassword_, &QLineEdit::textChanged, this, &MainWindow::cbxHostChange);
-    connect(flstbxFiles_, &QListWidget::itemSelectionChanged, this, &MainWindow::cbxHostChange);
+        connect(box, &QComboBox::editTextChanged, this, &TFormMain::cbxHostChange);
+    connect(edtPort_, &QSpinBox::textChanged, this, &TFormMain::cbxHostChange);
+    connect(edtPassword_, &QLineEdit::textChanged, this, &TFormMain::cbxHostChange);
+    connect(flstbxFiles_, &QListWidget::itemSelectionChanged, this, &TFormMain::cbxHostChange);
 }
 
-void MainWindow::loadRecentLists()
+void TFormMain::loadRecentLists()
 {
     btnOK_->setEnabled(false);
     RecentLists& recent = logic_.recent();
@@ -245,7 +245,7 @@ void MainWindow::loadRecentLists()
     cbxUser_->model()->sort(0); // the logon names are shown in alphabetical order
 }
 
-void MainWindow::showEvent(QShowEvent* event)
+void TFormMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!shown_) {
@@ -260,7 +260,7 @@ void MainWindow::showEvent(QShowEvent* event)
     dedDirectoryEditAfterDialog();
 }
 
-void MainWindow::moveEvent(QMoveEvent* event)
+void TFormMain::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     // While the window manager puts its frame around the window, the position read here may
@@ -272,7 +272,7 @@ void MainWindow::moveEvent(QMoveEvent* event)
     }
 }
 
-void MainWindow::bringOntoScreen(const QRect& frame)
+void TFormMain::bringOntoScreen(const QRect& frame)
 {
     // The laid-out window may be larger than the saved size it was placed with: all of it comes
     // onto the screen that holds most of it.
@@ -290,7 +290,7 @@ void MainWindow::bringOntoScreen(const QRect& frame)
     placedAt_ = inside.topLeft();
 }
 
-void MainWindow::dedDirectoryEditAfterDialog()
+void TFormMain::dedDirectoryEditAfterDialog()
 {
     // One evaluation of the button rule for the new list, not one per intermediate state that
     // would leave a stale status text behind.
@@ -308,7 +308,7 @@ void MainWindow::dedDirectoryEditAfterDialog()
     cbxHostChange();
 }
 
-void MainWindow::browseFolder()
+void TFormMain::browseFolder()
 {
     const QString chosen = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Setup Files Location"), dedDirectoryEdit_->text());
@@ -318,7 +318,7 @@ void MainWindow::browseFolder()
     dedDirectoryEditAfterDialog();
 }
 
-MainFields MainWindow::fields() const
+MainFields TFormMain::fields() const
 {
     MainFields f;
     f.folder = common::ToStdString(dedDirectoryEdit_->text());
@@ -330,7 +330,7 @@ MainFields MainWindow::fields() const
     return f;
 }
 
-void MainWindow::cbxHostChange()
+void TFormMain::cbxHostChange()
 {
     const int count = flstbxFiles_->count();
     const int selected = static_cast<int>(flstbxFiles_->selectedItems().size());
@@ -341,7 +341,7 @@ void MainWindow::cbxHostChange()
         setStatusText(*rule.statusText);
 }
 
-void MainWindow::btnOKClick()
+void TFormMain::btnOKClick()
 {
     MainFields f = fields();
     std::vector<std::string> selected;
@@ -355,7 +355,7 @@ void MainWindow::btnOKClick()
     cbxUser_->setEditText(common::ToQString(f.user));
 }
 
-void MainWindow::btnCancelClick()
+void TFormMain::btnCancelClick()
 {
     // A running logon or logout ends at once; a close already under way would not see this click.
     if (logic_.busy())
@@ -363,14 +363,14 @@ void MainWindow::btnCancelClick()
     close();
 }
 
-void MainWindow::miAboutClick()
+void TFormMain::miAboutClick()
 {
-    AboutBox* box = AboutBox::GetInstance();
+    TFormSplash* box = TFormSplash::GetInstance();
     box->exec();
     box->EnableComponent(true);
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event)
+void TFormMain::keyPressEvent(QKeyEvent* event)
 {
     // OK is the window's default button: Enter in any field presses it.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnOK_->isEnabled()) {
@@ -380,14 +380,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
+void TFormMain::closeEvent(QCloseEvent* event)
 {
     logic_.onExit();
     writeControlState();
     QMainWindow::closeEvent(event);
 }
 
-void MainWindow::writeControlState()
+void TFormMain::writeControlState()
 {
     if (stateWritten_)
         return;
@@ -396,32 +396,32 @@ void MainWindow::writeControlState()
     services_.ctx.write({&form, &left, &right});
 }
 
-QString MainWindow::statusText() const
+QString TFormMain::statusText() const
 {
     return sbStatus_->text();
 }
 
-void MainWindow::setStatusText(const std::string& text)
+void TFormMain::setStatusText(const std::string& text)
 {
     sbStatus_->setText(common::ToQString(text));
 }
 
-void MainWindow::focusHost()
+void TFormMain::focusHost()
 {
     cbxHost_->setFocus();
 }
 
-void MainWindow::setEncryptionNote(const std::string& text)
+void TFormMain::setEncryptionNote(const std::string& text)
 {
     sbEncryption_->setText(common::ToQString(text));
 }
 
-QString MainWindow::encryptionNote() const
+QString TFormMain::encryptionNote() const
 {
     return sbEncryption_->text();
 }
 
-void MainWindow::runStep(const std::function<void()>& step)
+void TFormMain::runStep(const std::function<void()>& step)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop loop;
@@ -437,10 +437,9 @@ void MainWindow::runStep(const std::function<void()>& step)
     QApplication::restoreOverrideCursor();
 }
 
-TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan,
-                                     const Relogon& relogon)
+TransferDialogResult TFormMain::run(FtpSession& ftp, const UploadPlan& plan, const Relogon& relogon)
 {
-    TransferDialog dialog(
+    TfrmDlgtransfer dialog(
         ftp, plan, [this](const QString& t) { sbStatus_->setText(t); }, this,
         services_.transferStartDelayMs, relogon);
     const int result = dialog.exec();

@@ -22,7 +22,7 @@ class QFrame;
 
 namespace vek::xfr {
 
-class MainWindow : public QMainWindow, private MainView, private TransferDialogRunner {
+class TFormMain : public QMainWindow, private MainView, private TransferDialogRunner {
     Q_OBJECT
 public:
     struct Services {
@@ -36,8 +36,8 @@ public:
         int transferStartDelayMs = 600;
     };
 
-    explicit MainWindow(Services services, QWidget* parent = nullptr);
-    ~MainWindow() override;
+    explicit TFormMain(Services services, QWidget* parent = nullptr);
+    ~TFormMain() override;
 
     // For tests and scripted use: the controls by their names.
     QLineEdit* dedDirectoryEdit() const { return dedDirectoryEdit_; }

@@ -13,8 +13,8 @@
 
 namespace vek::xfr {
 
-TransferDialog::TransferDialog(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
-                               QWidget* parent, int startDelayMs, Relogon relogon)
+TfrmDlgtransfer::TfrmDlgtransfer(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
+                                 QWidget* parent, int startDelayMs, Relogon relogon)
     : QDialog(parent, Qt::Tool), ftp_(ftp), plan_(plan), mainStatus_(std::move(mainStatus)),
       relogon_(std::move(relogon))
 {
@@ -50,14 +50,14 @@ TransferDialog::TransferDialog(FtpSession& ftp, const UploadPlan& plan, StatusSi
     grid->addWidget(btnCancel_, 5, 1, Qt::AlignRight);
     setMinimumWidth(360);
 
-    connect(btnCancel_, &QPushButton::clicked, this, &TransferDialog::btnCancelClick);
+    connect(btnCancel_, &QPushButton::clicked, this, &TfrmDlgtransfer::btnCancelClick);
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setSingleShot(true);
     timer1_.setInterval(startDelayMs);
-    connect(&timer1_, &QTimer::timeout, this, &TransferDialog::timer1Timer);
+    connect(&timer1_, &QTimer::timeout, this, &TfrmDlgtransfer::timer1Timer);
 }
 
-TransferDialog::~TransferDialog()
+TfrmDlgtransfer::~TfrmDlgtransfer()
 {
     if (worker_.joinable()) {
         ftp_.abort();
@@ -65,29 +65,29 @@ TransferDialog::~TransferDialog()
     }
 }
 
-void TransferDialog::showEvent(QShowEvent* event)
+void TfrmDlgtransfer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (logic_.state() == TransferDialogLogic::State::Waiting && !timer1_.isActive())
         timer1_.start();
 }
 
-void TransferDialog::timer1Timer()
+void TfrmDlgtransfer::timer1Timer()
 {
     act(logic_.timerFired());
 }
 
-void TransferDialog::btnCancelClick()
+void TfrmDlgtransfer::btnCancelClick()
 {
     act(logic_.cancel());
 }
 
-void TransferDialog::reject()
+void TfrmDlgtransfer::reject()
 {
     btnCancelClick();
 }
 
-void TransferDialog::closeEvent(QCloseEvent* event)
+void TfrmDlgtransfer::closeEvent(QCloseEvent* event)
 {
     // Only the dialog itself ends the run's window; a close from outside counts as Cancel.
     event->ignore();
@@ -97,7 +97,7 @@ void TransferDialog::closeEvent(QCloseEvent* event)
         act(logic_.closeRequested());
 }
 
-void TransferDialog::act(TransferDialogLogic::Next next)
+void TfrmDlgtransfer::act(TransferDialogLogic::Next next)
 {
     using Next = TransferDialogLogic::Next;
     if (next == Next::StartRun) {
@@ -117,7 +117,7 @@ void TransferDialog::act(TransferDialogLogic::Next next)
         done(logic_.result());
 }
 
-void TransferDialog::startRun()
+void TfrmDlgtransfer::startRun()
 {
     worker_ = std::thread([this] {
         const TransferOutcome outcome =
@@ -127,20 +127,20 @@ void TransferDialog::startRun()
     });
 }
 
-void TransferDialog::runEnded(const TransferOutcome& outcome)
+void TfrmDlgtransfer::runEnded(const TransferOutcome& outcome)
 {
     worker_.join();
     act(logic_.runFinished(outcome));
 }
 
-void TransferDialog::statusText(const std::string& text)
+void TfrmDlgtransfer::statusText(const std::string& text)
 {
     const QString t = common::ToQString(text);
     QMetaObject::invokeMethod(
         this, [this, t] { mainStatus_(t); }, Qt::QueuedConnection);
 }
 
-void TransferDialog::progress(int done, int /*total*/)
+void TfrmDlgtransfer::progress(int done, int /*total*/)
 {
     QMetaObject::invokeMethod(
         this, [this, done] { prgrsbrProgress_->setValue(done); }, Qt::QueuedConnection);

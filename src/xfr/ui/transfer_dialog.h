@@ -19,15 +19,15 @@ class QPushButton;
 
 namespace vek::xfr {
 
-class TransferDialog : public QDialog, private TransferObserver {
+class TfrmDlgtransfer : public QDialog, private TransferObserver {
     Q_OBJECT
 public:
     using StatusSink = std::function<void(const QString&)>; // the main window's status bar
 
-    TransferDialog(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
-                   QWidget* parent = nullptr, int startDelayMs = kTransferStartDelayMs,
-                   Relogon relogon = {});
-    ~TransferDialog() override;
+    TfrmDlgtransfer(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
+                    QWidget* parent = nullptr, int startDelayMs = kTransferStartDelayMs,
+                    Relogon relogon = {});
+    ~TfrmDlgtransfer() override;
 
     QString transferErr() const { return common::ToQString(logic_.transferErr()); }
     const TransferDialogLogic& logic() const { return logic_; }

@@ -39,6 +39,9 @@ void PrintTo(const LogonCase& c, std::ostream* os)
     *os << c.name;
 }
 
+constexpr const char* kThreeAttempts =
+    "The logon did not succeed in three attempts, so VEK Korvane ends.";
+
 class KorvaneLogon : public ::testing::TestWithParam<LogonCase> {};
 
 TEST_P(KorvaneLogon, AttemptsMessagesAndRequests)
@@ -50,11 +53,19 @@ TEST_P(KorvaneLogon, AttemptsMessagesAndRequests)
 
     EXPECT_EQ(static_cast<int>(EventsOf(run.events, "logon-dialog").size()), c.dialogs);
     std::vector<std::string> errors;
-    for (const HookEvent& m : EventsOf(run.events, "message")) {
+    const auto messages = EventsOf(run.events, "message");
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const HookEvent& m = messages[i];
         ASSERT_GE(m.size(), 6u);
-        EXPECT_EQ(m[0], "Logon Error") << "no other box: " << m[1];
         EXPECT_EQ(m[2], "error");
         EXPECT_EQ(m[3], "ok");
+        if (c.dialogs == 3 && i + 1 == messages.size()) {
+            // After the third failed attempt the program says why it ends.
+            EXPECT_EQ(m[0], "VEK Korvane");
+            EXPECT_EQ(m[1], kThreeAttempts);
+            continue;
+        }
+        EXPECT_EQ(m[0], "Logon Error") << "no other box: " << m[1];
         errors.push_back(m[1]);
     }
     EXPECT_EQ(errors, c.logonErrors);
@@ -134,5 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   true}),
     [](const ::testing::TestParamInfo<LogonCase>& param) { return param.param.name; });
+
+// The host goes away during the logon of the first attempt: its box is shown, no quit follows,
+// and the next attempt logs on over a new connection.
+TEST(KorvaneLogonRoad, ADroppedConnectionLeadsToTheNextAttempt)
+{
+    std::string fixture = kFixture;
+    fixture.insert(1, R"("faults": [{"service": 17, "nth": 2, "action": "drop", "conn": 1}], )");
+    vek::test::KorvaneHarness korvane(fixture);
+    const auto run = korvane.Run("logon SUPER.OPER\n", {"homepw", "homepw"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(EventsOf(run.events, "logon-dialog").size(), 2u);
+    const auto messages = EventsOf(run.events, "message");
+    ASSERT_EQ(messages.size(), 1u) << "the dropped connection's reason, once";
+    EXPECT_EQ(messages[0][2], "error");
+    EXPECT_EQ(EventsOf(run.events, "wizard-shown").size(), 1u);
+    const std::vector<int> codes = korvane.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 1)
+        << "the first logon went down with its connection, the second reached the host";
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 7006), codes.end());
+}
 
 } // namespace

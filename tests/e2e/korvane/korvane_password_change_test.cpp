@@ -108,7 +108,7 @@ TEST(KorvanePasswordChange, ChangesThePasswordOnThreeSystems)
         EventsOf(run.events, "message"),
         (std::vector<HookEvent>{{"User ID Mismatch Error",
                                  mismatch + "  Do you still want to make the password change?",
-                                 "question", "yes-no", "Yes", "scripted"}}));
+                                 "question", "yes-no-default-no", "Yes", "scripted"}}));
     // \SYS2 asks for its logon once in the connection's life.
     EXPECT_EQ(EventsOf(run.events, "prompt"),
               (std::vector<HookEvent>{{"remote-logon", "VEK Korvane Logon", "\\SYS2", "SUPER.OPER",
@@ -188,7 +188,7 @@ TEST(KorvanePasswordChange, WithoutPreValidationAndTheMismatchDeclined)
         EventsOf(run.events, "message"),
         (std::vector<HookEvent>{{"User ID Mismatch Error",
                                  mismatch + "  Do you still want to make the password change?",
-                                 "question", "yes-no", "No", "unscripted"}}));
+                                 "question", "yes-no-default-no", "No", "unscripted"}}));
     EXPECT_EQ(WizardRequests(korvane), (std::vector<Sent>{{7001, "\\HOME"},
                                                           {7001, "\\SYS2"},
                                                           {1, "\\SYS2"},

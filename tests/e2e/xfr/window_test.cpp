@@ -92,9 +92,9 @@ struct TransferDialogTest : ::testing::Test {
     ThreadSafeFtp ftp;
     UploadPlan plan = BuildUploadPlan("/s", {"A.101", "B.101", "C.700"});
     QString mainStatus;
-    std::unique_ptr<TransferDialog> dialog(int delayMs)
+    std::unique_ptr<TfrmDlgtransfer> dialog(int delayMs)
     {
-        return std::make_unique<TransferDialog>(
+        return std::make_unique<TfrmDlgtransfer>(
             ftp, plan, [this](const QString& t) { mainStatus = t; }, nullptr, delayMs);
     }
 };
@@ -167,9 +167,9 @@ struct MainWindowTest : ::testing::Test {
         for (const char* name : {"SETUP.700", "loader.101", "NOTES.TXT", "DATA.1729"})
             std::ofstream(folder / name) << "x\n";
     }
-    std::unique_ptr<MainWindow> window(FtpSession& ftp, const std::filesystem::path& setup)
+    std::unique_ptr<TFormMain> window(FtpSession& ftp, const std::filesystem::path& setup)
     {
-        return std::make_unique<MainWindow>(MainWindow::Services{
+        return std::make_unique<TFormMain>(TFormMain::Services{
             ftp, &store, {}, boxes, ctx, ProgramVersion{true, 1, 2, 3, 4}, setup, 0});
     }
     static QStringList Items(const QListWidget* list, bool selectedOnly)
@@ -188,7 +188,7 @@ struct MainWindowTest : ::testing::Test {
             out << box->itemText(i);
         return out;
     }
-    static void Fill(MainWindow& w, const QString& host, int port)
+    static void Fill(TFormMain& w, const QString& host, int port)
     {
         QTest::keyClicks(w.cbxHost()->lineEdit(), host);
         w.edtPort()->setValue(port);
@@ -394,7 +394,7 @@ TEST_F(MainWindowTest, CancelInTheTransferDialogLeavesNoPartFileOnTheHost)
     Fill(*w, "127.0.0.1", peer.port());
     bool cancelled = false;
     std::function<void()> cancelWhenHeld = [&] {
-        auto* dialog = qobject_cast<TransferDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<TfrmDlgtransfer*>(QApplication::activeModalWidget());
         if (!dialog || !peer.waitForEvent("holding", std::chrono::milliseconds(50))) {
             QTimer::singleShot(20, cancelWhenHeld);
             return;
@@ -436,19 +436,19 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
               "$DATA.SUB");
 }
 
-TEST(AboutBox, InstanceAccessClickAndLinks)
+TEST(TFormSplash, InstanceAccessClickAndLinks)
 {
     std::vector<QUrl> opened;
-    AboutBox::Configure(ProgramVersion{true, 1, 2, 3, 4}, [&](const QUrl& u) {
+    TFormSplash::Configure(ProgramVersion{true, 1, 2, 3, 4}, [&](const QUrl& u) {
         opened.push_back(u);
         return true;
     });
-    EXPECT_EQ(AboutBox::AccessInstance(0), nullptr);
-    AboutBox* box = AboutBox::GetInstance();
-    EXPECT_EQ(AboutBox::GetInstance(), box);
-    EXPECT_THROW(AboutBox::AccessInstance(3), std::invalid_argument);
+    EXPECT_EQ(TFormSplash::AccessInstance(0), nullptr);
+    TFormSplash* box = TFormSplash::GetInstance();
+    EXPECT_EQ(TFormSplash::GetInstance(), box);
+    EXPECT_THROW(TFormSplash::AccessInstance(3), std::invalid_argument);
     try {
-        AboutBox::AccessInstance(3);
+        TFormSplash::AccessInstance(3);
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Illegal request 3 in AccessInstance");
     }
@@ -464,8 +464,8 @@ TEST(AboutBox, InstanceAccessClickAndLinks)
     EXPECT_EQ(finished.count(), 0) << "a link does not close the box";
     QTest::mouseClick(box->findChild<QLabel*>("lblNotice"), Qt::LeftButton);
     EXPECT_EQ(finished.count(), 1);
-    AboutBox::ReleaseInstance();
-    EXPECT_EQ(AboutBox::AccessInstance(0), nullptr);
+    TFormSplash::ReleaseInstance();
+    EXPECT_EQ(TFormSplash::AccessInstance(0), nullptr);
 }
 
 } // namespace

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         Spec(" group.user ", "", "GROUP", "USER", false, 0),
         Spec("\\SYS.GROUP.USER", "\\SYS", "GROUP", "USER", false, 10),
         Spec("\\sysabcd.g.u", "\\SYSABCD", "G", "U", false, 10), Refused("\\SYSABCDE.G.U"),
+        // a node alone names no user
+        Refused("\\SYS"), Refused("\\"), Refused(" \\sys2 "), Refused("\\SYS."),
         // the wildcard forms, each one listed as accepted
         Spec("*.USER", "", "*", "USER", false, 0), Spec("GROUP.*", "", "GROUP", "*", false, 0),
         Spec("*.*", "", "*", "*", false, 0), Spec("*,*", "", "*", "*", true, 2),

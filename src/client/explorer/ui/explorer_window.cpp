@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -83,6 +85,21 @@ public:
         return item && allow ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
     }
 
+    // A text cut short by its column ends in "…" (the view's elision); its tooltip shows it
+    // whole. A text that fits has no tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        if (sizeHint(option, index).width() > view->visualRect(index).width())
+            QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view,
+                               view->visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
 private:
     ExplorerListModel& list_;
 };
@@ -116,8 +133,8 @@ TfrmVekExplorer::TfrmVekExplorer(QWidget* owner)
     BuildPanes();
     toolbarOptions_ = std::make_unique<common::ui::TToolBarOptions>(*mnuView, *cb, *tb);
     Connect();
-    OnCtxLoad = [this](QWidget&, platform::IniDocument& ini) { CtxLoad(ini); };
-    OnCtxSave = [this](QWidget&, platform::IniDocument& ini) { CtxSave(ini); };
+    OnCtxLoad = [this](QWidget&, platform::IniDocument& ini) { VekCtxFormCtxLoad(ini); };
+    OnCtxSave = [this](QWidget&, platform::IniDocument& ini) { VekCtxFormCtxSave(ini); };
     SetViewStyle(ViewStyle::Details);
 }
 
@@ -254,6 +271,8 @@ void TfrmVekExplorer::BuildPanes()
     titleRow->setContentsMargins(4, 2, 4, 2);
     lblTvTitle = new QLabel(QStringLiteral("System Tree"), title);
     lblTvTitle->setObjectName(QStringLiteral("lblTvTitle"));
+    // The pane may be dragged narrower than its title; the title's layout then widens it.
+    lblTvTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sbClose = new QToolButton(title);
     sbClose->setObjectName(QStringLiteral("sbClose"));
     sbClose->setText(QStringLiteral("X"));
@@ -315,8 +334,8 @@ void TfrmVekExplorer::BuildPanes()
 void TfrmVekExplorer::Connect()
 {
     connect(tvMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TfrmVekExplorer::TreeCurrentChanged);
-    connect(tvMain, &QTreeView::expanded, this, &TfrmVekExplorer::TreeExpanded);
+            &TfrmVekExplorer::tvMainChange);
+    connect(tvMain, &QTreeView::expanded, this, &TfrmVekExplorer::tvMainExpanding);
     connect(model_.get(), &ExplorerModel::ChildrenChanged, this, [this](TVekShellNode* node) {
         // A node found empty loses its expand mark at once, not at the next layout.
         if (node->Children() && node->Children()->Count() == 0)
@@ -324,9 +343,9 @@ void TfrmVekExplorer::Connect()
     });
     for (QAbstractItemView* v :
          {static_cast<QAbstractItemView*>(lvDetails), static_cast<QAbstractItemView*>(lvIcons)})
-        connect(v, &QAbstractItemView::doubleClicked, this, &TfrmVekExplorer::ListDoubleClick);
+        connect(v, &QAbstractItemView::doubleClicked, this, &TfrmVekExplorer::lvMainDblClick);
 
-    connect(mnuFileProperties, &QAction::triggered, this, &TfrmVekExplorer::FileProperties);
+    connect(mnuFileProperties, &QAction::triggered, this, &TfrmVekExplorer::mnuFilePropertiesClick);
     connect(mnuFileClose, &QAction::triggered, this, &QWidget::close);
     connect(tbbRefresh, &QAction::triggered, this, &TfrmVekExplorer::RefreshCommand);
     for (QAction* a : {mnuViewRefresh, pumRefresh})
@@ -362,9 +381,9 @@ void TfrmVekExplorer::Connect()
             postToggle();
         });
     connect(sbClose, &QToolButton::clicked, this, postToggle);
-    connect(splMain, &QSplitter::splitterMoved, this, [this] {
-        QMetaObject::invokeMethod(this, &TfrmVekExplorer::LayoutTreeTitle, Qt::QueuedConnection);
-    });
+    // However the tree pane changes size (splitter, window, restored width), its title is laid
+    // out afterwards.
+    pnlTvContainer->installEventFilter(this);
 }
 
 template <class F>
@@ -565,7 +584,7 @@ bool TfrmVekExplorer::TreeShown() const
     return !pnlTvContainer->isHidden();
 }
 
-void TfrmVekExplorer::TreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
+void TfrmVekExplorer::tvMainChange(const QModelIndex& current, const QModelIndex& previous)
 {
     if (reverting_)
         return;
@@ -592,7 +611,7 @@ void TfrmVekExplorer::TreeCurrentChanged(const QModelIndex& current, const QMode
     });
 }
 
-void TfrmVekExplorer::TreeExpanded(const QModelIndex& proxyIndex)
+void TfrmVekExplorer::tvMainExpanding(const QModelIndex& proxyIndex)
 {
     TVekShellNode* node = tree_->NodeOf(proxyIndex);
     if (!node || revealing_)
@@ -606,7 +625,7 @@ void TfrmVekExplorer::TreeExpanded(const QModelIndex& proxyIndex)
         tvMain->collapse(proxyIndex);
 }
 
-void TfrmVekExplorer::ListDoubleClick()
+void TfrmVekExplorer::lvMainDblClick()
 {
     TVekShellNode* item = SelectedListItem();
     TVekShellNode* shown = SelectedTreeNode();
@@ -653,7 +672,7 @@ void TfrmVekExplorer::ListPopup(const QPoint& globalPos)
     pumListView->clear();
 }
 
-void TfrmVekExplorer::ListMouseMoved(const QPoint& pos, Qt::MouseButtons buttons)
+void TfrmVekExplorer::lvMainMouseMove(const QPoint& pos, Qt::MouseButtons buttons)
 {
     if (!(buttons & Qt::LeftButton) || dragStarted_ ||
         !DragStarts(press_, pos, QApplication::startDragDistance()))
@@ -672,7 +691,27 @@ void TfrmVekExplorer::TreePopup(const QPoint& globalPos)
     popupBusy_ = false;
 }
 
-void TfrmVekExplorer::FileProperties()
+bool TfrmVekExplorer::tvMainMouseDown(const QMouseEvent& mouse)
+{
+    const QModelIndex at = tvMain->indexAt(mouse.position().toPoint());
+    if (at.isValid())
+        tvMain->setCurrentIndex(at);
+    if (mouse.button() != Qt::RightButton)
+        return false;
+    TreePopup(mouse.globalPosition().toPoint());
+    return true;
+}
+
+bool TfrmVekExplorer::tvMainMouseUp(const QMouseEvent& mouse)
+{
+    // A right button let go over a node opens the tree's menu too, unless one is open.
+    if (mouse.button() != Qt::RightButton || !tvMain->indexAt(mouse.position().toPoint()).isValid())
+        return false;
+    TreePopup(mouse.globalPosition().toPoint());
+    return true;
+}
+
+void TfrmVekExplorer::mnuFilePropertiesClick()
 {
     setEnabled(false);
     if (TVekShellNode* item = SelectedListItem())
@@ -718,8 +757,10 @@ void TfrmVekExplorer::ClickIfEnabled(QAction* item)
 
 void TfrmVekExplorer::RefreshCommand()
 {
+    // With an engine the user's column widths outlive the rebuild; without one (the session
+    // manager's own program) the node's columns come back as it builds them.
     std::vector<int> widths;
-    for (int c = 0; c < lvDetails->header()->count(); ++c)
+    for (int c = 0; engine_ && c < lvDetails->header()->count(); ++c)
         widths.push_back(lvDetails->header()->sectionSize(c));
     setEnabled(false);
     try {
@@ -756,7 +797,7 @@ ExplorerCtx TfrmVekExplorer::CurrentCtx() const
     return ctx;
 }
 
-void TfrmVekExplorer::CtxLoad(platform::IniDocument& ini)
+void TfrmVekExplorer::VekCtxFormCtxLoad(platform::IniDocument& ini)
 {
     const ExplorerCtx ctx = ReadExplorerCtx(ini, ctxLabel().toStdString(), CurrentCtx());
 
@@ -786,7 +827,7 @@ void TfrmVekExplorer::CtxLoad(platform::IniDocument& ini)
     }
 }
 
-void TfrmVekExplorer::CtxSave(platform::IniDocument& ini)
+void TfrmVekExplorer::VekCtxFormCtxSave(platform::IniDocument& ini)
 {
     WriteExplorerCtx(ini, ctxLabel().toStdString(), CurrentCtx());
 }
@@ -852,16 +893,20 @@ bool TfrmVekExplorer::eventFilter(QObject* watched, QEvent* event)
     const bool listViewport = watched == lvDetails->viewport() || watched == lvIcons->viewport();
     const bool listWidget = watched == lvDetails || watched == lvIcons;
     switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == pnlTvContainer)
+            QMetaObject::invokeMethod(this, &TfrmVekExplorer::LayoutTreeTitle,
+                                      Qt::QueuedConnection);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == tvMain->viewport() && tvMainMouseUp(*static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == tvMain->viewport()) {
-            const QModelIndex at = tvMain->indexAt(mouse->position().toPoint());
-            if (at.isValid())
-                tvMain->setCurrentIndex(at);
-            if (mouse->button() == Qt::RightButton) {
-                TreePopup(mouse->globalPosition().toPoint());
+            if (tvMainMouseDown(*mouse))
                 return true;
-            }
         } else if (listViewport) {
             press_ = mouse->position().toPoint();
             dragStarted_ = false;
@@ -880,7 +925,7 @@ bool TfrmVekExplorer::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         if (listViewport) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            ListMouseMoved(mouse->position().toPoint(), mouse->buttons());
+            lvMainMouseMove(mouse->position().toPoint(), mouse->buttons());
         }
         break;
     case QEvent::KeyPress:
@@ -889,7 +934,7 @@ bool TfrmVekExplorer::eventFilter(QObject* watched, QEvent* event)
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                 (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !Editing(watched) &&
                 SelectedListItem()) {
-                ListDoubleClick();
+                lvMainDblClick();
                 return true;
             }
         }

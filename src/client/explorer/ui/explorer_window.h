@@ -21,6 +21,7 @@ class QActionGroup;
 class QLabel;
 class QListView;
 class QMenu;
+class QMouseEvent;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
@@ -141,21 +142,24 @@ private:
     template <class F>
     void Busy(F&& body);
 
-    void TreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
-    void TreeExpanded(const QModelIndex& proxyIndex);
-    void ListDoubleClick();
+    void tvMainChange(const QModelIndex& current, const QModelIndex& previous);
+    void tvMainExpanding(const QModelIndex& proxyIndex);
+    void lvMainDblClick();
     void ListPopup(const QPoint& globalPos);
-    void ListMouseMoved(const QPoint& pos, Qt::MouseButtons buttons);
+    void lvMainMouseMove(const QPoint& pos, Qt::MouseButtons buttons);
     void TreePopup(const QPoint& globalPos);
-    void FileProperties();
+    // The mouse in the tree; true when the event opened the tree's menu.
+    bool tvMainMouseDown(const QMouseEvent& mouse);
+    bool tvMainMouseUp(const QMouseEvent& mouse);
+    void mnuFilePropertiesClick();
     void UpOneLevel();
     void ToggleTree();
     void LayoutTreeTitle();
     void ClickIfEnabled(QAction* item);
 
     ExplorerCtx CurrentCtx() const;
-    void CtxLoad(platform::IniDocument& ini);
-    void CtxSave(platform::IniDocument& ini);
+    void VekCtxFormCtxLoad(platform::IniDocument& ini);
+    void VekCtxFormCtxSave(platform::IniDocument& ini);
 
     QModelIndex TreeIndex(const TVekShellNode* node) const;
     // The width of the tree pane ("Split"), kept until the splitter is first laid out.

@@ -132,15 +132,13 @@ std::string TConnectLogic::ConfigName() const
            common::VersionKey(common::FieldText(record_.ProductVersion));
 }
 
-void TConnectLogic::ListServers(std::string_view session, std::string_view serverBox,
-                                TVekServ& serv, const ServerPicker& pick)
+void TConnectLogic::SelectServer(std::string_view session, TVekServ& serv, const ServerPicker& pick)
 {
     LoadSessionSettings(platform::Trim(session));
     try {
         session::SetCurrentSessionName(ini_.Store(), record_, platform::Trim(session));
     } catch (const std::exception&) {
     }
-    server_ = std::string(serverBox.empty() ? std::string_view(server_) : serverBox);
     if (!serv.ListServersAndWait(ConfigName(), 2)) {
         // A step that failed has been shown by the connection object; a connect that could not
         // start has not.

@@ -58,14 +58,14 @@ public:
                       std::string_view password);
     bool FocusLogon() const { return focusLogon_; }
 
-    // The server list of the "..." button: lists the gateway's server processes on `serv` and
-    // lets `pick` (the server list dialog: the servers and the current one, the choice or
-    // nothing on Cancel) choose. Writes `session` as the current session first. A failed list
+    // The server list of the "..." button: reloads `session` (its stored server is where the
+    // list starts, whatever an earlier pick left in the box), writes it as the current session,
+    // lists the gateway's server processes on `serv` and lets `pick` (the server list dialog:
+    // the servers and the current one, the choice or nothing on Cancel) choose. A failed list
     // shows no dialog; a refused connect says so.
     using ServerPicker = std::function<std::optional<std::string>(
         const std::vector<std::string>& servers, const std::string& current)>;
-    void ListServers(std::string_view session, std::string_view serverBox, TVekServ& serv,
-                     const ServerPicker& pick);
+    void SelectServer(std::string_view session, TVekServ& serv, const ServerPicker& pick);
 
     static constexpr std::string_view kBadLogonName = "Expecting a User or Alias Name, ";
     static constexpr std::string_view kCannotList = "Cannot initiate a Tandem server connection.";

@@ -23,6 +23,7 @@ namespace {
 constexpr std::uint8_t kComTypeTcp = 2;
 constexpr std::uint16_t kDetailBadAddress = 801;
 constexpr int kMaxLogonRequests = 3; // the first and two with a new password
+constexpr std::string_view kChangePasswordCaption = "Change Password";
 constexpr std::uint16_t kDefaultBitOffset = 133;
 constexpr std::size_t kMaxPublicKey = 64;
 constexpr std::size_t kLocalKeyRoom = 32; // VC_SetLocalKey copies this many bytes
@@ -380,7 +381,9 @@ void TVekSession::LogonDone(const TCommStatus& status)
         std::vector<std::uint8_t> whole(received);
         if (reply.textOffset < received &&
             serv_->ReadReply(whole, 0, static_cast<std::uint16_t>(whole.size())))
-            logonMessage_ = HostTextToUtf8(ReplyText(whole, reply.textOffset));
+            // As the host wrote it, blanks included.
+            logonMessage_ =
+                HostTextToUtf8(FieldText(whole, reply.textOffset, whole.size() - reply.textOffset));
         if (logonMessage_.empty())
             logonMessage_ = kUnknownError;
         loggedOn_ = reply.status == kStatusLoggedOnWithText;
@@ -390,8 +393,8 @@ void TVekSession::LogonDone(const TCommStatus& status)
         if (reply.status != kStatusPasswordExpired || attempts_ >= kMaxLogonRequests)
             return EndRoad();
         ++attempts_;
-        auto typed = services_->prompts.AskNewPassword(platform::Trim(services_->programTitle) +
-                                                       " Change Password");
+        // The logon's own dialog keeps its caption; the connection object's names the program.
+        auto typed = services_->prompts.AskNewPassword(kChangePasswordCaption);
         services_->prompts.EndPrompting();
         if (!typed)
             return EndRoad();

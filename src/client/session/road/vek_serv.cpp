@@ -634,8 +634,13 @@ bool TVekServ::ResendLogon(std::span<std::uint8_t> logon)
             const auto reply = logon.first(n);
             const ReplyStatus rs = session::ParseReplyStatus(reply);
             ok = n >= 12 && rs.status == kStatusOk;
-            if (!ok)
-                text = ReplyText(reply, rs.textOffset);
+            // The host's text runs from its offset to the end of the whole reply, which may lie
+            // beyond the fields read above.
+            if (!ok && n >= 12 && rs.textOffset < received) {
+                std::vector<std::uint8_t> whole(received);
+                if (env_.library.Read(handle_, whole.data(), 0, received))
+                    text = ReplyText(whole, rs.textOffset);
+            }
         }
     }
     env_.busy.EndBusy();

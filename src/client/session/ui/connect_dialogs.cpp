@@ -1,7 +1,6 @@
 // The logon dialog and the server list; see connect_dialogs.h.
 #include "client/session/ui/connect_dialogs.h"
 
-#include "common/ui/dialog_font.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
@@ -17,6 +16,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vek::session::ui {
@@ -124,11 +124,19 @@ void TfrmConnect::FormShow()
     cboSession->setCurrentIndex(list.selected);
     FillBoxes();
     // The session's logon name is usually there already: what is left to type is the password.
-    (txtLogon->text().isEmpty() ? txtLogon : txtPassword)->setFocus();
+    // Again once the dialog is active, for a dialog shown again after a failed attempt, which
+    // the window system gives back the control that had the focus last time.
+    const auto focusBox = [this] {
+        (txtLogon->text().isEmpty() ? txtLogon : txtPassword)->setFocus();
+    };
+    focusBox();
+    QTimer::singleShot(0, this, focusBox);
 }
 
 void TfrmConnect::FillBoxes()
 {
+    // A session name longer than its box ends in "…"; its tooltip shows it whole.
+    cboSession->setToolTip(cboSession->currentText());
     txtServer->setText(Text(logic_.Server()));
     txtLogon->setText(Text(logic_.LogonName()));
     txtPassword->setText(Text(logic_.Password().view()));
@@ -172,14 +180,15 @@ void TfrmConnect::cmdListServersClick()
 {
     if (serv_ == nullptr)
         return;
-    logic_.ListServers(Bytes(cboSession->currentText()), Bytes(txtServer->text()), *serv_,
-                       [this](const std::vector<std::string>& servers,
-                              const std::string& current) -> std::optional<std::string> {
-                           TfrmServers dialog(servers, current, messages_, this);
-                           if (dialog.exec() != QDialog::Accepted)
-                               return std::nullopt;
-                           return dialog.Selected();
-                       });
+    logic_.SelectServer(Bytes(cboSession->currentText()), *serv_,
+                        [this](const std::vector<std::string>& servers,
+                               const std::string& current) -> std::optional<std::string> {
+                            txtServer->setText(Text(current)); // the session's own server
+                            TfrmServers dialog(servers, current, messages_, this);
+                            if (dialog.exec() != QDialog::Accepted)
+                                return std::nullopt;
+                            return dialog.Selected();
+                        });
     txtServer->setText(Text(logic_.Server()));
 }
 
@@ -234,12 +243,12 @@ TfrmServers::TfrmServers(std::vector<std::string> servers, std::string current,
     auto* top = new QVBoxLayout(this);
     top->addWidget(grpServers, 1);
     top->addLayout(buttons);
-    setFont(common::ui::SmallSansFont()); // as the logon dialog it belongs to
     resize(300, 260);
 
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lstActiveServers, &QListWidget::itemDoubleClicked, cmdOk, &QPushButton::click);
+    connect(lstActiveServers, &QListWidget::itemDoubleClicked, this,
+            [this] { lstActiveServersDblClick(); });
     OnFormCopy = [this](QWidget&) { VekCtxFormFormCopy(); };
     OnFormPrint = [this](QWidget&) { VekCtxFormFormPrint(); };
     UpdateSysMenu();
@@ -262,6 +271,11 @@ void TfrmServers::VekCtxFormShow()
     cmdOk->setEnabled(lstActiveServers->count() > 0);
     if (lstActiveServers->count() > 0 && lstActiveServers->currentRow() < 0)
         lstActiveServers->setCurrentRow(0);
+}
+
+void TfrmServers::lstActiveServersDblClick()
+{
+    cmdOk->click();
 }
 
 void TfrmServers::VekCtxFormFormCopy()

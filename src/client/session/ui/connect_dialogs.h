@@ -94,6 +94,7 @@ private:
     void VekCtxFormShow();
     void VekCtxFormFormCopy();
     void VekCtxFormFormPrint();
+    void lstActiveServersDblClick();
 
     std::vector<std::string> servers_;
     std::string current_;

@@ -56,6 +56,8 @@ TfrmVekChgPassword::TfrmVekChgPassword(std::string programTitle,
     chkGenerate->setObjectName(QStringLiteral("chkGenerate"));
     txtNewPwd = Edit(this, "txtNewPwd", true);
     txtCfmPwd = Edit(this, "txtCfmPwd", true);
+    for (QLineEdit* box : {txtNewPwd, txtCfmPwd})
+        common::ui::CopyAsSecret(*box);
     cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
 
@@ -113,8 +115,9 @@ void TfrmVekChgPassword::chkGenerateClick()
 {
     const auto state = TChgPasswordLogic::GenerateToggled(
         chkGenerate->isChecked(), passwordMask_ ? passwordMask_() : std::string{});
+    // A generated password stays selectable, to be noted: read only, not disabled.
     for (QLineEdit* box : {txtNewPwd, txtCfmPwd}) {
-        box->setEnabled(state.enabled);
+        box->setReadOnly(!state.enabled);
         common::ui::SetPasswordMasked(*box, state.masked);
         box->setText(QString::fromStdString(state.text));
     }
@@ -152,9 +155,9 @@ TfrmVekRemoteLogon::TfrmVekRemoteLogon(QWidget* owner) : common::ui::TVekCtxForm
     lblDesc->setTextFormat(Qt::PlainText); // the node name comes from the host
     lblDesc->setWordWrap(true);
     txtServer = Edit(this, "txtServer", false);
-    txtServer->setReadOnly(true);
+    common::ui::SetReadOnlyLook(*txtServer);
     txtLogon = Edit(this, "txtLogon", false);
-    txtLogon->setReadOnly(true);
+    common::ui::SetReadOnlyLook(*txtLogon);
     txtPassword = Edit(this, "txtPassword", true);
     txtPassword->setMaxLength(64);
     cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));

@@ -35,7 +35,8 @@ QString TfrmSplash::VersionText(const std::string& version, const std::string& b
 }
 
 TfrmSplash::TfrmSplash(const std::string& version, const std::string& build, QWidget* owner)
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Not kept on top: the boxes a logon may show open above it (they are its own).
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(kWidth, kHeight);

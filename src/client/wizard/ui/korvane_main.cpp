@@ -1,6 +1,7 @@
 // korvane's main window; see korvane_main.h.
 #include "client/wizard/ui/korvane_main.h"
 
+#include "common/ui/elided_label.h"
 #include "common/ui/image_library.h"
 #include "common/ui/password_edit.h"
 #include "common/ui/widget_parts.h"
@@ -100,10 +101,11 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
     auto* buttons = new QHBoxLayout;
-    cmdHelp = new QPushButton("&Help", central);
+    // Alt+F and Alt+H open the File and Help menus, so Finish and Help take other letters.
+    cmdHelp = new QPushButton("He&lp", central);
     cmdBack = new QPushButton("< &Back", central);
     cmdNext = new QPushButton("&Next >", central);
-    cmdFinish = new QPushButton("&Finish", central);
+    cmdFinish = new QPushButton("F&inish", central);
     cmdCancel = new QPushButton("Cancel", central);
     cmdHelp->setObjectName("cmdHelp");
     cmdBack->setObjectName("cmdBack");
@@ -141,7 +143,7 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
                 [this] { DefaultButtonClick(); });
     connect(cmdUser, &QPushButton::clicked, this, [this] { cmdUserClick(); });
     connect(chkGenerate, &QCheckBox::clicked, this, [this] { chkGenerateClick(); });
-    connect(chkSuppress, &QCheckBox::clicked, this, [this](bool on) { wizard_.SetSuppress(on); });
+    connect(chkSuppress, &QCheckBox::clicked, this, [this] { chkSuppressClick(); });
     Render();
     PlaceOnScreen();
     // The program's dialogs (logon, change password, about) open their help through this window.
@@ -167,7 +169,7 @@ QWidget* TfrmVekKorvaneMain::MakeWelcome()
         0, 0, 1, 2);
     txtUser = new QLineEdit(page);
     txtUser->setObjectName("txtUser");
-    txtUser->setReadOnly(true);
+    common::ui::SetReadOnlyLook(*txtUser);
     cmdUser = new QPushButton("...", page);
     cmdUser->setObjectName("cmdUser");
     cmdUser->setFixedWidth(32);
@@ -187,22 +189,29 @@ QWidget* TfrmVekKorvaneMain::MakeWelcome()
     chklstSystem->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* pmnuSystem = new QMenu(chklstSystem);
     pmnuSystem->setObjectName("pmnuSystem");
-    connect(pmnuSystem->addAction("Check All"), &QAction::triggered, this, [this] {
-        for (int i = 0; i < chklstSystem->count(); ++i)
-            chklstSystem->item(i)->setCheckState(Qt::Checked);
-    });
-    connect(pmnuSystem->addAction("Uncheck All"), &QAction::triggered, this, [this] {
-        for (int i = 0; i < chklstSystem->count(); ++i)
-            chklstSystem->item(i)->setCheckState(Qt::Unchecked);
-    });
+    connect(pmnuSystem->addAction("Check All"), &QAction::triggered, this,
+            [this] { pmnuCheckAllClick(true); });
+    connect(pmnuSystem->addAction("Uncheck All"), &QAction::triggered, this,
+            [this] { pmnuCheckAllClick(false); });
     pmnuSystem->addSeparator();
     // The selection files and the custom node-list file come with the wizard's files.
-    for (const char* text : {"Load", "Save", "Create KVCSTM File"})
+    for (const char* text : {"Load", "Save"})
         pmnuSystem->addAction(text)->setEnabled(false);
+    QAction* kvcstm = pmnuSystem->addAction("Create KVCSTM File");
+    kvcstm->setObjectName("pmnuSystemKvcstm");
+    kvcstm->setEnabled(false);
     connect(chklstSystem, &QListWidget::customContextMenuRequested, this,
             [this, pmnuSystem](const QPoint& at) {
                 pmnuSystem->popup(chklstSystem->viewport()->mapToGlobal(at));
             });
+    // Shift+F10 opens the menu at the current row, as the menu key does.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), chklstSystem);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this, pmnuSystem] {
+        const QListWidgetItem* item = chklstSystem->currentItem();
+        const QPoint at = item ? chklstSystem->visualItemRect(item).bottomLeft() : QPoint(0, 0);
+        pmnuSystem->popup(chklstSystem->viewport()->mapToGlobal(at));
+    });
     grid->addWidget(chklstSystem, 4, 0, 1, 2);
     grid->setRowStretch(4, 1);
     return page;
@@ -213,12 +222,12 @@ QWidget* TfrmVekKorvaneMain::MakePassword()
     auto* page = new QWidget;
     page->setObjectName("wipgPwd");
     auto* grid = new QGridLayout(page);
-    chkExpirePwd = Check(page, "chkExpirePwd", QStringLiteral("Expire password "));
-    chkPwdVerify = Check(page, "chkPwdVerify", QStringLiteral("Pre-validate new password"));
+    chkExpirePwd = Check(page, "chkExpirePwd", QStringLiteral("E&xpire password "));
+    chkPwdVerify = Check(page, "chkPwdVerify", QStringLiteral("&Pre-validate new password"));
     chkPwdVerify->setChecked(true);
-    chkSuppress = Check(page, "chkSuppress", QStringLiteral("Suppress user ID mismatches"));
-    chkEmail = Check(page, "chkEmail", QStringLiteral("E-Mail password change notification"));
-    chkGenerate = Check(page, "chkGenerate", QStringLiteral("Generate new password"));
+    chkSuppress = Check(page, "chkSuppress", QStringLiteral("&Suppress user ID mismatches"));
+    chkEmail = Check(page, "chkEmail", QStringLiteral("E-&Mail password change notification"));
+    chkGenerate = Check(page, "chkGenerate", QStringLiteral("&Generate new password"));
     lblExpirePwd = Text(page, ToQString(kExpireDesignText));
     lblExpirePwd->setObjectName("lblExpirePwd");
     int row = 0;
@@ -245,12 +254,12 @@ QWidget* TfrmVekKorvaneMain::MakePassword()
     lblPassword = Text(page, ToQString(PasswordExplanation(true)));
     lblPassword->setObjectName("lblPassword");
     grid->addWidget(lblPassword, row++, 1, 1, 2);
-    lblNew = new QLabel("New Password:", page);
-    lblConfirm = new QLabel("Confirm Password:", page);
     txtNew = new QLineEdit(page);
     txtConfirm = new QLineEdit(page);
     txtNew->setObjectName("txtNew");
     txtConfirm->setObjectName("txtConfirm");
+    lblNew = common::ui::Caption(page, QStringLiteral("Ne&w Password:"), txtNew);
+    lblConfirm = common::ui::Caption(page, QStringLiteral("&Confirm Password:"), txtConfirm);
     for (QLineEdit* box : {txtNew, txtConfirm}) {
         box->setMaxLength(kMaxPasswordChars);
         common::ui::SetPasswordMasked(*box);
@@ -272,7 +281,11 @@ QWidget* TfrmVekKorvaneMain::MakeConfirm()
     rheConfirmation = new QTextEdit(page);
     rheConfirmation->setObjectName("rheConfirmation");
     rheConfirmation->setReadOnly(true);
-    rheConfirmation->setFocusPolicy(Qt::NoFocus); // focus never rests in the summary
+    // The keyboard reaches the whole summary, the generated password at its end included.
+    rheConfirmation->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
+                                             Qt::TextSelectableByMouse);
+    rheConfirmation->setFocusPolicy(Qt::StrongFocus);
+    rheConfirmation->setTabChangesFocus(true);
     rheConfirmation->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* pmnuMain = new QMenu(rheConfirmation);
     pmnuMain->setObjectName("pmnuMain");
@@ -291,6 +304,8 @@ QTreeWidget* TfrmVekKorvaneMain::MakeList(const char* name)
 {
     auto* list = new QTreeWidget;
     list->setObjectName(name);
+    list->setUniformRowHeights(true); // a long description is cut short, never wrapped
+    list->setWordWrap(false);
     list->setRootIsDecorated(false);
     list->setHeaderLabels({"System", "Status", "Description"});
     int columns = 0;
@@ -356,7 +371,7 @@ void TfrmVekKorvaneMain::MakeMenus()
     for (const auto& [name, text] :
          {std::pair{"mnuOptCatalog", "&Catalog..."},
           std::pair{"mnuOptPwdQuality", "Password &Quality..."},
-          std::pair{"mnuOptStatus", "&Status..."}, std::pair{"mnuOptSession", "&Session..."}}) {
+          std::pair{"mnuOptStatus", "S&tatus..."}, std::pair{"mnuOptSession", "&Session..."}}) {
         QAction* action = options->addAction(text);
         action->setObjectName(name);
         action->setEnabled(false);
@@ -365,9 +380,10 @@ void TfrmVekKorvaneMain::MakeMenus()
     QAction* contents = help->addAction("VEK Korvane &Help");
     contents->setObjectName("mnuHelpContents");
     contents->setShortcut(QKeySequence("F1"));
+    // The page's section: the page's help context is the wizard's.
     connect(contents, &QAction::triggered, this, [this] {
         if (OnHelp)
-            OnHelp(0);
+            OnHelp(HelpContext());
     });
     QAction* aboutItem = help->addAction("&About VEK Korvane...");
     aboutItem->setObjectName("mnuHelpAbout");
@@ -380,9 +396,8 @@ void TfrmVekKorvaneMain::MakeMenus()
 void TfrmVekKorvaneMain::MakeStatusBar()
 {
     const auto panel = [this](const char* name, const char* hint) {
-        auto* label = new QLabel(this);
-        label->setObjectName(name);
-        label->setToolTip(hint);
+        auto* label = common::ui::Named(new common::ui::ElidedLabel(this), name);
+        label->SetHint(QString::fromUtf8(hint));
         label->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(label, 1);
         return label;
@@ -391,9 +406,12 @@ void TfrmVekKorvaneMain::MakeStatusBar()
     pnlInfo = panel("pnlInfo", "Logon User Name Type");
     pnlUser = panel("pnlUser", "Logon User Name");
     pnlAdmin = panel("pnlAdmin", "Administration Level");
-    pnlLockImg = new QLabel(this);
-    pnlLockImg->setObjectName("pnlLockImg");
+    pnlLockImg = common::ui::Named(new QFrame(this), "pnlLockImg");
     pnlLockImg->setToolTip("Encryption status");
+    auto* lock = new QHBoxLayout(pnlLockImg);
+    lock->setContentsMargins(2, 0, 2, 0);
+    imgLockImg = common::ui::Picture(pnlLockImg, "IDB_16_LOCK", "imgLockImg");
+    lock->addWidget(imgLockImg);
     pnlLockImg->hide();
     statusBar()->addPermanentWidget(pnlLockImg);
     statusBar()->setSizeGripEnabled(false); // the window keeps its size
@@ -422,12 +440,13 @@ void TfrmVekKorvaneMain::FormShow(const TLogonIdentity& logon,
     chkGenerateClick();
     txtUser->setText(ToQString(view.txtUser));
     lblUserID->setText(ToQString(view.lblUserID));
-    pnlSystem->setText(ToQString(view.pnlSystem));
-    pnlInfo->setText(ToQString(view.pnlInfo));
-    pnlUser->setText(ToQString(view.pnlUser));
-    pnlAdmin->setText(ToQString(view.pnlAdmin));
+    pnlSystem->SetFullText(ToQString(view.pnlSystem));
+    pnlInfo->SetFullText(ToQString(view.pnlInfo));
+    pnlUser->SetFullText(ToQString(view.pnlUser));
+    pnlAdmin->SetFullText(ToQString(view.pnlAdmin));
     cmdUser->setEnabled(view.cmdUserEnabled && selectId_ != nullptr);
     Render();
+    FocusPage();
 }
 
 void TfrmVekKorvaneMain::PlaceOnScreen()
@@ -456,6 +475,7 @@ void TfrmVekKorvaneMain::DefaultButtonClick()
 void TfrmVekKorvaneMain::SetEncryption(bool on, const QString& hint)
 {
     pnlLockImg->setVisible(on);
+    imgLockImg->setVisible(on);
     pnlLockImg->setToolTip(hint);
 }
 
@@ -557,6 +577,7 @@ void TfrmVekKorvaneMain::PageShown()
     QLabel* animation = verify ? aniVerify : aniProgress;
     movie = common::ui::LoadAnimation(verify ? "AVI_PASSWORD_VALIDATE" : "AVI_CHANGE_PASSWORD");
     if (movie) {
+        movie->setCacheMode(QMovie::CacheAll); // so it can end on its last frame
         animation->setMovie(movie.get());
         movie->start();
     }
@@ -571,11 +592,14 @@ void TfrmVekKorvaneMain::PageShown()
             RenderRows(list, rows);
     };
     if (verify)
-        wizard_.RunVerifyPage(updated);
+        wizard_.wipgVerifyPage(updated);
     else
-        wizard_.RunProgressPage(updated);
-    if (movie)
+        wizard_.wipgProgressPage(updated);
+    if (movie) {
+        // The run is over: the animation rests on its last frame, not where it happened to be.
         movie->stop();
+        movie->jumpToFrame(movie->frameCount() - 1);
+    }
     Render();
 }
 
@@ -586,8 +610,36 @@ void TfrmVekKorvaneMain::Moved(FlowMove move)
         return;
     }
     Render();
-    if (move == FlowMove::Moved)
+    if (move == FlowMove::Moved) {
+        FocusPage();
         QTimer::singleShot(0, this, [this] { PageShown(); });
+    }
+}
+
+void TfrmVekKorvaneMain::FocusPage()
+{
+    switch (wizard_.Flow().Current()) {
+    case WizardPage::Welcome:
+        chklstSystem->setFocus();
+        break;
+    case WizardPage::Password:
+        // Typed, the page opens in the new password; generated, in its first switch.
+        if (!chkGenerate->isChecked()) {
+            txtNew->setFocus();
+            break;
+        }
+        for (QCheckBox* box : {chkExpirePwd, chkPwdVerify})
+            if (box->isEnabled()) {
+                box->setFocus();
+                break;
+            }
+        break;
+    case WizardPage::Confirm:
+        rheConfirmation->setFocus();
+        break;
+    default:
+        break;
+    }
 }
 
 void TfrmVekKorvaneMain::NextClick()
@@ -628,6 +680,17 @@ void TfrmVekKorvaneMain::cmdUserClick()
     lblUserID->setText(ToQString(wizard_.View().lblUserID));
 }
 
+void TfrmVekKorvaneMain::chkSuppressClick()
+{
+    wizard_.SetSuppress(chkSuppress->isChecked());
+}
+
+void TfrmVekKorvaneMain::pmnuCheckAllClick(bool check)
+{
+    for (int i = 0; i < chklstSystem->count(); ++i)
+        chklstSystem->item(i)->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+}
+
 void TfrmVekKorvaneMain::chkGenerateClick()
 {
     const bool generate = chkGenerate->isChecked();
@@ -655,7 +718,7 @@ void TfrmVekKorvaneMain::pmnuMainCopyClick()
     mime->setText(text);
     mime->setHtml(fragment.toHtml());
     if (HoldsSecret(text.toStdString(), wizard_.Summary()))
-        mime->setData("x-kde-passwordManagerHint", "secret");
+        common::ui::MarkSecret(*mime);
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 

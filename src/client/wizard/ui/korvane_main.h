@@ -5,6 +5,7 @@
 
 #include "client/wizard/korvane_wizard.h"
 #include "common/ui/ctx_form.h"
+#include "common/ui/elided_label.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -95,11 +97,12 @@ public:
     QAction* mnuFilePrintPreview;
     QAction* mnuFilePrint;
     QAction* mnuFileExit;
-    QLabel* pnlSystem;
-    QLabel* pnlInfo;
-    QLabel* pnlUser;
-    QLabel* pnlAdmin;
-    QLabel* pnlLockImg;
+    common::ui::ElidedLabel* pnlSystem;
+    common::ui::ElidedLabel* pnlInfo;
+    common::ui::ElidedLabel* pnlUser;
+    common::ui::ElidedLabel* pnlAdmin;
+    QFrame* pnlLockImg;
+    QLabel* imgLockImg;
 
     // The summary's Copy: a generated password on the clipboard is marked as a secret.
     void CopySummary() { pmnuMainCopyClick(); }
@@ -121,6 +124,8 @@ private:
     void PlaceOnScreen();
 
     void Render();
+    // The focus as a page opens: the system list, the new password, the summary.
+    void FocusPage();
     void RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows);
     void RenderRow(QTreeWidgetItem& item, const ResultRow& row);
     void RenderSummary();
@@ -130,6 +135,9 @@ private:
 
     void cmdUserClick();
     void chkGenerateClick();
+    void chkSuppressClick();
+    // "Check All" and "Uncheck All" of the systems' menu.
+    void pmnuCheckAllClick(bool check);
     void NextClick();
     void BackClick();
     void FinishClick();

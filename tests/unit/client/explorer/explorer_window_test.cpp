@@ -13,12 +13,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -43,6 +46,14 @@ public:
     int depth = 0, periods = 0, hourglass = 0;
     bool quit = false;
 };
+
+// Sends a mouse event with the buttons given to a view's viewport.
+void Mouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
 
 class ExplorerWindowTest : public testing::Test {
 protected:
@@ -196,7 +207,8 @@ TEST_F(ExplorerWindowTest, CaptionsAreEditedInPlaceWhereTheNodeAllows)
 
 TEST_F(ExplorerWindowTest, RefreshRebuildsTheNodeKeepingTheSelectedItemAndColumnWidths)
 {
-    Open();
+    RecordingEngine engine;
+    Open(&engine);
     window->SelectTreeNode(Child("Files"));
     window->SelectListItem(Child("f3"));
     QHeaderView* header = window->lvDetails->header();
@@ -216,6 +228,77 @@ TEST_F(ExplorerWindowTest, RefreshRebuildsTheNodeKeepingTheSelectedItemAndColumn
     EXPECT_EQ(header->sectionSize(1), 77);
     EXPECT_EQ(header->sectionSize(2), 50) << "a new column keeps the width it was built with";
     EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(ExplorerWindowTest, WithoutAnEngineRefreshBuildsTheColumnsAsTheNodeGivesThem)
+{
+    Open();
+    window->SelectTreeNode(Child("Files"));
+    window->SelectListItem(Child("f1"));
+    QHeaderView* header = window->lvDetails->header();
+    header->resizeSection(1, 77);
+    window->mnuViewRefresh->trigger();
+    EXPECT_EQ(SelectedItem(), "f1");
+    EXPECT_EQ(header->sectionSize(1), 60) << "the width the node's columns are built with";
+}
+
+TEST_F(ExplorerWindowTest, TreeTitleIsLaidOutAfterAnyResizeOfThePane)
+{
+    Open();
+    const int least = window->lblTvTitle->sizeHint().width() + window->sbClose->width();
+    // Sizes set from code move no splitter handle: only the pane's own resize tells.
+    QList<int> sizes = window->splMain->sizes();
+    window->splMain->setSizes({4, sizes.value(0) + sizes.value(1) - 4});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->splMain->sizes().value(0), least + 8);
+}
+
+TEST_F(ExplorerWindowTest, TreeMenuOpensOnRightButtonPressAndOnReleaseOverANode)
+{
+    Open();
+    QWidget* viewport = window->tvMain->viewport();
+    const QPoint onNode = window->tvMain->visualRect(window->tvMain->model()->index(0, 0)).center();
+    int opened = 0;
+    const auto closeWhenOpen = [&] {
+        QTimer::singleShot(0, [&] {
+            if (window->pumTreeView->isVisible())
+                ++opened;
+            window->pumTreeView->close();
+        });
+    };
+    closeWhenOpen();
+    Mouse(viewport, QEvent::MouseButtonRelease, onNode, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(opened, 1) << "released over a node";
+    closeWhenOpen();
+    Mouse(viewport, QEvent::MouseButtonPress, onNode, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(opened, 2) << "pressed";
+    QCoreApplication::processEvents();
+    Mouse(viewport, QEvent::MouseButtonRelease, QPoint(2, viewport->height() - 2), Qt::RightButton,
+          Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 2) << "released below the nodes";
+    EXPECT_FALSE(window->pumTreeView->isVisible());
+}
+
+TEST_F(ExplorerWindowTest, ACaptionCutShortByItsColumnShowsWholeInItsTooltipOnly)
+{
+    const QString longName = "A session named at far greater length than its column";
+    ToyTree::Current().children["Files"] = {"f0", longName};
+    Open();
+    window->SelectTreeNode(Child("Files"));
+    window->lvDetails->header()->resizeSection(0, 60);
+    QWidget* viewport = window->lvDetails->viewport();
+    const auto tipAt = [&](int row) {
+        const QRect cell = window->lvDetails->visualRect(window->ListModel().index(row, 0));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0), QString()) << "a caption that fits has no tooltip";
+    EXPECT_EQ(tipAt(1), longName);
+    EXPECT_TRUE(window->lvDetails->uniformRowHeights());
+    EXPECT_EQ(window->lvDetails->textElideMode(), Qt::ElideRight);
 }
 
 TEST_F(ExplorerWindowTest, ClosingTellsTheSelectedNodesOwnerBeforeTheTreeIsFreed)
@@ -318,14 +401,6 @@ TEST_F(ExplorerWindowTest, ExpandingKeepsOneBranchOpen)
     EXPECT_FALSE(tv->isExpanded(tree.IndexOf(a))) << "the deeper open branch closes";
     EXPECT_TRUE(tv->isExpanded(tree.IndexOf(b)));
     EXPECT_EQ(window->LastExpanded(), b);
-}
-
-// Sends a mouse event with the buttons given to the list's viewport.
-void Mouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButton button,
-           Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &event);
 }
 
 TEST_F(ExplorerWindowTest, ListPopupComesFromTheChildClassAndIsEmptiedAfterwards)

@@ -58,6 +58,14 @@ TEST_F(NodeCache, ARepeatedOrOverlongNameIsSkippedAndTheRestIsKept)
     EXPECT_TRUE(messages.boxes.empty());
 }
 
+TEST_F(NodeCache, NamesAreReadByNameWithoutCaseNotInTheOrderTheyCame)
+{
+    auto& db = *cache.Connection();
+    StoreNodes(db, 1, {"\\SYS3", "\\home", "\\Sys10", "\\ALPHA", "\\sys2"});
+    EXPECT_EQ(ReadNodes(db, 1),
+              (std::vector<std::string>{"\\ALPHA", "\\home", "\\Sys10", "\\sys2", "\\SYS3"}));
+}
+
 TEST_F(NodeCache, NamesAreStoredAsDataNeverAsStatementText)
 {
     auto& db = *cache.Connection();

@@ -81,7 +81,7 @@ TEST_F(Wizard, AnAdministratorChangesAnotherUserWithPreValidationAndAMismatchRet
     EXPECT_EQ(w.VerifyRows()[1].description, "Awaiting validation of new password");
     sender.replies["\\SYS2"] = {Ok(true, true), Failed("GRP.USR has a different ID on \\SYS2"),
                                 Ok(true, false, "Changed")};
-    w.RunVerifyPage();
+    w.wipgVerifyPage();
     EXPECT_EQ(w.VerifyRows()[1].description,
               "Password would be successfully changed, if not in password history.");
 
@@ -89,7 +89,7 @@ TEST_F(Wizard, AnAdministratorChangesAnotherUserWithPreValidationAndAMismatchRet
     EXPECT_EQ(w.Flow().Current(), WizardPage::Progress);
     EXPECT_EQ(w.ProgressRows()[0].description, "Awaiting setting of new password");
     messages.answers = {MessageAnswer::Yes};
-    w.RunProgressPage();
+    w.wipgProgressPage();
     EXPECT_EQ(w.ProgressRows()[1].description, "Changed");
     EXPECT_EQ(sender.sent, (std::vector<std::string>{"7011 \\HOME", "7011 \\SYS2", "7001 \\HOME",
                                                      "7001 \\SYS2", "7001 \\SYS2 suppress"}));
@@ -127,7 +127,7 @@ TEST_F(Wizard, ANormalUserTypesTheOwnPasswordAndFinishEndsTheProgram)
     ASSERT_TRUE(w.Next());
     EXPECT_EQ(w.Flow().Current(), WizardPage::Progress); // no pre-validation
     EXPECT_FALSE(w.Flow().Buttons().next);
-    w.RunProgressPage();
+    w.wipgProgressPage();
     EXPECT_EQ(sender.sent, std::vector<std::string>{"7001 \\HOME"});
     EXPECT_EQ(sender.passwords, std::vector<std::string>{"Tiger7"});
     EXPECT_EQ(w.Record().Bytes()[record::kExpire], 0);

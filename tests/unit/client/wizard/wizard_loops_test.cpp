@@ -179,7 +179,8 @@ TEST_F(Loops, AMismatchAsksOnceAndYesRetriesWithSuppress)
             EXPECT_EQ(asked.boxes[0].text, "User X has a different ID on \\SYS2 (003,008)  Do you "
                                            "still want to make the password change?");
             EXPECT_EQ(asked.boxes[0].icon, MessageIcon::Question);
-            EXPECT_EQ(asked.boxes[0].buttons, MessageButtons::YesNo);
+            EXPECT_EQ(asked.boxes[0].buttons, MessageButtons::YesNoDefaultNo)
+                << "No, the safe answer, is the default";
         }
         EXPECT_EQ(Row(list[1]), row.row) << row.name;
         EXPECT_EQ(Row(list[0]), "\\HOME | 1 Success | ") << row.name;

@@ -155,6 +155,7 @@ TEST(PasswordPage, TheExpireTextDropsTheSafeguardRemarkWhenTheHostListsGE)
 
 TEST(PasswordPage, TypedPasswordsAreCheckedInOrderWithTheirBoxes)
 {
+    using enum PasswordFocus;
     const char* differ = "Password Entry Error: \"New password\" and \"confirm password\" entries "
                          "must be the same.\r\nPlease enter these entries again.";
     const char* blank = "Password Selection Error: Warning: You have a blank password. If you do "
@@ -169,16 +170,18 @@ TEST(PasswordPage, TypedPasswordsAreCheckedInOrderWithTheirBoxes)
         bool proceed;
         const char* box; // null: none
         const char* sent;
+        PasswordFocus focus;
     } rows[] = {
-        {"Tiger7", "Tiger7", MessageAnswer::Ok, true, nullptr, "Tiger7"},
-        {"Tiger7", "tiger7", MessageAnswer::Ok, false, differ, ""},
-        {"   ", "   ", MessageAnswer::No, false, blank, ""},
-        {"   ", "   ", MessageAnswer::Yes, true, blank, "   "}, // sent as typed
-        {"", "", MessageAnswer::Yes, true, blank, ""},
-        {"a,b", "a,b", MessageAnswer::Ok, false, separator, ""},
-        {"a;b", "a;b", MessageAnswer::Ok, false, separator, ""},
-        {"a\"b", "a\"b", MessageAnswer::Ok, false, separator, ""},
-        {"a,b", "a;b", MessageAnswer::Ok, false, differ, ""}, // the first check wins
+        {"Tiger7", "Tiger7", MessageAnswer::Ok, true, nullptr, "Tiger7", None},
+        // Both boxes are typed again, as the message asks.
+        {"Tiger7", "tiger7", MessageAnswer::Ok, false, differ, "", BothCleared},
+        {"   ", "   ", MessageAnswer::No, false, blank, "", None},
+        {"   ", "   ", MessageAnswer::Yes, true, blank, "   ", None}, // sent as typed
+        {"", "", MessageAnswer::Yes, true, blank, "", None},
+        {"a,b", "a,b", MessageAnswer::Ok, false, separator, "", NewBox},
+        {"a;b", "a;b", MessageAnswer::Ok, false, separator, "", NewBox},
+        {"a\"b", "a\"b", MessageAnswer::Ok, false, separator, "", NewBox},
+        {"a,b", "a;b", MessageAnswer::Ok, false, differ, "", BothCleared}, // the first check wins
     };
     for (const auto& row : rows) {
         RecordingMessages messages;
@@ -192,6 +195,7 @@ TEST(PasswordPage, TypedPasswordsAreCheckedInOrderWithTheirBoxes)
         in.systems = {"\\HOME"};
         const TPasswordPageResult result = PasswordPageNext(in, record, messages, random);
         EXPECT_EQ(result.proceed, row.proceed) << row.typed;
+        EXPECT_EQ(result.focus, row.focus) << row.typed;
         if (row.box == nullptr) {
             EXPECT_TRUE(messages.boxes.empty()) << row.typed;
         } else {

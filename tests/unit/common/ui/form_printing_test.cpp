@@ -6,7 +6,9 @@
 #include "common/window/silent_abort.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"
+#include "support/temp_home.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -234,6 +237,60 @@ TEST_F(FormPrinting, APrinterMissingFromTheListCannotBeChosen)
     EXPECT_THROW(SelectPrinterDevMode(p1, messages), SilentAbort);
     EXPECT_TRUE(messages.boxes.empty());
     SetPrinters(nullptr);
+}
+
+// Print Window: the print dialog comes first, and where there is no printer it offers a PDF
+// file in the documents folder; Cancel there prints nothing.
+class PrintWindowDialog : public FormPrinting {
+protected:
+    void SetUp() override
+    {
+        FormPrinting::SetUp();
+        home.set("HOME", home.root().string());
+        std::filesystem::create_directories(home.root() / "Documents");
+        // No printer, and nothing chosen yet: the device's state on a fresh start.
+        SetPrinters(&none);
+        CurrentPrinter().Device().setOutputFileName(QString());
+    }
+    void TearDown() override { SetPrinters(nullptr); }
+
+    // Prints a window's text, answering the print dialog as `accept` says.
+    void PrintAnswering(bool accept)
+    {
+        QTimer::singleShot(0, [this, accept] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "the print dialog opens first";
+            offered = dialog->printer()->outputFileName();
+            offeredFormat = dialog->printer()->outputFormat();
+            accept ? dialog->accept() : dialog->reject();
+        });
+        PrintPlainTextWindow("Active Servers", "Active Servers\n\n\t$KV\n", nullptr, messages);
+    }
+
+    vek::test::TempHome home;
+    FakePrinters none;
+    QString offered;
+    QPrinter::OutputFormat offeredFormat = QPrinter::NativeFormat;
+};
+
+TEST_F(PrintWindowDialog, WithoutAPrinterItOffersAPdfFileInTheDocumentsFolder)
+{
+    PrintAnswering(true);
+    const QString expected =
+        QString::fromStdString((home.root() / "Documents" / "Active Servers.pdf").string());
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(offeredFormat, QPrinter::PdfFormat);
+    EXPECT_TRUE(messages.boxes.empty())
+        << messages.shown().front() << CurrentPrinter().Device().outputFileName().toStdString();
+    EXPECT_TRUE(PdfText(expected).contains("$KV"));
+}
+
+TEST_F(PrintWindowDialog, CancelInTheDialogPrintsNothing)
+{
+    PrintAnswering(false);
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(home.root() / "Documents"));
+    EXPECT_FALSE(CurrentPrinter().Printing());
 }
 
 } // namespace

@@ -119,6 +119,13 @@ TEST_F(ImageLibraryTest, EveryNameTheProgramsAskForIsInTheBundle)
     EXPECT_EQ(BundleNames(".gif").size(), ui::kAnimationNames.size());
 }
 
+TEST_F(ImageLibraryTest, TheProgramIconIsTheSuitesMarkInTwoSizes)
+{
+    const QIcon icon = ui::ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+}
+
 TEST_F(ImageLibraryTest, UnknownNamesGiveNothing)
 {
     EXPECT_FALSE(ui::IsPictureName("IDB_16_NO_SUCH_PICTURE"));

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -80,6 +81,29 @@ TEST(QtMessageService, AQuestionCanMakeNoItsDefault)
         EXPECT_EQ(messages.Show("Question", "Go on?", MessageIcon::Question, buttons),
                   MessageAnswer::Yes);
     }
+}
+
+// A box belongs to the window the user sees, so no window covers it: the modal dialog, else
+// the active window, else (a logon under way, nothing active) the splash on the screen.
+TEST(QtMessageService, ABoxIsOwnedByTheWindowTheUserSees)
+{
+    QWidget hidden; // never shown: no box may hang on it
+    QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash.show();
+    QCoreApplication::processEvents();
+    QtMessageService messages;
+    QWidget* owner = nullptr;
+    WhenBoxShows([&owner](QMessageBox& box) { owner = box.parentWidget(); }, QMessageBox::Ok);
+    messages.Show("Error", "The host cannot be reached.", MessageIcon::Error, MessageButtons::Ok);
+    EXPECT_EQ(owner, &splash);
+
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    QCoreApplication::processEvents();
+    WhenBoxShows([&owner](QMessageBox& box) { owner = box.parentWidget(); }, QMessageBox::Ok);
+    messages.Show("Error", "Refused.", MessageIcon::Error, MessageButtons::Ok);
+    EXPECT_EQ(owner, &dialog) << "a modal dialog over the splash owns the box";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // helpers, and the mailto link handed to the desktop.
 #include "common/ui/html_clipboard.h"
 #include "common/ui/menu_helpers.h"
+#include "common/ui/password_edit.h"
 #include "common/ui/security_combo.h"
 #include "common/ui/send_mail_to.h"
 #include "common/ui/toolbar_options.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -23,6 +25,28 @@
 namespace {
 
 using namespace vek::common::ui;
+
+TEST(Clipboard, AGeneratedPasswordShownInClearIsCopiedAsASecret)
+{
+    QLineEdit box;
+    CopyAsSecret(box);
+    box.setReadOnly(true); // selectable, not editable
+    box.setText("Bexo4");
+    box.selectAll();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), "Bexo4");
+    EXPECT_EQ(data->data("x-kde-passwordManagerHint"), "secret");
+
+    // Masked, the box lets nothing out.
+    SetPasswordMasked(box);
+    QGuiApplication::clipboard()->clear();
+    box.selectAll();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+}
 
 TEST(Clipboard, CopyWindowPutsTextAndEscapedHtmlSideBySide)
 {

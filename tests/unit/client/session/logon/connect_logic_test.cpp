@@ -24,13 +24,13 @@ protected:
     std::string List(const std::string& name, std::optional<std::string> choice)
     {
         std::string shown = "not shown";
-        logic.ListServers(name, "", *serv,
-                          [&](const std::vector<std::string>& servers, const std::string& current) {
-                              shown = current + ":";
-                              for (const std::string& s : servers)
-                                  shown += " " + s;
-                              return choice;
-                          });
+        logic.SelectServer(
+            name, *serv, [&](const std::vector<std::string>& servers, const std::string& current) {
+                shown = current + ":";
+                for (const std::string& s : servers)
+                    shown += " " + s;
+                return choice;
+            });
         return shown;
     }
 
@@ -51,6 +51,7 @@ TEST_F(ServerList, TheChosenServerIsTakenAndTheConnectionIsIdleAgain)
     EXPECT_EQ(busyState.Depth(), 0);
     EXPECT_FALSE(lib.slotTaken);
 
+    // The next list starts again from the session's stored server, not from the earlier pick.
     EXPECT_EQ(List("Work", std::nullopt), "$KV9: $KV $KV2"); // Cancel keeps the server
     EXPECT_EQ(logic.Server(), "$KV9");
     EXPECT_TRUE(messages.boxes.empty());

@@ -255,7 +255,7 @@ TEST_F(Session, TheLogonReplysStatusDecides)
         {26, "Your password expires in 3 days", true, "Your password expires in 3 days"},
         {48, "Invalid user name or password", false, "Invalid user name or password"},
         {48, "", false, "Unknown error event occurred"},
-        {11, "  Node down  ", false, "Node down"},
+        {11, "  Node down  ", false, "  Node down  "}, // as the host wrote it
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.status);
@@ -284,8 +284,8 @@ TEST_F(Session, AnExpiredPasswordTakesUpToTwoNewOnes)
     EXPECT_TRUE(session->LoggedOn());
     EXPECT_TRUE(session->LogonMessage().empty());
     EXPECT_EQ(session->Attempts(), 3);
-    EXPECT_EQ(prompts.captions,
-              (std::vector<std::string>{"Korvane Change Password", "Korvane Change Password"}));
+    EXPECT_EQ(prompts.captions, (std::vector<std::string>{"Change Password", "Change Password"}))
+        << "the logon's own dialog keeps its caption";
     EXPECT_EQ(Requests(lib),
               (std::vector<std::string>{"67 ", "1 ", "1 ", "1 ", "10 \\HOME", "12 \\HOME"}));
     EXPECT_EQ(Field(LogonRequest(0), 252, 2), std::string(2, '\0'));

@@ -174,6 +174,22 @@ TEST_F(Interception, AFailedRemoteLogonShowsTheHostsTextAndAsksAgain)
     EXPECT_EQ(Field(lib.writes[2], 93, 64), Padded("right", 64, ' '));
 }
 
+TEST_F(Interception, ARefusedRemoteLogonsTextIsReadToTheEndOfALongReply)
+{
+    // The text starts after the 186 bytes of the logon reply's fields.
+    auto refusal = HostReply(1, 48, "", 240);
+    vek::platform::PutBe16(refusal, 8, 240);
+    const std::string text = "Logon refused on \\SYS2: password incorrect";
+    refusal.insert(refusal.end(), text.begin(), text.end());
+    refusal.push_back(0);
+    replies = {HostReply(7001, 94, "Logon needed"), refusal, HostReply(1, 0), HostReply(7001, 0)};
+    prompts.nodePasswords = {"wrong", "right"};
+    EXPECT_EQ(Request("\\SYS2"), 0);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_EQ(messages.boxes[0].text, text);
+}
+
 TEST_F(Interception, NoRequestStartsWhileANodeIsBeingLoggedOnAndInputStaysBlocked)
 {
     replies = {HostReply(7001, 94, "Logon needed"), HostReply(1, 0), HostReply(7001, 0)};

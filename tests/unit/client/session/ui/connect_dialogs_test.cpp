@@ -8,6 +8,7 @@
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/splash_screen.h"
 #include "common/ui/image_library.h"
+#include "common/ui/qt_message_service.h"
 #include "support/fake_secret_store.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +99,7 @@ TEST_F(Connect, SwitchingTheSessionSwitchesTheDataFolderAndTheBoxes)
     EXPECT_EQ(paths.CurrentPath(), paths.UserPath());
 
     Select(dialog, "Shared");
+    EXPECT_EQ(dialog.cboSession->toolTip(), "Shared") << "the whole name, however long";
     EXPECT_EQ(paths.CurrentPath(), paths.CommonPath());
     EXPECT_EQ(dialog.txtServer->text(), "$KV2");
     EXPECT_EQ(dialog.txtLogon->text(), "ops.one");
@@ -139,6 +142,17 @@ TEST_F(Connect, OpensOnTheBoxLeftToTypeAndTabsThroughTheControlsInOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"cboSession", "cmdListServers", "txtLogon",
                                                "txtPassword", "cmdConnect", "cmdCancel"}));
     EXPECT_TRUE(dialog.cmdConnect->isDefault());
+
+    // Shown again for the next attempt, it opens on the box left to type (this session has no
+    // logon name), wherever the focus was.
+    dialog.cmdListServers->setFocus();
+    dialog.hide();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtLogon)
+        << QApplication::focusWidget()->objectName().toStdString();
 }
 
 TEST_F(Connect, TheSessionButtonOpensTheSessionManagerAndTheListIsReadAgain)
@@ -281,6 +295,21 @@ TEST_F(Connect, TheSplashShowsTheVersionAndTheNegotiation)
     EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_NE(splash.lblEncryptionStatus->styleSheet().indexOf("rgb(93, 146, 189)"), -1);
     EXPECT_NE(splash.lbAppVersion->styleSheet().indexOf("rgb(0, 91, 154)"), -1);
+
+    // A box the logon opens meanwhile lies above the splash: the splash is not kept on top,
+    // and the box is the splash's own (the message service parents it to the splash).
+    EXPECT_FALSE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    vek::common::ui::QtMessageService boxes;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&owner] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        box->close();
+    });
+    boxes.Show("Error", "Connect failed", vek::common::MessageIcon::Error,
+               vek::common::MessageButtons::Ok);
+    EXPECT_EQ(owner, &splash);
 
     // The session's splash is shown as soon as it is made, and goes with it.
     std::unique_ptr<LogonSplash> made = SplashFactory()();

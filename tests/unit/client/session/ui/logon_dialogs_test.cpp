@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -82,13 +83,24 @@ TEST_F(LogonDialogs, GenerateFillsBothBoxesInClearAndClearingItMasksAndEmptiesTh
     EXPECT_EQ(dialog.txtCfmPwd->text(), generated);
     for (QLineEdit* box : {dialog.txtNewPwd, dialog.txtCfmPwd}) {
         EXPECT_EQ(box->echoMode(), QLineEdit::Normal);
-        EXPECT_FALSE(box->isEnabled());
+        // Shown to be noted: it can be selected and copied, not typed over.
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_TRUE(box->isReadOnly());
     }
+    QGuiApplication::clipboard()->clear();
+    dialog.txtNewPwd->setFocus();
+    dialog.txtNewPwd->selectAll();
+    QTest::keyClick(dialog.txtNewPwd, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), generated);
+    EXPECT_EQ(copied->data("x-kde-passwordManagerHint"), "secret");
     dialog.chkGenerate->click();
     for (QLineEdit* box : {dialog.txtNewPwd, dialog.txtCfmPwd}) {
         EXPECT_TRUE(box->text().isEmpty());
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(box->isEnabled());
+        EXPECT_FALSE(box->isReadOnly());
     }
 }
 
@@ -139,7 +151,15 @@ TEST_F(LogonDialogs, PrintWindowPrintsTheMaskedRendering)
     TfrmVekChgPassword dialog("Korvane", {}, messages);
     Activate(dialog);
     QTest::keyClicks(dialog.txtNewPwd, "abc12");
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            print->accept();
+        }
+    });
     QTest::keyClick(&dialog, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(asked) << "the print dialog opens first";
 
     QProcess pdftotext;
     pdftotext.start("pdftotext", {output, "-"});

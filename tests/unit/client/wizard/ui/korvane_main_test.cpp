@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
+#include <QMovie>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -135,6 +137,11 @@ TEST_F(KorvaneMain, AnAdministratorsRunThroughEveryPage)
     EXPECT_EQ(Page(), "wipgPwd");
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Password Entry Error");
+    // Both boxes are typed again, as the message asks, starting in the first.
+    EXPECT_TRUE(window->txtNew->text().isEmpty());
+    EXPECT_TRUE(window->txtConfirm->text().isEmpty());
+    EXPECT_EQ(window->focusWidget(), window->txtNew);
+    window->txtNew->setText("Tiger7");
     window->txtConfirm->setText("Tiger7");
     Shot("2-password");
     window->cmdNext->click();
@@ -158,13 +165,17 @@ TEST_F(KorvaneMain, AnAdministratorsRunThroughEveryPage)
               "\\HOME | Success | Password would be successfully changed.");
     EXPECT_EQ(Row(window->lvVerify, 1), "\\SYS2 | Success | Password would be successfully "
                                         "changed, if not in password history.");
+    ASSERT_NE(window->aniVerify->movie(), nullptr);
+    EXPECT_EQ(window->aniVerify->movie()->currentFrameNumber(),
+              window->aniVerify->movie()->frameCount() - 1)
+        << "the run over, the animation rests on its last frame";
     Shot("4-verify");
 
     messages.answers = {MessageAnswer::Yes};
     window->cmdNext->click();
     QApplication::processEvents();
     EXPECT_EQ(Page(), "wipgProgress");
-    EXPECT_EQ(Buttons(), "&Finish ");
+    EXPECT_EQ(Buttons(), "F&inish ");
     EXPECT_EQ(Row(window->lvProgress, 1), "\\SYS2 | Success | Password changed on \\SYS2");
     EXPECT_EQ(messages.boxes.back().caption, "User ID Mismatch Error");
     EXPECT_EQ(sender.sent.back(), "7001 \\SYS2 suppress");
@@ -291,9 +302,64 @@ TEST_F(KorvaneMain, F1OpensTheHelpOfTheWindowItIsPressedIn)
     }
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTest::keyClick(window->chklstSystem, Qt::Key_F1); // the contents
-    window->cmdHelp->click();                          // the page's
-    EXPECT_EQ(asked, (std::vector<int>{68, 0, 15}));
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
+    QTest::keyClick(window->chklstSystem, Qt::Key_F1); // the page's section, as Help gives it
+    window->cmdHelp->click();
+    window->cmdNext->click();
+    QTest::keyClick(window->focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(asked, (std::vector<int>{68, 15, 15, 12}));
+}
+
+TEST_F(KorvaneMain, EachPageOpensWhereTheKeyboardIsNeededAndShiftF10OpensTheSystemsMenu)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME", "\\SYS2"},
+                     false, {});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->focusWidget(), window->chklstSystem);
+    // The user's box only shows a value: read only, and the Tab key passes it by.
+    EXPECT_TRUE(window->txtUser->isReadOnly());
+    EXPECT_FALSE(window->txtUser->focusPolicy() & Qt::TabFocus);
+
+    auto* menu = window->findChild<QMenu*>("pmnuSystem");
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(window->chklstSystem, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+
+    window->cmdNext->click();
+    ASSERT_EQ(Page(), "wipgPwd");
+    EXPECT_EQ(window->focusWidget(), window->chkPwdVerify) << "generated: the first switch";
+    window->chkGenerate->click(); // typed
+    window->cmdBack->click();
+    window->cmdNext->click();
+    EXPECT_EQ(window->focusWidget(), window->txtNew) << "typed: the new password";
+    QTest::keyClicks(window->txtNew, "Tiger7");
+    QTest::keyClicks(window->txtConfirm, "Tiger7");
+    window->cmdNext->click();
+    ASSERT_EQ(Page(), "wipgConfirm");
+    EXPECT_EQ(window->focusWidget(), window->rheConfirmation)
+        << "the keyboard reaches the summary's end";
+}
+
+TEST_F(KorvaneMain, TheLockPictureShowsWithEncryptionAndALongNameIsCutShort)
+{
+    const QString alias = "AN.ALIAS.OF.THIRTY.TWO.CHARACTER";
+    window->FormShow(vek::test::TestLogon(alias.toStdString(), true, 3, 7), {"\\HOME"}, false, {});
+    QApplication::processEvents();
+    EXPECT_EQ(window->pnlUser->FullText(), alias);
+    EXPECT_TRUE(window->pnlUser->text().endsWith(QChar(0x2026)))
+        << window->pnlUser->text().toStdString();
+    EXPECT_EQ(window->pnlUser->toolTip(), alias);
+
+    EXPECT_FALSE(window->pnlLockImg->isVisible());
+    window->SetEncryption(true, "Data is being encrypted (AES 256-bit)");
+    EXPECT_TRUE(window->pnlLockImg->isVisible());
+    EXPECT_TRUE(window->imgLockImg->isVisible());
+    EXPECT_FALSE(window->imgLockImg->pixmap().isNull());
+    EXPECT_EQ(window->pnlLockImg->toolTip(), "Data is being encrypted (AES 256-bit)");
+    window->SetEncryption(false, "Data is not being encrypted");
+    EXPECT_FALSE(window->pnlLockImg->isVisible());
 }
 
 } // namespace
