@@ -244,7 +244,7 @@ TEST_F(UserCache, SystemsComeFromTheTableAndARefreshReplacesTheRowsWithTheHostsL
     // A refresh: the host's list, which the session's rows now hold too.
     EXPECT_EQ(nsk::LoadUserSystems(true, &Db(), 3, host, ""),
               (std::vector<std::string>{"\\N1", "\\N2"}));
-    EXPECT_EQ(korvane::ReadNodes(Db(), 3), (std::vector<std::string>{"\\N2", "\\N1"}));
+    EXPECT_EQ(korvane::ReadNodes(Db(), 3), (std::vector<std::string>{"\\N1", "\\N2"}));
 }
 
 } // namespace
