@@ -22,6 +22,7 @@ import peer_contract
 # per area of the host, imported here so that they register.
 import host_encryption  # noqa: F401
 import host_passwords  # noqa: F401
+import host_quality  # noqa: F401
 import host_session  # noqa: F401
 import host_systems  # noqa: F401
 from host_layer import app_reply
