@@ -4,6 +4,7 @@
 #include "client/korvane/help_file.h"
 #include "client/korvane/node_cache.h"
 #include "client/korvane/test_hook.h"
+#include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/alarm_mon_engine.h"
 #include "client/session/cache/session_semaphore.h"
 #include "client/session/connect_logic.h"
@@ -164,7 +165,9 @@ int main(int argc, char** argv)
 
     session::DavUvavXLibrary library;
     session::ui::DialogLogonPrompts dialogPrompts(
-        kProgramTitle, [] { return common::Ini().GetPasswordMask(); }, messages);
+        kProgramTitle,
+        [&sessionIni] { return (sessionIni ? *sessionIni : common::Ini()).GetPasswordMask(); },
+        messages);
     session::LogonPrompts& prompts = testHook ? testHook->Prompts() : dialogPrompts;
     session::QtPollTimer timer;
     const session::SessionServices services{library,
@@ -212,6 +215,17 @@ int main(int argc, char** argv)
     korvane::RefillNodeCacheBusy(running, cache, appSessionId, messages);
     running.CloseSplash();
     window->SetEncryption(running.Encrypted(), QString::fromStdString(running.EncryptionStatus()));
+    // Its Update writes the running session's mask, the one the wizard and the change-password
+    // dialog generate from.
+    window->OnPasswordQuality = [&] {
+        quality::ui::OpenPasswordQuality(
+            window.get(), running, *sessionIni,
+            [&cache, appSessionId] {
+                session::CacheConnection* db = cache.Connection();
+                return db ? korvane::ReadNodes(*db, appSessionId) : std::vector<std::string>{};
+            },
+            messages);
+    };
 
     std::vector<std::string> nodes;
     if (session::CacheConnection* db = cache.Connection()) {
