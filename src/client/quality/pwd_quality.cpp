@@ -92,12 +92,14 @@ void TPwdQuality::Clear(std::string_view nodeText)
     updateEnabled_ = false;
 }
 
-void TPwdQuality::tvSystemsChange(std::size_t system)
+void TPwdQuality::tvSystemsChange(std::size_t system, const std::function<void()>& cleared)
 {
     if (system >= systems_.size())
         return;
     selected_ = system;
     Clear(SystemText(system));
+    if (cleared)
+        cleared();
     if (!env_.requestQuality)
         return;
     const std::optional<TPwdQualityView> view = env_.requestQuality(systems_[system]);

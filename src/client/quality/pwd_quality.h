@@ -77,8 +77,9 @@ public:
                                        const std::function<std::vector<std::string>()>& readNodes,
                                        std::string_view homeNode);
 
-    // A system selected in the tree: the boxes cleared, 7010 sent to it, the reply shown.
-    void tvSystemsChange(std::size_t system);
+    // A system selected in the tree: the boxes cleared (then `cleared` runs, so the window shows
+    // that while the request waits), 7010 sent to it, the reply shown.
+    void tvSystemsChange(std::size_t system, const std::function<void()>& cleared = {});
     // Update: asks, then stores the sample mask (trimmed). True when it was stored.
     bool btnUpdateMaskClick();
 

@@ -59,6 +59,7 @@ TfrmVekPwdQuality::TfrmVekPwdQuality(PwdQualityEnvironment env, QWidget* owner)
     txtPwdQuality = new QLineEdit(this);
     txtPwdQuality->setObjectName("txtPwdQuality");
     txtPwdQuality->setReadOnly(true);
+    txtPwdQuality->setFocusPolicy(Qt::ClickFocus);
     txtPwdQuality->setFixedWidth(60);
     top->addWidget(imgGeneral);
     top->addWidget(lblPwdQuality, 1);
@@ -98,6 +99,8 @@ void TfrmVekPwdQuality::MakeRow(QualityBox box, QWidget* page)
     boxes_[i] = new QLineEdit(page);
     boxes_[i]->setObjectName(RowOf(box).box);
     boxes_[i]->setReadOnly(true);
+    // Tab moves between the tree, the pages and the buttons; a click still selects a value.
+    boxes_[i]->setFocusPolicy(Qt::ClickFocus);
     boxes_[i]->setFixedWidth(kBoxWidth);
     captions_[i]->setBuddy(boxes_[i]);
 }
@@ -174,7 +177,7 @@ void TfrmVekPwdQuality::FillTree(std::optional<std::size_t> selected)
     if (!selected)
         return;
     tvSystems->setCurrentItem(tvSystems->topLevelItem(static_cast<int>(*selected)));
-    logic_.tvSystemsChange(*selected);
+    logic_.tvSystemsChange(*selected, [this] { Render(); });
 }
 
 void TfrmVekPwdQuality::Render()
@@ -191,7 +194,7 @@ void TfrmVekPwdQuality::tvSystemsChange()
     const int row = tvSystems->indexOfTopLevelItem(tvSystems->currentItem());
     if (row < 0)
         return;
-    logic_.tvSystemsChange(static_cast<std::size_t>(row));
+    logic_.tvSystemsChange(static_cast<std::size_t>(row), [this] { Render(); });
     Render();
 }
 

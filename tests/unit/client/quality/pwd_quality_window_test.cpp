@@ -50,16 +50,20 @@ protected:
 
     void Open(bool ge = true)
     {
-        window = std::make_unique<TfrmVekPwdQuality>(
-            PwdQualityEnvironment{messages,
-                                  [this](std::string_view node) -> std::optional<TPwdQualityView> {
-                                      asked.emplace_back(node);
-                                      const auto found = replies.find(std::string(node));
-                                      if (found == replies.end())
-                                          return std::nullopt;
-                                      return found->second;
-                                  },
-                                  [this](std::string_view mask) { stored.emplace_back(mask); }});
+        window = std::make_unique<TfrmVekPwdQuality>(PwdQualityEnvironment{
+            messages,
+            [this](std::string_view node) -> std::optional<TPwdQualityView> {
+                asked.emplace_back(node);
+                if (window) // what the user sees while the host is asked
+                    whileAsking.push_back(window->lblPwdQuality->text().toStdString() + " " +
+                                          Text(QualityBox::MinNumericChar) + "|" +
+                                          (window->btnUpdateMask->isEnabled() ? "on" : "off"));
+                const auto found = replies.find(std::string(node));
+                if (found == replies.end())
+                    return std::nullopt;
+                return found->second;
+            },
+            [this](std::string_view mask) { stored.emplace_back(mask); }});
         window->Fill(
             ge,
             [] {
@@ -84,6 +88,7 @@ protected:
     vek::test::RecordingMessages messages;
     std::map<std::string, TPwdQualityView> replies{{"\\HOME", Rules(1)}, {"\\SYS2", Rules(4, 2)}};
     std::vector<std::string> asked;
+    std::vector<std::string> whileAsking;
     std::vector<std::string> stored;
     std::unique_ptr<TfrmVekPwdQuality> window;
 };
@@ -124,6 +129,10 @@ TEST_F(PwdQualityWindow, OpensOnTheHomeNodeAndFollowsTheSelectionFromTheKeyboard
     EXPECT_EQ(Text(QualityBox::Dictionary), "");
     EXPECT_FALSE(window->btnUpdateMask->isEnabled());
     EXPECT_EQ(asked, (std::vector<std::string>{"\\HOME", "\\SYS2", "\\SYS3"}));
+    // The previous system's values are gone before the next system is asked.
+    EXPECT_EQ(whileAsking, (std::vector<std::string>{"Password Quality for \\HOME is: |off",
+                                                     "Password Quality for \\SYS2 is: |off",
+                                                     "Password Quality for \\SYS3 is: |off"}));
 }
 
 TEST_F(PwdQualityWindow, WithoutGeTheUpperAndLowerCaseRowTakesTheCurrentPasswordRowsPlace)
