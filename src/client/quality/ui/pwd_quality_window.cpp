@@ -23,8 +23,8 @@ QString Q(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-constexpr int kTreeWidth = 150;
-constexpr int kBoxWidth = 200;
+constexpr int kTreeWidth = 130;
+constexpr int kBoxWidth = 150;
 
 } // namespace
 
@@ -162,6 +162,7 @@ void TfrmVekPwdQuality::Fill(bool hasGE, const std::function<std::vector<std::st
     LayOutGeneralRows();
     FillTree(selected);
     Render();
+    adjustSize(); // the rows may have changed; the size is known before the window is centred
 }
 
 void TfrmVekPwdQuality::FillTree(std::optional<std::size_t> selected)

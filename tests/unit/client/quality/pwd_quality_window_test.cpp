@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +153,36 @@ TEST_F(PwdQualityWindow, WithoutGeTheUpperAndLowerCaseRowTakesTheCurrentPassword
                       2);
     EXPECT_EQ(window->Box(QualityBox::Dictionary)->y(), upLowRowAt);
     Shot("quality-without-ge");
+}
+
+TEST_F(PwdQualityWindow, HasADialogBorderAndOpensCentredOnItsOwner)
+{
+    QWidget owner;
+    owner.setGeometry(40, 60, 720, 500);
+    owner.show();
+    TfrmVekPwdQuality box({messages, nullptr, nullptr}, &owner);
+    box.Fill(
+        true, [] { return std::vector<std::string>{"\\HOME"}; }, "\\HOME");
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the window is not resizable";
+    EXPECT_LE((box.geometry().center() - owner.geometry().center()).manhattanLength(), 8);
+    EXPECT_LE(box.frameGeometry().width(), box.screen()->availableGeometry().width())
+        << "the window fits on an 800 x 600 screen";
+    for (int page = 0; page < box.pgcQuality->count(); ++page) {
+        box.pgcQuality->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (const QLabel* label : box.pgcQuality->currentWidget()->findChildren<QLabel*>()) {
+            if (!label->isVisible())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->width(), label->sizeHint().width()) << "the text is cut off";
+        }
+    }
+    for (const QLabel* label : {box.lblPwdQuality}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the text is cut off";
+    }
 }
 
 TEST_F(PwdQualityWindow, UpdateStoresTheMaskAfterTheQuestion)
