@@ -12,7 +12,7 @@
 // of wall time while the loop waits for the host.
 #include "bench/comm/median_report.h"
 #include "bench/korvane/hundred_systems.h"
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 #include "client/wizard/korvane_wizard.h"
 #include "client/wizard/logon_identity.h"
 #include "platform/secure_random.h"

@@ -4,12 +4,12 @@
 // through the library's exports in the same run. Both sides poll the library every millisecond,
 // korvane through its poll timer, the reference in a loop; the table after Google Benchmark's
 // report gives the share of time that korvane adds.
-#include "client/session/davuvavx_library.h"
-#include "client/session/host_header.h"
-#include "client/session/ini.h"
-#include "client/session/logon_messages.h"
-#include "client/session/qt_poll_timer.h"
-#include "client/session/vek_session.h"
+#include "client/session/logon/logon_messages.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/davuvavx_library.h"
+#include "client/session/road/host_header.h"
+#include "client/session/road/qt_poll_timer.h"
+#include "client/session/settings/ini.h"
 #include "common/nsk/system_list.h"
 #include "common/qt/delay.h"
 #include "platform/byte_order.h"
@@ -108,7 +108,7 @@ struct World {
     vek::test::TempHome home;
     std::map<std::string, std::unique_ptr<vek::test::GatewaySim>> sims;
     std::filesystem::path templates;
-    vek::common::TIni ini{vek::platform::RegistryStore::openUser()};
+    vek::session::TIni ini{vek::platform::RegistryStore::openUser()};
     vek::common::AppRecord record = vek::common::EmptyAppRecord();
 };
 

@@ -1,7 +1,7 @@
 // The commands of vekreg; see commands.h.
 #include "vekreg/commands.h"
 
-#include "client/session/regedit_text.h"
+#include "client/session/export/regedit_text.h"
 #include "vekreg/value_text.h"
 
 #include <algorithm>
@@ -79,7 +79,7 @@ void Set(const Command& command, const RegKey& key)
 void Export(const Command& command, const RegKey& key, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> leftOut;
-    const std::string text = common::ExportKeyTree(key, leftOut);
+    const std::string text = session::ExportKeyTree(key, leftOut);
     for (const auto& what : leftOut)
         err << "vekreg: left out, as it holds a control character: " << what << '\n';
     if (command.file.empty()) {
@@ -99,7 +99,7 @@ void Import(const Command& command, const platform::RegistryStore& store, std::o
     const auto size = std::filesystem::file_size(command.file, ec);
     if (ec)
         throw std::runtime_error("cannot read " + command.file.string() + ": " + ec.message());
-    if (size > common::kMaxRegeditFile)
+    if (size > session::kMaxRegeditFile)
         throw std::runtime_error(command.file.string() + " is too large for a REGEDIT4 file");
     std::ifstream file(command.file, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
@@ -107,11 +107,11 @@ void Import(const Command& command, const platform::RegistryStore& store, std::o
     if (!file || file.peek() != std::char_traits<char>::eof())
         throw std::runtime_error("cannot read " + command.file.string());
     try {
-        const auto keys = common::ParseRegeditText(text);
-        const std::size_t values = common::ImportRegeditKeys(store, keys);
+        const auto keys = session::ParseRegeditText(text);
+        const std::size_t values = session::ImportRegeditKeys(store, keys);
         out << values << (values == 1 ? " value" : " values") << " in " << keys.size()
             << (keys.size() == 1 ? " key" : " keys") << " imported\n";
-    } catch (const common::RegeditParseError& e) {
+    } catch (const session::RegeditParseError& e) {
         throw std::runtime_error(command.file.string() + ": " + e.what());
     }
 }

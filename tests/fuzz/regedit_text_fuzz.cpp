@@ -1,7 +1,7 @@
 // Fuzzes the reader of REGEDIT4 files that vekreg imports (a mailed session, say): any text must
 // read or be refused with the line at fault, and what reads, written out again, reads back the
 // same (dword names come back in lower case, as the writer puts them).
-#include "client/session/regedit_text.h"
+#include "client/session/export/regedit_text.h"
 #include "platform/text.h"
 
 #include <cstdint>
@@ -20,20 +20,20 @@ bool Same(const vek::platform::RegValue& a, const vek::platform::RegValue& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<vek::common::RegeditKey> keys;
+    std::vector<vek::session::RegeditKey> keys;
     try {
-        keys = vek::common::ParseRegeditText(text);
-    } catch (const vek::common::RegeditParseError&) {
+        keys = vek::session::ParseRegeditText(text);
+    } catch (const vek::session::RegeditParseError&) {
         return 0;
     }
-    vek::common::RegeditWriter writer;
+    vek::session::RegeditWriter writer;
     for (const auto& key : keys)
         if (writer.Key(key.path))
             for (const auto& value : key.values)
-                writer.Value(value, vek::common::OtherValues::AsHex);
+                writer.Value(value, vek::session::OtherValues::AsHex);
     if (!writer.leftOut().empty())
         return 0; // not all of it can be written again, by design
-    const auto again = vek::common::ParseRegeditText(writer.text());
+    const auto again = vek::session::ParseRegeditText(writer.text());
     if (again.size() != keys.size())
         std::abort();
     for (std::size_t k = 0; k < keys.size(); ++k) {

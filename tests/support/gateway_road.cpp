@@ -1,7 +1,7 @@
 // korvane's road to the host; see gateway_road.h.
 #include "support/gateway_road.h"
 
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 #include "common/qt/delay.h"
 
 #include <fstream>

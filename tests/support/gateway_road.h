@@ -5,10 +5,11 @@
 // reports it.
 #pragma once
 
-#include "client/session/davuvavx_library.h"
-#include "client/session/host_request.h"
-#include "client/session/qt_poll_timer.h"
-#include "client/session/vek_serv.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/davuvavx_library.h"
+#include "client/session/road/host_request.h"
+#include "client/session/road/qt_poll_timer.h"
+#include "client/session/road/vek_serv.h"
 #include "support/gateway_sim.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"

@@ -4,7 +4,7 @@
 // nodes are plain logic.
 #pragma once
 
-#include "client/session/busy_control.h"
+#include "client/session/road/busy_control.h"
 
 #include <QObject>
 #include <QString>

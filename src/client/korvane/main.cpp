@@ -5,12 +5,12 @@
 #include "client/korvane/node_cache.h"
 #include "client/korvane/test_hook.h"
 #include "client/quality/ui/pwd_quality_window.h"
-#include "client/session/alarm_mon_engine.h"
 #include "client/session/cache/session_semaphore.h"
-#include "client/session/connect_logic.h"
-#include "client/session/davuvavx_library.h"
-#include "client/session/qt_poll_timer.h"
-#include "client/session/settings.h"
+#include "client/session/logon/alarm_mon_engine.h"
+#include "client/session/logon/connect_logic.h"
+#include "client/session/road/davuvavx_library.h"
+#include "client/session/road/qt_poll_timer.h"
+#include "client/session/settings/settings.h"
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/dialog_logon_prompts.h"
 #include "client/session/ui/splash_screen.h"
@@ -109,9 +109,9 @@ int main(int argc, char** argv)
         return 1;
     const common::AppRecord& record = common::OwnAppRecord();
     const common::DisplayVersion version = common::GetExeVersion();
-    common::StartSettings(platform::RegistryStore::openUser(), record, &messages);
+    session::StartSettings(platform::RegistryStore::openUser(), record, &messages);
     // A session without a zone of its own converts host times in the PC's zone.
-    common::Ini().SetPcZoneSource([]() -> std::optional<common::TTimeZoneInformation> {
+    session::Ini().SetPcZoneSource([]() -> std::optional<common::TTimeZoneInformation> {
         return common::PcTimeZoneInformation();
     });
     common::TAppPathEngine paths(kProgramName, kDataVersion, &messages);
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
 
     platform::SecureRandom random;
     session::ui::VekAppBusy wizardBusy(vekApp);
-    std::optional<common::TIni> sessionIni; // bound to the running session once it is known
+    std::optional<session::TIni> sessionIni; // bound to the running session once it is known
     RunningSessionSender sender;
     session::BusyControl& busyOfWizard = testHook ? testHook->WatchBusy(wizardBusy) : wizardBusy;
     wizard::KorvaneWizardEnvironment env{sender, busyOfWizard, messages, random, {}, {}, false};
@@ -153,10 +153,10 @@ int main(int argc, char** argv)
                         ? session::AlarmMonEngine->Session()->SessionName()
                         : std::string();
          },
-         [] { return common::Ini().SessionName(); }});
+         [] { return session::Ini().SessionName(); }});
 
     std::unique_ptr<platform::SecretStore> secrets = platform::MakeDesktopSecretStore();
-    session::TConnectLogic connectLogic(common::Ini(), record, paths, *secrets, messages);
+    session::TConnectLogic connectLogic(session::Ini(), record, paths, *secrets, messages);
     session::ui::TfrmConnect dialog(connectLogic, messages);
     dialog.setWindowTitle("VEK Korvane Logon");
     const std::unique_ptr<session::LogonDialog> testLogon =
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     session::DavUvavXLibrary library;
     session::ui::DialogLogonPrompts dialogPrompts(
         kProgramTitle,
-        [&sessionIni] { return (sessionIni ? *sessionIni : common::Ini()).GetPasswordMask(); },
+        [&sessionIni] { return (sessionIni ? *sessionIni : session::Ini()).GetPasswordMask(); },
         messages);
     session::LogonPrompts& prompts = testHook ? testHook->Prompts() : dialogPrompts;
     session::QtPollTimer timer;
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
                                             kProgramTitle,
                                             &common::SystemList(),
                                             programFolder / "DavUvavX.cmd",
-                                            &common::Ini(),
+                                            &session::Ini(),
                                             record,
                                             nullptr,
                                             session::ui::SplashFactory()};
@@ -201,8 +201,8 @@ int main(int argc, char** argv)
         return QuitThroughLoop();
     session::TVekSession& running = *session::AlarmMonEngine->Session();
     sessionIni.emplace(platform::RegistryStore::openUser());
-    if (common::Ini().Key())
-        sessionIni->OpenKey(common::Ini().Key()->path(), false);
+    if (session::Ini().Key())
+        sessionIni->OpenKey(session::Ini().Key()->path(), false);
     sessionIni->SetSessionName(running.SessionName());
 
     cache.OpenCacheDatabase();

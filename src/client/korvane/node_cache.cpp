@@ -1,7 +1,7 @@
 #include "client/korvane/node_cache.h"
 
-#include "client/session/host_request.h"
-#include "client/session/logon_messages.h"
+#include "client/session/logon/logon_messages.h"
+#include "client/session/road/host_request.h"
 #include "common/text/text_utils.h"
 #include "platform/byte_order.h"
 

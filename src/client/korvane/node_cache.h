@@ -2,9 +2,9 @@
 // home node names in message 6002, so the wizard and the trees read them without asking again.
 #pragma once
 
-#include "client/session/busy_control.h"
 #include "client/session/cache/cache_database.h"
-#include "client/session/vek_session.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/busy_control.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // Message 7010; see pwd_quality_reply.h.
 #include "client/quality/pwd_quality_reply.h"
 
-#include "client/session/host_request.h"
+#include "client/session/road/host_request.h"
 #include "platform/byte_order.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ std::string ShowQualityNumber(std::uint16_t value)
     return value == 0 ? std::string("None") : std::to_string(value);
 }
 
-std::optional<TPwdQualityView> RequestPwdQuality(session::TVekSession& session,
+std::optional<TPwdQualityView> RequestPwdQuality(session::HostRequester& session,
                                                  std::string_view node)
 {
     std::array<std::uint8_t, kPwdQualityReplySize> buffer{};

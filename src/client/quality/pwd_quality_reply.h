@@ -3,8 +3,8 @@
 // window shows. Numbers are big-endian; a flag is set when its word is not 0.
 #pragma once
 
-#include "client/session/host_header.h"
-#include "client/session/vek_session.h"
+#include "client/session/road/host_header.h"
+#include "client/session/road/host_requester.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,7 +99,7 @@ std::string ShowQualityNumber(std::uint16_t value);
 
 // Sends 7010 to `node` through the session's request functions (their errors are shown there);
 // the reply's view on success.
-std::optional<TPwdQualityView> RequestPwdQuality(session::TVekSession& session,
+std::optional<TPwdQualityView> RequestPwdQuality(session::HostRequester& session,
                                                  std::string_view node);
 
 } // namespace vek::quality

@@ -6,7 +6,7 @@
 namespace vek::quality {
 
 PwdQualityEnvironment SessionQualityEnvironment(session::TVekSession& session,
-                                                common::TIni& runningSession,
+                                                session::TIni& runningSession,
                                                 common::MessageService& messages)
 {
     return PwdQualityEnvironment{

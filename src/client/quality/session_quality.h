@@ -5,13 +5,13 @@
 #pragma once
 
 #include "client/quality/pwd_quality.h"
-#include "client/session/ini.h"
-#include "client/session/vek_session.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/settings/ini.h"
 
 namespace vek::quality {
 
 PwdQualityEnvironment SessionQualityEnvironment(session::TVekSession& session,
-                                                common::TIni& runningSession,
+                                                session::TIni& runningSession,
                                                 common::MessageService& messages);
 
 // Whether the session's logon reply lists the "GE" feature, which the window's rows follow.

@@ -3,7 +3,7 @@
 // copies its controls in, calls the handler of each event and renders what comes back.
 #pragma once
 
-#include "client/session/busy_control.h"
+#include "client/session/road/busy_control.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "client/wizard/wizard_flow.h"

@@ -1,8 +1,8 @@
 // The logon reply's fields the wizard uses; see logon_identity.h.
 #include "client/wizard/logon_identity.h"
 
-#include "client/session/host_header.h"
-#include "client/session/logon_messages.h"
+#include "client/session/logon/logon_messages.h"
+#include "client/session/road/host_header.h"
 #include "platform/byte_order.h"
 #include "platform/text.h"
 

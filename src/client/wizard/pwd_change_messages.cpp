@@ -1,7 +1,7 @@
 // The password-change host messages; see pwd_change_messages.h.
 #include "client/wizard/pwd_change_messages.h"
 
-#include "client/session/host_request.h"
+#include "client/session/road/host_request.h"
 #include "platform/byte_order.h"
 #include "platform/secret_buffer.h"
 #include "platform/wipe.h"

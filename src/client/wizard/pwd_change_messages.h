@@ -14,8 +14,8 @@
 // +82 the host's message text, 255 bytes (after a change).
 #pragma once
 
-#include "client/session/host_header.h"
-#include "client/session/vek_session.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/host_header.h"
 
 #include <array>
 #include <cstddef>

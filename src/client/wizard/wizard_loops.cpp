@@ -1,7 +1,7 @@
 // The verify and progress loops; see wizard_loops.h.
 #include "client/wizard/wizard_loops.h"
 
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 #include "platform/text.h"
 
 namespace vek::wizard {

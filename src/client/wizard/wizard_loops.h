@@ -4,7 +4,7 @@
 // check suppressed, when the user says so.
 #pragma once
 
-#include "client/session/busy_control.h"
+#include "client/session/road/busy_control.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "common/window/message_service.h"
 

@@ -5,7 +5,7 @@
 // storing the mask in the running session, from which the wizard's next password is generated.
 #include "client/quality/session_quality.h"
 #include "client/quality/ui/pwd_quality_window.h"
-#include "client/session/settings.h"
+#include "client/session/settings/settings.h"
 #include "client/wizard/wizard_password.h"
 #include "common/identity/app_record.h"
 #include "common/password/password_mask.h"
@@ -94,7 +94,7 @@ protected:
         return out;
     }
 
-    std::optional<vek::common::TIni> running;
+    std::optional<vek::session::TIni> running;
     std::unique_ptr<TfrmVekPwdQuality> window;
 };
 
@@ -162,9 +162,9 @@ TEST_F(PwdQualityE2e, UpdateStoresTheMaskInTheRunningSessionAndTheNextPasswordFo
     vek::common::AppRecord record = vek::common::EmptyAppRecord();
     vek::common::SetField(record.InternalName, "vekKorvane");
     vek::common::SetField(record.ProductVersion, "2.3.0.9");
-    vek::common::StartSettings(vek::platform::RegistryStore::openUser(), record, nullptr);
-    vek::common::Ini().SetSessionName("Other");
-    const std::string otherBefore = vek::common::Ini().GetPasswordMask();
+    vek::session::StartSettings(vek::platform::RegistryStore::openUser(), record, nullptr);
+    vek::session::Ini().SetSessionName("Other");
+    const std::string otherBefore = vek::session::Ini().GetPasswordMask();
 
     messages.answers = {MessageAnswer::Yes};
     QTest::mouseClick(window->btnUpdateMask, Qt::LeftButton);
@@ -172,8 +172,8 @@ TEST_F(PwdQualityE2e, UpdateStoresTheMaskInTheRunningSessionAndTheNextPasswordFo
               (std::vector<std::string>{"Confirm: Update session configuration mask with this "
                                         "sample mask?"}));
     EXPECT_EQ(running->GetPasswordMask(), "vNScNSNN");
-    EXPECT_EQ(vek::common::Ini().GetPasswordMask(), otherBefore);
-    vek::common::StopSettings();
+    EXPECT_EQ(vek::session::Ini().GetPasswordMask(), otherBefore);
+    vek::session::StopSettings();
 
     // The wizard generates from the running session's mask.
     vek::platform::SecureRandom random;

@@ -3,10 +3,10 @@
 // plain logon with its node information, both system lists and the logoff; every cipher and key
 // length in both key modes; the host's statuses 26, 86 and refusals; a session that requires
 // encryption from a host that offers none.
-#include "client/session/alarm_mon_engine.h"
-#include "client/session/davuvavx_library.h"
-#include "client/session/ini.h"
-#include "client/session/qt_poll_timer.h"
+#include "client/session/logon/alarm_mon_engine.h"
+#include "client/session/road/davuvavx_library.h"
+#include "client/session/road/qt_poll_timer.h"
+#include "client/session/settings/ini.h"
 #include "common/nsk/system_list.h"
 #include "common/qt/delay.h"
 #include "platform/registry_store.h"
@@ -135,7 +135,7 @@ protected:
 
     vek::test::TempHome home;
     vek::platform::RegistryStore store = vek::platform::RegistryStore::openUser();
-    vek::common::TIni ini{vek::platform::RegistryStore::openUser()};
+    vek::session::TIni ini{vek::platform::RegistryStore::openUser()};
     std::unique_ptr<GatewaySim> sim;
     std::filesystem::path templates;
     DavUvavXLibrary lib;

@@ -1,7 +1,8 @@
 // The end-to-end road fixture; see road_fixture.h.
 #include "road_fixture.h"
 
-#include "client/session/host_header.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/host_header.h"
 #include "platform/byte_order.h"
 
 namespace vek::test {

@@ -2,8 +2,9 @@
 // the real libDavUvavX.so, against the host simulator on loopback. The connect road, a request
 // to the home node, one to a node that wants a logon, one to a node whose password has expired,
 // and the same through both key modes of the encryption.
-#include "client/session/host_header.h"
-#include "client/session/host_request.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/host_header.h"
+#include "client/session/road/host_request.h"
 #include "platform/byte_order.h"
 #include "road_fixture.h"
 

@@ -1,6 +1,6 @@
 // The library's own settings object: what it reads at load, what it writes back at unload, and
 // that a program without a version record leaves the store alone.
-#include "client/session/settings.h"
+#include "client/session/settings/settings.h"
 #include "comm/settings/lib_settings.h"
 #include "common/identity/app_record.h"
 #include "platform/registry_store.h"
@@ -73,7 +73,7 @@ TEST_F(LibSettings, ReadsWhatTheSettingsCodeWroteInAnotherProcessAndKeepsIt)
         try {
             const auto store = RegistryStore::open(file, RegistryAccess::ReadWrite);
             const std::string name = "A session name longer than thirty-two characters";
-            if (vek::common::SetCurrentSessionName(store, Korvane(), name)) {
+            if (vek::session::SetCurrentSessionName(store, Korvane(), name)) {
                 const auto window = store.createKey(kWindowPath);
                 window.writeText("StripLine", "0");
                 window.writeText("GridLine", "7");

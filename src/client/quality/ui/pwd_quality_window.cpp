@@ -224,7 +224,8 @@ int ShowPasswordQuality(TfrmVekPwdQuality& window, bool hasGE,
     return window.exec();
 }
 
-int OpenPasswordQuality(QWidget* owner, session::TVekSession& session, common::TIni& runningSession,
+int OpenPasswordQuality(QWidget* owner, session::TVekSession& session,
+                        session::TIni& runningSession,
                         const std::function<std::vector<std::string>()>& readNodes,
                         common::MessageService& messages)
 {

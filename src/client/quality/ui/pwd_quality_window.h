@@ -4,8 +4,8 @@
 #pragma once
 
 #include "client/quality/pwd_quality.h"
-#include "client/session/ini.h"
-#include "client/session/vek_session.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/settings/ini.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/form_printing.h"
 
@@ -80,7 +80,8 @@ int ShowPasswordQuality(TfrmVekPwdQuality& window, bool hasGE,
 // Options > Password Quality: the window over the running session (its requests, its logon's
 // features, its home node; Update writes `runningSession`), modal on `owner`, freed when it
 // closes. `readNodes` gives this run's systems from the cache.
-int OpenPasswordQuality(QWidget* owner, session::TVekSession& session, common::TIni& runningSession,
+int OpenPasswordQuality(QWidget* owner, session::TVekSession& session,
+                        session::TIni& runningSession,
                         const std::function<std::vector<std::string>()>& readNodes,
                         common::MessageService& messages);
 

@@ -3,8 +3,8 @@
 // forward to TConnectLogic and show what it decides.
 #pragma once
 
-#include "client/session/connect_logic.h"
-#include "client/session/vek_session.h"
+#include "client/session/logon/connect_logic.h"
+#include "client/session/logon/vek_session.h"
 #include "common/ui/ctx_form.h"
 
 #include <QStyledItemDelegate>

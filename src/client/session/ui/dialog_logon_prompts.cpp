@@ -1,7 +1,7 @@
 // The logon dialogs as the connection object's prompts; see dialog_logon_prompts.h.
 #include "client/session/ui/dialog_logon_prompts.h"
 
-#include "client/session/logon_dialogs_logic.h"
+#include "client/session/logon/logon_dialogs_logic.h"
 #include "platform/wipe.h"
 
 #include <QByteArray>

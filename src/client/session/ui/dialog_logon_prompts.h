@@ -2,8 +2,8 @@
 // bound to the program's busy-state object.
 #pragma once
 
-#include "client/session/busy_control.h"
-#include "client/session/logon_prompts.h"
+#include "client/session/road/busy_control.h"
+#include "client/session/road/logon_prompts.h"
 #include "client/session/ui/logon_dialogs.h"
 #include "common/ui/vek_app.h"
 

@@ -1,7 +1,7 @@
 // The change-password and remote-logon dialogs; see logon_dialogs.h.
 #include "client/session/ui/logon_dialogs.h"
 
-#include "client/session/logon_dialogs_logic.h"
+#include "client/session/logon/logon_dialogs_logic.h"
 #include "client/session/ui/dialog_parts.h"
 #include "common/ui/dialog_font.h"
 #include "common/ui/form_printing.h"

@@ -1,7 +1,7 @@
 // The session data object; see session_data_object.h.
 #include "client/session/ui/session_data_object.h"
 
-#include "client/session/session_export.h"
+#include "client/session/export/session_export.h"
 #include "common/mail/mail_attachments.h"
 
 #include <QUrl>
@@ -50,7 +50,7 @@ bool TVekConfigDragDataObject::hasFormat(const QString& mimeType) const
 QByteArray TVekConfigDragDataObject::Text() const
 {
     return Bytes(
-        common::BuildSessionExport(store_, includeLogon_, keyPath_, common::ExportMode::Text)
+        session::BuildSessionExport(store_, includeLogon_, keyPath_, session::ExportMode::Text)
             .bytes);
 }
 
@@ -58,7 +58,7 @@ QStringList TVekConfigDragDataObject::LeftOut() const
 {
     QStringList out;
     for (const auto& what :
-         common::BuildSessionExport(store_, includeLogon_, keyPath_, common::ExportMode::Text)
+         session::BuildSessionExport(store_, includeLogon_, keyPath_, session::ExportMode::Text)
              .leftOut)
         out << QString::fromStdString(what);
     return out;
@@ -68,8 +68,8 @@ QVariant TVekConfigDragDataObject::retrieveData(const QString& mimeType, QMetaTy
 {
     try {
         if (mimeType == SessionMimeType(formatName_))
-            return Bytes(common::BuildSessionExport(store_, includeLogon_, keyPath_,
-                                                    common::ExportMode::Blob)
+            return Bytes(session::BuildSessionExport(store_, includeLogon_, keyPath_,
+                                                     session::ExportMode::Blob)
                              .bytes);
         if (mimeType == kTextPlain)
             return QString::fromUtf8(Text());

@@ -2,7 +2,7 @@
 // with the progress of the encryption negotiation and the program's version.
 #pragma once
 
-#include "client/session/vek_session.h"
+#include "client/session/logon/vek_session.h"
 
 #include <QWidget>
 #include <functional>

@@ -3,7 +3,7 @@
 // inside the file leads to an anchor that exists.
 #include "client/korvane/help_file.h"
 #include "client/quality/ui/pwd_quality_window.h"
-#include "client/session/connect_logic.h"
+#include "client/session/logon/connect_logic.h"
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/logon_dialogs.h"
 #include "client/wizard/ui/about_box.h"

@@ -2,7 +2,7 @@
 // rows of this run replace the earlier ones without one odd name costing the rest.
 #include "cache_fixture.h"
 #include "client/korvane/node_cache.h"
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 
 #include <cstring>
 

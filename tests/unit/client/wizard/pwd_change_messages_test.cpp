@@ -2,11 +2,11 @@
 // of the 7006 request and of the 270-byte record as the host receives them, the fields read from
 // the 28- and 337-byte replies, and that neither a short reply nor a send leaves a password
 // behind.
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "platform/byte_order.h"
 #include "platform/wipe.h"
-#include "serv_fixture.h"
+#include "unit/client/session/road/serv_fixture.h"
 
 #include <algorithm>
 #include <string>

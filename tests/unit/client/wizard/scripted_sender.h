@@ -2,7 +2,7 @@
 // order of the sends, and a record of what was sent; a counting random source; a logged-on user.
 #pragma once
 
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/wizard_loops.h"
 #include "common/window/busy_state.h"

@@ -1,13 +1,13 @@
 // The verify and progress loops: how each reply becomes a row, the mismatch question and its one
 // retry, and that the question can be answered while the loop is busy. A scripted host answers
 // per system and attempt; the last test runs the loops through the connection object.
-#include "client/session/busy_control.h"
-#include "client/session/host_header.h"
+#include "client/session/road/busy_control.h"
+#include "client/session/road/host_header.h"
 #include "client/wizard/wizard_loops.h"
 #include "platform/byte_order.h"
 #include "scripted_sender.h"
-#include "serv_fixture.h"
 #include "support/recording_messages.h"
+#include "unit/client/session/road/serv_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>

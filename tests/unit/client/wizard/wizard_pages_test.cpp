@@ -1,7 +1,7 @@
 // The wizard's pages without a window: the first show by the kind of the logged-on user, the
 // target choice, the password page's entry and its Next (the checks with their boxes, generated
 // passwords, the summary, the record) and the welcome page's Next.
-#include "client/session/host_header.h"
+#include "client/session/road/host_header.h"
 #include "client/wizard/wizard_pages.h"
 #include "scripted_sender.h"
 #include "support/recording_messages.h"

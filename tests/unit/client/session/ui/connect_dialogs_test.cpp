@@ -2,9 +2,9 @@
 // data folder and the boxes, a remembered password comes from the secret store only, a bad
 // logon name gives the exact text, the server list's OK is off without servers and the current
 // server has its colour, Copy Window puts both renderings on the clipboard.
-#include "client/session/connect_logic.h"
-#include "client/session/session_password.h"
-#include "client/session/settings.h"
+#include "client/session/logon/connect_logic.h"
+#include "client/session/settings/session_password.h"
+#include "client/session/settings/settings.h"
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/splash_screen.h"
 #include "common/ui/image_library.h"
@@ -50,14 +50,14 @@ protected:
         own.writeText("User", "SUPER.OPER");
         own.writeText("PrivateData", "1");
         own.writeText("PasswordStored", "1");
-        secrets.Store(vek::common::SessionSecretKey(record, "Default"), "homepw");
+        secrets.Store(vek::session::SessionSecretKey(record, "Default"), "homepw");
         const auto shared = store.createKey(std::string(kSessions) + "\\Shared");
         shared.writeText("Server", "$KV2");
         shared.writeText("User", "ops.one");
         shared.writeText("PrivateData", "0");
         shared.writeText("PasswordStored", "0");
         shared.writeText("Password", "0123456789ABCDEF01234567"); // never read while not stored
-        vek::common::SetCurrentSessionName(store, record, "Default");
+        vek::session::SetCurrentSessionName(store, record, "Default");
         ini.SetSessionName("Default");
     }
 
@@ -71,7 +71,7 @@ protected:
 
     vek::test::TempHome home;
     vek::platform::RegistryStore store = vek::platform::RegistryStore::openUser();
-    vek::common::TIni ini{vek::platform::RegistryStore::openUser()};
+    vek::session::TIni ini{vek::platform::RegistryStore::openUser()};
     vek::common::AppRecord record = Korvane();
     vek::test::RecordingMessages messages;
     vek::common::TAppPathEngine paths{
@@ -117,7 +117,7 @@ TEST_F(Connect, OpensOnTheBoxLeftToTypeAndTabsThroughTheControlsInOrder)
     } rows[] = {{"Default", "txtPassword"}, {"Blank", "txtLogon"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.session);
-        vek::common::SetCurrentSessionName(store, record, row.session);
+        vek::session::SetCurrentSessionName(store, record, row.session);
         TfrmConnect dialog(logic, messages);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
@@ -204,7 +204,7 @@ TEST_F(Connect, OkRefusesWhatTheConnectionWouldRefuse)
         EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
     // Nothing was written as the current session.
-    EXPECT_EQ(vek::common::GetCurrentSessionName(store, record), "Default");
+    EXPECT_EQ(vek::session::GetCurrentSessionName(store, record), "Default");
 }
 
 TEST_F(Connect, TheServerListMarksTheCurrentServerAndIsEmptyWithoutOk)

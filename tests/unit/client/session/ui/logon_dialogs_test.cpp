@@ -1,7 +1,7 @@
 // The change-password and remote-logon dialogs offscreen: the mismatch check, the generated
 // password, the prompt, Copy Window and Print Window with masked values, and the dialogs as the
 // connection object's prompts.
-#include "client/session/logon_dialogs_logic.h"
+#include "client/session/logon/logon_dialogs_logic.h"
 #include "client/session/ui/dialog_logon_prompts.h"
 #include "client/session/ui/logon_dialogs.h"
 #include "common/ui/image_library.h"

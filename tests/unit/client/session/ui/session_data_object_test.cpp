@@ -1,7 +1,7 @@
 // The session's MIME data: the three forms a receiver can ask for, the private type shared by
 // both session managers of a program, and the dragged .reg file named after the session in a
 // private folder that goes when the program ends.
-#include "client/session/session_export.h"
+#include "client/session/export/session_export.h"
 #include "client/session/ui/session_data_object.h"
 #include "common/mail/mail_attachments.h"
 #include "support/temp_home.h"
@@ -40,14 +40,14 @@ TEST(SessionDataObjectTest, OffersTextBlobAndAFileNamedAfterTheSession)
     EXPECT_FALSE(data.hasFormat("application/x-vek-session;name=vekxfr"));
 
     const auto text =
-        vek::common::BuildSessionExport(store, false, kSession, vek::common::ExportMode::Text);
+        vek::session::BuildSessionExport(store, false, kSession, vek::session::ExportMode::Text);
     EXPECT_EQ(data.text().toStdString(), text.bytes);
     EXPECT_NE(text.bytes.find("DefaultACLs]"), std::string::npos);
     EXPECT_EQ(text.bytes.find("SUPER.OPER"), std::string::npos);
     EXPECT_EQ(data.LeftOut(), QStringList{QString::fromLatin1(kSession) + ": Comment_Remarks"});
 
     const QByteArray blob = data.data(SessionMimeType("vekKorvane"));
-    const auto pasted = vek::common::ParseSessionBlob(
+    const auto pasted = vek::session::ParseSessionBlob(
         std::span(reinterpret_cast<const std::uint8_t*>(blob.constData()),
                   static_cast<std::size_t>(blob.size())));
     EXPECT_EQ(pasted.values.size(), 2u) << "Host_IP_Addr and Comment_Remarks; User stays home";

@@ -1,0 +1,86 @@
+// REGEDIT4 text: the lines a key and its values become, and the bounded reader of such a file.
+// The session export and vekreg write and read this text through the same code.
+#pragma once
+
+#include "platform/registry_store.h"
+
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vek::session {
+
+inline constexpr std::string_view kRegeditHeader = "REGEDIT4";
+inline constexpr std::string_view kRegeditRoot = "HKEY_CURRENT_USER";
+
+// What the writer does with a value that is neither a text nor a 4-byte dword.
+enum class OtherValues {
+    LeaveOut, // the session export: such values travel only in the clipboard blob
+    AsHex,    // hex: for binary, hex(N): for any other type, so nothing of the key is lost
+};
+
+// Builds REGEDIT4 text with CR LF line ends. Names and texts are written as the store keeps
+// them (UTF-8), with every backslash and double quote escaped. A key path or a value whose name
+// or text holds a character below 0x20 is never written, since it could add lines of its own to
+// the file; it is named in leftOut() instead.
+class RegeditWriter {
+public:
+    RegeditWriter();
+
+    // "[HKEY_CURRENT_USER\path]" after an empty line; false (and the key noted as left out) when
+    // the path cannot be written. `path` has no leading backslash.
+    bool Key(std::string_view path);
+    void Value(const platform::RegValue& value, OtherValues others);
+
+    const std::string& text() const { return text_; }
+    std::string take() { return std::move(text_); }
+    // The keys and values left out, each as "key path" or "key path: value name" with control
+    // characters shown as \xNN.
+    const std::vector<std::string>& leftOut() const { return leftOut_; }
+
+private:
+    std::string text_;
+    std::string key_;
+    std::vector<std::string> leftOut_;
+};
+
+// The key at `key` and every key below it (depth first, subkeys in name order) as REGEDIT4
+// text, with the values of other types as hex; what could not be written goes to `leftOut`.
+std::string ExportKeyTree(const platform::RegKey& key, std::vector<std::string>& leftOut);
+
+// True when `text` holds a character below 0x20 (a line break, a tab, NUL, ...).
+bool HoldsControlCharacter(std::string_view text);
+
+// A key read from REGEDIT4 text: its path below the root (no leading backslash) and its values
+// in file order. Texts come without a terminating zero, dwords as 4 bytes little-endian.
+struct RegeditKey {
+    std::string path;
+    std::vector<platform::RegValue> values;
+};
+
+class RegeditParseError : public std::runtime_error {
+public:
+    RegeditParseError(std::size_t line, const std::string& message);
+    std::size_t line() const { return line_; }
+
+private:
+    std::size_t line_;
+};
+
+// Files larger than this are refused before they are read.
+inline constexpr std::size_t kMaxRegeditFile = 16u << 20;
+
+// Reads REGEDIT4 text (CR LF or LF line ends, ';' comment lines, hex data continued over lines
+// ending in a backslash). Keys must lie below HKEY_CURRENT_USER; deleting lines ("[-...]",
+// "name"=-) are refused. Throws RegeditParseError naming the first line that does not read.
+std::vector<RegeditKey> ParseRegeditText(std::string_view text);
+
+// Writes the keys (created when missing) and their values into `store` in one transaction, so a
+// file the store refuses in part changes nothing. Returns the number of values written.
+std::size_t ImportRegeditKeys(const platform::RegistryStore& store,
+                              const std::vector<RegeditKey>& keys);
+
+} // namespace vek::session

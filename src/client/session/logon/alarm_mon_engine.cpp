@@ -1,0 +1,80 @@
+// The engine; see alarm_mon_engine.h.
+#include "client/session/logon/alarm_mon_engine.h"
+
+#include "client/session/road/host_request.h"
+#include "common/text/text_utils.h"
+#include "platform/byte_order.h"
+#include "platform/text.h"
+
+#include <chrono>
+
+namespace vek::session {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kWaitStep = 20ms; // a pass of window events between looks at the road
+
+} // namespace
+
+TvekAlarmMonEngine::TvekAlarmMonEngine(const SessionServices& services,
+                                       std::unique_ptr<BusyControl> busy, LogonDialog* dialog)
+    : app_(std::move(busy))
+{
+    session_ = TVekSession::Create(services, *app_, dialog);
+    if (!session_) {
+        app_->RequestQuit();
+        return;
+    }
+    if (dialog == nullptr)
+        return;
+    WaitForLogon(services.clock);
+    if (session_->Serv().GetState() == TVekServ::State::Ready)
+        ListSystems(services.messages);
+}
+
+TvekAlarmMonEngine::~TvekAlarmMonEngine()
+{
+    session_.reset();
+    app_.reset();
+}
+
+void TvekAlarmMonEngine::WaitForLogon(platform::Clock& clock)
+{
+    // Everything of the logon runs in the connection's timer events during these waits. The
+    // session says when its road has ended, also on the paths that leave the connection in a
+    // failed state, so the wait cannot outlive the logon.
+    while (!app_->QuitRequested() && !session_->LogonEnded()) {
+        if (!clock.SleepUntil(clock.Now() + kWaitStep))
+            return; // the program is ending
+    }
+}
+
+void TvekAlarmMonEngine::ListSystems(common::MessageService& messages)
+{
+    app_->BeginBusy();
+    if (!session_->LogonMessage().empty()) {
+        app_->SuspendBusy();
+        messages.Show(kLogonErrorCaption, session_->LogonMessage(), common::MessageIcon::Error,
+                      common::MessageButtons::Ok);
+        app_->ResumeBusy();
+    } else if (session_->LoggedOn()) {
+        std::vector<std::uint8_t> buffer(kSystemsReplySize, 0);
+        if (SendHostRequest(buffer, *session_, 6002, "", buffer.size(), kHostHeaderSize)) {
+            const std::uint16_t count = platform::GetBe16(buffer, kHostHeaderSize);
+            if (count != 0) {
+                const auto names =
+                    std::span(reinterpret_cast<const char*>(buffer.data()), buffer.size())
+                        .subspan(sizeof(TSystemListHead));
+                systemNames_ =
+                    common::MultiSzToStrings(names, count - 1, static_cast<int>(kSystemsNamesSize));
+                for (std::string& name : systemNames_)
+                    name = platform::UpperCase(platform::Trim(name));
+            }
+        }
+    }
+    app_->ClearBusy();
+}
+
+} // namespace vek::session

@@ -1,0 +1,131 @@
+// The generic request functions and the session's reply-header check.
+#include "client/session/road/host_request.h"
+
+#include "client/session/road/host_header.h"
+#include "platform/byte_order.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace vek::session {
+
+namespace {
+
+// The outcome of reading a reply: whether it succeeded, whether the echo matched, the failure's
+// text.
+struct ReplyCheck {
+    bool ok = false;
+    bool echoMatched = true;
+    std::string text;
+};
+
+ReplyCheck CheckReply(std::span<std::uint8_t> buffer, TVekServ& serv, std::uint16_t code,
+                      const TCommStatus& status, std::size_t replySize)
+{
+    ReplyCheck check;
+    if (status.Ecode != 0) {
+        check.text = StatusRecordText(status);
+        return check;
+    }
+    replySize = std::min(replySize, buffer.size());
+    const std::uint16_t received = serv.BytesReceived();
+    const std::size_t n = std::min<std::size_t>(received, replySize);
+    const bool read = serv.ReadReply(buffer, 0, static_cast<std::uint16_t>(n));
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(read ? n : 0),
+              buffer.begin() + static_cast<std::ptrdiff_t>(replySize), std::uint8_t{0});
+    if (!read)
+        return check;
+    if (MessageCodeOf(buffer.first(n)) != code) {
+        check.echoMatched = false;
+        return check;
+    }
+    const ReplyStatus reply = ParseReplyStatus(buffer.first(n));
+    if (n >= 12 && reply.status == kStatusOk) {
+        check.ok = true;
+        return check;
+    }
+    // The text may lie past what the buffer took: read it from the library's copy.
+    if (reply.textOffset < received) {
+        std::vector<std::uint8_t> text(received - reply.textOffset);
+        if (serv.ReadReply(text, reply.textOffset, static_cast<std::uint16_t>(text.size())))
+            check.text = ReplyText(text, 0);
+    }
+    return check;
+}
+
+void ShowErrorText(HostRequester& session, std::string_view text)
+{
+    session.Busy().SuspendBusy();
+    if (const std::string shown = CutAtNulTrimmed(platform::Trim(text)); !shown.empty())
+        session.Messages().Show("Error", HostTextToUtf8(shown), common::MessageIcon::Error,
+                                common::MessageButtons::Ok);
+    session.Busy().ResumeBusy();
+}
+
+// Steps 1 to 3 of a request: the node, the header, the transaction.
+bool Send(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
+          std::string_view node, std::size_t requestSize, TCommStatus& status)
+{
+    if (requestSize < kHostHeaderSize || requestSize > buffer.size())
+        return false;
+    std::string target = platform::Trim(node);
+    if (target.empty())
+        target = session.HomeNode();
+    InitRequestHeader(buffer, kProductCode, target, 0, code);
+    return session.Serv().Transact(buffer.first(requestSize), status);
+}
+
+} // namespace
+
+bool ReadHostReply(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
+                   bool showErrors, const TCommStatus& status, std::size_t replySize)
+{
+    const ReplyCheck check = CheckReply(buffer, session.Serv(), code, status, replySize);
+    if (!check.echoMatched)
+        return false; // a reply to another request: no box, whatever showErrors says
+    if (!check.ok && showErrors)
+        ShowErrorText(session, check.text);
+    return check.ok;
+}
+
+bool SendHostRequestEx(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
+                       std::string_view node, bool showErrors, std::size_t replySize,
+                       std::size_t requestSize)
+{
+    TCommStatus status{};
+    if (!Send(buffer, session, code, node, requestSize, status))
+        return false;
+    return ReadHostReply(buffer, session, code, showErrors, status, replySize);
+}
+
+bool SendHostRequest(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
+                     std::string_view node, std::size_t replySize, std::size_t requestSize)
+{
+    return SendHostRequestEx(buffer, session, code, node, true, replySize, requestSize);
+}
+
+bool SendHostRequestText(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
+                         std::string& errorText, std::string_view node, std::size_t replySize,
+                         std::size_t requestSize)
+{
+    TCommStatus status{};
+    bool ok = false;
+    std::string text;
+    if (!Send(buffer, session, code, node, requestSize, status)) {
+        text = "Could not communication with (write to) server process.";
+    } else {
+        const ReplyCheck check = CheckReply(buffer, session.Serv(), code, status, replySize);
+        ok = check.ok;
+        text = check.echoMatched ? check.text : "Wrong reply received from server process.";
+    }
+    if (!ok) {
+        if (const std::string cut = CutAtNulTrimmed(text); !cut.empty())
+            errorText = cut;
+    }
+    return ok;
+}
+
+} // namespace vek::session

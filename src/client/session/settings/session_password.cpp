@@ -1,0 +1,93 @@
+// Remembered logon passwords; see session_password.h.
+#include "client/session/settings/session_password.h"
+
+#include "client/session/settings/session_values.h"
+#include "common/password/password_scrambler.h"
+#include "platform/registry_values.h"
+#include "platform/wipe.h"
+
+namespace vek::session {
+
+namespace {
+
+constexpr const char* kPasswordValue = "Password";
+constexpr const char* kStoredValue = "PasswordStored";
+
+void SetStored(const platform::RegKey& sessionKey, bool stored)
+{
+    sessionKey.writeText(kStoredValue, stored ? "1" : "0");
+}
+
+bool IsStored(const platform::RegKey& sessionKey)
+{
+    const auto v = sessionKey.value(kStoredValue);
+    const auto n = v ? platform::NumberOf(*v) : std::nullopt;
+    return n && *n != 0;
+}
+
+} // namespace
+
+platform::SecretKey SessionSecretKey(const common::AppRecord& record, std::string_view session)
+{
+    platform::SecretKey key;
+    key.application = common::ApplicationKey(record);
+    key.version = common::VersionKey(common::FieldText(record.ProductVersion));
+    key.session = SessionKeyName(session);
+    return key;
+}
+
+platform::SecretResult MigrateLegacyPassword(const platform::RegKey& sessionKey,
+                                             platform::SecretStore& secrets,
+                                             const platform::SecretKey& key)
+{
+    const auto legacy = sessionKey.value(kPasswordValue);
+    if (!legacy)
+        return {};
+    std::string text = platform::TextOf(*legacy).value_or("");
+    platform::SecretResult result;
+    if (common::IsScrambledPassword(text) && IsStored(sessionKey)) {
+        common::UnscramblePassword(text);
+        result = secrets.Store(key, text);
+    }
+    platform::WipeSecret(text.data(), text.size());
+    sessionKey.deleteValue(kPasswordValue);
+    if (!result.ok())
+        SetStored(sessionKey, false);
+    return result;
+}
+
+platform::SecretResult RememberPassword(const platform::RegKey& sessionKey,
+                                        platform::SecretStore& secrets,
+                                        const platform::SecretKey& key, std::string_view password,
+                                        bool remember)
+{
+    sessionKey.deleteValue(kPasswordValue);
+    if (remember) {
+        auto stored = secrets.Store(key, password);
+        SetStored(sessionKey, stored.ok());
+        if (stored.ok())
+            return stored;
+        secrets.Erase(key);
+        return stored;
+    }
+    SetStored(sessionKey, false);
+    const auto erased = secrets.Erase(key);
+    // Nothing to forget where there is no secret service.
+    return erased.outcome == platform::SecretOutcome::Unavailable ? platform::SecretResult{}
+                                                                  : erased;
+}
+
+platform::SecretResult RecallPassword(const platform::RegKey& sessionKey,
+                                      platform::SecretStore& secrets,
+                                      const platform::SecretKey& key,
+                                      platform::SecretString& password)
+{
+    password.clear();
+    if (auto moved = MigrateLegacyPassword(sessionKey, secrets, key); !moved.ok())
+        return moved;
+    if (!IsStored(sessionKey))
+        return {platform::SecretOutcome::NotFound, "No password is stored for this session."};
+    return secrets.Lookup(key, password);
+}
+
+} // namespace vek::session

@@ -1,0 +1,261 @@
+// Session export: REGEDIT4 text and the clipboard blob as golden bytes from a store snapshot, the
+// values that never travel, the lines that cannot be written safely, and the blob reader against
+// truncated, oversized and inconsistent blobs.
+#include "client/session/export/session_export.h"
+#include "platform/byte_order.h"
+#include "support/temp_home.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using vek::platform::RegistryAccess;
+using vek::platform::RegistryStore;
+using vek::platform::RegValue;
+using vek::session::BuildSessionExport;
+using vek::session::ExportMode;
+using vek::session::ParseSessionBlob;
+using vek::session::SessionBlobError;
+
+constexpr const char* kSession = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod";
+
+class SessionExportTest : public testing::Test {
+protected:
+    SessionExportTest() : store(RegistryStore::open(home.registryFile(), RegistryAccess::ReadWrite))
+    {}
+
+    // A session with logon values, a sound file path, a port, a binary zone record and ACLs.
+    void FillSession(bool withAcls = true)
+    {
+        const auto key = store.createKey(kSession);
+        key.writeText("Host_IP_Addr", "10.1.2.3");
+        key.writeText("User", "SUPER.OPER");
+        key.writeDword("TcpIp_Port", 1024);
+        key.writeText("Password", "0123456789ABCDEF01234567");
+        key.writeText("SoundFile", "C:\\Media\\say \"hi\".wav");
+        key.writeBinary("TZI", std::vector<std::uint8_t>{1, 2, 3});
+        key.writeText("", "default");
+        if (withAcls) {
+            const auto acls = key.createSubKey("DefaultACLs");
+            acls.writeText("Group", "*.*");
+            acls.writeText(" user ", "x");
+        }
+    }
+
+    std::string Text(bool includeLogon)
+    {
+        return BuildSessionExport(store, includeLogon, kSession, ExportMode::Text).bytes;
+    }
+    std::vector<std::uint8_t> Blob(bool includeLogon)
+    {
+        const auto b = BuildSessionExport(store, includeLogon, kSession, ExportMode::Blob).bytes;
+        return {b.begin(), b.end()};
+    }
+
+    vek::test::TempHome home;
+    RegistryStore store;
+};
+
+TEST_F(SessionExportTest, TextHoldsTextsAndDwordsEscapedAndTheAclKey)
+{
+    FillSession();
+    const std::string head = "REGEDIT4\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvalent Inc.\\Korvane\\2.3.0\\"
+                             "Sessions\\Prod]\r\n"
+                             "\"Host_IP_Addr\"=\"10.1.2.3\"\r\n";
+    const std::string rest = "\"tcpip_port\"=dword:00000400\r\n"
+                             "\"SoundFile\"=\"C:\\\\Media\\\\say \\\"hi\\\".wav\"\r\n"
+                             "@=\"default\"\r\n"
+                             "\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvalent Inc.\\Korvane\\2.3.0\\"
+                             "Sessions\\Prod\\DefaultACLs]\r\n"
+                             "\"Group\"=\"*.*\"\r\n";
+    EXPECT_EQ(Text(false), head + rest);
+    EXPECT_EQ(Text(true), head + "\"User\"=\"SUPER.OPER\"\r\n" + rest + "\" user \"=\"x\"\r\n")
+        << "the logon flag brings User in; Password never travels";
+}
+
+TEST_F(SessionExportTest, BlobCarriesEveryTypeAndCountsWhatItWrote)
+{
+    const auto key = store.createKey(kSession);
+    key.writeText("Server", "$KV");
+    key.writeText("user", "ME");
+    key.writeBinary("TZI", std::vector<std::uint8_t>{0xAA, 0xBB});
+    const std::vector<std::uint8_t> expected = {
+        2, 0, 0, 0, 0,    0,    0,   0,                            // ValueCount 2, AclValueCount 0
+        6, 0, 0, 0, 'S',  'e',  'r', 'v', 'e', 'r', 0, 1, 0, 0, 0, // "Server", REG_SZ
+        4, 0, 0, 0, '$',  'K',  'V', 0,   0,                       // DataLen 4 with the NUL
+        3, 0, 0, 0, 'T',  'Z',  'I', 0,   3,   0,   0, 0,          // "TZI", REG_BINARY
+        2, 0, 0, 0, 0xAA, 0xBB, 0,                                 // data and its zero byte
+    };
+    EXPECT_EQ(Blob(false), expected);
+
+    const auto pasted = ParseSessionBlob(Blob(true));
+    ASSERT_EQ(pasted.values.size(), 3u);
+    EXPECT_EQ(pasted.values[1], (RegValue{"user", 1, {'M', 'E'}}));
+    EXPECT_EQ(pasted.values[2], (RegValue{"TZI", 3, {0xAA, 0xBB}}));
+    EXPECT_TRUE(pasted.aclValues.empty());
+}
+
+TEST_F(SessionExportTest, BlobRoundTripsTheSessionWithItsAcls)
+{
+    FillSession();
+    const auto pasted = ParseSessionBlob(Blob(false));
+    const auto stored = store.openKey(kSession)->values();
+    ASSERT_EQ(pasted.values.size(), 5u) << "User and Password left out";
+    EXPECT_EQ(pasted.values[0], stored[0]);
+    EXPECT_EQ(pasted.values[3], stored[5]) << "the binary TZI travels in the blob";
+    ASSERT_EQ(pasted.aclValues.size(), 1u);
+    EXPECT_EQ(pasted.aclValues[0].name, "Group");
+    EXPECT_EQ(vek::platform::GetLe32(Blob(true), 4), 2u);
+}
+
+TEST_F(SessionExportTest, MissingSessionIsNotCreated)
+{
+    EXPECT_EQ(Text(true), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvalent Inc.\\Korvane\\"
+                          "2.3.0\\Sessions\\Prod]\r\n");
+    EXPECT_EQ(Blob(true), std::vector<std::uint8_t>(8, 0));
+
+    const auto file = home.root() / "prod.reg";
+    vek::session::ExportSessionToRegFile(store, true, "Korvane", "2.3.0", file, "Prod");
+    EXPECT_FALSE(store.keyExists(kSession));
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_F(SessionExportTest, RegFileHasNoAclPartAndNoControlCharacters)
+{
+    FillSession();
+    const auto key = *store.openKey(kSession);
+    key.writeText("Comment_Remarks", "line one\r\n[HKEY_CURRENT_USER\\Evil]");
+    key.writeText("Odd\nName", "x");
+    const auto file = home.root() / "prod.reg";
+    const auto leftOut =
+        vek::session::ExportSessionToRegFile(store, false, "Korvane", "2.3.0", file, "Prod");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("DefaultACLs"), std::string::npos);
+    EXPECT_EQ(text.str().find("Evil"), std::string::npos);
+    EXPECT_EQ(leftOut,
+              (std::vector<std::string>{
+                  "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod: "
+                  "Comment_Remarks",
+                  "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod: Odd\\x0AName"}));
+    EXPECT_EQ(vek::session::LeftOutNotice(leftOut),
+              "These values hold line breaks or other control characters and were left out of "
+              "the exported text:\n" +
+                  leftOut[0] + "\n" + leftOut[1]);
+    EXPECT_EQ(vek::session::LeftOutNotice({}), "");
+    EXPECT_THROW(vek::session::ExportSessionToRegFile(store, false, "Korvane", "2.3.0",
+                                                      home.root() / "no" / "such.reg", "Prod"),
+                 std::runtime_error);
+}
+
+// Blobs that must paste nothing, each with the reason it is refused.
+TEST(SessionBlobTest, InconsistentBlobsAreRefused)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes good = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0,   0, 0, 'A',
+                        0, 1, 0, 0, 0, 2, 0, 0, 0, 'x', 0, 0};
+    ASSERT_EQ(ParseSessionBlob(good).values.at(0), (RegValue{"A", 1, {'x'}}));
+    EXPECT_NO_THROW(ParseSessionBlob([&] {
+        Bytes padded = good;
+        padded.resize(64, 0);
+        return padded;
+    }()))
+        << "zero padding after the records is allowed";
+
+    const auto with = [&](std::size_t at, std::uint8_t byte) {
+        Bytes b = good;
+        b.at(at) = byte;
+        return b;
+    };
+    const struct {
+        const char* why;
+        Bytes blob;
+    } cases[] = {
+        {"empty", {}},
+        {"counts cut short", {1, 0, 0, 0, 0}},
+        {"each cut after the counts", Bytes(good.begin(), good.begin() + 20)},
+        {"one byte short", Bytes(good.begin(), good.end() - 1)},
+        {"value count beyond the data", with(0, 2)},
+        {"huge value count", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
+        {"huge acl count", {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"name length beyond the data", with(8, 0x40)},
+        {"name length of 2^32-1",
+         [&] {
+             Bytes b = good;
+             b[8] = b[9] = b[10] = b[11] = 0xFF;
+             return b;
+         }()},
+        {"name without its zero byte", with(13, 'B')},
+        {"name holding a NUL",
+         [&] {
+             Bytes b = good;
+             b[8] = 2;
+             b.insert(b.begin() + 13, 0);
+             return b;
+         }()},
+        {"data length beyond the data", with(18, 9)},
+        {"text without its terminating zero", with(23, 'y')},
+        {"text of no bytes",
+         [&] {
+             Bytes b(good.begin(), good.begin() + 18);
+             b.insert(b.end(), {0, 0, 0, 0, 0});
+             return b;
+         }()},
+        {"data not followed by a zero byte", with(24, 1)},
+        {"garbage after the last record",
+         [&] {
+             Bytes b = good;
+             b.push_back(7);
+             return b;
+         }()},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW(ParseSessionBlob(c.blob), SessionBlobError) << c.why;
+}
+
+} // namespace
+
+namespace {
+
+// What the writer puts out the reader takes back, awkward texts included.
+TEST(RegeditTextTest, WrittenValuesReadBackUnchanged)
+{
+    using vek::session::OtherValues;
+    const std::vector<RegValue> values = {
+        {"Quote \"and\" slash \\", 1, {'a', '\\', '"', 'b'}},
+        {"Trailing", 1, {'=', 'h', 'e', 'x', '\\'}}, // ends in a backslash, not continued
+        {"", 1, {}},
+        {"mode", 4, {0x00, 0x04, 0x00, 0x00}},
+        {"Zone", 3, std::vector<std::uint8_t>(172, 0xA5)}, // over several lines
+        {"Multi", 7, {'x', 0, 0}},
+        {"Short dword", 4, {1, 2}},              // not 4 bytes: kept as hex(4)
+        {"Qword", 11, {1, 2, 3, 4, 5, 6, 7, 8}}, // type numbers are hexadecimal: hex(b)
+        {"Odd type", 0xA7, {0x78, 0x00}},
+    };
+    vek::session::RegeditWriter writer;
+    ASSERT_TRUE(writer.Key("Software\\K"));
+    for (const auto& v : values)
+        writer.Value(v, OtherValues::AsHex);
+    writer.Value({"Bad", 1, {'a', '\n', 'b'}}, OtherValues::AsHex);
+    EXPECT_EQ(writer.leftOut(), std::vector<std::string>{"Software\\K: Bad"});
+    EXPECT_NE(writer.text().find("\"Zone\"=hex:a5,a5,"), std::string::npos);
+    EXPECT_NE(writer.text().find(",\\\r\n  a5,"), std::string::npos) << "long hex is continued";
+    EXPECT_NE(writer.text().find("\"Qword\"=hex(b):01,"), std::string::npos);
+
+    const auto keys = vek::session::ParseRegeditText(writer.text());
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].path, "Software\\K");
+    EXPECT_EQ(keys[0].values, values);
+
+    vek::session::RegeditWriter refused;
+    EXPECT_FALSE(refused.Key("Software\\Bad]Name"));
+    EXPECT_FALSE(refused.Key("Software\\Line\nBreak"));
+    EXPECT_EQ(refused.text(), "REGEDIT4\r\n");
+}
+
+} // namespace
