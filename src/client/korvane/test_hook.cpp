@@ -1,16 +1,20 @@
 // The scripted run of korvane; see test_hook.h.
 #include "client/korvane/test_hook.h"
 
-#include "client/session/connect_logic.h"
-#include "client/session/settings.h"
+#include "client/session/logon/connect_logic.h"
+#include "client/session/settings/settings.h"
 #include "platform/secret_string.h"
 #include "platform/wipe.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -291,12 +295,12 @@ public:
         transcript_.Write({"logon-dialog", logonName_, password ? "Ok" : "Cancel"});
         if (!password)
             return std::nullopt;
-        const std::string sessionName = common::Ini().SessionName();
+        const std::string sessionName = session::Ini().SessionName();
         // As the dialog does: the session's data folder becomes current.
         logic_.FormCreate();
         logic_.LoadSessionSettings(sessionName);
         return session::TLogonValues{sessionName,
-                                     common::Ini().ReadString(sessionName, "Server", ""),
+                                     session::Ini().ReadString(sessionName, "Server", ""),
                                      logonName_, std::move(*password), ""};
     }
 
@@ -390,11 +394,18 @@ private:
         transcript_.Write({"step-failed", std::to_string(step.number), why});
     }
 
+    // A window opened modally over the wizard takes the steps while it is open.
+    QWidget* Window() const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal ? modal : window_;
+    }
+
     template <typename T>
     T* Find(const Line& step, std::size_t word = 1)
     {
         T* found = step.words.size() > word
-                       ? window_->findChild<T*>(QString::fromStdString(step.words[word]))
+                       ? Window()->findChild<T*>(QString::fromStdString(step.words[word]))
                        : nullptr;
         if (!found)
             Fail(step, "no such control");
@@ -430,6 +441,22 @@ private:
                 else
                     Fail(step, "the button is hidden or disabled");
             }
+        } else if (verb == "menu") {
+            // Posted, so that a modal window the item opens leaves the next steps to run.
+            if (auto* item = Find<QAction>(step))
+                QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+        } else if (verb == "select") {
+            Select(step);
+        } else if (verb == "values") {
+            for (std::size_t i = 1; i < step.words.size(); ++i) {
+                const QString name = QString::fromStdString(step.words[i]);
+                if (const auto* edit = Window()->findChild<QLineEdit*>(name))
+                    transcript_.Write({"value", step.words[i], edit->text().toStdString()});
+                else if (const auto* text = Window()->findChild<QTextEdit*>(name))
+                    transcript_.Write({"value", step.words[i], text->toPlainText().toStdString()});
+                else
+                    Fail(step, "no such control");
+            }
         } else if (verb == "touch") {
             std::ofstream(step.args).flush();
         } else if (verb == "rows") {
@@ -443,6 +470,29 @@ private:
             Fail(step, "unknown step");
         }
         return std::nullopt;
+    }
+
+    // A tree's item or a tab widget's page, by its text.
+    void Select(const Line& step)
+    {
+        const QString name = QString::fromStdString(step.words.size() > 1 ? step.words[1] : "");
+        const QString text = QString::fromStdString(step.rest);
+        if (auto* tabs = Window()->findChild<QTabWidget*>(name)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == text) {
+                    tabs->setCurrentIndex(i);
+                    return;
+                }
+            Fail(step, "no such item");
+            return;
+        }
+        if (auto* tree = Find<QTreeWidget>(step)) {
+            const auto items = tree->findItems(text, Qt::MatchExactly);
+            if (items.isEmpty())
+                Fail(step, "no such item");
+            else
+                tree->setCurrentItem(items.front());
+        }
     }
 
     void Check(const Line& step, bool on)
@@ -481,6 +531,9 @@ private:
             }
             if (met)
                 transcript_.Write({"page", step.words[2]});
+        } else if (step.words.size() > 2 && step.words[1] == "window") {
+            const QWidget* modal = QApplication::activeModalWidget();
+            met = modal && modal->objectName().toStdString() == step.words[2];
         } else {
             Fail(step, "unknown wait");
             return std::nullopt;

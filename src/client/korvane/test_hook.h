@@ -17,8 +17,14 @@
 //   click NAME                 presses the button NAME (visible and enabled, else a failed step)
 //   wait page NAME             until the page NAME is shown and its requests have ended
 //   wait file PATH             until PATH exists
+//   wait window NAME           until the window NAME is open modally, its requests ended
 //   touch PATH                 creates PATH
 //   rows NAME                  the rows of the list NAME to the transcript
+//   menu NAME                  triggers the menu item NAME (a window it opens modally takes
+//                              the steps that follow until it closes)
+//   select NAME ITEM           the item ITEM of the tree NAME, or the page ITEM of the tab
+//                              widget NAME, becomes current
+//   values NAME...             the texts of those line edits or text boxes to the transcript
 //   close                      closes the window (also done after the last step)
 // The secrets (logon passwords, new and remote passwords) are the lines of standard input, taken
 // in the order the program asks for them; they never come from the environment or the script.
@@ -26,9 +32,9 @@
 // or Ok for a box with nothing else), so a test fails on what it reads instead of hanging.
 #pragma once
 
-#include "client/session/busy_control.h"
-#include "client/session/logon_prompts.h"
-#include "client/session/vek_session.h"
+#include "client/session/logon/vek_session.h"
+#include "client/session/road/busy_control.h"
+#include "client/session/road/logon_prompts.h"
 #include "common/window/message_service.h"
 
 #include <memory>
