@@ -3,6 +3,7 @@
 
 #include "common/ui/nup_printer.h"
 #include "common/ui/printer_job.h"
+#include "common/ui/widget_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,29 +25,6 @@ namespace vek::common::ui {
 namespace {
 
 constexpr const char* kSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
-
-QSpinBox* Spin(QWidget* parent, const char* name, NUpSpinRange range)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QString::fromLatin1(name));
-    spin->setRange(range.low, range.high);
-    return spin;
-}
-
-QComboBox* Choices(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->addItems(items);
-    return combo;
-}
-
-template <class Control>
-Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 QString CurrentPrinterName()
 {
@@ -124,7 +102,7 @@ QWidget* TFOptions::BuildBasic()
     grid->addWidget(cbFooters_, 2, 3, 1, 2);
     grid->addWidget(cbWrap_, 3, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Tab Stop"), page), 3, 2);
-    seTab_ = Spin(page, "SETab", kOptTabStop);
+    seTab_ = Spin(page, "SETab", kOptTabStop.low, kOptTabStop.high);
     auto* tab = new QHBoxLayout;
     tab->addWidget(seTab_);
     tab->addWidget(new QLabel(QStringLiteral("Characters"), page));
@@ -168,7 +146,7 @@ QWidget* TFOptions::BuildPageControl()
     grid->addWidget(mode, 0, 0, 3, 1);
 
     lblLpp_ = new QLabel(QStringLiteral("Lines per Page"), page);
-    seLpp_ = Spin(page, "SELPP", kOptLinesPerPage);
+    seLpp_ = Spin(page, "SELPP", kOptLinesPerPage.low, kOptLinesPerPage.high);
     lblLpp_->setBuddy(seLpp_);
     grid->addWidget(lblLpp_, 0, 1);
     grid->addWidget(seLpp_, 0, 2);
@@ -191,14 +169,14 @@ QWidget* TFOptions::BuildMetrics()
         Choices(page, "CBOrientation", {QStringLiteral("Landscape"), QStringLiteral("Portrait")});
     cbOrder_ = Choices(page, "CBOrder",
                        {QStringLiteral("Left To Right"), QStringLiteral("Top to Bottom")});
-    seColumns_ = Spin(page, "SEColumns", kOptGrid);
-    seRows_ = Spin(page, "SERows", kOptGrid);
-    seColumnSpacing_ = Spin(page, "SEColumnSpacing", kOptSpacing);
-    seRowSpacing_ = Spin(page, "SERowSpacing", kOptSpacing);
-    seLength_ = Spin(page, "SELength", kOptPageSize);
-    seWidth_ = Spin(page, "SEWidth", kOptPageSize);
-    seAdjustRight_ = Spin(page, "SEAdjustRight", kOptAdjust);
-    seAdjustDown_ = Spin(page, "SEAdjustDown", kOptAdjust);
+    seColumns_ = Spin(page, "SEColumns", kOptGrid.low, kOptGrid.high);
+    seRows_ = Spin(page, "SERows", kOptGrid.low, kOptGrid.high);
+    seColumnSpacing_ = Spin(page, "SEColumnSpacing", kOptSpacing.low, kOptSpacing.high);
+    seRowSpacing_ = Spin(page, "SERowSpacing", kOptSpacing.low, kOptSpacing.high);
+    seLength_ = Spin(page, "SELength", kOptPageSize.low, kOptPageSize.high);
+    seWidth_ = Spin(page, "SEWidth", kOptPageSize.low, kOptPageSize.high);
+    seAdjustRight_ = Spin(page, "SEAdjustRight", kOptAdjust.low, kOptAdjust.high);
+    seAdjustDown_ = Spin(page, "SEAdjustDown", kOptAdjust.low, kOptAdjust.high);
     for (QSpinBox* spin : {seColumns_, seRows_, seColumnSpacing_, seRowSpacing_, seLength_,
                            seWidth_, seAdjustRight_, seAdjustDown_})
         spin->setFixedWidth(58);

@@ -6,6 +6,7 @@
 #include "common/ui/nup_options_dialog.h"
 #include "common/ui/nup_printer.h"
 #include "common/ui/printer_list.h"
+#include "common/ui/widget_parts.h"
 #include "common/window/silent_abort.h"
 
 #include <QCheckBox>
@@ -30,26 +31,6 @@ namespace {
 
 constexpr int kHelpGeneral = 1003;
 constexpr int kHelpLayout = 1004;
-
-template <class Control>
-Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QLabel* Picture(QWidget* parent, const char* name)
-{
-    auto* label = Named(new QLabel(parent), name);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-void ShowPicture(QLabel* label, std::string_view name)
-{
-    label->setPixmap(LoadPicture(name));
-    label->setProperty("picture", QString::fromLatin1(name.data(), qsizetype(name.size())));
-}
 
 } // namespace
 
@@ -181,7 +162,8 @@ QWidget* TfrmVekPrintDlg::BuildGeneral()
     spnCopies_->setRange(1, kPrintDlgCopiesMax);
     auto* count = new QLabel(QStringLiteral("Number of &copies:"), copies);
     count->setBuddy(spnCopies_);
-    imgCollate_ = Picture(copies, "imgCollate");
+    imgCollate_ = Picture(copies, {}, "imgCollate");
+    imgCollate_->setAlignment(Qt::AlignCenter);
     chkCollate_ = Named(new QCheckBox(QStringLiteral("C&ollate"), copies), "chkCollate");
     c->addWidget(count, 0, 0);
     c->addWidget(spnCopies_, 0, 1);
@@ -213,7 +195,8 @@ QWidget* TfrmVekPrintDlg::BuildLayout()
         cboFooter_->addItem(QString::fromLatin1(text));
     for (const char* text : kPrintDlgFormats)
         cboFormat_->addItem(QString::fromLatin1(text));
-    imgUp_ = Picture(formatting, "imgUp");
+    imgUp_ = Picture(formatting, {}, "imgUp");
+    imgUp_->setAlignment(Qt::AlignCenter);
     spnTabStop_ = Named(new QSpinBox(formatting), "spnTabStop");
     spnTabStop_->setRange(kPrintDlgTabStopMin, kPrintDlgTabStopMax);
     spnTabStop_->setSingleStep(2);

@@ -1,6 +1,7 @@
 // The progress dialog's widgets, showing what its model holds; see progress_dialog.h.
 #include "common/ui/progress_dialog.h"
 
+#include "common/qt/qt_text.h"
 #include "common/ui/dialog_font.h"
 #include "common/ui/image_library.h"
 
@@ -12,15 +13,6 @@
 #include <QScreen>
 
 namespace vek::common::ui {
-namespace {
-
-QString FromUtf8(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
-
 TfrmVekProgress::TfrmVekProgress(QWidget* owner, int lastMode)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(lastMode),
       ani_(new QLabel(this)), lblDetail_(new QLabel(this)), pgbProgress_(new QProgressBar(this)),
@@ -118,8 +110,8 @@ void TfrmVekProgress::PlayOnce()
 
 void TfrmVekProgress::Render()
 {
-    setWindowTitle(FromUtf8(model_.Caption()));
-    lblProgress_->setText(FromUtf8(model_.CountLine()));
+    setWindowTitle(ToQString(model_.Caption()));
+    lblProgress_->setText(ToQString(model_.CountLine()));
     pgbProgress_->setVisible(model_.BarVisible());
     // An empty range would turn the bar into a busy indicator; it shows empty instead.
     if (model_.GetProgressMax() > model_.GetProgressMin()) {

@@ -1,6 +1,8 @@
 // Message boxes; see qt_message_service.h.
 #include "common/ui/qt_message_service.h"
 
+#include "common/qt/qt_text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -40,11 +42,6 @@ QMessageBox::StandardButtons QtButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
-QString FromText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view text,
@@ -52,7 +49,7 @@ MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view 
 {
     // A box with a parent is centred over it; without an active window it takes the default
     // position. Texts are shown as plain text, never as rich text.
-    QMessageBox box(QtIcon(icon), FromText(caption), FromText(text), QtButtons(buttons),
+    QMessageBox box(QtIcon(icon), ToQString(caption), ToQString(text), QtButtons(buttons),
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::YesNoDefaultNo)

@@ -1,11 +1,11 @@
 // The logon dialog and the server list; see connect_dialogs.h.
 #include "client/session/ui/connect_dialogs.h"
 
-#include "client/session/ui/dialog_parts.h"
 #include "common/ui/dialog_font.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
+#include "common/ui/widget_parts.h"
 #include "platform/text.h"
 
 #include <QComboBox>
@@ -20,6 +20,12 @@
 #include <QVBoxLayout>
 
 namespace vek::session::ui {
+
+using common::ui::ArrangeWithPicture;
+using common::ui::Button;
+using common::ui::Caption;
+using common::ui::Edit;
+using common::ui::Picture;
 
 namespace {
 
@@ -82,7 +88,7 @@ TfrmConnect::TfrmConnect(TConnectLogic& logic, common::MessageService& messages,
     grid->addWidget(txtLogon, 2, 1);
     grid->addWidget(Caption(this, QStringLiteral("&Password:"), txtPassword), 3, 0);
     grid->addWidget(txtPassword, 3, 1);
-    Arrange(this, picture, grid, cmdConnect, cmdCancel);
+    ArrangeWithPicture(this, picture, grid, cmdConnect, cmdCancel);
 
     connect(cboSession, &QComboBox::activated, this, [this] { cboSessionChange(); });
     connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnectClick(); });

@@ -2,6 +2,7 @@
 #include "client/session/ui/dialog_logon_prompts.h"
 
 #include "client/session/logon/logon_dialogs_logic.h"
+#include "common/qt/qt_text.h"
 #include "platform/wipe.h"
 
 #include <QByteArray>
@@ -21,11 +22,6 @@ platform::SecretString TakePassword(QLineEdit* box)
     return secret;
 }
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 DialogLogonPrompts::DialogLogonPrompts(std::string programTitle,
@@ -42,7 +38,7 @@ std::optional<platform::SecretString> DialogLogonPrompts::AskNewPassword(std::st
     if (!chgPassword_) {
         chgPassword_ =
             std::make_unique<TfrmVekChgPassword>(programTitle_, passwordMask_, messages_, owner_);
-        chgPassword_->setWindowTitle(FromUtf8(caption));
+        chgPassword_->setWindowTitle(common::ToQString(caption));
         chgPassword_->txtNewPwd->setMaxLength(kDialogPasswordLength);
         chgPassword_->txtCfmPwd->setMaxLength(kDialogPasswordLength);
     }
@@ -61,7 +57,7 @@ DialogLogonPrompts::AskNodePassword(std::string_view caption, std::string_view n
 {
     if (!remoteLogon_) {
         remoteLogon_ = std::make_unique<TfrmVekRemoteLogon>(owner_);
-        remoteLogon_->setWindowTitle(FromUtf8(caption));
+        remoteLogon_->setWindowTitle(common::ToQString(caption));
         remoteLogon_->txtPassword->setMaxLength(kDialogPasswordLength);
     }
     remoteLogon_->txtServer->setText(QString::fromLatin1(node.data(), node.size()));

@@ -2,12 +2,12 @@
 #include "client/session/ui/logon_dialogs.h"
 
 #include "client/session/logon/logon_dialogs_logic.h"
-#include "client/session/ui/dialog_parts.h"
 #include "common/ui/dialog_font.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
 #include "common/ui/password_edit.h"
+#include "common/ui/widget_parts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -19,6 +19,12 @@
 #include <QVBoxLayout>
 
 namespace vek::session::ui {
+
+using common::ui::ArrangeWithPicture;
+using common::ui::Button;
+using common::ui::Caption;
+using common::ui::Edit;
+using common::ui::Picture;
 
 namespace {
 
@@ -60,7 +66,7 @@ TfrmVekChgPassword::TfrmVekChgPassword(std::string programTitle,
     grid->addWidget(txtNewPwd, 2, 1);
     grid->addWidget(Caption(this, QStringLiteral("&Confirm Password:"), txtCfmPwd), 3, 0);
     grid->addWidget(txtCfmPwd, 3, 1);
-    Arrange(this, Picture(this, "IDB_32_WIZ_PASSWORD"), grid, cmdOK, cmdCancel);
+    ArrangeWithPicture(this, Picture(this, "IDB_32_WIZ_PASSWORD"), grid, cmdOK, cmdCancel);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     connect(chkGenerate, &QCheckBox::clicked, this, [this] { chkGenerateClick(); });
@@ -162,7 +168,7 @@ TfrmVekRemoteLogon::TfrmVekRemoteLogon(QWidget* owner) : common::ui::TVekCtxForm
     grid->addWidget(txtLogon, 2, 1);
     grid->addWidget(Caption(this, QStringLiteral("Pass&word:"), txtPassword), 3, 0);
     grid->addWidget(txtPassword, 3, 1);
-    Arrange(this, Picture(this, "IDB_32_USER"), grid, cmdOK, cmdCancel);
+    ArrangeWithPicture(this, Picture(this, "IDB_32_USER"), grid, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 

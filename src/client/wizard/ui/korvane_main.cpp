@@ -3,6 +3,7 @@
 
 #include "common/ui/image_library.h"
 #include "common/ui/password_edit.h"
+#include "common/ui/widget_parts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,30 +37,15 @@
 
 namespace vek::wizard::ui {
 
+using common::ToQString;
+using common::ui::Check;
+using common::ui::Text;
+
 namespace {
 
 constexpr int kMaxPasswordChars = 64;
 constexpr QSize kMinimumSize(512, 416);
 constexpr int kColumnWidths[] = {100, 100, 388}; // System, Status, Description
-
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLabel* Text(const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-QCheckBox* Check(const char* name, const char* text, QWidget* parent)
-{
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(name);
-    return box;
-}
 
 } // namespace
 
@@ -86,7 +72,7 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
     QFont bold = lblTitle->font();
     bold.setBold(true);
     lblTitle->setFont(bold);
-    lblSubtitle = Text("", header);
+    lblSubtitle = Text(header, QString());
     lblSubtitle->setObjectName("lblSubtitle");
     lblSubtitle->setContentsMargins(12, 0, 0, 0);
     // Room for the longest subtitle's two lines, so the pages below never move.
@@ -176,8 +162,9 @@ QWidget* TfrmVekKorvaneMain::MakeWelcome()
     page->setObjectName("wwpgWelcome");
     auto* grid = new QGridLayout(page);
     grid->addWidget(
-        Text("This entry identifies the NSK user that will have its password updated:", page), 0, 0,
-        1, 2);
+        Text(page, QStringLiteral(
+                       "This entry identifies the NSK user that will have its password updated:")),
+        0, 0, 1, 2);
     txtUser = new QLineEdit(page);
     txtUser->setObjectName("txtUser");
     txtUser->setReadOnly(true);
@@ -190,8 +177,10 @@ QWidget* TfrmVekKorvaneMain::MakeWelcome()
     lblUserID->setObjectName("lblUserID");
     grid->addWidget(lblUserID, 2, 0, 1, 2);
     grid->addWidget(
-        Text("Check the system(s) for which the NSK user's password change is to apply.", page), 3,
-        0, 1, 2);
+        Text(page,
+             QStringLiteral(
+                 "Check the system(s) for which the NSK user's password change is to apply.")),
+        3, 0, 1, 2);
     chklstSystem = new QListWidget(page);
     chklstSystem->setObjectName("chklstSystem");
     chklstSystem->setIconSize(QSize(16, 16));
@@ -224,13 +213,13 @@ QWidget* TfrmVekKorvaneMain::MakePassword()
     auto* page = new QWidget;
     page->setObjectName("wipgPwd");
     auto* grid = new QGridLayout(page);
-    chkExpirePwd = Check("chkExpirePwd", "Expire password ", page);
-    chkPwdVerify = Check("chkPwdVerify", "Pre-validate new password", page);
+    chkExpirePwd = Check(page, "chkExpirePwd", QStringLiteral("Expire password "));
+    chkPwdVerify = Check(page, "chkPwdVerify", QStringLiteral("Pre-validate new password"));
     chkPwdVerify->setChecked(true);
-    chkSuppress = Check("chkSuppress", "Suppress user ID mismatches", page);
-    chkEmail = Check("chkEmail", "E-Mail password change notification", page);
-    chkGenerate = Check("chkGenerate", "Generate new password", page);
-    lblExpirePwd = Text(kExpireDesignText, page);
+    chkSuppress = Check(page, "chkSuppress", QStringLiteral("Suppress user ID mismatches"));
+    chkEmail = Check(page, "chkEmail", QStringLiteral("E-Mail password change notification"));
+    chkGenerate = Check(page, "chkGenerate", QStringLiteral("Generate new password"));
+    lblExpirePwd = Text(page, ToQString(kExpireDesignText));
     lblExpirePwd->setObjectName("lblExpirePwd");
     int row = 0;
     const auto pair = [&](QCheckBox* box, QLabel* text) {
@@ -240,17 +229,20 @@ QWidget* TfrmVekKorvaneMain::MakePassword()
     };
     pair(chkExpirePwd, lblExpirePwd);
     pair(chkPwdVerify,
-         Text("Check this to verify that the new password will be accepted by all selected "
-              "systems.",
-              page));
-    pair(
-        chkSuppress,
-        Text("Check this to apply password changes even if the Guardian ID does not match.", page));
-    pair(chkEmail, Text("Check this if you want to send an E-Mail notification regarding the "
-                        "password change.",
-                        page));
+         Text(page,
+              QStringLiteral(
+                  "Check this to verify that the new password will be accepted by all selected "
+                  "systems.")));
+    pair(chkSuppress,
+         Text(page,
+              QStringLiteral(
+                  "Check this to apply password changes even if the Guardian ID does not match.")));
+    pair(chkEmail,
+         Text(page,
+              QStringLiteral("Check this if you want to send an E-Mail notification regarding the "
+                             "password change.")));
     grid->addWidget(chkGenerate, row, 0);
-    lblPassword = Text(PasswordExplanation(true), page);
+    lblPassword = Text(page, ToQString(PasswordExplanation(true)));
     lblPassword->setObjectName("lblPassword");
     grid->addWidget(lblPassword, row++, 1, 1, 2);
     lblNew = new QLabel("New Password:", page);
@@ -333,9 +325,10 @@ QWidget* TfrmVekKorvaneMain::MakeResult()
     auto* page = new QWidget;
     page->setObjectName("wipgResult");
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(
-        Text("This version of VEK Korvane does not compose the password change notification yet.",
-             page));
+    layout->addWidget(Text(
+        page,
+        QStringLiteral(
+            "This version of VEK Korvane does not compose the password change notification yet.")));
     layout->addStretch(1);
     return page;
 }
@@ -429,12 +422,12 @@ void TfrmVekKorvaneMain::FormShow(const TLogonIdentity& logon,
     const TFirstShowView& view = wizard_.View();
     chkGenerate->setChecked(view.generateChecked);
     chkGenerateClick();
-    txtUser->setText(Q(view.txtUser));
-    lblUserID->setText(Q(view.lblUserID));
-    pnlSystem->setText(Q(view.pnlSystem));
-    pnlInfo->setText(Q(view.pnlInfo));
-    pnlUser->setText(Q(view.pnlUser));
-    pnlAdmin->setText(Q(view.pnlAdmin));
+    txtUser->setText(ToQString(view.txtUser));
+    lblUserID->setText(ToQString(view.lblUserID));
+    pnlSystem->setText(ToQString(view.pnlSystem));
+    pnlInfo->setText(ToQString(view.pnlInfo));
+    pnlUser->setText(ToQString(view.pnlUser));
+    pnlAdmin->setText(ToQString(view.pnlAdmin));
     cmdUser->setEnabled(view.cmdUserEnabled && selectId_ != nullptr);
     Render();
 }
@@ -510,7 +503,7 @@ void TfrmVekKorvaneMain::Render()
     }
     if (flow.Current() == WizardPage::Password) {
         const TPasswordPageEntry& entry = wizard_.PasswordEntry();
-        lblExpirePwd->setText(Q(entry.lblExpirePwd));
+        lblExpirePwd->setText(ToQString(entry.lblExpirePwd));
         for (const auto& [box, enabled] : {std::pair{chkExpirePwd, entry.expireEnabled},
                                            std::pair{chkEmail, entry.emailEnabled}}) {
             box->setEnabled(enabled);
@@ -527,7 +520,7 @@ void TfrmVekKorvaneMain::RenderSummary()
 {
     QString html;
     for (const SummaryRun& run : wizard_.Summary()) {
-        QString text = Q(run.text)
+        QString text = ToQString(run.text)
                            .toHtmlEscaped()
                            .replace("\r\n", "<br>")
                            .replace("\t", "&nbsp;&nbsp;&nbsp;&nbsp;");
@@ -551,7 +544,7 @@ void TfrmVekKorvaneMain::RenderRow(QTreeWidgetItem& item, const ResultRow& row)
         icon = QIcon(common::ui::LoadPicture(kImages[row.Image()]));
     item.setText(0, QString::fromLatin1(row.system.c_str()));
     item.setText(1, QString::fromUtf8(row.StatusText()));
-    item.setText(2, Q(row.description));
+    item.setText(2, ToQString(row.description));
     item.setToolTip(2, item.text(2)); // a host's text may be longer than its column
     item.setIcon(0, icon);
 }
@@ -633,8 +626,8 @@ void TfrmVekKorvaneMain::cmdUserClick()
     if (!chosen)
         return;
     wizard_.ChooseTarget(chosen->name, chosen->group, chosen->user, chosen->alias);
-    txtUser->setText(Q(wizard_.View().txtUser));
-    lblUserID->setText(Q(wizard_.View().lblUserID));
+    txtUser->setText(ToQString(wizard_.View().txtUser));
+    lblUserID->setText(ToQString(wizard_.View().lblUserID));
 }
 
 void TfrmVekKorvaneMain::chkGenerateClick()

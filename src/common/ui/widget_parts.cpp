@@ -1,0 +1,109 @@
+// The suite's widget parts; see widget_parts.h.
+#include "common/ui/widget_parts.h"
+
+#include "common/ui/dialog_font.h"
+#include "common/ui/image_library.h"
+#include "common/ui/password_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace vek::common::ui {
+
+QLabel* Picture(QWidget* owner, std::string_view picture, const char* objectName)
+{
+    auto* label = Named(new QLabel(owner), objectName);
+    label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    label->setMinimumWidth(40);
+    if (!picture.empty())
+        ShowPicture(label, picture);
+    return label;
+}
+
+void ShowPicture(QLabel* label, std::string_view picture)
+{
+    label->setPixmap(LoadPicture(picture));
+    label->setProperty("picture", QString::fromLatin1(picture.data(), qsizetype(picture.size())));
+}
+
+QPushButton* Button(QWidget* owner, const char* name, const QString& text)
+{
+    return Named(new QPushButton(text, owner), name);
+}
+
+QLineEdit* Edit(QWidget* owner, const char* name, bool masked)
+{
+    auto* edit = Named(new QLineEdit(owner), name);
+    if (masked)
+        SetPasswordMasked(*edit);
+    return edit;
+}
+
+QCheckBox* Check(QWidget* owner, const char* name, const QString& text)
+{
+    return Named(new QCheckBox(text, owner), name);
+}
+
+QSpinBox* Spin(QWidget* owner, const char* name, int low, int high)
+{
+    auto* spin = Named(new QSpinBox(owner), name);
+    spin->setRange(low, high);
+    return spin;
+}
+
+QComboBox* Choices(QWidget* owner, const char* name, const QStringList& items)
+{
+    auto* combo = Named(new QComboBox(owner), name);
+    combo->addItems(items);
+    return combo;
+}
+
+QLabel* Caption(QWidget* owner, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, owner);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLabel* Text(QWidget* owner, const QString& text)
+{
+    auto* label = new QLabel(text, owner);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+void ArrangeWithPicture(QDialog* dialog, QLabel* picture, QLayout* controls, QPushButton* ok,
+                        QPushButton* cancel)
+{
+    auto* right = new QVBoxLayout;
+    right->addLayout(controls);
+    right->addStretch();
+    right->addLayout(ButtonRow({ok, cancel}));
+    auto* top = new QHBoxLayout(dialog);
+    top->addWidget(picture);
+    top->addLayout(right, 1);
+    ok->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    dialog->setFont(SmallSansFont());
+    dialog->setMinimumWidth(380);
+}
+
+} // namespace vek::common::ui

@@ -1,0 +1,63 @@
+// The one way the suite builds a window's widgets: controls made with their names (the names
+// the window's logic, its saved state and the tests know them by), captions tied to the control
+// they label, plain-text labels, and the arrangements that recur. Every window builds with
+// these, so a control is made one way wherever it appears.
+#pragma once
+
+#include "common/qt/qt_text.h"
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <string_view>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace vek::common::ui {
+
+// Gives `control` its object name and hands it back, for controls made in place.
+template <class Control>
+Control* Named(Control* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+// A picture of the bundle, aligned to the top; `objectName` names the label.
+QLabel* Picture(QWidget* owner, std::string_view picture, const char* objectName = "imgPicture");
+// Shows another picture of the bundle in `label` and remembers its name in the property
+// "picture", so a test can ask which picture is shown.
+void ShowPicture(QLabel* label, std::string_view picture);
+
+QPushButton* Button(QWidget* owner, const char* name, const QString& text);
+// A one-line box; `masked` shows one "*" per character and keeps the text off the clipboard.
+QLineEdit* Edit(QWidget* owner, const char* name, bool masked = false);
+QCheckBox* Check(QWidget* owner, const char* name, const QString& text);
+QSpinBox* Spin(QWidget* owner, const char* name, int low, int high);
+QComboBox* Choices(QWidget* owner, const char* name, const QStringList& items);
+
+// A caption whose mnemonic moves the focus to `buddy`.
+QLabel* Caption(QWidget* owner, const QString& text, QWidget* buddy);
+// A label that shows `text` as it stands: never rich text, wrapped at the label's width.
+QLabel* Text(QWidget* owner, const QString& text);
+
+// The buttons in a row at the right.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
+
+// The common dialog: the picture on the left, the controls on the right, OK and Cancel at the
+// bottom right; OK is the default button and Cancel rejects.
+void ArrangeWithPicture(QDialog* dialog, QLabel* picture, QLayout* controls, QPushButton* ok,
+                        QPushButton* cancel);
+
+} // namespace vek::common::ui
