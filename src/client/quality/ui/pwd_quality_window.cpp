@@ -2,8 +2,10 @@
 #include "client/quality/ui/pwd_quality_window.h"
 
 #include "client/quality/session_quality.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
+#include "common/ui/widget_parts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,10 +20,10 @@ namespace vek::quality::ui {
 
 namespace {
 
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using common::ToQString;
+using common::ui::Button;
+using common::ui::Edit;
+using common::ui::Named;
 
 constexpr int kTreeWidth = 130;
 constexpr int kBoxWidth = 150;
@@ -39,8 +41,7 @@ TfrmVekPwdQuality::TfrmVekPwdQuality(PwdQualityEnvironment env, QWidget* owner)
     auto* outer = new QHBoxLayout(this);
     // A dialog border: the window keeps the size of what it shows.
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    tvSystems = new QTreeWidget(this);
-    tvSystems->setObjectName("tvSystems");
+    tvSystems = Named(new QTreeWidget(this), "tvSystems");
     tvSystems->setHeaderHidden(true);
     tvSystems->setRootIsDecorated(false);
     tvSystems->setItemsExpandable(false);
@@ -51,13 +52,9 @@ TfrmVekPwdQuality::TfrmVekPwdQuality(PwdQualityEnvironment env, QWidget* owner)
 
     auto* right = new QVBoxLayout;
     auto* top = new QHBoxLayout;
-    imgGeneral = new QLabel(this);
-    imgGeneral->setObjectName("imgGeneral");
-    imgGeneral->setPixmap(common::ui::LoadPicture("IDB_32_WIZ_PASSWORD"));
-    lblPwdQuality = new QLabel(this);
-    lblPwdQuality->setObjectName("lblPwdQuality");
-    txtPwdQuality = new QLineEdit(this);
-    txtPwdQuality->setObjectName("txtPwdQuality");
+    imgGeneral = common::ui::Picture(this, "IDB_32_WIZ_PASSWORD", "imgGeneral");
+    lblPwdQuality = Named(common::ui::Text(this, {}), "lblPwdQuality");
+    txtPwdQuality = Edit(this, "txtPwdQuality");
     txtPwdQuality->setReadOnly(true);
     txtPwdQuality->setFocusPolicy(Qt::ClickFocus);
     txtPwdQuality->setFixedWidth(60);
@@ -66,20 +63,15 @@ TfrmVekPwdQuality::TfrmVekPwdQuality(PwdQualityEnvironment env, QWidget* owner)
     top->addWidget(txtPwdQuality);
     right->addLayout(top);
 
-    pgcQuality = new QTabWidget(this);
-    pgcQuality->setObjectName("pgcQuality");
+    pgcQuality = Named(new QTabWidget(this), "pgcQuality");
     pgcQuality->addTab(MakeGeneral(), "General Constraints");
     pgcQuality->addTab(MakeNumerical(), "Numerical Constraints");
     pgcQuality->setCurrentIndex(0);
     right->addWidget(pgcQuality, 1);
 
-    auto* buttons = new QHBoxLayout;
-    btnClose = new QPushButton("Close", this);
-    btnClose->setObjectName("btnClose");
+    btnClose = Button(this, "btnClose", "Close");
     btnClose->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
-    right->addLayout(buttons);
+    right->addLayout(common::ui::ButtonRow({btnClose}));
     outer->addLayout(right, 1);
 
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -95,14 +87,12 @@ TfrmVekPwdQuality::TfrmVekPwdQuality(PwdQualityEnvironment env, QWidget* owner)
 void TfrmVekPwdQuality::MakeRow(QualityBox box, QWidget* page)
 {
     const std::size_t i = static_cast<std::size_t>(box);
-    captions_[i] = new QLabel(RowOf(box).caption, page);
-    boxes_[i] = new QLineEdit(page);
-    boxes_[i]->setObjectName(RowOf(box).box);
+    boxes_[i] = Edit(page, RowOf(box).box);
+    captions_[i] = common::ui::Caption(page, RowOf(box).caption, boxes_[i]);
     boxes_[i]->setReadOnly(true);
     // Tab moves between the tree, the pages and the buttons; a click still selects a value.
     boxes_[i]->setFocusPolicy(Qt::ClickFocus);
     boxes_[i]->setFixedWidth(kBoxWidth);
-    captions_[i]->setBuddy(boxes_[i]);
 }
 
 QWidget* TfrmVekPwdQuality::MakeGeneral()
@@ -128,8 +118,7 @@ QWidget* TfrmVekPwdQuality::MakeNumerical()
         grid->addWidget(Caption(box), row, 0);
         grid->addWidget(Box(box), row, 1);
     }
-    btnUpdateMask = new QPushButton("Update", page);
-    btnUpdateMask->setObjectName("btnUpdateMask");
+    btnUpdateMask = Button(page, "btnUpdateMask", "Update");
     btnUpdateMask->setToolTip(kUpdateMaskHint);
     grid->addWidget(btnUpdateMask, row - 1, 2);
     grid->setRowStretch(row, 1);
@@ -172,7 +161,7 @@ void TfrmVekPwdQuality::FillTree(std::optional<std::size_t> selected)
     const QIcon icon(common::ui::LoadPicture("IDB_16_NSK_SYSTEM"));
     for (std::size_t i = 0; i < logic_.SystemCount(); ++i) {
         auto* item = new QTreeWidgetItem(tvSystems); // owned by the tree
-        item->setText(0, Q(logic_.SystemText(i)));
+        item->setText(0, ToQString(logic_.SystemText(i)));
         item->setIcon(0, icon);
     }
     if (!selected)
@@ -183,10 +172,10 @@ void TfrmVekPwdQuality::FillTree(std::optional<std::size_t> selected)
 
 void TfrmVekPwdQuality::Render()
 {
-    lblPwdQuality->setText(Q(logic_.LabelText()));
-    txtPwdQuality->setText(Q(logic_.QualityText()));
+    lblPwdQuality->setText(ToQString(logic_.LabelText()));
+    txtPwdQuality->setText(ToQString(logic_.QualityText()));
     for (std::size_t i = 0; i < kQualityBoxCount; ++i)
-        boxes_[i]->setText(Q(logic_.Text(static_cast<QualityBox>(i))));
+        boxes_[i]->setText(ToQString(logic_.Text(static_cast<QualityBox>(i))));
     btnUpdateMask->setEnabled(logic_.UpdateEnabled());
 }
 
@@ -206,14 +195,14 @@ void TfrmVekPwdQuality::btnUpdateMaskClick()
 
 void TfrmVekPwdQuality::VekCtxFormFormCopy()
 {
-    common::ui::CopyTextAndHtmlToClipboard(Q(logic_.QualityAsText()), kPwdQualityCaption,
+    common::ui::CopyTextAndHtmlToClipboard(ToQString(logic_.QualityAsText()), kPwdQualityCaption,
                                            logic_.QualityAsHtml());
 }
 
 void TfrmVekPwdQuality::VekCtxFormFormPrint()
 {
-    common::ui::PrintPlainTextWindow(kPwdQualityCaption, Q(logic_.QualityAsText()), this, messages_,
-                                     printSteps);
+    common::ui::PrintPlainTextWindow(kPwdQualityCaption, ToQString(logic_.QualityAsText()), this,
+                                     messages_, printSteps);
 }
 
 int ShowPasswordQuality(TfrmVekPwdQuality& window, bool hasGE,
