@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace vek::quality::ui {
 
@@ -200,6 +201,16 @@ void TfrmVekPwdQuality::VekCtxFormFormCopy()
 }
 
 void TfrmVekPwdQuality::VekCtxFormFormPrint()
+{
+    try {
+        PrintNow();
+    } catch (const std::exception& e) {
+        // Whatever the print frame lets out is the user's to see, not the event loop's.
+        common::ShowMessage(messages_, common::MessageIcon::Error, e.what());
+    }
+}
+
+void TfrmVekPwdQuality::PrintNow()
 {
     common::ui::PrintPlainTextWindow(kPwdQualityCaption, ToQString(logic_.QualityAsText()), this,
                                      messages_, printSteps);

@@ -64,6 +64,7 @@ private:
     void btnUpdateMaskClick();
     void VekCtxFormFormCopy();
     void VekCtxFormFormPrint();
+    void PrintNow();
 
     common::MessageService& messages_;
     TPwdQuality logic_;
