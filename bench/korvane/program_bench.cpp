@@ -1,7 +1,8 @@
-// bin/korvane as it is, run as a process (offscreen) against the host simulator with 100
-// systems, through its test hook: start-up, log on, refill the node cache with the 100
-// systems, show the wizard with them (7006 to the home node), close, end. Measured from
-// outside, by the simulator's monotonic time stamps and the kernel's account of the child:
+// korvane's program body as it is (bin/korvane_scripted: the body under the scripted driver),
+// run as a process (offscreen) against the host simulator with 100 systems: start-up, log on,
+// refill the node cache with the 100 systems, show the wizard with them (7006 to the home node),
+// close, end. Measured from outside, by the simulator's monotonic time stamps and the kernel's
+// account of the child:
 //
 // - start-up: from the spawn to the simulator accepting the program's connection. The logon
 //   dialog runs right before the library connects, so this is the time to the logon dialog
@@ -47,7 +48,7 @@ struct World {
         // the time to the logon request does (the connect road's steps are seen at polls).
         vek::test::WriteKorvaneSession("Demo", sim->port(), std::to_string(kPollMs));
         input = home.root() / "stdin.txt";
-        // The program's test hook: log on; the window closes once the wizard is shown.
+        // The scripted driver: log on; the window closes once the wizard is shown.
         script = home.root() / "logon.script";
         std::ofstream(script) << "transcript " << (home.root() / "logon.out").string()
                               << "\nlogon SUPER.OPER\n";

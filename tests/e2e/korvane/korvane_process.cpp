@@ -1,4 +1,4 @@
-// Running bin/korvane for the end-to-end tests; see korvane_process.h.
+// Running korvane (bin/korvane_scripted) for the end-to-end tests; see korvane_process.h.
 #include "e2e/korvane/korvane_process.h"
 
 #include "support/child_program.h"
@@ -87,7 +87,7 @@ std::unique_ptr<KorvaneProcess> KorvaneHarness::Start(const std::string& script,
 {
     const char* bin = std::getenv("VEK_TEST_BIN");
     EXPECT_NE(bin, nullptr) << "VEK_TEST_BIN is not set";
-    const std::string program = (fs::path(bin ? bin : ".") / "korvane").string();
+    const std::string program = (fs::path(bin ? bin : ".") / "korvane_scripted").string();
     const fs::path scriptFile = home.root() / (name + ".script");
     const fs::path transcript = home.root() / (name + ".out");
     const fs::path in = home.root() / (name + ".stdin");

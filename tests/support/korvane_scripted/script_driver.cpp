@@ -1,5 +1,5 @@
-// The scripted run of korvane; see test_hook.h.
-#include "client/korvane/test_hook.h"
+// The scripted driver of korvane; see script_driver.h.
+#include "support/korvane_scripted/script_driver.h"
 
 #include "client/session/logon/connect_logic.h"
 #include "client/session/settings/settings.h"
@@ -553,7 +553,7 @@ private:
     std::chrono::steady_clock::time_point waitStart_ = std::chrono::steady_clock::now();
 };
 
-class ScriptedRun final : public TestHook {
+class ScriptedRun final : public ProgramDriver {
 public:
     ScriptedRun(const std::filesystem::path& script, std::istream& in)
     {
@@ -611,7 +611,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TestHook> TestHook::FromEnvironment()
+std::unique_ptr<ProgramDriver> ScriptDriverFromEnvironment()
 {
     const char* script = std::getenv(kScriptVariable);
     if (!script || !*script)

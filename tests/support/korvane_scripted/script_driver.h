@@ -1,6 +1,6 @@
-// The scripted run of korvane for the end-to-end tests. VEK_KORVANE_TEST_SCRIPT names a script
-// file; without it the hook does not exist and the program is the user's. Under the hook no box
-// or dialog is modal: every message, logon prompt and logon dialog is answered from the script
+// The scripted driver of korvane for the end-to-end tests and the program benchmark.
+// VEK_KORVANE_TEST_SCRIPT names a script file; without it there is no driver. Under the driver no
+// box or dialog is modal: every message, logon prompt and logon dialog is answered from the script
 // and written to a transcript, and the wizard's window is driven by the script's steps.
 //
 // The script, one command a line ('#' starts a comment line):
@@ -32,38 +32,14 @@
 // or Ok for a box with nothing else), so a test fails on what it reads instead of hanging.
 #pragma once
 
-#include "client/session/logon/vek_session.h"
-#include "client/session/road/busy_control.h"
-#include "client/session/road/logon_prompts.h"
-#include "common/window/message_service.h"
+#include "client/korvane/program_driver.h"
 
 #include <memory>
 
-class QWidget;
-
-namespace vek::session {
-class TConnectLogic;
-}
-
 namespace vek::korvane {
 
-class TestHook {
-public:
-    // The hook of this run, or null when the variable is not set. Reads the script and all of
-    // standard input.
-    static std::unique_ptr<TestHook> FromEnvironment();
-    virtual ~TestHook() = default;
-
-    virtual common::MessageService& Messages() = 0;
-    virtual session::LogonPrompts& Prompts() = 0;
-    // The logon dialog, which makes the session's data folder current as the real one does.
-    virtual std::unique_ptr<session::LogonDialog>
-    MakeLogonDialog(session::TConnectLogic& logic) = 0;
-    // The wizard's busy state as the wizard is to use it: the hook watches it to know when a
-    // page's requests have all ended.
-    virtual session::BusyControl& WatchBusy(session::BusyControl& wizardBusy) = 0;
-    // Runs the window's steps from the main loop, then closes the window.
-    virtual void Drive(QWidget& window) = 0;
-};
+// The driver of this run, or null when VEK_KORVANE_TEST_SCRIPT is not set. Reads the script and
+// all of standard input.
+std::unique_ptr<ProgramDriver> ScriptDriverFromEnvironment();
 
 } // namespace vek::korvane

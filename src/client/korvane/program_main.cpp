@@ -1,0 +1,251 @@
+// korvane's program body: the password-change wizard. The start-up makes the long-lived windows,
+// logs on (at most three attempts), opens the cache, keeps one running copy per session, refreshes
+// the session's node list and runs the main loop until the wizard closes.
+#include "client/korvane/program_main.h"
+
+#include "client/korvane/help_file.h"
+#include "client/korvane/node_cache.h"
+#include "client/korvane/program_driver.h"
+#include "client/quality/ui/pwd_quality_window.h"
+#include "client/session/cache/session_semaphore.h"
+#include "client/session/logon/alarm_mon_engine.h"
+#include "client/session/logon/connect_logic.h"
+#include "client/session/road/davuvavx_library.h"
+#include "client/session/road/qt_poll_timer.h"
+#include "client/session/settings/settings.h"
+#include "client/session/ui/connect_dialogs.h"
+#include "client/session/ui/dialog_logon_prompts.h"
+#include "client/session/ui/splash_screen.h"
+#include "client/wizard/korvane_wizard.h"
+#include "client/wizard/logon_identity.h"
+#include "client/wizard/ui/about_box.h"
+#include "client/wizard/ui/korvane_main.h"
+#include "common/identity/version_info.h"
+#include "common/mail/mail_attachments.h"
+#include "common/nsk/system_list.h"
+#include "common/paths/app_paths.h"
+#include "common/qt/delay.h"
+#include "common/qt/pc_time_zone.h"
+#include "common/ui/ctx_form.h"
+#include "common/ui/image_library.h"
+#include "common/ui/qt_message_service.h"
+#include "common/ui/vek_app.h"
+#include "platform/secret_store.h"
+#include "platform/secure_random.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMetaObject>
+#include <QUrl>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace vek;
+
+constexpr const char* kProgramTitle = "VEK Korvane";
+constexpr const char* kProgramName = "korvane";
+constexpr const char* kDataVersion = "2.30"; // the display version names the data folders
+constexpr int kLogonAttempts = 3;
+
+// Ends the program through its main loop, which then returns at once.
+int QuitThroughLoop()
+{
+    QMetaObject::invokeMethod(qApp, "quit", Qt::QueuedConnection);
+    return QApplication::exec();
+}
+
+// The wizard's messages go through whichever session is running when they are sent.
+class RunningSessionSender final : public wizard::PwdChangeSender {
+public:
+    wizard::TPwdChangeReply Send(const wizard::TPwdChangeRecord& record, std::uint16_t code,
+                                 std::string_view node, bool forceSuppress) override
+    {
+        return wizard::SendPwdChange(*session::AlarmMonEngine->Session(), record, code, node,
+                                     forceSuppress);
+    }
+};
+
+// However main ends, the engine is never freed: freeing a logged-on one would log off, and the
+// session and its connection end with the process. Its session uses the busy state and the
+// services of main, which go before the globals, so it leaves the global here, at the end of
+// main's scope, and stays reachable (no leak).
+struct KeepEngineToTheEnd {
+    KeepEngineToTheEnd() = default;
+    KeepEngineToTheEnd(const KeepEngineToTheEnd&) = delete;
+    KeepEngineToTheEnd& operator=(const KeepEngineToTheEnd&) = delete;
+    ~KeepEngineToTheEnd() { kept = session::AlarmMonEngine.release(); }
+    static inline session::TvekAlarmMonEngine* kept = nullptr;
+};
+
+bool OpenLocalFile(const std::filesystem::path& file, const std::string& anchor)
+{
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    if (!anchor.empty())
+        url.setFragment(QString::fromStdString(anchor));
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
+int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
+{
+    QApplication app(argc, argv);
+    // Under a driver no box is modal: the driver answers them.
+    common::ui::QtMessageService boxes;
+    common::MessageService& messages = testHook ? testHook->Messages() : boxes;
+    // The title names the program to the desktop; as a display name Qt would append it to every
+    // window caption.
+    QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
+    const std::filesystem::path programFolder =
+        QCoreApplication::applicationDirPath().toStdString();
+    const std::filesystem::path helpFile =
+        korvane::FixHelpFilePath(programFolder, korvane::kKorvaneHelpFile);
+    const auto showHelp = [&](int context) {
+        korvane::ShowHelpContext(helpFile, context, kProgramTitle, messages, OpenLocalFile);
+    };
+
+    if (!common::ui::LoadImageLibraryOrReport(messages))
+        return 1;
+    const common::AppRecord& record = common::OwnAppRecord();
+    const common::DisplayVersion version = common::GetExeVersion();
+    session::StartSettings(platform::RegistryStore::openUser(), record, &messages);
+    // A session without a zone of its own converts host times in the PC's zone.
+    session::Ini().SetPcZoneSource([]() -> std::optional<common::TTimeZoneInformation> {
+        return common::PcTimeZoneInformation();
+    });
+    common::TAppPathEngine paths(kProgramName, kDataVersion, &messages);
+    common::ui::SetCtxDataFolder([&paths] { return std::filesystem::path(paths.CurrentPath()); });
+    common::TVekApp vekApp;
+
+    session::TdmVekCache cache([&paths] { return std::filesystem::path(paths.CurrentPath()); },
+                               kProgramName,
+                               messages); // KORVANE.mdb, whichever program runs the body
+
+    platform::SecureRandom random;
+    session::ui::VekAppBusy wizardBusy(vekApp);
+    std::optional<session::TIni> sessionIni; // bound to the running session once it is known
+    RunningSessionSender sender;
+    session::BusyControl& busyOfWizard = testHook ? testHook->WatchBusy(wizardBusy) : wizardBusy;
+    wizard::KorvaneWizardEnvironment env{sender, busyOfWizard, messages, random, {}, {}, false};
+    env.adminLevel = [](std::string_view node) {
+        return wizard::RequestAdminLevel(*session::AlarmMonEngine->Session(), node);
+    };
+    env.passwordMask = [&sessionIni] {
+        return sessionIni ? sessionIni->GetPasswordMask() : std::string();
+    };
+    wizard::TKorvaneWizard wizard(std::move(env));
+    auto about = [&](QWidget& owner) {
+        wizard::ui::TfrmVekAbout box(
+            version.version, version.build, messages,
+            [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &owner);
+        box.exec();
+    };
+    auto window = std::make_unique<wizard::ui::TfrmVekKorvaneMain>(wizard, nullptr, about);
+    window->OnHelp = showHelp;
+    window->OnFormClose = [&vekApp] { vekApp.QuitRequest = true; };
+
+    session::TfrmVekSemaphore semaphore(
+        cache, messages,
+        {kProgramName, kProgramTitle,
+         [] {
+             return session::AlarmMonEngine && session::AlarmMonEngine->Session()
+                        ? session::AlarmMonEngine->Session()->SessionName()
+                        : std::string();
+         },
+         [] { return session::Ini().SessionName(); }});
+
+    std::unique_ptr<platform::SecretStore> secrets = platform::MakeDesktopSecretStore();
+    session::TConnectLogic connectLogic(session::Ini(), record, paths, *secrets, messages);
+    session::ui::TfrmConnect dialog(connectLogic, messages);
+    dialog.setWindowTitle("VEK Korvane Logon");
+    const std::unique_ptr<session::LogonDialog> testLogon =
+        testHook ? testHook->MakeLogonDialog(connectLogic) : nullptr;
+    session::LogonDialog* logonDialog = testLogon ? testLogon.get() : &dialog;
+
+    session::DavUvavXLibrary library;
+    session::ui::DialogLogonPrompts dialogPrompts(
+        kProgramTitle,
+        [&sessionIni] { return (sessionIni ? *sessionIni : session::Ini()).GetPasswordMask(); },
+        messages);
+    session::LogonPrompts& prompts = testHook ? testHook->Prompts() : dialogPrompts;
+    session::QtPollTimer timer;
+    const session::SessionServices services{library,
+                                            messages,
+                                            prompts,
+                                            timer,
+                                            common::EventLoopClock(),
+                                            kProgramTitle,
+                                            &common::SystemList(),
+                                            programFolder / "DavUvavX.cmd",
+                                            &session::Ini(),
+                                            record,
+                                            nullptr,
+                                            session::ui::SplashFactory()};
+    const KeepEngineToTheEnd keepEngine;
+
+    for (int attempt = 0; attempt < kLogonAttempts; ++attempt) {
+        session::AlarmMonEngine = std::make_unique<session::TvekAlarmMonEngine>(
+            services, std::make_unique<session::ui::VekAppBusy>(vekApp), logonDialog);
+        session::TVekSession* s = session::AlarmMonEngine->Session();
+        if (!s || s->Serv().GetState() == session::TVekServ::State::Idle || s->LoggedOn())
+            break;
+        // The connection got going but the logon failed: drop it (no logoff) and ask again.
+        session::AlarmMonEngine.reset();
+    }
+    if (!session::AlarmMonEngine || !session::AlarmMonEngine->Session())
+        return QuitThroughLoop();
+
+    window->LoadCtx();
+    if (vekApp.QuitRequest || !session::AlarmMonEngine->Session()->LoggedOn())
+        return QuitThroughLoop();
+    session::TVekSession& running = *session::AlarmMonEngine->Session();
+    sessionIni.emplace(platform::RegistryStore::openUser());
+    if (session::Ini().Key())
+        sessionIni->OpenKey(session::Ini().Key()->path(), false);
+    sessionIni->SetSessionName(running.SessionName());
+
+    cache.OpenCacheDatabase();
+    cache.EnsureCacheTables();
+    if (semaphore.RegisterAppSession()) {
+        vekApp.QuitRequest = true;
+        return QuitThroughLoop();
+    }
+    const std::int32_t appSessionId = semaphore.GetAppSessionId();
+    korvane::RefillNodeCacheBusy(running, cache, appSessionId, messages);
+    running.CloseSplash();
+    window->SetEncryption(running.Encrypted(), QString::fromStdString(running.EncryptionStatus()));
+    // Its Update writes the running session's mask, the one the wizard and the change-password
+    // dialog generate from.
+    window->OnPasswordQuality = [&] {
+        quality::ui::OpenPasswordQuality(
+            window.get(), running, *sessionIni,
+            [&cache, appSessionId] {
+                session::CacheConnection* db = cache.Connection();
+                return db ? korvane::ReadNodes(*db, appSessionId) : std::vector<std::string>{};
+            },
+            messages);
+    };
+
+    std::vector<std::string> nodes;
+    if (session::CacheConnection* db = cache.Connection()) {
+        try {
+            nodes = korvane::ReadNodes(*db, appSessionId);
+        } catch (const session::CacheError& e) {
+            messages.Show(session::kAdoExceptionCaption, e.what(), common::MessageIcon::Error,
+                          common::MessageButtons::Ok);
+        }
+    }
+    const auto& reply = running.LogonReply();
+    const auto identity = wizard::ParseLogonIdentity(
+        std::span(reinterpret_cast<const std::uint8_t*>(&reply), sizeof reply));
+    window->show();
+    window->FormShow(identity.value_or(wizard::TLogonIdentity{}), nodes, vekApp.QuitRequest, {});
+
+    if (testHook)
+        testHook->Drive(*window);
+    const int rc = QApplication::exec();
+    common::CleanUpMailAttachmentsAtExit();
+    return rc;
+}
