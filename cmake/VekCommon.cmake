@@ -3,6 +3,10 @@ include_guard(GLOBAL)
 
 option(VEK_WERROR "Treat compiler warnings as errors" OFF)
 option(VEK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VEK_TSAN "Build with ThreadSanitizer (for the tests of code that runs threads)" OFF)
+if(VEK_SANITIZE AND VEK_TSAN)
+  message(FATAL_ERROR "VEK_SANITIZE and VEK_TSAN exclude each other")
+endif()
 
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
@@ -25,6 +29,10 @@ if(VEK_SANITIZE)
   target_compile_options(vek_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(vek_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(VEK_TSAN)
+  target_compile_options(vek_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(vek_options INTERFACE -fsanitize=thread)
 endif()
 
 # Output folders: every program, library and resource of the suite lands in one bin/ folder,
@@ -126,6 +134,8 @@ set(VEK_FUZZ_SECONDS 8 CACHE STRING "Seconds of fuzzing per harness in its ctest
 if(VEK_FUZZ)
   # Coverage feedback from the code under test too, not only from the harness itself.
   target_compile_options(vek_options INTERFACE -fsanitize=fuzzer-no-link)
+  # What the fuzz build runs, so it need build nothing else.
+  add_custom_target(vek_fuzz_harnesses)
 endif()
 function(vek_add_fuzz_replay name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
@@ -133,6 +143,7 @@ function(vek_add_fuzz_replay name)
     add_executable(${name} ${F_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(vek_fuzz_harnesses ${name})
   else()
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
   endif()

@@ -25,7 +25,7 @@ std::string TempFolder()
 
 std::string MakeTempFileName(bool raiseOnError)
 {
-    const std::string folder = TempFolder();
+    std::string folder = TempFolder();
     if (folder.empty()) {
         if (raiseOnError)
             throw TempFileError(kNoTempFolderText);

@@ -13,9 +13,12 @@
 #include "xfr/setup_file_naming.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vek::xfr {
@@ -64,6 +67,52 @@ HostCopy HostCopyAfter(bool storeSent, const std::string& firstReply)
     return firstReply[0] == '4' || firstReply[0] == '5' ? HostCopy::None : HostCopy::Partial;
 }
 
+// True when the server has closed its side of the connection (or it is gone altogether).
+bool ServerClosed(int fd)
+{
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+        return true;
+    switch (info.tcpi_state) {
+    case TCP_ESTABLISHED:
+    case TCP_SYN_SENT:
+    case TCP_SYN_RECV:
+    case TCP_FIN_WAIT1:
+    case TCP_FIN_WAIT2:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// OpenSSL's verification results (X509_V_ERR_*) that a server's certificate most often gets.
+CertificateProblem ProblemOf(long verifyResult, std::string_view detail)
+{
+    switch (verifyResult) {
+    case 10: // certificate has expired
+        return CertificateProblem::Expired;
+    case 9: // certificate is not yet valid
+        return CertificateProblem::NotYetValid;
+    case 2:  // unable to get issuer certificate
+    case 18: // self-signed certificate
+    case 19: // self-signed certificate in chain
+    case 20: // unable to get local issuer certificate
+    case 21: // unable to verify the first certificate
+        return CertificateProblem::UnknownIssuer;
+    case 62: // host name mismatch
+    case 64: // IP address mismatch
+        return CertificateProblem::HostMismatch;
+    default:
+        break;
+    }
+    // libcurl checks the name itself, after a verification that passed.
+    if (detail.find("subject name") != std::string_view::npos ||
+        detail.find("host name") != std::string_view::npos)
+        return CertificateProblem::HostMismatch;
+    return CertificateProblem::Other;
+}
+
 size_t ReadFromFile(char* buffer, size_t size, size_t count, void* reader)
 {
     auto* r = static_cast<LineEndReader*>(reader);
@@ -81,6 +130,8 @@ CurlFtpSession::CurlFtpSession(FtpOptions options) : options_(std::move(options)
 CurlFtpSession::~CurlFtpSession()
 {
     logout();
+    for (const int fd : ending_)
+        ::close(fd);
 }
 
 void CurlFtpSession::ensureHandles()
@@ -118,6 +169,7 @@ void CurlFtpSession::logout()
     {
         std::lock_guard lock(socketsMutex_);
         sockets_.clear();
+        control_ = CURL_SOCKET_BAD;
     }
     password_.clear();
     loggedOn_ = false;
@@ -143,6 +195,8 @@ curl_socket_t CurlFtpSession::openSocket(void* self, curlsocktype purpose, curl_
     if (fd != CURL_SOCKET_BAD) {
         std::lock_guard lock(session->socketsMutex_);
         session->sockets_.insert(fd);
+        if (purpose == CURLSOCKTYPE_IPCXN && PortOf(address) == session->port_)
+            session->control_ = fd;
     }
     return fd;
 }
@@ -153,7 +207,54 @@ int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
     // Forgotten before it is closed, so abort() never shuts down a number reused meanwhile.
     std::lock_guard lock(session->socketsMutex_);
     session->sockets_.erase(fd);
+    if (fd == session->control_) {
+        session->control_ = CURL_SOCKET_BAD;
+        // The copy keeps the connection open for awaitEndedSessions(); the shutdown still tells
+        // the server that this end is closed, as the close alone no longer would.
+        ::shutdown(fd, SHUT_WR);
+        if (const int copy = ::dup(fd); copy >= 0)
+            session->ending_.push_back(copy);
+        session->pruneEnding();
+    }
     return ::close(fd);
+}
+
+void CurlFtpSession::pruneEnding()
+{
+    std::erase_if(ending_, [](int fd) {
+        if (!ServerClosed(fd))
+            return false;
+        ::close(fd);
+        return true;
+    });
+}
+
+bool CurlFtpSession::connected() const
+{
+    std::lock_guard lock(socketsMutex_);
+    return loggedOn_ && !aborted_ && control_ != CURL_SOCKET_BAD;
+}
+
+bool CurlFtpSession::awaitEndedSessions()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + options_.responseTimeout;
+    while (true) {
+        {
+            std::lock_guard lock(socketsMutex_);
+            pruneEnding();
+            if (ending_.empty())
+                return true;
+            if (aborted_ || Clock::now() >= deadline) {
+                // Not waited for again: the next wait is for the sessions cut off after this.
+                for (const int fd : ending_)
+                    ::close(fd);
+                ending_.clear();
+                return false;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // Keeps the server's reply lines; of what is sent it only notes that the watched command went out,
@@ -246,8 +347,10 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     }
     long osErrno = 0;
     curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osErrno);
+    long verifyResult = 0;
+    curl_easy_getinfo(e, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
     curl_multi_remove_handle(multi_, e);
-    FtpStatus status = mapResult(result);
+    FtpStatus status = mapResult(result, verifyResult);
     if (!status.ok()) {
         status.reply = lastReply_;
         // A refused or unreachable connection says best what the system said.
@@ -257,12 +360,21 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     return status;
 }
 
-FtpStatus CurlFtpSession::mapResult(CURLcode code) const
+FtpStatus CurlFtpSession::mapResult(CURLcode code, long verifyResult) const
 {
     if (code == CURLE_OK)
         return {};
     std::string detail = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
     switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        FtpStatus failed{FtpError::TlsFailed, detail};
+        failed.certificate = ProblemOf(verifyResult, detail);
+        return failed;
+    }
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+        return {FtpError::Passive, detail};
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_FTP_WEIRD_SERVER_REPLY:
@@ -274,7 +386,6 @@ FtpStatus CurlFtpSession::mapResult(CURLcode code) const
         return {FtpError::Login, detail};
     case CURLE_USE_SSL_FAILED:
         return {FtpError::TlsRefused, detail};
-    case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
@@ -285,6 +396,7 @@ FtpStatus CurlFtpSession::mapResult(CURLcode code) const
         return {aborted_ ? FtpError::Aborted : FtpError::LocalFile, detail};
     case CURLE_QUOTE_ERROR:
     case CURLE_UPLOAD_FAILED:
+    case CURLE_PARTIAL_FILE: // the server's last reply says why: 426, 451, 552
     case CURLE_REMOTE_ACCESS_DENIED:
         return {FtpError::Refused, detail};
     case CURLE_READ_ERROR:
@@ -332,21 +444,27 @@ FtpStatus CurlFtpSession::command(std::string_view line)
     return quote("*" + std::string(line));
 }
 
-bool CurlFtpSession::changeWorkingDir(std::string_view dir)
+FtpStatus CurlFtpSession::checkedQuote(const std::string& line, std::string_view watch,
+                                       const char* refusal)
 {
-    return quote("CWD " + std::string(dir)).ok();
+    // With "*", as libcurl would close the connection on a refusal (no QUIT could end the
+    // session, and nothing more could be sent over it); the reply decides instead.
+    const FtpStatus status = quote("*" + line, watch);
+    if (!status.ok())
+        return status;
+    if (watchReply_.empty() || watchReply_[0] != '2')
+        return {FtpError::Refused, refusal, watchReply_};
+    return {};
+}
+
+FtpStatus CurlFtpSession::changeWorkingDir(std::string_view dir)
+{
+    return checkedQuote("CWD " + std::string(dir), "CWD ", "the server refused the subvolume");
 }
 
 FtpStatus CurlFtpSession::deleteFile(std::string_view name)
 {
-    // With "*", as libcurl would close the connection on a refusal (and the next file could not
-    // be deleted); the reply decides instead.
-    const FtpStatus status = quote("*DELE " + std::string(name), "DELE ");
-    if (!status.ok())
-        return status;
-    if (watchReply_.empty() || watchReply_[0] != '2')
-        return {FtpError::Refused, "the server did not delete the file", watchReply_};
-    return {};
+    return checkedQuote("DELE " + std::string(name), "DELE ", "the server did not delete the file");
 }
 
 FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
@@ -356,7 +474,8 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
         return {FtpError::Aborted, "aborted"};
     LineEndReader reader(localPath, !binary_);
     if (!reader.isOpen())
-        return {FtpError::LocalFile, "cannot open " + localPath.string()};
+        return {FtpError::LocalFile, "cannot open " + PrintableText(localPath.string()) + ": " +
+                                         std::strerror(reader.error())};
     const bool text = !binary_;
     FtpStatus status = perform(
         baseUrl_ + common::PercentEncode(remoteName),
@@ -367,8 +486,19 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
             curl_easy_setopt(e, CURLOPT_READDATA, &reader);
         },
         "STOR ");
-    if (!status.ok())
-        status.left = HostCopyAfter(watchSent_, watchReply_);
+    if (status.ok())
+        return status;
+    status.left = HostCopyAfter(watchSent_, watchReply_);
+    if (reader.failed()) {
+        const HostCopy left = status.left;
+        status = {FtpError::LocalFile, "cannot read " + PrintableText(localPath.string()) + ": " +
+                                           std::strerror(reader.error())};
+        status.left = left;
+    }
+    // A broken or refused connection in this step is the data connection's: the control
+    // connection was there before it began.
+    else if (status.error == FtpError::Connect)
+        status.error = FtpError::DataLost;
     return status;
 }
 

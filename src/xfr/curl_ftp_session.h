@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace vek::xfr {
 
@@ -22,13 +23,15 @@ public:
     void logout() override;
     FtpStatus login(FtpLogin login) override;
     bool encrypted() const override { return encrypted_; }
+    bool connected() const override;
     FtpStatus command(std::string_view line) override;
-    bool changeWorkingDir(std::string_view dir) override;
+    FtpStatus changeWorkingDir(std::string_view dir) override;
     FtpStatus deleteFile(std::string_view name) override;
     void setBinaryMode(bool binary) override { binary_ = binary; }
     FtpStatus storeFile(const std::filesystem::path& localPath,
                         std::string_view remoteName) override;
     void abort() override;
+    bool awaitEndedSessions() override;
 
 private:
     using Setup = std::function<void(CURL*)>;
@@ -36,9 +39,14 @@ private:
     FtpStatus perform(const std::string& url, const Setup& setup, std::string_view watch = {});
     // One raw command on the logged-on connection.
     FtpStatus quote(const std::string& line, std::string_view watch = {});
+    // A raw command sent with "*", so that libcurl keeps the connection whatever the reply;
+    // fails with the reply unless it is a 2xx.
+    FtpStatus checkedQuote(const std::string& line, std::string_view watch, const char* refusal);
     void ensureHandles();
     void closeSockets();
-    FtpStatus mapResult(CURLcode code) const;
+    FtpStatus mapResult(CURLcode code, long verifyResult) const;
+    // Closes the copies of ended control connections whose server has closed its side too.
+    void pruneEnding();
 
     static curl_socket_t openSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int closeSocket(void* self, curl_socket_t fd);
@@ -59,9 +67,13 @@ private:
     std::string watchReply_; // the first reply line to it; none yet: empty
     std::string lastReply_;  // the server's last reply line in the current step
     std::atomic<bool> aborted_{false};
-    std::mutex multiMutex_;           // guards multi_ against abort() from another thread
-    std::mutex socketsMutex_;         // guards sockets_, which abort() shuts down
-    std::set<curl_socket_t> sockets_; // the open sockets of the session
+    std::mutex multiMutex_;                   // guards multi_ against abort() from another thread
+    mutable std::mutex socketsMutex_;         // guards sockets_, which abort() shuts down
+    std::set<curl_socket_t> sockets_;         // the open sockets of the session
+    curl_socket_t control_ = CURL_SOCKET_BAD; // the logged-on control connection, while open
+    // Copies of closed control connections, held until the server has closed its side: while
+    // it has not, the host may still hold that session's files open.
+    std::vector<int> ending_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

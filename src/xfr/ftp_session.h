@@ -46,7 +46,19 @@ enum class FtpError {
     Timeout,    // no reply or no progress within the time-outs
     Aborted,    // abort() was called
     Refused,    // the server refused the command or the upload
+    Passive,    // the server refused passive mode (EPSV and PASV), so no data connection
+    DataLost,   // the data connection could not be made or broke during the upload
     LocalFile,  // the local file could not be read
+    Other,
+};
+
+// Why a certificate did not verify, for advice that fits it.
+enum class CertificateProblem {
+    None,
+    Expired,       // its validity has ended
+    NotYetValid,   // its validity has not begun (or a clock is wrong)
+    HostMismatch,  // it does not name the address that was connected to
+    UnknownIssuer, // no trusted authority signed it (self-signed, or its authority unknown)
     Other,
 };
 
@@ -66,7 +78,8 @@ struct FtpStatus {
     FtpError error = FtpError::None;
     std::string detail; // what the client library or the system said; never holds a password
     std::string reply;  // the server's last reply line, when the failure came with one
-    HostCopy left = HostCopy::None; // of a failed upload
+    HostCopy left = HostCopy::None;                            // of a failed upload
+    CertificateProblem certificate = CertificateProblem::None; // with TlsFailed
     bool ok() const { return error == FtpError::None; }
 };
 
@@ -80,9 +93,13 @@ public:
     virtual FtpStatus login(FtpLogin login) = 0;
     // True when the logged-on control connection is encrypted.
     virtual bool encrypted() const = 0;
+    // True while the logged-on control connection stands: a step that broke it (a data
+    // connection cut mid-way, a time-out) or an abort ends it, and only a new login goes on.
+    virtual bool connected() const = 0;
     // Sends one raw command line; the reply is not examined, only whether it could be sent.
     virtual FtpStatus command(std::string_view line) = 0;
-    virtual bool changeWorkingDir(std::string_view dir) = 0;
+    // Fails with the server's reply when it refuses; the connection stays logged on.
+    virtual FtpStatus changeWorkingDir(std::string_view dir) = 0;
     // Deletes a file in the working directory; fails when the server refuses.
     virtual FtpStatus deleteFile(std::string_view name) = 0;
     // Takes effect with the next upload.
@@ -94,6 +111,11 @@ public:
     // logout. The only call that may come from another thread while a step runs, and it is never
     // lost: a step that starts after it fails at once.
     virtual void abort() = 0;
+    // Waits until the server has ended every earlier control connection of this session that
+    // was cut off rather than ended with QUIT, at most the response time-out (an abort ends the
+    // wait). A host keeps the file of a cut-off upload open until it has ended that session, and
+    // refuses to delete it meanwhile. False when some did not end in time.
+    virtual bool awaitEndedSessions() = 0;
 };
 
 } // namespace vek::xfr

@@ -17,6 +17,8 @@ public:
 
     bool isOpen() const { return file_ != nullptr; }
     bool failed() const { return failed_; }
+    // The system's error number of a failed open or read.
+    int error() const { return error_; }
 
     // Fills up to `size` bytes; 0 at the end of the file (or after a read error, see failed()).
     std::size_t read(char* out, std::size_t size);
@@ -28,6 +30,7 @@ private:
     std::unique_ptr<std::FILE, Closer> file_;
     bool text_;
     bool failed_ = false;
+    int error_ = 0;
     bool pendingCr_ = false; // a CR read last, not yet known to start a CR LF pair
 };
 

@@ -1,5 +1,6 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
+#include "common/qt/qt_text.h"
 #include "common/ui/qt_message_service.h"
 #include "common/window/component_ctx.h"
 #include "platform/named_mutex.h"
@@ -37,14 +38,15 @@ std::vector<std::string> FilesBesideProgram()
     std::vector<std::string> names;
     const QDir dir(QCoreApplication::applicationDirPath());
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        names.push_back(name.toStdString());
+        names.push_back(vek::common::ToStdString(name));
     return names;
 }
 
 // The FileVersion text of a sibling product's executable, read from its file without running it.
 std::optional<std::string> SiblingFileVersion(const std::string& fileName)
 {
-    const std::filesystem::path dir = QCoreApplication::applicationDirPath().toStdString();
+    const std::filesystem::path dir =
+        vek::common::ToStdString(QCoreApplication::applicationDirPath());
     const auto record = vek::platform::ReadVersionRecordFromFile(dir / fileName);
     if (!record)
         return std::nullopt;
@@ -69,14 +71,15 @@ int main(int argc, char** argv)
     vek::common::ui::QtMessageService messages;
     std::vector<std::string> args;
     for (const QString& a : QCoreApplication::arguments().mid(1))
-        args.push_back(a.toStdString());
+        args.push_back(vek::common::ToStdString(a));
     const ProgramVersion version = OwnVersion();
 
     std::unique_ptr<vek::platform::NamedMutex> mutex;
     try {
         mutex = std::make_unique<vek::platform::NamedMutex>(
             InstallerMutexName(FilesBesideProgram(), SiblingFileVersion),
-            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString());
+            vek::common::ToStdString(
+                QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
     } catch (const std::system_error& e) {
         vek::common::ShowMessage(messages, vek::common::MessageIcon::Error,
                                  e.code().message() + ": " + e.what());
@@ -87,8 +90,10 @@ int main(int argc, char** argv)
     // window caption.
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     const AppPaths paths = ResolveAppPaths(
-        args, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
-        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(),
+        args,
+        vek::common::ToStdString(
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
+        vek::common::ToStdString(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
         version.versionText(), messages);
     if (paths.terminate)
         return 1;

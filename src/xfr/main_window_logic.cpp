@@ -58,6 +58,38 @@ std::string RemovalText(const std::string& volSvol, const Leftover& left, const 
            "). Remove it there before the product is installed.";
 }
 
+// Why the server's certificate did not verify, with what fits each reason; `where` names the
+// encryption setting.
+std::string CertificateFailureText(const FtpStatus& status, const std::string& host,
+                                   const std::string& where)
+{
+    const std::string failed = "The encrypted connection to the server failed";
+    if (status.certificate == CertificateProblem::None)
+        return failed + where + ": " + status.detail + ".";
+    const std::string head =
+        failed + ": its certificate could not be verified" + where + ": " + status.detail + ". ";
+    switch (status.certificate) {
+    case CertificateProblem::Expired:
+        return head + "The certificate has expired; the server's administrator must renew it.";
+    case CertificateProblem::NotYetValid:
+        return head + "The certificate is not valid yet; check the date and time of this "
+                      "workstation and of the server.";
+    case CertificateProblem::HostMismatch:
+        return head + "The certificate does not name the address " + host +
+               "; connect to an address it names, or have the server's administrator issue one "
+               "that names " +
+               host + ".";
+    case CertificateProblem::UnknownIssuer:
+        return head +
+               "No authority this workstation trusts has signed it; name the certificate "
+               "of the authority that signed it (a PEM file) in " +
+               kFtpTlsCaFileValue + " in " + kXfrRootKey + ".";
+    default:
+        return head + "Name the certificate that signed it in " + kFtpTlsCaFileValue + ", or set " +
+               kFtpTlsValue + " to off to log on without encryption.";
+    }
+}
+
 } // namespace
 
 ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selectedCount,
@@ -111,8 +143,8 @@ std::string MainWindowLogic::logonProblem(const MainFields& fields) const
     return {};
 }
 
-std::string MainWindowLogic::loginFailureText(const FtpStatus& status,
-                                              const MainFields& fields) const
+std::string MainWindowLogic::loginFailureReason(const FtpStatus& status,
+                                                const MainFields& fields) const
 {
     const FtpTls tls = settings_.options.tls;
     const std::string where = std::string(" (setting ") + kFtpTlsValue + "=" + FtpTlsText(tls) +
@@ -122,10 +154,7 @@ std::string MainWindowLogic::loginFailureText(const FtpStatus& status,
     std::string reason;
     switch (status.error) {
     case FtpError::TlsFailed:
-        reason = "The encrypted connection to the server failed: its certificate could not be "
-                 "verified" +
-                 where + ". Name the certificate that signed it in " + kFtpTlsCaFileValue +
-                 ", or set " + kFtpTlsValue + " to off to log on without encryption.";
+        reason = CertificateFailureText(status, fields.host, where);
         break;
     case FtpError::TlsRefused:
         reason = "The server does not offer an encrypted connection, and encryption is required" +
@@ -149,7 +178,7 @@ std::string MainWindowLogic::loginFailureText(const FtpStatus& status,
         reason = "The logon to " + server + " failed: " + said;
         break;
     }
-    return std::string(text::kLoginFailed) + "\n\n" + PrintableText(reason);
+    return PrintableText(reason);
 }
 
 bool MainWindowLogic::refusedBeforeSending(const MainFields& fields, const UploadPlan& plan)
@@ -165,8 +194,8 @@ bool MainWindowLogic::refusedBeforeSending(const MainFields& fields, const Uploa
         for (const auto& file : plan.refused)
             list += file.name + ": " + file.reason + "\n";
         common::ShowMessage(messages_, common::MessageIcon::Error,
-                            "These files cannot have a Nonstop Server file name (a letter, then "
-                            "up to 7 letters or digits):\n" +
+                            "These files cannot have a Nonstop Server file name (a letter from A "
+                            "to Z, then up to 7 letters or digits):\n" +
                                 list + "Nothing was transferred.");
         return true;
     }
@@ -176,6 +205,13 @@ bool MainWindowLogic::refusedBeforeSending(const MainFields& fields, const Uploa
         common::ShowMessage(messages_, common::MessageIcon::Error,
                             "These files would be stored as the same Nonstop Server file:\n" +
                                 Joined(plan.clashing) + "\nNothing was transferred.");
+        return true;
+    }
+    // The host would refuse it only after the logon; a CWD line must not carry what it holds.
+    if (const std::string problem = GuardianSubvolumeProblem(fields.volSvol); !problem.empty()) {
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            std::string(text::kBadLocation) + "\n\n" +
+                                PrintableText(fields.volSvol) + ": " + problem + ".");
         return true;
     }
     if (const std::string problem = logonProblem(fields); !problem.empty()) {
@@ -201,6 +237,7 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
         return;
 
     view_.setEncryptionNote("");
+    view_.setStatusText(text::kLoggingOn + fields.host + " port " + fields.port + "...");
     FtpStatus status{FtpError::Aborted, "exit"};
     step([&] {
         ftp_.logout(); // the session of an earlier OK
@@ -210,8 +247,10 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     if (exitRequested_)
         return;
     if (!status.ok()) {
+        view_.setStatusText(text::kLoginFailed);
         common::ShowMessage(messages_, common::MessageIcon::Error,
-                            loginFailureText(status, fields));
+                            std::string(text::kLoginFailed) + "\n\n" +
+                                loginFailureReason(status, fields));
         return;
     }
 
@@ -219,33 +258,67 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     if (settings_.options.tls == FtpTls::Try && !ftp_.encrypted())
         view_.setEncryptionNote(text::kNotEncrypted);
     recent_.saveHostAndUser(fields.host, fields.user);
-    bool entered = false;
+    FtpStatus entered;
     step([&] {
         ftp_.command("GUARDIAN");
-        entered = IsGuardianSubvolume(fields.volSvol) && ftp_.changeWorkingDir(fields.volSvol);
+        entered = ftp_.changeWorkingDir(fields.volSvol);
     });
     if (exitRequested_)
         return;
-    if (!entered) {
-        common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadLocation);
+    if (!entered.ok()) {
+        const std::string said = !entered.reply.empty() ? entered.reply : entered.detail;
+        common::ShowMessage(messages_, common::MessageIcon::Error,
+                            std::string(text::kBadLocation) + "\n\n" + PrintableText(said));
         step([this] { ftp_.logout(); });
         return;
     }
     recent_.saveVolSvol(fields.volSvol);
 
-    const TransferDialogResult done = dialog_.run(ftp_, plan);
-    const std::string removal = removeLeftovers(fields, done.leftovers);
-    if (!done.leftovers.empty() && exitRequested_)
+    // The run's own logon when it has lost the connection, on the run's thread.
+    const Relogon relogon = [this, &fields] { return enterSubvolume(fields); };
+    const TransferDialogResult done = dialog_.run(ftp_, plan, relogon);
+    const std::string removal = removeLeftovers(fields, done);
+    if (!done.outcome.leftovers.empty() && exitRequested_)
         return;
+    showResult(done, removal);
+}
+
+FtpStatus MainWindowLogic::enterSubvolume(const MainFields& fields)
+{
+    if (exitRequested_)
+        return {FtpError::Aborted, "exit"};
+    const FtpStatus status = ftp_.login(loginOf(fields));
+    if (!status.ok())
+        return status;
+    ftp_.command("GUARDIAN");
+    return ftp_.changeWorkingDir(fields.volSvol);
+}
+
+void MainWindowLogic::showResult(const TransferDialogResult& done, const std::string& removal)
+{
+    const TransferOutcome& out = done.outcome;
     switch (done.result) {
     case kTransferOk:
+        view_.setStatusText(text::kTransferred);
         common::ShowMessage(messages_, common::MessageIcon::Information, text::kTransferred);
         break;
-    case kTransferErrors:
+    case kTransferErrors: {
+        std::string lines;
+        for (const auto& failed : out.failures)
+            lines += "\n" + failed.guardianName + ": " + failed.reason;
+        if (!out.notTried.empty())
+            lines += std::string(lines.empty() ? "\n" : "\n\n") + "Not tried, as " +
+                     out.stopReason + ":\n" + Joined(out.notTried);
+        std::string summary = out.transferErr;
+        if (!out.notTried.empty())
+            common::AppendWithSeparator(summary, "not tried: " + Joined(out.notTried), "; ");
+        view_.setStatusText(text::kTransferErrors + summary);
         common::ShowMessage(messages_, common::MessageIcon::Error,
-                            std::string(text::kTransferErrors) + "\n" + done.transferErr + removal);
+                            std::string(text::kTransferErrors) + lines + removal);
         break;
+    }
     case kTransferCancelled:
+        view_.setStatusText(kTransferAbortedText);
         common::ShowMessage(messages_, common::MessageIcon::Warning,
                             std::string(text::kTransferCancelled) + removal);
         break;
@@ -255,23 +328,26 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
 }
 
 std::string MainWindowLogic::removeLeftovers(const MainFields& fields,
-                                             const std::vector<Leftover>& leftovers)
+                                             const TransferDialogResult& done)
 {
+    const std::vector<Leftover>& leftovers = done.outcome.leftovers;
     if (leftovers.empty())
         return {};
-    // A cancel closed the run's connections and a failure may have broken them, so the files
+    // A cancel closed the run's connections and a failure may have broken them; then the files
     // are deleted over a new logon.
+    const bool standing = done.result != kTransferCancelled && ftp_.connected();
     std::vector<FtpStatus> removed(leftovers.size(), FtpStatus{FtpError::Aborted, "exit"});
     step([&] {
-        ftp_.logout();
-        if (exitRequested_)
-            return;
-        FtpStatus session = ftp_.login(loginOf(fields));
-        if (session.ok()) {
-            ftp_.command("GUARDIAN");
-            if (!ftp_.changeWorkingDir(fields.volSvol))
-                session = {FtpError::Refused, "the subvolume could not be entered again"};
+        FtpStatus session;
+        if (!standing) {
+            ftp_.logout();
+            if (exitRequested_)
+                return;
+            session = enterSubvolume(fields);
         }
+        // The host holds the file of a cut-off upload until it has ended that session.
+        if (session.ok())
+            ftp_.awaitEndedSessions();
         for (std::size_t i = 0; i < leftovers.size(); ++i)
             removed[i] = session.ok() ? ftp_.deleteFile(leftovers[i].upload.guardianBase) : session;
     });

@@ -32,6 +32,7 @@ inline constexpr const char* kNoneSelected = "No Nonstop Server Files were selec
 inline constexpr const char* kNoneFoundPrefix = "No Nonstop Server Files were found. (";
 inline constexpr const char* kConnectedTo = "Connected to";
 inline constexpr const char* kNotEncrypted = "Logon not encrypted: the server offers no TLS";
+inline constexpr const char* kLoggingOn = "Logging on to ";
 } // namespace text
 
 // The texts of the window's fields as the user typed them.
@@ -70,15 +71,16 @@ public:
 
 struct TransferDialogResult {
     int result = 0;
-    std::string transferErr;
-    std::vector<Leftover> leftovers; // what failed or cut-off uploads may have left on the host
+    TransferOutcome outcome; // the failures with their reasons, what the host may hold of them
 };
 
-// Shows the modal transfer dialog over the logged-on session.
+// Shows the modal transfer dialog over the logged-on session; `relogon` logs on again when the
+// run loses the control connection.
 class TransferDialogRunner {
 public:
     virtual ~TransferDialogRunner() = default;
-    virtual TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) = 0;
+    virtual TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+                                     const Relogon& relogon) = 0;
 };
 
 class MainWindowLogic {
@@ -99,10 +101,16 @@ public:
 private:
     bool refusedBeforeSending(const MainFields& fields, const UploadPlan& plan);
     std::string logonProblem(const MainFields& fields) const;
-    std::string loginFailureText(const FtpStatus& status, const MainFields& fields) const;
-    // After a run: a new logon deletes what the host kept of failed or cut-off uploads. The text
-    // that says how that went, for the end of the result's message; empty when nothing was left.
-    std::string removeLeftovers(const MainFields& fields, const std::vector<Leftover>& leftovers);
+    // Why a logon failed, as the sentence below "Unable to login".
+    std::string loginFailureReason(const FtpStatus& status, const MainFields& fields) const;
+    // The logon, Guardian mode and the subvolume; fails with the first step that failed.
+    FtpStatus enterSubvolume(const MainFields& fields);
+    // After a run: what the host kept of failed or cut-off uploads is deleted, once the sessions
+    // that were cut off have ended, over the run's session when it still stands, else over a new
+    // logon. The text that says how that went, for the end of the result's message; empty when
+    // nothing was left.
+    std::string removeLeftovers(const MainFields& fields, const TransferDialogResult& done);
+    void showResult(const TransferDialogResult& done, const std::string& removal);
     FtpLogin loginOf(const MainFields& fields) const;
     void step(const std::function<void()>& work);
 

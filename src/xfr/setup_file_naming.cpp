@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace vek::xfr {
 namespace {
@@ -74,8 +75,8 @@ std::string GuardianFilePartProblem(std::string_view part)
     if (part.size() > kGuardianPartLength)
         return "its name is longer than 8 characters";
     if (!common::IsAlpha(part.front()))
-        return "its name does not begin with a letter";
-    return "its name holds a character other than a letter or a digit";
+        return "its name does not begin with a letter from A to Z";
+    return "its name holds a character other than A to Z and 0 to 9";
 }
 
 bool IsGuardianSubvolume(std::string_view text)
@@ -83,6 +84,57 @@ bool IsGuardianSubvolume(std::string_view text)
     // The shared check lets blanks lead and trail; a CWD line must not carry them.
     return !text.empty() && !platform::IsBlank(text.front()) && !platform::IsBlank(text.back()) &&
            common::IsValidSubvolName(text, common::ONT_NetworkSpecific);
+}
+
+std::string GuardianSubvolumeProblem(std::string_view text)
+{
+    if (IsGuardianSubvolume(text))
+        return {};
+    if (text.empty())
+        return "no subvolume is given";
+    if (HasControlCharacter(text))
+        return "it holds a control character";
+    if (std::any_of(text.begin(), text.end(), platform::IsBlank))
+        return "it holds a blank";
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t dot = text.find('.', from);
+        parts.push_back(text.substr(from, dot == std::string_view::npos ? dot : dot - from));
+        if (dot == std::string_view::npos)
+            break;
+        from = dot + 1;
+    }
+    if (parts.size() > 3)
+        return "it has more parts than \\SYSTEM.$VOLUME.SUBVOL";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        const bool last = i + 1 == parts.size();
+        const char lead = part.empty() ? '\0' : part.front();
+        const char* kind = lead == '\\'  ? "system name"
+                           : lead == '$' ? "volume name"
+                                         : "subvolume name";
+        const bool prefixed = lead == '\\' || lead == '$';
+        const std::string_view name = prefixed ? part.substr(1) : part;
+        const std::string named = std::string(kind) + " " + std::string(part);
+        if (name.empty())
+            return std::string("the ") + kind + " is empty";
+        if (!common::IsAlpha(name.front()))
+            return "the " + named + " does not begin with a letter from A to Z";
+        if (!std::all_of(name.begin(), name.end(),
+                         [](char c) { return common::IsAlpha(c) || common::IsDigit(c); }))
+            return "the " + named + " holds a character other than A to Z and 0 to 9";
+        if (part.size() > kGuardianPartLength)
+            return "the " + named + " is longer than 8 characters" +
+                   (prefixed ? std::string(" counting its ") + lead : std::string());
+        if (lead == '\\' && i != 0)
+            return "the system name " + std::string(part) + " is not its first part";
+        if (lead == '$' && last)
+            return "the volume " + std::string(part) + " has no subvolume after it";
+        if (!prefixed && !last)
+            return "the subvolume name " + std::string(part) + " is not its last part";
+    }
+    return "it is not of the form \\SYSTEM.$VOLUME.SUBVOL, with the system and the volume "
+           "optional";
 }
 
 namespace {

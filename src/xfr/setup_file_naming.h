@@ -35,6 +35,9 @@ std::string GuardianFilePartProblem(std::string_view part);
 // the subvolume, each part at most 8 characters counting its \ or $, letters and digits after a
 // leading letter.
 bool IsGuardianSubvolume(std::string_view text);
+// Why a text is no such subvolume, as the end of a sentence about it ("the subvolume name
+// TOOLONGSUB is longer than 8 characters"); empty when it is one.
+std::string GuardianSubvolumeProblem(std::string_view text);
 
 // True when the text holds a control character (below 0x20 or 0x7F); such text never goes into
 // an FTP command line.

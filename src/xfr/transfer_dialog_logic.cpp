@@ -26,8 +26,7 @@ TransferDialogLogic::Next TransferDialogLogic::cancel()
 TransferDialogLogic::Next TransferDialogLogic::runFinished(const TransferOutcome& outcome)
 {
     state_ = State::Finished;
-    transferErr_ = outcome.transferErr;
-    leftovers_ = outcome.leftovers;
+    outcome_ = outcome;
     completed_ = !outcome.cancelled && !cancel_;
     return Next::CloseNow;
 }
@@ -36,7 +35,8 @@ int TransferDialogLogic::result() const
 {
     if (!completed_)
         return kTransferCancelled;
-    return transferErr_.empty() ? kTransferOk : kTransferErrors;
+    return outcome_.transferErr.empty() && outcome_.notTried.empty() ? kTransferOk
+                                                                     : kTransferErrors;
 }
 
 } // namespace vek::xfr

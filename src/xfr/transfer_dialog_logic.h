@@ -14,7 +14,7 @@ namespace vek::xfr {
 enum TransferResult : int {
     kTransferOk = 1,        // every upload done
     kTransferCancelled = 2, // the user cancelled, or closed the dialog before the run ended
-    kTransferErrors = 7,    // the run completed with failed uploads
+    kTransferErrors = 7,    // the run completed with failed uploads, or some could not be tried
 };
 
 inline constexpr int kTransferStartDelayMs = 600;
@@ -31,9 +31,9 @@ public:
     };
 
     State state() const { return state_; }
-    const std::string& transferErr() const { return transferErr_; }
-    // What the run may have left on the host (see TransferOutcome).
-    const std::vector<Leftover>& leftovers() const { return leftovers_; }
+    const std::string& transferErr() const { return outcome_.transferErr; }
+    // What the run did: its failures with their reasons, what it may have left on the host.
+    const TransferOutcome& outcome() const { return outcome_; }
     const std::atomic<bool>& cancelFlag() const { return cancel_; }
 
     // The start delay has passed.
@@ -54,8 +54,7 @@ private:
     State state_ = State::Waiting;
     std::atomic<bool> cancel_{false};
     bool completed_ = false;
-    std::string transferErr_;
-    std::vector<Leftover> leftovers_;
+    TransferOutcome outcome_;
 };
 
 } // namespace vek::xfr

@@ -1,5 +1,6 @@
 // The upload run of the transfer dialog: every text upload, then every binary upload, each after
-// a DELE of the old file; failures are collected, not fatal. It runs on a worker thread; the
+// a DELE of the old file; failures are collected with their reasons, not fatal, and a lost
+// control connection is logged on again for the next file. It runs on a worker thread; the
 // observer's calls come from that thread.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include "xfr/upload_plan.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,20 @@ public:
     virtual void progress(int done, int total) = 0;       // after each successful upload
 };
 
+// Logs on again after the control connection was lost: the logon, Guardian mode and the
+// subvolume, as before the run. Fails with the step that failed.
+using Relogon = std::function<FtpStatus()>;
+
 // An upload that did not arrive whole after its STOR went out, and what the host may hold of it.
 struct Leftover {
     PlannedUpload upload;
     HostCopy copy = HostCopy::Partial; // Partial or Unknown
+};
+
+// An upload that was tried and failed, and why.
+struct FailedUpload {
+    std::string guardianName;
+    std::string reason; // the server's reply, or what broke
 };
 
 struct TransferOutcome {
@@ -31,9 +43,19 @@ struct TransferOutcome {
     bool cancelled = false; // stopped by the cancel flag; the run did not complete
     // Failed or cut-off uploads of which the host may hold a truncated copy, in run order.
     std::vector<Leftover> leftovers;
+    std::vector<FailedUpload> failures; // the uploads in transferErr, in run order
+    // Uploads never tried, because the connection was lost and could not be made again.
+    std::vector<std::string> notTried;
+    std::string stopReason; // why the new logon failed, when notTried is not empty
 };
 
+inline constexpr const char* kRelogonText = "Connection lost; logging on again.";
+
 TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObserver& observer,
-                            const std::atomic<bool>& cancel);
+                            const std::atomic<bool>& cancel, const Relogon& relogon = {});
+
+// Why an upload failed, as its line in the result says it: the server's reply when it gave one,
+// else what broke.
+std::string UploadFailureText(const FtpStatus& status);
 
 } // namespace vek::xfr

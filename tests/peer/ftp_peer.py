@@ -35,6 +35,14 @@ def parse_args():
     p.add_argument("--refuse-login", action="store_true", help="answer every PASS with 530")
     p.add_argument("--refuse-stor", action="append", default=[],
                    help="Guardian name whose STOR is refused with 550")
+    p.add_argument("--fail-stor", action="append", default=[],
+                   help="NAME:CODE, a Guardian name whose STOR ends with that reply: a 5xx code "
+                        "refuses the STOR, a 4xx code takes the data and then fails")
+    p.add_argument("--refuse-pasv", action="store_true",
+                   help="refuse passive mode (EPSV and PASV) with 500")
+    p.add_argument("--end-delay", type=float, default=0.0,
+                   help="seconds a session whose client went during an upload takes to end; "
+                        "its file stays in use until then")
     p.add_argument("--drop-data", action="append", default=[],
                    help="Guardian name whose data connection is dropped after the first bytes")
     p.add_argument("--stall", action="append", default=[],
@@ -49,37 +57,76 @@ def parse_args():
                    help="Guardian name whose data the peer stops reading after the first bytes")
     p.add_argument("--silent", action="store_true",
                    help="accept connections and never answer, not even with the greeting")
-    p.add_argument("--tls-cert", help="serve AUTH TLS with a self-signed certificate written here")
+    p.add_argument("--tls-cert",
+                   help="serve AUTH TLS with a certificate signed by a test authority whose own "
+                        "certificate is written here")
+    p.add_argument("--tls-flaw", choices=["none", "expired", "wrong-host"], default="none",
+                   help="what is wrong with the server's certificate")
     return p.parse_args()
 
 
 ARGS = parse_args()
 TRANSCRIPT = peer_contract.Transcript(ARGS.transcript)
 FULL_AFTER = {name: int(n) for name, n in (e.rsplit(":", 1) for e in ARGS.full_after)}
+FAIL_STOR = {name: code for name, code in (e.rsplit(":", 1) for e in ARGS.fail_stor)}
+# Files an upload holds open, by path: a STOR in progress, or one whose session has not ended.
+IN_USE = set()
 
 
 def make_certificate(path):
+    """Writes a test authority's certificate to `path` and returns the server's certificate and
+    key, signed by that authority, with the flaw asked for."""
     from OpenSSL import crypto
-    key = crypto.PKey()
-    key.generate_key(crypto.TYPE_RSA, 2048)
+
+    def new_key():
+        key = crypto.PKey()
+        key.generate_key(crypto.TYPE_RSA, 2048)
+        return key
+
+    day = 24 * 3600
+    ca_key = new_key()
+    ca = crypto.X509()
+    ca.get_subject().CN = "VekXfr test authority"
+    ca.set_serial_number(1)
+    ca.gmtime_adj_notBefore(-day)
+    ca.gmtime_adj_notAfter(day)
+    ca.set_issuer(ca.get_subject())
+    ca.set_pubkey(ca_key)
+    ca.add_extensions([
+        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+        crypto.X509Extension(b"keyUsage", True, b"keyCertSign, cRLSign"),
+    ])
+    ca.sign(ca_key, "sha256")
+
+    key = new_key()
     cert = crypto.X509()
-    cert.get_subject().CN = ARGS.address
-    cert.set_serial_number(1)
-    cert.gmtime_adj_notBefore(-60)
-    cert.gmtime_adj_notAfter(3600)
-    cert.set_issuer(cert.get_subject())
+    names = "IP:" + ARGS.address
+    if ARGS.tls_flaw == "wrong-host":
+        names = "IP:10.9.8.7, DNS:elsewhere.example"
+    cert.get_subject().CN = names.split(",")[0][3:]
+    cert.set_serial_number(2)
+    if ARGS.tls_flaw == "expired":
+        cert.gmtime_adj_notBefore(-2 * day)
+        cert.gmtime_adj_notAfter(-day)
+    else:
+        cert.gmtime_adj_notBefore(-60)
+        cert.gmtime_adj_notAfter(day)
+    cert.set_issuer(ca.get_subject())
     cert.set_pubkey(key)
     cert.add_extensions([
-        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
-        crypto.X509Extension(b"subjectAltName", False, ("IP:" + ARGS.address).encode()),
+        crypto.X509Extension(b"basicConstraints", True, b"CA:FALSE"),
+        crypto.X509Extension(b"subjectAltName", False, names.encode()),
     ])
-    cert.sign(key, "sha256")
+    cert.sign(ca_key, "sha256")
+
     with open(path, "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, ca))
+    server = path + ".server.pem"
+    with open(server, "wb") as f:
         f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
-    keypath = path + ".key"
-    with open(keypath, "wb") as f:
+    with open(server + ".key", "wb") as f:
         f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
-    return path, keypath
+    return server, server + ".key"
 
 
 def make_dtp(base):
@@ -117,6 +164,17 @@ def make_dtp(base):
             self._resp = ("552 Storage space exceeded.", lambda *a, **k: None)
             self.close()
 
+        def close(self):
+            name = self.cmd_channel.stor_name or ""
+            code = FAIL_STOR.get(name, "")
+            if not self._closed and self.receive and self.transfer_finished and code[:1] == "4":
+                # Every byte arrived, and the host failed to keep the file.
+                self._resp = ("%s %s: local error in processing." % (code, name),
+                              lambda *a, **k: None)
+                self.transfer_finished = False
+                self.cmd_channel.host_failed = True
+            super().close()
+
         def handle_read_event(self):
             if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
                 self.cmd_channel.drop_data = False
@@ -153,6 +211,33 @@ def make_handler(base, dtp_base):
                 return
             super().handle()
 
+        def handle_close(self):
+            # A host ends the session of a client that went during an upload only after a
+            # while, and holds the upload's file open until then.
+            if ARGS.end_delay and self.pending and not getattr(self, "ending", False):
+                self.ending = True
+                TRANSCRIPT.event("ending", file=self.stor_name)
+                self.del_channel()
+                self.ioloop.call_later(ARGS.end_delay, self.end_late)
+                return
+            super().handle_close()
+
+        def end_late(self):
+            TRANSCRIPT.event("ended", file=self.stor_name)
+            self.close()
+
+        def ftp_EPSV(self, line):
+            if ARGS.refuse_pasv:
+                self.respond("500 Passive mode not allowed.")
+                return
+            super().ftp_EPSV(line)
+
+        def ftp_PASV(self, line):
+            if ARGS.refuse_pasv:
+                self.respond("500 Passive mode not allowed.")
+                return
+            super().ftp_PASV(line)
+
         def pre_process_command(self, line, cmd, arg):
             TRANSCRIPT.received(command="PASS ****" if cmd == "PASS" else line)
             if self.authenticated and cmd in ("GUARDIAN", "CWD", "DELE", "STOR"):
@@ -177,7 +262,8 @@ def make_handler(base, dtp_base):
             return os.path.join(ARGS.root, self.subvol, base.upper())
 
         def guardian_DELE(self, arg):
-            if self.subvol and arg.upper() in (b.upper() for b in ARGS.refuse_dele):
+            in_use = self.subvol and self.file_path(arg) in IN_USE
+            if self.subvol and (in_use or arg.upper() in (b.upper() for b in ARGS.refuse_dele)):
                 self.respond("550 %s: file in use." % arg)
             elif self.subvol and GUARDIAN_PART.match(arg) and os.path.exists(self.file_path(arg)):
                 os.remove(self.file_path(arg))
@@ -199,6 +285,9 @@ def make_handler(base, dtp_base):
             if arg in ARGS.refuse_stor:
                 self.respond("550 %s: security violation." % arg)
                 return
+            if FAIL_STOR.get(arg, "").startswith("5"):
+                self.respond("%s %s: file name not allowed." % (FAIL_STOR[arg], arg))
+                return
             path = self.file_path(m.group(1))
             if os.path.exists(path):
                 self.respond("550 %s: file already exists." % arg)
@@ -212,30 +301,42 @@ def make_handler(base, dtp_base):
             self.hold_data = arg in ARGS.hold_data
             self.full_after = FULL_AFTER.get(arg)
             self.stor_name = arg
+            IN_USE.add(path)
             self.ftp_STOR(path)
 
         def on_file_received(self, path):
             self.report_file(path, "stored")
 
         def on_incomplete_file_received(self, path):
+            if getattr(self, "host_failed", False):
+                # Kept as it arrived, as a host that failed to finish the file leaves it.
+                self.host_failed = False
+                self.report_file(path, "failed")
+                return
             # Kept, as servers keep what arrived before a connection broke.
             self.report_file(path, "incomplete")
 
         def report_file(self, path, what):
             if not self.pending:
                 return
-            base, code, kind, _ = self.pending
+            base, code, kind, stored = self.pending
             self.pending = None
+            IN_USE.discard(stored)
             try:
-                with open(path, "rb") as f:
-                    data = f.read()
-            except FileNotFoundError:  # already deleted over another connection
+                size = os.path.getsize(path)
+                # Only text is read back, for its line ends: a large binary file would keep the
+                # peer from answering meanwhile.
                 data = b""
+                if kind == "A":
+                    with open(path, "rb") as f:
+                        data = f.read()
+            except FileNotFoundError:  # already deleted over another connection
+                size, data = 0, b""
             # A text file with a line end that is not CR LF is marked; the values come in this
             # order, so a test can read an event as one line of text.
-            extra = {"bare_lf": True} if kind == "A" and re.search(rb"(?<!\r)\n", data) else {}
+            extra = {"bare_lf": True} if re.search(rb"(?<!\r)\n", data) else {}
             TRANSCRIPT.event(what, subvol=self.subvol, base=base, code=code, type=kind,
-                             bytes=len(data), **extra)
+                             bytes=size, **extra)
 
     return GuardianHandler
 

@@ -2,6 +2,7 @@
 #include "xfr/ui/about_box.h"
 
 #include "common/identity/maker_contact.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/send_mail_to.h"
 #include "xfr/links.h"
 #include "xfr/program_version.h"
@@ -127,7 +128,7 @@ AboutBox::~AboutBox()
 void AboutBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    lblVersion_->setText(QString::fromStdString(ReleaseLabel(gVersion)));
+    lblVersion_->setText(common::ToQString(ReleaseLabel(gVersion)));
     lblCopyright_->setText(
         QStringLiteral("Copyright \u00A9 2024-2026 Orvalent Inc.\nAll rights reserved."));
     EnableComponent(false);
@@ -176,7 +177,8 @@ void AboutBox::JvHotLinkWebAddrClick()
 void AboutBox::JvHotLinkSupportEmailClick()
 {
     gOpener(common::ui::MailToUrl(common::kMakerSupportMail,
-                                  SupportMailSubject(lblVersion_->text()).toStdString(), ""));
+                                  common::ToStdString(SupportMailSubject(lblVersion_->text())),
+                                  ""));
 }
 
 } // namespace vek::xfr

@@ -1,6 +1,7 @@
 // The main window; see main_window.h.
 #include "xfr/ui/main_window.h"
 
+#include "common/qt/qt_text.h"
 #include "common/ui/ctx_controls.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/transfer_dialog.h"
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,12 +22,15 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <thread>
 
 namespace vek::xfr {
@@ -36,13 +41,46 @@ QStringList MaskPatterns()
     return QString::fromLatin1(kSetupFileMask).split(QLatin1Char(';'));
 }
 
+// A pane of the window's splitter as the control-state store sees it: a saved width is taken
+// only when it leaves both panes their room, so a value out of range keeps the designed split.
+class PaneCtxControl final : public common::CtxControl {
+public:
+    PaneCtxControl(QWidget* pane, int minWidth, int maxWidth)
+        : pane_(pane), minWidth_(minWidth), maxWidth_(maxWidth)
+    {}
+    common::CtxKind kind() const override { return pane_.kind(); }
+    std::string ownerName() const override { return pane_.ownerName(); }
+    std::string name() const override { return pane_.name(); }
+    common::FormRect geometry() const override { return pane_.geometry(); }
+    void setGeometry(const common::FormRect& rect) override
+    {
+        if (rect.width >= minWidth_ && rect.width <= maxWidth_)
+            pane_.setGeometry(rect);
+    }
+
+private:
+    common::ui::WidgetCtxControl pane_;
+    int minWidth_;
+    int maxWidth_;
+};
+
+// `frame` moved, and shrunk when larger, to lie whole on `screen`.
+QRect Within(QRect frame, const QRect& screen)
+{
+    frame.setWidth(std::min(frame.width(), screen.width()));
+    frame.setHeight(std::min(frame.height(), screen.height()));
+    frame.moveLeft(std::clamp(frame.left(), screen.left(), screen.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), screen.top(), screen.bottom() + 1 - frame.height()));
+    return frame;
+}
+
 void Fill(QComboBox* box, const std::optional<std::vector<std::string>>& items)
 {
     if (!items)
         return;
     box->clear();
     for (const auto& item : *items)
-        box->addItem(QString::fromStdString(item));
+        box->addItem(common::ToQString(item));
 }
 
 } // namespace
@@ -52,14 +90,22 @@ MainWindow::MainWindow(Services services, QWidget* parent)
       logic_(services_.ftp, services_.store, services_.settings, services_.messages, *this, *this)
 {
     setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(QString::fromStdString(MainWindowCaption(services_.version)));
+    setWindowTitle(common::ToQString(MainWindowCaption(services_.version)));
     buildControls();
     resize(641, 476);
 
-    common::ui::WidgetCtxControl form(this), left(plLeft_), right(plRight_);
-    services_.ctx.read({&form, &left, &right});
+    common::ui::WidgetCtxControl form(this);
+    services_.ctx.read(form);
+    // Either pane keeps at least the room its controls need.
+    const int room = width() - 2 * centralWidget()->layout()->contentsMargins().left() -
+                     splitter_->handleWidth();
+    const int leftMin = plLeft_->minimumSizeHint().width();
+    const int rightMin = plRight_->minimumSizeHint().width();
+    PaneCtxControl left(plLeft_, leftMin, room - rightMin),
+        right(plRight_, rightMin, room - leftMin);
+    services_.ctx.read({&left, &right});
 
-    dedDirectoryEdit_->setText(QString::fromStdString(services_.setupFolder.string()));
+    dedDirectoryEdit_->setText(common::ToQString(services_.setupFolder.string()));
     loadRecentLists();
     cbxHost_->setEditText(QString());
     cbxVolSvol_->setEditText(QString());
@@ -70,6 +116,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 MainWindow::~MainWindow()
 {
     writeControlState();
+    // The base class hides a window still shown, and the focus leaving the folder field would
+    // reach this window's handlers after its own part is gone.
+    dedDirectoryEdit_->disconnect(this);
 }
 
 void MainWindow::buildControls()
@@ -199,7 +248,46 @@ void MainWindow::loadRecentLists()
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        bringOntoScreen(frameGeometry());
+        // A window manager adds its frame after the window is mapped, and moves it then: once
+        // the frame is known the window is placed again (moveEvent), for a short while only,
+        // so that the user's own moves stay as they are.
+        placing_ = true;
+        QTimer::singleShot(2000, this, [this] { placing_ = false; });
+    }
     dedDirectoryEditAfterDialog();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // While the window manager puts its frame around the window, the position read here may
+    // still be the one inside the frame; the frame's size is right, and the window stands
+    // where it was placed.
+    if (placing_ && frameGeometry() != geometry()) {
+        placing_ = false;
+        bringOntoScreen(QRect(placedAt_, frameGeometry().size()));
+    }
+}
+
+void MainWindow::bringOntoScreen(const QRect& frame)
+{
+    // The laid-out window may be larger than the saved size it was placed with: all of it comes
+    // onto the screen that holds most of it.
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect inside = area.contains(frame) ? frame : Within(frame, area);
+    if (inside != frame) {
+        resize(size() - (frame.size() - inside.size()));
+        move(inside.topLeft());
+    }
+    placedAt_ = inside.topLeft();
 }
 
 void MainWindow::dedDirectoryEditAfterDialog()
@@ -233,12 +321,12 @@ void MainWindow::browseFolder()
 MainFields MainWindow::fields() const
 {
     MainFields f;
-    f.folder = dedDirectoryEdit_->text().toStdString();
-    f.host = cbxHost_->currentText().toStdString();
-    f.port = edtPort_->text().toStdString();
-    f.volSvol = cbxVolSvol_->currentText().toStdString();
-    f.user = cbxUser_->currentText().toStdString();
-    f.password.assign(edtPassword_->text().toStdString());
+    f.folder = common::ToStdString(dedDirectoryEdit_->text());
+    f.host = common::ToStdString(cbxHost_->currentText());
+    f.port = common::ToStdString(edtPort_->text());
+    f.volSvol = common::ToStdString(cbxVolSvol_->currentText());
+    f.user = common::ToStdString(cbxUser_->currentText());
+    f.password.assign(common::ToStdString(edtPassword_->text()));
     return f;
 }
 
@@ -247,7 +335,7 @@ void MainWindow::cbxHostChange()
     const int count = flstbxFiles_->count();
     const int selected = static_cast<int>(flstbxFiles_->selectedItems().size());
     const ButtonRule rule =
-        EvaluateButtons(fields(), count, selected, sbStatus_->text().toStdString());
+        EvaluateButtons(fields(), count, selected, common::ToStdString(sbStatus_->text()));
     btnOK_->setEnabled(rule.okEnabled);
     if (rule.statusText)
         setStatusText(*rule.statusText);
@@ -259,12 +347,12 @@ void MainWindow::btnOKClick()
     std::vector<std::string> selected;
     for (int i = 0; i < flstbxFiles_->count(); ++i) {
         if (flstbxFiles_->item(i)->isSelected())
-            selected.push_back(flstbxFiles_->item(i)->text().toStdString());
+            selected.push_back(common::ToStdString(flstbxFiles_->item(i)->text()));
     }
     logic_.onOk(f, selected);
-    cbxHost_->setEditText(QString::fromStdString(f.host));
-    cbxVolSvol_->setEditText(QString::fromStdString(f.volSvol));
-    cbxUser_->setEditText(QString::fromStdString(f.user));
+    cbxHost_->setEditText(common::ToQString(f.host));
+    cbxVolSvol_->setEditText(common::ToQString(f.volSvol));
+    cbxUser_->setEditText(common::ToQString(f.user));
 }
 
 void MainWindow::btnCancelClick()
@@ -315,7 +403,7 @@ QString MainWindow::statusText() const
 
 void MainWindow::setStatusText(const std::string& text)
 {
-    sbStatus_->setText(QString::fromStdString(text));
+    sbStatus_->setText(common::ToQString(text));
 }
 
 void MainWindow::focusHost()
@@ -325,7 +413,7 @@ void MainWindow::focusHost()
 
 void MainWindow::setEncryptionNote(const std::string& text)
 {
-    sbEncryption_->setText(QString::fromStdString(text));
+    sbEncryption_->setText(common::ToQString(text));
 }
 
 QString MainWindow::encryptionNote() const
@@ -349,13 +437,14 @@ void MainWindow::runStep(const std::function<void()>& step)
     QApplication::restoreOverrideCursor();
 }
 
-TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan)
+TransferDialogResult MainWindow::run(FtpSession& ftp, const UploadPlan& plan,
+                                     const Relogon& relogon)
 {
     TransferDialog dialog(
         ftp, plan, [this](const QString& t) { sbStatus_->setText(t); }, this,
-        services_.transferStartDelayMs);
+        services_.transferStartDelayMs, relogon);
     const int result = dialog.exec();
-    return {result, dialog.transferErr().toStdString(), dialog.logic().leftovers()};
+    return {result, dialog.logic().outcome()};
 }
 
 } // namespace vek::xfr

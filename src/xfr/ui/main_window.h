@@ -7,6 +7,8 @@
 #include "xfr/program_version.h"
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QRect>
 #include <filesystem>
 
 class QComboBox;
@@ -60,9 +62,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
+    // Moves the window, and shrinks it when larger, so that `frame` lies whole on a screen.
+    void bringOntoScreen(const QRect& frame);
     void loadRecentLists();
     MainFields fields() const;
     void browseFolder();
@@ -74,11 +79,15 @@ private:
     void setEncryptionNote(const std::string& text) override;
     void runStep(const std::function<void()>& step) override;
     // TransferDialogRunner
-    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override;
+    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+                             const Relogon& relogon) override;
 
     Services services_;
     MainWindowLogic logic_;
     bool stateWritten_ = false;
+    bool shown_ = false;
+    bool placing_ = false; // the first placement waits for the window manager's frame
+    QPoint placedAt_;      // where the first placement put the frame
     QFrame* plLeft_ = nullptr;
     QFrame* plRight_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -1,6 +1,8 @@
 // The transfer status window; see transfer_dialog.h.
 #include "xfr/ui/transfer_dialog.h"
 
+#include "common/qt/qt_text.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -12,8 +14,9 @@
 namespace vek::xfr {
 
 TransferDialog::TransferDialog(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
-                               QWidget* parent, int startDelayMs)
-    : QDialog(parent, Qt::Tool), ftp_(ftp), plan_(plan), mainStatus_(std::move(mainStatus))
+                               QWidget* parent, int startDelayMs, Relogon relogon)
+    : QDialog(parent, Qt::Tool), ftp_(ftp), plan_(plan), mainStatus_(std::move(mainStatus)),
+      relogon_(std::move(relogon))
 {
     setObjectName(QStringLiteral("frmDlgtransfer"));
     setWindowTitle(QStringLiteral("VEKXFR - Transfer Status"));
@@ -117,7 +120,8 @@ void TransferDialog::act(TransferDialogLogic::Next next)
 void TransferDialog::startRun()
 {
     worker_ = std::thread([this] {
-        const TransferOutcome outcome = RunTransfer(ftp_, plan_, *this, logic_.cancelFlag());
+        const TransferOutcome outcome =
+            RunTransfer(ftp_, plan_, *this, logic_.cancelFlag(), relogon_);
         QMetaObject::invokeMethod(
             this, [this, outcome] { runEnded(outcome); }, Qt::QueuedConnection);
     });
@@ -131,7 +135,7 @@ void TransferDialog::runEnded(const TransferOutcome& outcome)
 
 void TransferDialog::statusText(const std::string& text)
 {
-    const QString t = QString::fromStdString(text);
+    const QString t = common::ToQString(text);
     QMetaObject::invokeMethod(
         this, [this, t] { mainStatus_(t); }, Qt::QueuedConnection);
 }

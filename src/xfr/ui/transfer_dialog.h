@@ -3,6 +3,7 @@
 // 2 (cancelled or closed before the run ended).
 #pragma once
 
+#include "common/qt/qt_text.h"
 #include "xfr/ftp_session.h"
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/upload_plan.h"
@@ -24,10 +25,11 @@ public:
     using StatusSink = std::function<void(const QString&)>; // the main window's status bar
 
     TransferDialog(FtpSession& ftp, const UploadPlan& plan, StatusSink mainStatus,
-                   QWidget* parent = nullptr, int startDelayMs = kTransferStartDelayMs);
+                   QWidget* parent = nullptr, int startDelayMs = kTransferStartDelayMs,
+                   Relogon relogon = {});
     ~TransferDialog() override;
 
-    QString transferErr() const { return QString::fromStdString(logic_.transferErr()); }
+    QString transferErr() const { return common::ToQString(logic_.transferErr()); }
     const TransferDialogLogic& logic() const { return logic_; }
 
     void reject() override; // Esc
@@ -49,6 +51,7 @@ private:
     FtpSession& ftp_;
     const UploadPlan& plan_;
     StatusSink mainStatus_;
+    Relogon relogon_;
     TransferDialogLogic logic_;
     QTimer timer1_;
     std::thread worker_;

@@ -31,12 +31,13 @@ struct View : MainView {
 // The transfer dialog without a window: the same decisions, the run on this thread.
 struct InlineDialog : TransferDialogRunner, TransferObserver {
     View* view = nullptr;
-    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override
+    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+                             const Relogon& relogon) override
     {
         TransferDialogLogic logic;
         logic.timerFired();
-        logic.runFinished(RunTransfer(ftp, plan, *this, logic.cancelFlag()));
-        return {logic.result(), logic.transferErr(), logic.leftovers()};
+        logic.runFinished(RunTransfer(ftp, plan, *this, logic.cancelFlag(), relogon));
+        return {logic.result(), logic.outcome()};
     }
     void statusText(const std::string& t) override { view->status = t; }
     void progress(int, int) override {}
@@ -135,7 +136,8 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
         binary += static_cast<char>(i);
     EXPECT_EQ(peer_->stored("$DATA.SUB", "SETUP"), binary);
     EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA"), binary + "\n\r\n");
-    EXPECT_EQ(view_.status, "Uploading DATA,1729 as Binary.");
+    EXPECT_EQ(view_.status, "File(s) transferred successfully")
+        << "the run's result, not its last step";
     EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
               "$DATA.SUB");
 }
@@ -212,19 +214,21 @@ TEST_F(Upload, UnusableEncryptionSettingsSendNothing)
 struct CancellingDialog : TransferDialogRunner, TransferObserver {
     test::FtpPeer* peer = nullptr;
     std::string cancelOn = "holding";
-    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan) override
+    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+                             const Relogon& relogon) override
     {
         TransferDialogLogic logic;
         logic.timerFired();
         TransferOutcome outcome;
-        std::thread worker([&] { outcome = RunTransfer(ftp, plan, *this, logic.cancelFlag()); });
+        std::thread worker(
+            [&] { outcome = RunTransfer(ftp, plan, *this, logic.cancelFlag(), relogon); });
         const bool held = peer->waitForEvent(cancelOn);
         logic.cancel();
         ftp.abort();
         worker.join();
         EXPECT_TRUE(held) << cancelOn;
         logic.runFinished(outcome);
-        return {logic.result(), logic.transferErr(), logic.leftovers()};
+        return {logic.result(), logic.outcome()};
     }
     void statusText(const std::string&) override {}
     void progress(int, int) override {}
@@ -261,7 +265,7 @@ TEST_F(Upload, ACancelledUploadLeavesNoFileOnTheHost)
 TEST_F(Upload, AFailedUploadLeavesNoPartOfItOnTheHost)
 {
     std::filesystem::create_directory(folder_ / "BAD.700"); // opens, but cannot be read
-    const std::string failed = "Error: Error while transferring File(s) \nSETUP,700";
+    const std::string failed = "Error: Error while transferring File(s) \nSETUP,700: ";
     const std::string removed =
         "\n\nThe partly transferred file $DATA.SUB.SETUP was removed from the Nonstop Server.";
     struct Case {
@@ -276,41 +280,48 @@ TEST_F(Upload, AFailedUploadLeavesNoPartOfItOnTheHost)
         {"refused at STOR",
          {"--existing", "$DATA.SUB:SETUP", "--refuse-dele", "SETUP", "--refuse-stor", "SETUP,700"},
          "SETUP.700",
-         failed,
+         failed + "550 SETUP,700: security violation.",
          1,
          0},
         {"data connection dropped",
          {"--drop-data", "SETUP,700"},
          "SETUP.700",
-         failed + removed,
+         failed + "426 Connection closed; transfer aborted." + removed,
          2,
          {}},
         {"server refuses the rest",
          {"--full-after", "SETUP,700:100"},
          "SETUP.700",
-         failed + removed,
+         failed + "552 Storage space exceeded." + removed,
          2,
          {}},
         {"local read error",
          {},
          "BAD.700",
-         "Error: Error while transferring File(s) \nBAD,700\n\nThe partly transferred file "
-         "$DATA.SUB.BAD was removed from the Nonstop Server.",
+         "Error: Error while transferring File(s) \nBAD,700: cannot read " +
+             (folder_ / "BAD.700").string() +
+             ": Is a directory\n\nThe partly transferred file $DATA.SUB.BAD was removed from "
+             "the Nonstop Server.",
          2,
          {}},
-        {"STOR unanswered, nothing made", {"--stall", "SETUP,700"}, "SETUP.700", failed, 2, {}},
+        {"STOR unanswered, nothing made",
+         {"--stall", "SETUP,700"},
+         "SETUP.700",
+         failed + "the server stopped answering (server response timeout)",
+         2,
+         {}},
         {"STOR unanswered, file made",
          {"--open-silent", "SETUP,700"},
          "SETUP.700",
-         failed + removed,
+         failed + "the server stopped answering (server response timeout)" + removed,
          2,
          {}},
         {"part in use",
          {"--drop-data", "SETUP,700", "--refuse-dele", "SETUP"},
          "SETUP.700",
-         failed + "\n\nThe partly transferred file $DATA.SUB.SETUP could not be removed from the "
-                  "Nonstop Server (550 SETUP: file in use.). Remove it there before the product is "
-                  "installed.",
+         failed + "426 Connection closed; transfer aborted.\n\nThe partly transferred file "
+                  "$DATA.SUB.SETUP could not be removed from the Nonstop Server (550 SETUP: file "
+                  "in use.). Remove it there before the product is installed.",
          2,
          0},
     };
@@ -373,12 +384,11 @@ TEST_F(Upload, UnknownSubvolume)
     MainFields f = fields();
     f.volSvol = "$NOSUCH.SUB";
     ok(std::move(f), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"});
-    const Lines sent = peer_->commands();
-    EXPECT_EQ(Lines(sent.begin(), sent.begin() + 7),
-              (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN",
-                     "CWD $NOSUCH.SUB"}));
-    EXPECT_EQ(std::find(sent.begin(), sent.end(), "STOR LOADER,101"), sent.end());
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"
+                                    "\n\n550 $NOSUCH.SUB: no such subvolume."});
+    EXPECT_EQ(peer_->commands(), (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****",
+                                        "PWD", "GUARDIAN", "CWD $NOSUCH.SUB", "QUIT"}))
+        << "the session ends with QUIT";
     EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\Host"), "Host0"),
               "127.0.0.1");
     EXPECT_FALSE(store_.keyExists(XfrKeyPath("Context\\VolSvol")));
@@ -390,8 +400,9 @@ TEST_F(Upload, RefusedUploadsAreListedAndTheOthersArrive)
     write("NAME2.700", "b");
     startPeer({"--refuse-stor", "NAME1,101", "--refuse-stor", "NAME2,700"});
     ok(fields(), {"NAME1.101", "LOADER.101", "NAME2.700", "SETUP.700"});
-    EXPECT_EQ(boxes_.shown(),
-              Lines{"Error: Error while transferring File(s) \nNAME1,101, NAME2,700"});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nNAME1,101: 550 "
+                                    "NAME1,101: security violation.\nNAME2,700: 550 NAME2,700: "
+                                    "security violation."});
     EXPECT_EQ(peer_->events(),
               (Lines{"stored $DATA.SUB LOADER 101 A 32", "stored $DATA.SUB SETUP 700 I 256"}));
 }
@@ -400,33 +411,140 @@ TEST_F(Upload, DroppedDataConnectionFailsThatFile)
 {
     startPeer({"--drop-data", "SETUP,700"});
     ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700\n\nThe "
-                                    "partly transferred file $DATA.SUB.SETUP was removed from "
-                                    "the Nonstop Server."});
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: 426 "
+                                    "Connection closed; transfer aborted.\n\nThe partly "
+                                    "transferred file $DATA.SUB.SETUP was removed from the "
+                                    "Nonstop Server."});
     EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
     EXPECT_EQ(peer_->events(),
               (Lines{"stored $DATA.SUB LOADER 101 A 32", "dropped data connection",
                      "incomplete $DATA.SUB SETUP 700 I 0", "stored $DATA.SUB DATA 1729 I 259"}));
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1)
+        << "the third file went over the same control connection";
+    EXPECT_EQ(sent.back(), "QUIT");
+    EXPECT_EQ(view_.status, "Error while transferring File(s) SETUP,700");
 }
 
-TEST_F(Upload, StalledServerTimesOutWithTheConfiguredTimeOuts)
+// A data connection cut while much is still to send: libcurl gives up the control connection
+// with it, so the next file goes over a new logon.
+TEST_F(Upload, ADataConnectionCutMidWayGoesOnOverANewLogon)
+{
+    write("SETUP.700", std::string(8 << 20, 's'));
+    startPeer({"--drop-data", "SETUP,700"});
+    ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string shown = boxes_.shown()[0];
+    EXPECT_EQ(shown.rfind("Error: Error while transferring File(s) \nSETUP,700: the data "
+                          "connection broke (",
+                          0),
+              0u)
+        << shown;
+    EXPECT_NE(shown.find("The partly transferred file $DATA.SUB.SETUP was removed"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("DATA,1729"), std::string::npos) << "the third file is not named";
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 2);
+    EXPECT_EQ(sent.back(), "QUIT");
+}
+
+// The server refuses one file, before its data (553) or after it (451): the others arrive over
+// the same connection, and the result names that one file with the server's reply.
+TEST_F(Upload, AFileTheServerRefusesIsNamedWithItsReply)
+{
+    struct Case {
+        const char* code;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"553", "SETUP,700: 553 SETUP,700: file name not allowed."},
+        {"451", "SETUP,700: 451 SETUP,700: local error in processing.\n\nThe partly transferred "
+                "file $DATA.SUB.SETUP was removed from the Nonstop Server."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        boxes_.boxes.clear();
+        startPeer({"--fail-stor", std::string("SETUP,700:") + c.code});
+        ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
+        EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \n" + c.line});
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+        EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+        const Lines sent = peer_->commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
+        EXPECT_EQ(sent.back(), "QUIT");
+    }
+}
+
+TEST_F(Upload, ARefusedPassiveModeIsNamedForEveryFile)
+{
+    startPeer({"--refuse-pasv"});
+    ok(fields(), {"LOADER.101", "SETUP.700"});
+    EXPECT_EQ(boxes_.shown(),
+              Lines{"Error: Error while transferring File(s) \nLOADER,101: the server refused "
+                    "passive mode (500 Passive mode not allowed.)\nSETUP,700: the server refused "
+                    "passive mode (500 Passive mode not allowed.)"});
+    EXPECT_EQ(peer_->commands().back(), "QUIT");
+}
+
+// The host holds the file of a cut-off upload until it has ended that session, a while after
+// the client went: the removal waits for that, or the host would refuse it as in use.
+TEST_F(Upload, ACutOffUploadIsRemovedOnlyAfterItsSessionHasEnded)
+{
+    write("BIG.700", std::string(1 << 20, 'x'));
+    startPeer({"--hold-data", "BIG,700", "--end-delay", "1.5"});
+    CancellingDialog cancelling;
+    cancelling.peer = peer_.get();
+    MainFields f = fields();
+    ok(f, {"BIG.700"}, {}, 1, &cancelling);
+    EXPECT_EQ(boxes_.shown(), Lines{"Warning: Cancel File transferring\n\nThe partly transferred "
+                                    "file $DATA.SUB.BIG was removed from the Nonstop Server."});
+    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "BIG"));
+    // In the transcript's order: the old session ended before the removal's DELE came.
+    Lines order;
+    for (const auto& record : peer_->records()) {
+        if (record.text("event") == "ended")
+            order.push_back("ended");
+        else if (record.text("command") == "DELE BIG")
+            order.push_back("DELE BIG");
+    }
+    EXPECT_EQ(order, (Lines{"DELE BIG", "ended", "DELE BIG"}));
+}
+
+TEST_F(Upload, ALocationThatIsNoSubvolumeIsRefusedBeforeAnyConnection)
+{
+    startPeer();
+    MainFields f = fields();
+    f.volSvol = "$DATA.TOOLONGSUB";
+    ok(std::move(f), {"LOADER.101"});
+    EXPECT_EQ(boxes_.shown(),
+              Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)\n\n"
+                    "$DATA.TOOLONGSUB: the subvolume name TOOLONGSUB is longer than 8 "
+                    "characters."});
+    EXPECT_TRUE(peer_->commands().empty());
+}
+
+TEST_F(Upload, AStalledServerTimesOutAndTheRunGoesOnOverANewLogon)
 {
     startPeer({"--stall", "SETUP,700"});
     FtpOptions quick;
     quick.responseTimeout = std::chrono::milliseconds(1000);
     quick.stallTime = std::chrono::seconds(1);
     ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, quick);
-    // The stalled connection is given up; the files after it cannot reconnect behind the
-    // server's back (outside Guardian mode) and fail at once. Only the new logon that looks for
-    // what the unanswered STOR left comes after the run (and finds nothing).
-    EXPECT_EQ(boxes_.shown(),
-              Lines{"Error: Error while transferring File(s) \nSETUP,700, DATA,1729"});
+    // The stalled connection is given up; the file after it goes up over a new logon, and the
+    // same session looks for what the unanswered STOR left (and finds nothing).
+    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: the "
+                                    "server stopped answering (server response timeout)"});
     const Lines sent = peer_->commands();
     const auto relogon = std::find(std::find(sent.begin(), sent.end(), "USER SUPER.OPER") + 1,
                                    sent.end(), "USER SUPER.OPER");
     EXPECT_EQ(std::find(sent.begin(), relogon, "STOR DATA,1729"), relogon);
-    EXPECT_EQ(Lines(relogon, sent.end()), (Lines{"USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN",
-                                                 "CWD $DATA.SUB", "DELE SETUP", "QUIT"}));
+    EXPECT_EQ(Lines(relogon, sent.end()),
+              (Lines{"USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN", "CWD $DATA.SUB",
+                     "DELE DATA", "EPSV", "TYPE I", "STOR DATA,1729", "DELE SETUP", "QUIT"}));
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
 }
 
 TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
@@ -437,7 +555,7 @@ TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
         ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER", platform::SecretString("secret")})
             .ok());
     ftp.command("GUARDIAN");
-    ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB"));
+    ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
     TransferDialogLogic logic;
     logic.timerFired();
     TransferOutcome outcome;
@@ -489,17 +607,49 @@ TEST_F(Upload, TryWithoutTlsOnTheServerSaysTheLogonWasNotEncrypted)
     EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
 }
 
-TEST_F(Upload, UntrustedCertificateIsAClearError)
+// Certificates made for the test by the peer: each failure says the verification's own reason
+// and what fits it, and no password goes out.
+TEST_F(Upload, CertificatesThatDoNotVerifySayWhy)
 {
-    const auto cert = home_.root() / "peer-cert.pem";
-    startPeer({"--tls-cert", cert.string()});
-    ok(fields(), {"LOADER.101"});
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_NE(boxes_.shown()[0].find("certificate could not be verified"), std::string::npos);
-    EXPECT_NE(boxes_.shown()[0].find("FtpTls=try"), std::string::npos);
-    EXPECT_NE(boxes_.shown()[0].find("FtpTlsCaFile"), std::string::npos);
-    const Lines sent = peer_->commands();
-    EXPECT_EQ(std::find(sent.begin(), sent.end(), "PASS ****"), sent.end());
+    struct Case {
+        const char* flaw;
+        bool trustAuthority;
+        const char* reason; // from the verification
+        std::string advice;
+    };
+    const Case cases[] = {
+        {"none", false, "unable to get local issuer certificate",
+         "No authority this workstation trusts has signed it; name the certificate of the "
+         "authority that signed it (a PEM file) in FtpTlsCaFile in Software\\Orvalent "
+         "Inc.\\VEKXFR\\Default."},
+        {"expired", true, "certificate has expired",
+         "The certificate has expired; the server's administrator must renew it."},
+        {"wrong-host", true, "127.0.0.1",
+         "The certificate does not name the address 127.0.0.1; connect to an address it names, "
+         "or have the server's administrator issue one that names 127.0.0.1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flaw);
+        boxes_.boxes.clear();
+        const auto authority = home_.root() / (std::string(c.flaw) + "-ca.pem");
+        startPeer({"--tls-cert", authority.string(), "--tls-flaw", c.flaw});
+        FtpOptions options;
+        if (c.trustAuthority)
+            options.caFile = authority.string();
+        ok(fields(), {"LOADER.101"}, options);
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        const std::string shown = boxes_.shown()[0];
+        EXPECT_EQ(shown.rfind("Error: Unable to login\n\nThe encrypted connection to the server "
+                              "failed: its certificate could not be verified (setting "
+                              "FtpTls=try in Software\\Orvalent Inc.\\VEKXFR\\Default): ",
+                              0),
+                  0u)
+            << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), c.advice.size())), c.advice);
+        const Lines sent = peer_->commands();
+        EXPECT_EQ(std::find(sent.begin(), sent.end(), "PASS ****"), sent.end());
+    }
 }
 
 TEST_F(Upload, TrustedCertificateEncryptsTheWholeSession)

@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSplitter>
@@ -43,9 +45,11 @@ public:
     void logout() override {}
     FtpStatus login(FtpLogin) override { return {}; }
     bool encrypted() const override { return false; }
+    bool connected() const override { return true; }
+    bool awaitEndedSessions() override { return true; }
     FtpStatus deleteFile(std::string_view) override { return {}; }
     FtpStatus command(std::string_view) override { return {}; }
-    bool changeWorkingDir(std::string_view) override { return true; }
+    FtpStatus changeWorkingDir(std::string_view) override { return {}; }
     void setBinaryMode(bool) override {}
     FtpStatus storeFile(const std::filesystem::path&, std::string_view remote) override
     {
@@ -296,6 +300,48 @@ TEST_F(MainWindowTest, ThePaneSplitSurvivesStarts)
     EXPECT_EQ(widths, (std::vector<int>{300, 300, 300, 300}));
 }
 
+// A saved state that no longer fits: a position off every screen comes back onto the screen
+// whole, and a split that is not a number, or leaves a pane without room, gives the designed one.
+TEST_F(MainWindowTest, ASavedStateThatDoesNotFitIsBroughtBack)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QList<int> designed;
+    {
+        auto w = window(fake, folder);
+        w->show();
+        QTest::qWait(0);
+        designed = w->findChild<QSplitter*>("Splitter1")->sizes();
+    }
+    struct Case {
+        const char* form;  // Top|Left|Width|Height
+        const char* panel; // of plLeft
+    };
+    const Case cases[] = {
+        {"5000|5000|641|476", nullptr}, // on a screen that is gone
+        {"-300|-600|641|476", nullptr}, // partly above and left of the screen
+        {"100|100|641|476", "1|1|99999|273"}, {"100|100|641|476", "1|1|-5|273"},
+        {"100|100|641|476", "1|1|2|273"},     {"100|100|641|476", "1|1|abc|273"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + (c.panel ? c.panel : ""));
+        ini = platform::IniDocument();
+        ini.WriteString("Form", "NoOwner.FormMain", c.form);
+        if (c.panel)
+            ini.WriteString("Panel", "FormMain.plLeft", c.panel);
+        auto w = window(fake, folder);
+        w->show();
+        QTest::qWait(0);
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+        EXPECT_LE(frame.right(), screen.right() + 1);
+        EXPECT_LE(frame.bottom(), screen.bottom() + 1);
+        if (c.panel) {
+            EXPECT_EQ(w->findChild<QSplitter*>("Splitter1")->sizes(), designed);
+        }
+        w->close();
+    }
+}
+
 TEST_F(MainWindowTest, FromTheSecondStartTheStatusBarIsRightAboutTheFiles)
 {
     // The recent lists that the first successful logon leaves behind.
@@ -380,7 +426,8 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     EXPECT_EQ(boxes.shown(),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
-    EXPECT_EQ(w->statusText().toStdString(), "Uploading SETUP,700 as Binary.");
+    EXPECT_EQ(w->statusText().toStdString(), "File(s) transferred successfully")
+        << "the status bar ends on the run's result";
     EXPECT_EQ(w->encryptionNote(), "Logon not encrypted: the server offers no TLS");
     QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     EXPECT_EQ(peer.events().size(), 3u);

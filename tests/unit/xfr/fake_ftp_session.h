@@ -21,7 +21,11 @@ public:
     FtpError deleteError = FtpError::None;
     std::string deleteReply = "550 file in use"; // with a deleteError
     bool cwdOk = true;
+    std::string cwdReply = "550 no such subvolume"; // when !cwdOk
+    bool standing = true;                           // connected(): the control connection stands
+    int awaits = 0;                                 // calls of awaitEndedSessions()
     std::set<std::string> failStore;
+    std::set<std::string> dropStore;             // these uploads break the control connection too
     std::map<std::string, HostCopy> storeLeaves; // what a failing upload leaves (else nothing)
     std::vector<std::string> calls;
     std::string lastPassword;
@@ -36,18 +40,22 @@ public:
             error = nextLogins.front();
             nextLogins.pop_front();
         }
+        standing = error == FtpError::None;
         return {error, "", error == FtpError::None ? "" : loginReply};
     }
     bool encrypted() const override { return tls; }
+    bool connected() const override { return standing; }
     FtpStatus command(std::string_view line) override
     {
         calls.push_back(std::string(line));
         return {};
     }
-    bool changeWorkingDir(std::string_view dir) override
+    FtpStatus changeWorkingDir(std::string_view dir) override
     {
         calls.push_back("CWD " + std::string(dir));
-        return cwdOk;
+        if (cwdOk)
+            return {};
+        return {FtpError::Refused, "", cwdReply};
     }
     FtpStatus deleteFile(std::string_view name) override
     {
@@ -58,14 +66,24 @@ public:
     FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote) override
     {
         calls.push_back("STOR " + std::string(remote) + " < " + local.filename().string());
+        if (dropStore.count(std::string(remote))) {
+            standing = false;
+            return {FtpError::DataLost, "Send failure: Broken pipe"};
+        }
         if (!failStore.count(std::string(remote)))
             return {};
-        FtpStatus failed{FtpError::Refused, "550"};
+        FtpStatus failed{FtpError::Refused, "", "550 " + std::string(remote) + ": refused"};
         if (const auto it = storeLeaves.find(std::string(remote)); it != storeLeaves.end())
             failed.left = it->second;
         return failed;
     }
     void abort() override { calls.push_back("abort"); }
+    bool awaitEndedSessions() override
+    {
+        ++awaits;
+        calls.push_back("await ended sessions");
+        return true;
+    }
 };
 
 } // namespace vek::xfr::test

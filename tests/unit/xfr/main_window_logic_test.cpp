@@ -1,5 +1,6 @@
 // The main window's button rule and its upload road over a recording FTP session: what is sent,
 // in which order, what is remembered, and what the window then shows.
+#include "common/text/tokens.h"
 #include "fake_ftp_session.h"
 #include "platform/registry_values.h"
 #include "support/recording_messages.h"
@@ -18,11 +19,16 @@ using Lines = std::vector<std::string>;
 
 struct View : MainView {
     std::string status;
+    Lines statuses; // every status text in turn
     std::string note = "(none)";
     int focus = 0;
     int steps = 0;
     std::function<void()> duringStep; // what the user does while a step runs
-    void setStatusText(const std::string& t) override { status = t; }
+    void setStatusText(const std::string& t) override
+    {
+        status = t;
+        statuses.push_back(t);
+    }
     void setEncryptionNote(const std::string& t) override { note = t; }
     void focusHost() override { ++focus; }
     void runStep(const std::function<void()>& step) override
@@ -34,15 +40,30 @@ struct View : MainView {
     }
 };
 
+// A run's result: the failed uploads with their reasons, what they left on the host.
+TransferDialogResult Result(int result, std::vector<FailedUpload> failures = {},
+                            std::vector<Leftover> leftovers = {})
+{
+    TransferDialogResult r;
+    r.result = result;
+    for (const auto& f : failures)
+        vek::common::AppendWithSeparator(r.outcome.transferErr, f.guardianName, ", ");
+    r.outcome.failures = std::move(failures);
+    r.outcome.leftovers = std::move(leftovers);
+    return r;
+}
+
 struct Dialog : TransferDialogRunner {
-    TransferDialogResult answer{kTransferOk, "", {}};
+    TransferDialogResult answer = Result(kTransferOk);
     int runs = 0;
     std::size_t uploads = 0;
+    Relogon relogon;                // what the run was handed
     std::function<void()> afterRun; // what the user does as the dialog closes
-    TransferDialogResult run(FtpSession&, const UploadPlan& plan) override
+    TransferDialogResult run(FtpSession&, const UploadPlan& plan, const Relogon& again) override
     {
         ++runs;
         uploads = plan.uploadCount();
+        relogon = again;
         if (afterRun)
             afterRun();
         return answer;
@@ -116,7 +137,9 @@ TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
                                                    "GUARDIAN", "CWD $DATA.SUB"}));
     EXPECT_EQ(ftp.lastPassword, " pw ") << "the password is sent as typed";
     EXPECT_EQ(view.steps, 2) << "the logon, then GUARDIAN and CWD, off the window thread";
-    EXPECT_EQ(view.status, "Connected to10.1.2.3");
+    EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Connected to10.1.2.3"),
+              view.statuses.end());
+    EXPECT_EQ(view.status, "File(s) transferred successfully");
     EXPECT_EQ(dialog.uploads, 2u);
     EXPECT_EQ(boxes.shown(), (Lines{"Information: File(s) transferred successfully"}));
     EXPECT_EQ(boxes.boxes[0].icon, vek::common::MessageIcon::Information);
@@ -129,20 +152,63 @@ TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
               "$DATA.SUB");
 }
 
-TEST_F(Road, DialogResultsBecomeMessages)
+TEST_F(Road, DialogResultsBecomeMessagesAndTheLastStatusText)
 {
-    const std::pair<TransferDialogResult, std::string> cases[] = {
-        {{kTransferErrors, "NAME1,101, NAME2,700", {}},
-         "Error: Error while transferring File(s) \nNAME1,101, NAME2,700"},
-        {{kTransferCancelled, "", {}}, "Warning: Cancel File transferring"},
+    TransferDialogResult notTried = Result(kTransferErrors, {{"NAME1,101", "553 not allowed"}});
+    notTried.outcome.notTried = {"NAME2,700", "NAME3,800"};
+    notTried.outcome.stopReason = "the connection to the server was lost and the new logon "
+                                  "failed (530 Login incorrect.)";
+    TransferDialogResult onlyNotTried = Result(kTransferErrors);
+    onlyNotTried.outcome.notTried = {"NAME2,700"};
+    onlyNotTried.outcome.stopReason = "the connection to the server was lost";
+    struct Case {
+        TransferDialogResult answer;
+        std::string message;
+        std::string status;
     };
-    for (const auto& [answer, expected] : cases) {
+    const Case cases[] = {
+        {Result(kTransferOk), "Information: File(s) transferred successfully",
+         "File(s) transferred successfully"},
+        {Result(kTransferErrors, {{"NAME1,101", "550 NAME1,101: security violation."},
+                                  {"NAME2,700", "the data connection broke (Broken pipe)"}}),
+         "Error: Error while transferring File(s) \nNAME1,101: 550 NAME1,101: security "
+         "violation.\nNAME2,700: the data connection broke (Broken pipe)",
+         "Error while transferring File(s) NAME1,101, NAME2,700"},
+        {notTried,
+         "Error: Error while transferring File(s) \nNAME1,101: 553 not allowed\n\nNot tried, as "
+         "the connection to the server was lost and the new logon failed (530 Login "
+         "incorrect.):\nNAME2,700, NAME3,800",
+         "Error while transferring File(s) NAME1,101; not tried: NAME2,700, NAME3,800"},
+        {onlyNotTried,
+         "Error: Error while transferring File(s) \nNot tried, as the connection to the server "
+         "was lost:\nNAME2,700",
+         "Error while transferring File(s) not tried: NAME2,700"},
+        {Result(kTransferCancelled), "Warning: Cancel File transferring",
+         "Transfer Aborted by user."},
+    };
+    for (const auto& c : cases) {
         boxes.boxes.clear();
-        dialog.answer = answer;
+        dialog.answer = c.answer;
         MainFields f = Fields();
         logic.onOk(f, {"NAME1.101"});
-        EXPECT_EQ(boxes.shown(), Lines{expected});
+        EXPECT_EQ(boxes.shown(), Lines{c.message});
+        EXPECT_EQ(view.status, c.status) << "the status bar ends on the run's result";
     }
+}
+
+TEST_F(Road, TheLogonSaysWhatItDoesAndTheRunCanLogOnAgain)
+{
+    MainFields f = Fields();
+    logic.onOk(f, {"LOADER.101"});
+    EXPECT_EQ(Lines(view.statuses.begin(), view.statuses.begin() + 2),
+              (Lines{"Logging on to 10.1.2.3 port 21...", "Connected to10.1.2.3"}));
+    ASSERT_TRUE(dialog.relogon);
+    ftp.calls.clear();
+    EXPECT_TRUE(dialog.relogon().ok());
+    EXPECT_EQ(ftp.calls, (Lines{"login 10.1.2.3:21 SUPER.OPER", "GUARDIAN", "CWD $DATA.SUB"}))
+        << "the new logon goes back into Guardian mode and the subvolume";
+    ftp.cwdOk = false;
+    EXPECT_EQ(dialog.relogon().reply, "550 no such subvolume");
 }
 
 TEST_F(Road, HostNamesAreRefusedBeforeAnythingIsSent)
@@ -185,10 +251,10 @@ TEST_F(Road, NamesThatCannotBeGuardianNamesAreRefusedBeforeConnecting)
     logic.onOk(f, {"LOADER.101", "1ABC.800", "my file.500", "TOOLONGNAME.700"});
     EXPECT_TRUE(ftp.calls.empty());
     EXPECT_EQ(boxes.shown(),
-              (Lines{"Error: These files cannot have a Nonstop Server file name (a letter, then up "
-                     "to 7 letters or digits):\n"
-                     "1ABC.800: its name does not begin with a letter\n"
-                     "my file.500: its name holds a character other than a letter or a digit\n"
+              (Lines{"Error: These files cannot have a Nonstop Server file name (a letter from A "
+                     "to Z, then up to 7 letters or digits):\n"
+                     "1ABC.800: its name does not begin with a letter from A to Z\n"
+                     "my file.500: its name holds a character other than A to Z and 0 to 9\n"
                      "TOOLONGNAME.700: its name is longer than 8 characters\n"
                      "Nothing was transferred."}));
 }
@@ -263,7 +329,8 @@ TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
         std::string tail;
     };
     const std::string cancelled = "Warning: Cancel File transferring";
-    const std::string failed = "Error: Error while transferring File(s) \nSETUP,700";
+    const std::string failed =
+        "Error: Error while transferring File(s) \nSETUP,700: the data connection broke";
     const Case cases[] = {
         {kTransferCancelled, HostCopy::Partial, FtpError::None, "", cancelled, removed},
         {kTransferErrors, HostCopy::Partial, FtpError::None, "", failed, removed},
@@ -284,15 +351,35 @@ TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
         boxes.boxes.clear();
         ftp.deleteError = c.deleteError;
         ftp.deleteReply = c.deleteReply;
-        dialog.answer = {
-            c.result, c.result == kTransferErrors ? "SETUP,700" : "", {{setup, c.copy}}};
+        dialog.afterRun = [this] { ftp.standing = false; }; // the failure broke it too
+        dialog.answer = Result(c.result, {}, {{setup, c.copy}});
+        if (c.result == kTransferErrors)
+            dialog.answer =
+                Result(c.result, {{"SETUP,700", "the data connection broke"}}, {{setup, c.copy}});
         MainFields f = Fields();
         logic.onOk(f, {"SETUP.700"});
         EXPECT_EQ(boxes.shown(), (Lines{c.head + c.tail}));
-        EXPECT_EQ(Lines(ftp.calls.end() - 5, ftp.calls.end()),
+        EXPECT_EQ(Lines(ftp.calls.end() - 6, ftp.calls.end()),
                   (Lines{"logout", "login 10.1.2.3:21 SUPER.OPER", "GUARDIAN", "CWD $DATA.SUB",
-                         "DELE SETUP (checked)"}));
+                         "await ended sessions", "DELE SETUP (checked)"}))
+            << "removed once the cut-off session has ended";
     }
+}
+
+TEST_F(Road, WhatAFailedUploadLeftIsRemovedOverTheSessionStillStanding)
+{
+    const PlannedUpload setup{"/setup/SETUP.700", "SETUP,700", "SETUP"};
+    ftp.standing = true;
+    dialog.answer = Result(kTransferErrors, {{"SETUP,700", "426 Connection closed"}},
+                           {{setup, HostCopy::Partial}});
+    MainFields f = Fields();
+    logic.onOk(f, {"SETUP.700"});
+    EXPECT_EQ(ftp.calls, (Lines{"logout", "login 10.1.2.3:21 SUPER.OPER", "GUARDIAN",
+                                "CWD $DATA.SUB", "await ended sessions", "DELE SETUP (checked)"}))
+        << "no new logon while the run's session stands; it stays logged on";
+    EXPECT_EQ(boxes.shown(), (Lines{"Error: Error while transferring File(s) \nSETUP,700: 426 "
+                                    "Connection closed\n\nThe partly transferred file "
+                                    "$DATA.SUB.SETUP was removed from the Nonstop Server."}));
 }
 
 TEST_F(Road, EveryLeftoverIsNamedAlsoWhenTheNewLogonFails)
@@ -301,11 +388,13 @@ TEST_F(Road, EveryLeftoverIsNamedAlsoWhenTheNewLogonFails)
                              {{"/setup/SETUP.700", "SETUP,700", "SETUP"}, HostCopy::Unknown}};
     ftp.nextLogins = {FtpError::None, FtpError::Connect};
     ftp.loginReply = "421 Too many users.";
-    dialog.answer = {kTransferErrors, "LOADER,101, SETUP,700", {left[0], left[1]}};
+    dialog.afterRun = [this] { ftp.standing = false; };
+    dialog.answer =
+        Result(kTransferErrors, {{"LOADER,101", "x"}, {"SETUP,700", "y"}}, {left[0], left[1]});
     MainFields f = Fields();
     logic.onOk(f, {"LOADER.101", "SETUP.700"});
     EXPECT_EQ(boxes.shown(),
-              (Lines{"Error: Error while transferring File(s) \nLOADER,101, SETUP,700\n\n"
+              (Lines{"Error: Error while transferring File(s) \nLOADER,101: x\nSETUP,700: y\n\n"
                      "The partly transferred file $DATA.SUB.LOADER could not be removed from the "
                      "Nonstop Server (421 Too many users.). Remove it there before the product is "
                      "installed.\n"
@@ -317,7 +406,7 @@ TEST_F(Road, EveryLeftoverIsNamedAlsoWhenTheNewLogonFails)
 
 TEST_F(Road, ExitDuringTheRemovalEndsItWithoutAMessage)
 {
-    dialog.answer = {kTransferCancelled, "", {{{"/setup/SETUP.700", "SETUP,700", "SETUP"}}}};
+    dialog.answer = Result(kTransferCancelled, {}, {{{"/setup/SETUP.700", "SETUP,700", "SETUP"}}});
     dialog.afterRun = [this] { view.duringStep = [this] { logic.onExit(); }; };
     MainFields f = Fields();
     logic.onOk(f, {"SETUP.700"});
@@ -350,6 +439,55 @@ TEST_F(Road, TlsFailuresNameTheSetting)
     }
 }
 
+// Each reason a certificate did not verify, with the advice that fits it.
+TEST_F(Road, CertificateFailuresSayWhyAndWhatToDo)
+{
+    struct Case {
+        CertificateProblem problem;
+        const char* detail;
+        std::string advice;
+    };
+    const Case cases[] = {
+        {CertificateProblem::Expired, "SSL certificate problem: certificate has expired",
+         "The certificate has expired; the server's administrator must renew it."},
+        {CertificateProblem::NotYetValid, "SSL certificate problem: certificate is not yet valid",
+         "The certificate is not valid yet; check the date and time of this workstation and of "
+         "the server."},
+        {CertificateProblem::HostMismatch,
+         "SSL: no alternative certificate subject name matches target host name '10.1.2.3'",
+         "The certificate does not name the address 10.1.2.3; connect to an address it names, "
+         "or have the server's administrator issue one that names 10.1.2.3."},
+        {CertificateProblem::UnknownIssuer,
+         "SSL certificate problem: unable to get local issuer certificate",
+         "No authority this workstation trusts has signed it; name the certificate of the "
+         "authority that signed it (a PEM file) in FtpTlsCaFile in Software\\Orvalent "
+         "Inc.\\VEKXFR\\Default."},
+    };
+    struct Refusing : test::FakeFtpSession {
+        FtpStatus refusal;
+        FtpStatus login(FtpLogin l) override
+        {
+            FakeFtpSession::login(std::move(l));
+            return refusal;
+        }
+    } refusing;
+    MainWindowLogic l{refusing, &store, {}, boxes, view, dialog};
+    for (const auto& c : cases) {
+        boxes.boxes.clear();
+        refusing.refusal = {FtpError::TlsFailed, c.detail};
+        refusing.refusal.certificate = c.problem;
+        MainFields f = Fields();
+        l.onOk(f, {"LOADER.101"});
+        EXPECT_EQ(boxes.shown(),
+                  (Lines{std::string("Error: Unable to login\n\nThe encrypted connection to the "
+                                     "server failed: its certificate could not be verified "
+                                     "(setting FtpTls=try in Software\\Orvalent "
+                                     "Inc.\\VEKXFR\\Default): ") +
+                         c.detail + ". " + c.advice}));
+    }
+    EXPECT_EQ(dialog.runs, 0);
+}
+
 TEST_F(Road, ControlCharactersInLogonTextsNeverReachTheServer)
 {
     MainFields f = Fields();
@@ -360,24 +498,52 @@ TEST_F(Road, ControlCharactersInLogonTextsNeverReachTheServer)
                                     "holds a control character."}));
 }
 
-TEST_F(Road, BadSubvolumeLogsOutAfterRememberingHostAndUser)
+TEST_F(Road, ARefusedSubvolumeSaysWhyAndLogsOutAfterRememberingHostAndUser)
 {
-    for (const char* subvol : {"$NOSUCH.SUB", "$DATA/SUB", "$DATA.SUB X"}) {
-        ftp.calls.clear();
-        boxes.boxes.clear();
-        ftp.cwdOk = std::string(subvol) != "$NOSUCH.SUB" ? true : false;
-        MainFields f = Fields();
-        f.volSvol = subvol;
-        logic.onOk(f, {"LOADER.101"});
-        EXPECT_EQ(boxes.shown(),
-                  (Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"}));
-        EXPECT_EQ(ftp.calls.back(), "logout");
-        const bool sentCwd = ftp.calls[ftp.calls.size() - 2].rfind("CWD ", 0) == 0;
-        EXPECT_EQ(sentCwd, std::string(subvol) == "$NOSUCH.SUB") << subvol;
-    }
+    ftp.cwdOk = false;
+    ftp.cwdReply = "550 $NOSUCH.SUB: no such subvolume.";
+    MainFields f = Fields();
+    f.volSvol = "$NOSUCH.SUB";
+    logic.onOk(f, {"LOADER.101"});
+    EXPECT_EQ(boxes.shown(), (Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"
+                                    "\n\n550 $NOSUCH.SUB: no such subvolume."}));
+    EXPECT_EQ(Lines(ftp.calls.end() - 2, ftp.calls.end()), (Lines{"CWD $NOSUCH.SUB", "logout"}))
+        << "the session ends with QUIT";
     EXPECT_TRUE(store.keyExists(XfrKeyPath("Context\\Host")));
     EXPECT_FALSE(store.keyExists(XfrKeyPath("Context\\VolSvol")));
     EXPECT_EQ(dialog.runs, 0);
+}
+
+TEST_F(Road, ALocationThatIsNoSubvolumeIsRefusedBeforeConnecting)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"$DATA/SUB", "the volume name $DATA/SUB holds a character other than A to Z and 0 to 9"},
+        {"$DATA.SUB X", "it holds a blank"},
+        {"$DATA.TOOLONGSV", "the subvolume name TOOLONGSV is longer than 8 characters"},
+        {"$DATAVOLUME.SUB",
+         "the volume name $DATAVOLUME is longer than 8 characters counting its $"},
+        {"$DATA.9SUB", "the subvolume name 9SUB does not begin with a letter from A to Z"},
+        {"$DATA.SUB", ""},
+        {"$DATA", "the volume $DATA has no subvolume after it"},
+        {"SUB.$DATA", "the subvolume name SUB is not its last part"},
+        {"\\SYS.$DATA.SUB.X", "it has more parts than \\SYSTEM.$VOLUME.SUBVOL"},
+    };
+    for (const auto& [location, reason] : cases) {
+        SCOPED_TRACE(location);
+        ftp.calls.clear();
+        boxes.boxes.clear();
+        MainFields f = Fields();
+        f.volSvol = location;
+        logic.onOk(f, {"LOADER.101"});
+        if (reason.empty()) {
+            EXPECT_FALSE(ftp.calls.empty());
+            continue;
+        }
+        EXPECT_TRUE(ftp.calls.empty()) << "nothing is sent";
+        EXPECT_EQ(boxes.shown(), (Lines{"Error: Invalid Nonstop Server Location selected."
+                                        "($VOL.SVOL)\n\n" +
+                                        f.volSvol + ": " + reason + "."}));
+    }
 }
 
 TEST_F(Road, ExitEndsAnIdleSessionWithALogout)

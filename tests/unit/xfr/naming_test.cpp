@@ -100,7 +100,7 @@ TEST(UploadPlan, SortsSelectionIntoTextAndBinaryInListOrder)
     EXPECT_EQ(plan.binary[1].guardianBase, "DATA");
     ASSERT_EQ(plan.refused.size(), 1u);
     EXPECT_EQ(plan.refused[0].name, "bad name.100");
-    EXPECT_EQ(plan.refused[0].reason, "its name holds a character other than a letter or a digit");
+    EXPECT_EQ(plan.refused[0].reason, "its name holds a character other than A to Z and 0 to 9");
     EXPECT_TRUE(plan.clashing.empty());
 }
 

@@ -21,6 +21,16 @@ UploadPlan Plan(const std::vector<std::string>& names)
     return BuildUploadPlan("/s", names);
 }
 
+TransferOutcome Outcome(const std::string& transferErr, int succeeded,
+                        std::vector<std::string> notTried = {})
+{
+    TransferOutcome out;
+    out.transferErr = transferErr;
+    out.succeeded = succeeded;
+    out.notTried = std::move(notTried);
+    return out;
+}
+
 TEST(TransferRun, TextUploadsFirstEachAfterItsDelete)
 {
     test::FakeFtpSession ftp;
@@ -55,6 +65,96 @@ TEST(TransferRun, FailuresAreCollectedAndTheRunGoesOn)
         EXPECT_EQ(out.transferErr, expected);
         EXPECT_EQ(out.succeeded, 5 - static_cast<int>(fail.size()));
     }
+}
+
+TEST(TransferRun, EachFailureKeepsItsReason)
+{
+    test::FakeFtpSession ftp;
+    ftp.failStore = {"B,101"};
+    Recorder rec;
+    std::atomic<bool> cancel{false};
+    const auto out = RunTransfer(ftp, Plan({"A.101", "B.101", "C.700"}), rec, cancel);
+    ASSERT_EQ(out.failures.size(), 1u);
+    EXPECT_EQ(out.failures[0].guardianName, "B,101");
+    EXPECT_EQ(out.failures[0].reason, "550 B,101: refused");
+}
+
+TEST(TransferRun, ALostConnectionIsLoggedOnAgainForTheNextFile)
+{
+    test::FakeFtpSession ftp;
+    ftp.dropStore = {"B,700"};
+    Recorder rec;
+    std::atomic<bool> cancel{false};
+    int relogons = 0;
+    const Relogon relogon = [&] {
+        ++relogons;
+        return ftp.login({"10.1.2.3", 21, "U", platform::SecretString("pw")});
+    };
+    const auto out =
+        RunTransfer(ftp, Plan({"A.700", "B.700", "C.700", "D.700"}), rec, cancel, relogon);
+    EXPECT_EQ(relogons, 1);
+    EXPECT_EQ(ftp.calls,
+              (std::vector<std::string>{"TYPE I", "DELE A", "STOR A,700 < A.700", "DELE B",
+                                        "STOR B,700 < B.700", "login 10.1.2.3:21 U", "DELE C",
+                                        "STOR C,700 < C.700", "DELE D", "STOR D,700 < D.700"}));
+    EXPECT_EQ(out.transferErr, "B,700");
+    ASSERT_EQ(out.failures.size(), 1u);
+    EXPECT_EQ(out.failures[0].reason, "the data connection broke (Send failure: Broken pipe)");
+    EXPECT_EQ(out.succeeded, 3);
+    EXPECT_TRUE(out.notTried.empty());
+    EXPECT_EQ(rec.status[2], "Connection lost; logging on again.");
+}
+
+TEST(TransferRun, WhatCouldNotBeTriedIsNotListedAsFailed)
+{
+    struct Case {
+        bool withRelogon;
+        std::string stopReason;
+    };
+    const Case cases[] = {
+        {true, "the connection to the server was lost and the new logon failed (530 Login "
+               "incorrect.)"},
+        {false, "the connection to the server was lost"},
+    };
+    for (const auto& c : cases) {
+        test::FakeFtpSession ftp;
+        ftp.dropStore = {"B,700"};
+        ftp.loginError = FtpError::Login;
+        ftp.loginReply = "530 Login incorrect.";
+        Recorder rec;
+        std::atomic<bool> cancel{false};
+        const Relogon relogon = [&] { return ftp.login({"10.1.2.3", 21, "U", {}}); };
+        const auto out = RunTransfer(ftp, Plan({"A.101", "B.700", "C.700", "D.800"}), rec, cancel,
+                                     c.withRelogon ? relogon : Relogon());
+        EXPECT_EQ(out.transferErr, "B,700") << "only what was tried";
+        EXPECT_EQ(out.notTried, (std::vector<std::string>{"C,700", "D,800"}));
+        EXPECT_EQ(out.stopReason, c.stopReason);
+        EXPECT_EQ(std::count(ftp.calls.begin(), ftp.calls.end(), "login 10.1.2.3:21 U"),
+                  c.withRelogon ? 1 : 0)
+            << "one new logon, not one per file";
+        EXPECT_EQ(ftp.calls.back(), c.withRelogon ? "login 10.1.2.3:21 U" : "STOR B,700 < B.700");
+    }
+}
+
+TEST(TransferRun, UploadFailuresSayWhy)
+{
+    const std::pair<FtpStatus, std::string> cases[] = {
+        {{FtpError::Refused, "upload failed", "553 X,700: file name not allowed."},
+         "553 X,700: file name not allowed."},
+        {{FtpError::Passive, "weird reply", "500 Passive mode not allowed."},
+         "the server refused passive mode (500 Passive mode not allowed.)"},
+        {{FtpError::DataLost, "Send failure: Connection reset by peer"},
+         "the data connection broke (Send failure: Connection reset by peer)"},
+        {{FtpError::Timeout, "Operation too slow", "150 Ok"},
+         "the server stopped answering (Operation too slow)"},
+        {{FtpError::LocalFile, "cannot read /s/X.700: Is a directory"},
+         "cannot read /s/X.700: Is a directory"},
+        {{FtpError::Connect, "Failed to connect"},
+         "the connection to the server was lost (Failed to connect)"},
+        {{FtpError::Refused, "", "451 bad\r\nDELE Y"}, "451 bad??DELE Y"},
+    };
+    for (const auto& [status, text] : cases)
+        EXPECT_EQ(UploadFailureText(status), text);
 }
 
 TEST(TransferRun, FailedUploadsThatLeftACopyAreKeptForItsRemoval)
@@ -119,15 +219,23 @@ TEST(TransferDialogLogic, Results)
     {
         TransferDialogLogic d;
         EXPECT_EQ(d.timerFired(), TransferDialogLogic::Next::StartRun);
-        EXPECT_EQ(d.runFinished({"", 3, false, {}}), TransferDialogLogic::Next::CloseNow);
+        EXPECT_EQ(d.runFinished(Outcome("", 3)), TransferDialogLogic::Next::CloseNow);
         EXPECT_EQ(d.result(), kTransferOk);
     }
     {
         TransferDialogLogic d;
         d.timerFired();
-        d.runFinished({"B,101", 2, false, {}});
+        d.runFinished(Outcome("B,101", 2));
         EXPECT_EQ(d.result(), kTransferErrors);
         EXPECT_EQ(d.transferErr(), "B,101");
+    }
+    {
+        // Nothing failed that was tried, but not every file was tried.
+        TransferDialogLogic d;
+        d.timerFired();
+        d.runFinished(Outcome("", 1, {"C,700"}));
+        EXPECT_EQ(d.result(), kTransferErrors);
+        EXPECT_EQ(d.transferErr(), "");
     }
 }
 
@@ -150,7 +258,7 @@ TEST(TransferDialogLogic, CloseDuringTheRunWaitsForItAndCancels)
     EXPECT_EQ(d.cancel(), TransferDialogLogic::Next::Nothing) << "a second Cancel does nothing";
     EXPECT_EQ(d.closeRequested(), TransferDialogLogic::Next::Nothing);
     // Even a run that got through every file before noticing is not reported as success.
-    d.runFinished({"", 3, false, {}});
+    d.runFinished(Outcome("", 3));
     EXPECT_EQ(d.result(), kTransferCancelled);
 }
 

@@ -69,7 +69,7 @@ struct SessionServices {
     std::function<std::unique_ptr<LogonSplash>()> makeSplash; // none: no splash
 };
 
-class TVekSession : public HostRequester {
+class TVekSession final : public HostRequester {
 public:
     // A session on a connection object of someone else's (tools and tests).
     TVekSession(TVekServ& serv, BusyControl& busy, common::MessageService& messages)

@@ -1,0 +1,76 @@
+// What the nodes of the NonStop object trees reach through their engine: the host (one request
+// at a time, through the session's request functions), the busy state, the message boxes, the
+// data folder their caches live in, and the desktop services the file actions hand things to.
+// The program binds it to the running session (SessionNskEngine); tests bind it to a fake.
+#pragma once
+
+#include "client/session/road/busy_control.h"
+#include "common/window/message_service.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+class QMimeData;
+
+namespace vek::session {
+class TVekSession;
+}
+
+namespace vek::nsk {
+
+// The outcome of one request: whether the reply echoed the code with status 0, and how many
+// bytes of the reply arrived (never more than the reply size asked for). Every field a reader
+// takes lies below `received`.
+struct NskReply {
+    bool ok = false;
+    std::size_t received = 0;
+};
+
+class NskEngine {
+public:
+    virtual ~NskEngine() = default;
+
+    // Sends the first `requestSize` bytes of `buffer` (the 22-byte header is written here) to
+    // `node` (empty: the home node) and reads the reply into `buffer`, at most `replySize` bytes;
+    // the bytes after the reply, up to `replySize`, are zeroed. With `showErrors` a failure shows
+    // the host's text.
+    virtual NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+                          bool showErrors, std::size_t replySize, std::size_t requestSize) = 0;
+
+    virtual session::BusyControl& Busy() = 0;
+    virtual common::MessageService& Messages() = 0;
+    // The session's home node as its logon reply named it (such as "\ALPHA").
+    virtual std::string HomeNode() const = 0;
+    // The current data folder of the program; empty when there is none (no caches are kept).
+    virtual std::filesystem::path DataPath() const = 0;
+
+    // Whether a mail program can take an attachment.
+    virtual bool MailAvailable() = 0;
+    // Opens a new mail with `file` attached as `name`; the mail error code.
+    virtual int MailAttachment(const std::filesystem::path& file, std::string_view name) = 0;
+    // Puts the data on the clipboard; the clipboard owns it from then on.
+    virtual void SetClipboard(std::unique_ptr<QMimeData> data) = 0;
+
+    // The logged-on session behind the engine, for a program that keeps one; none by default
+    // (the engine over the request functions and tests' engines).
+    virtual session::TVekSession* Session() { return nullptr; }
+};
+
+// Holds a busy period for its life, so that every way out of a loader ends it.
+class BusySection {
+public:
+    explicit BusySection(NskEngine& engine) : busy_(engine.Busy()) { busy_.BeginBusy(); }
+    ~BusySection() { busy_.EndBusy(); }
+    BusySection(const BusySection&) = delete;
+    BusySection& operator=(const BusySection&) = delete;
+
+private:
+    session::BusyControl& busy_;
+};
+
+} // namespace vek::nsk

@@ -1,0 +1,402 @@
+// The loaders, columns and permissions of the file side's nodes.
+#include "client/nsk/nsk_file_tree.h"
+
+#include "client/nsk/file_list_messages.h"
+#include "client/nsk/nsk_property_windows.h"
+#include "client/nsk/nsk_query.h"
+#include "client/nsk/path_cache.h"
+#include "common/qt/qt_text.h"
+#include "common/text/text_utils.h"
+
+#include <QLocale>
+#include <QSaveFile>
+#include <cstdio>
+#include <vector>
+
+namespace vek::nsk {
+
+namespace {
+
+constexpr std::size_t kSystemListReplySize = 24025;
+constexpr std::uint16_t kMsgSystems = 6002;
+
+std::string Decimal(long long value)
+{
+    return std::to_string(value);
+}
+
+// Pages through 6003 or 6004 for `node`'s children, unless its cache file names them. The cache
+// file is written only when every page came, so a cut list is never served as the whole one.
+void LoadNamePages(TVekNsk& node, std::uint16_t code, std::string_view volume, bool sort)
+{
+    const std::optional<std::filesystem::path> cacheFile =
+        PathCacheFile(node.CacheFolder, node.FullName);
+    if (cacheFile && !node.ForceRefresh) {
+        if (const auto names = ReadPathCache(*cacheFile, node.FullName)) {
+            for (const std::string& name : *names)
+                node.AddChild(name, node.FullName + "." + name);
+            return;
+        }
+    }
+    const BusySection busy(*node.Engine);
+    const std::size_t requestSize = volume.empty() ? kVolumesRequestSize : kSubvolumesRequestSize;
+    std::vector<std::uint8_t> buffer(sizeof(TNamePageReply), 0);
+    std::vector<std::string> names;
+    Continuation sent{};
+    bool complete = false;
+    const std::string target = ExtractNodeName(node.FullName);
+    try {
+        for (;;) {
+            std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+            BuildNamePageRequest(buffer, sent, volume);
+            const NskReply reply =
+                node.Engine->Send(buffer, code, target, true, buffer.size(), requestSize);
+            if (!reply.ok)
+                break;
+            const NamePage page = ReadNamePage(std::span(buffer).first(reply.received));
+            for (const std::string& name : page.names) {
+                node.AddChild(name, node.FullName + "." + name);
+                names.push_back(name);
+            }
+            if (!page.more) {
+                complete = true;
+                break;
+            }
+            if (!PageBroughtSomething(page.names.size(), sent, page.continuation))
+                break;
+            sent = page.continuation;
+        }
+    } catch (...) {
+        complete = false;
+    }
+    if (sort)
+        SortNskChildren(node.Children, true);
+    if (complete && cacheFile)
+        WritePathCache(*cacheFile, names, node.FullName);
+}
+
+// Asks the host for the node's properties and shows its window with the reply; the busy
+// section ends before the window opens.
+void ShowHostProperties(TVekNsk& node, std::string_view window, std::uint16_t code,
+                        std::string_view target, std::vector<std::uint8_t>& buffer,
+                        std::size_t requestSize)
+{
+    if (node.Engine == nullptr || !HasNskPropertyWindow(window))
+        return;
+    NskReply reply;
+    {
+        const BusySection busy(*node.Engine);
+        reply = node.Engine->Send(buffer, code, target, true, buffer.size(), requestSize);
+    }
+    if (reply.ok)
+        ShowNskPropertyWindow(window, node, std::span(buffer).first(reply.received));
+}
+
+// The base's part of every loader; true when the node is to load its children now.
+bool StartLoading(TVekNsk& node)
+{
+    node.TVekNsk::LoadChildren();
+    return node.Children.Empty() && node.Engine != nullptr;
+}
+
+} // namespace
+
+TVekNskMyFiles::TVekNskMyFiles(NskEngine* engine) : TVekNsk(engine)
+{
+    Caption = "NSK Neighborhood";
+    ImageIndex = kImageNeighborhood;
+    ChildClass = &NskClassOf<TVekNskSystem>::Instance();
+}
+
+void TVekNskMyFiles::LoadChildren()
+{
+    if (!StartLoading(*this))
+        return;
+    const BusySection busy(*Engine);
+    try {
+        std::vector<std::uint8_t> buffer(kSystemListReplySize, 0);
+        const NskReply reply =
+            Engine->Send(buffer, kMsgSystems, "", true, buffer.size(), kHostHeaderSize);
+        const std::size_t count = ReplyBe16(std::span(buffer).first(reply.received), 22);
+        if (reply.ok && count != 0 && reply.received > 24) {
+            const auto names = common::MultiSzToStrings(
+                std::span(reinterpret_cast<const char*>(buffer.data()) + 24, reply.received - 24),
+                static_cast<int>(count) - 1, static_cast<int>(reply.received - 24));
+            for (const std::string& name : names)
+                AddChild(name, name);
+        }
+    } catch (...) {
+    }
+    SortNskChildren(Children, true);
+}
+
+void TVekNskMyFiles::SetupColumns(NskColumnSink& columns)
+{
+    TVekNsk::SetupColumns(columns);
+    columns.AddColumn("System", 162, ColumnAlignment::Left);
+}
+
+TVekNskSystem::TVekNskSystem(NskEngine* engine) : TVekNsk(engine)
+{
+    ImageIndex = kImageSystem;
+    ChildClass = &NskClassOf<TVekNskVolume>::Instance();
+}
+
+bool TVekNskSystem::CanShowProperties()
+{
+    return HasNskPropertyWindow(kSystemPropertyWindow);
+}
+
+void TVekNskSystem::ShowProperties()
+{
+    std::vector<std::uint8_t> buffer(kSystemPropertiesReplySize, 0);
+    ShowHostProperties(*this, kSystemPropertyWindow, kMsgSystemProperties, FullName, buffer,
+                       kHostHeaderSize);
+}
+
+void TVekNskSystem::LoadChildren()
+{
+    if (!StartLoading(*this))
+        return;
+    LoadNamePages(*this, kMsgVolumes, {}, true);
+}
+
+void TVekNskSystem::SetupColumns(NskColumnSink& columns)
+{
+    TVekNsk::SetupColumns(columns);
+    columns.AddColumn("Volume", 162, ColumnAlignment::Left);
+}
+
+TVekNskVolume::TVekNskVolume(NskEngine* engine) : TVekNsk(engine)
+{
+    ImageIndex = kImageVolume;
+    ChildClass = &NskClassOf<TVekNskSubvolume>::Instance();
+}
+
+bool TVekNskVolume::CanShowProperties()
+{
+    return HasNskPropertyWindow(kVolumePropertyWindow);
+}
+
+void TVekNskVolume::ShowProperties()
+{
+    std::vector<std::uint8_t> buffer(kVolumePropertiesReplySize, 0);
+    PutFixedText(buffer, kHostHeaderSize, 10, Caption);
+    ShowHostProperties(*this, kVolumePropertyWindow, kMsgVolumeProperties,
+                       ExtractNodeName(FullName), buffer, kVolumePropertiesRequestSize);
+}
+
+void TVekNskVolume::LoadChildren()
+{
+    if (!StartLoading(*this))
+        return;
+    // The request names the volume; an empty caption would ask for the volumes instead.
+    if (Caption.empty())
+        return;
+    LoadNamePages(*this, kMsgSubvolumes, Caption, false);
+}
+
+void TVekNskVolume::SetupColumns(NskColumnSink& columns)
+{
+    TVekNsk::SetupColumns(columns);
+    columns.AddColumn("Subvolume", 162, ColumnAlignment::Left);
+}
+
+TVekNskSubvolume::TVekNskSubvolume(NskEngine* engine) : TVekNsk(engine)
+{
+    ImageIndex = kImageSubvolume;
+    ChildClass = &NskClassOf<TVekNskFile>::Instance();
+}
+
+void TVekNskSubvolume::LoadChildren()
+{
+    if (!StartLoading(*this))
+        return;
+    const BusySection busy(*Engine);
+    std::vector<std::uint8_t> buffer(sizeof(TFilePageReply), 0);
+    const std::string target = ExtractNodeName(FullName);
+    const std::string volume = ExtractVolumeName(FullName);
+    Continuation sent{};
+    try {
+        for (;;) {
+            std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+            BuildFilePageRequest(buffer, sent, FileCodeFilter, volume, Caption);
+            const NskReply reply = Engine->Send(buffer, kMsgFiles, target, true, buffer.size(),
+                                                sizeof(TFilePageRequest));
+            if (!reply.ok)
+                break;
+            const FilePage page = ReadFilePage(std::span(buffer).first(reply.received));
+            for (const FileEntry& entry : page.files) {
+                TVekNsk* child = AddChild(entry.name, FullName + "." + entry.name);
+                if (child != nullptr)
+                    child->Attributes.assign(entry.attributes.begin(), entry.attributes.end());
+            }
+            if (!page.more || !PageBroughtSomething(page.files.size(), sent, page.continuation))
+                break;
+            sent = page.continuation;
+        }
+    } catch (...) {
+    }
+}
+
+void TVekNskSubvolume::SetupColumns(NskColumnSink& columns)
+{
+    TVekNsk::SetupColumns(columns);
+    columns.AddColumn("Name", 86, ColumnAlignment::Left);
+    columns.AddColumn("Code", 40, ColumnAlignment::Left);
+    columns.AddColumn("EOF", 69, ColumnAlignment::Right);
+    columns.AddColumn("Last Modified", 134, ColumnAlignment::Left);
+    columns.AddColumn("Owner", 61, ColumnAlignment::Left);
+    columns.AddColumn("RWEP", 46, ColumnAlignment::Left);
+    columns.AddColumn("PExt", 40, ColumnAlignment::Left);
+    columns.AddColumn("SExt", 40, ColumnAlignment::Left);
+}
+
+TVekNskFile::TVekNskFile(NskEngine* engine) : TVekNsk(engine)
+{
+    ImageIndex = kImageFile;
+    DetailCount = 7;
+}
+
+TVekNskFile::~TVekNskFile()
+{
+    if (FileDetail.OwnsLocalFile && !FileDetail.LocalFile.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(FileDetail.LocalFile, ignored);
+    }
+}
+
+bool TVekNskFile::HasRecord()
+{
+    return Attributes.size() == kFileAttributesSize || FetchAttributes();
+}
+
+std::string TVekNskFile::GetColumnText(int column)
+{
+    if (column < 0 || column > 6 || !HasRecord())
+        return {};
+    const FileAttributesView record(Attributes);
+    switch (column) {
+    case 0:
+        return Decimal(record.FileCode());
+    case 1:
+        return common::ToStdString(QLocale().toString(static_cast<qlonglong>(record.Eof())));
+    case 2:
+        return FormatJulianTimestamp("dd-mmm-yyyy hh:nn", record.ModifiedTime());
+    case 3:
+        return FormatOwnerId(record.Owner());
+    case 4:
+        return record.Vector();
+    case 5:
+        return Decimal(record.PrimaryExtent());
+    default:
+        return Decimal(record.SecondaryExtent());
+    }
+}
+
+bool TVekNskFile::CanDelete()
+{
+    return true;
+}
+
+bool TVekNskFile::CanRename()
+{
+    return true;
+}
+
+bool TVekNskFile::CanShowProperties()
+{
+    return HasNskPropertyWindow(kFilePropertyWindow);
+}
+
+bool TVekNskFile::CanOpen()
+{
+    return true;
+}
+
+bool TVekNskFile::CanMail()
+{
+    return Engine != nullptr && Engine->MailAvailable() && HasRecord() &&
+           FileAttributesView(Attributes).FileCode() == 101;
+}
+
+bool TVekNskFile::CanCopy()
+{
+    return HasRecord() && FileAttributesView(Attributes).FileCode() == 101;
+}
+
+void TVekNskFile::ShowProperties()
+{
+    ShowNskPropertyWindow(kFilePropertyWindow, *this, {});
+}
+
+void TVekNskFile::LoadChildren()
+{
+    TVekNsk::LoadChildren();
+}
+
+void TVekNskFile::SetupColumns(NskColumnSink& columns)
+{
+    TVekNsk::SetupColumns(columns);
+}
+
+bool TVekNskFile::FetchAttributes()
+{
+    Attributes.clear();
+    if (Engine == nullptr)
+        return false;
+    const BusySection busy(*Engine);
+    try {
+        // The request is the longer of the two.
+        std::vector<std::uint8_t> buffer(sizeof(TFileAttributesRequest), 0);
+        BuildFileAttributesRequest(buffer, FullName);
+        const NskReply reply =
+            Engine->Send(buffer, kMsgFileAttributes, ExtractNodeName(FullName), false,
+                         sizeof(TFileAttributesReply), sizeof(TFileAttributesRequest));
+        if (reply.ok) {
+            if (const auto record = ReadFileAttributes(std::span(buffer).first(reply.received)))
+                Attributes.assign(record->begin(), record->end());
+        }
+    } catch (...) {
+        Attributes.clear();
+    }
+    return Attributes.size() == kFileAttributesSize;
+}
+
+std::int64_t TVekNskFile::GetModifiedTime()
+{
+    return HasRecord() ? FileAttributesView(Attributes).ModifiedTime() : 0;
+}
+
+std::string TVekNskFile::GetWindowsFileName()
+{
+    std::string name = FullName.empty() ? std::string() : FullName.substr(1);
+    if (HasRecord())
+        name += "." + Decimal(FileAttributesView(Attributes).FileCode());
+    return name;
+}
+
+bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns)
+{
+    if (Engine == nullptr)
+        return false;
+    const BusySection busy(*Engine);
+    FileDetail.OwnsLocalFile = owns;
+    FileDetail.LocalFile = owns ? path.string() : std::string();
+    try {
+        // Written aside and put in place only when every page came: a failed read leaves the
+        // file as it was, never a part of the contents.
+        QSaveFile file(common::ToQString(path.string()));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        if (!DownloadNskFile(*Engine, FullName, FileDetail, file, TextForm, kMsgReadFile)) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace vek::nsk

@@ -1,0 +1,67 @@
+// The object trees' engine over the running session.
+#include "client/nsk/session_nsk_engine.h"
+
+#include "client/session/road/host_request.h"
+#include "common/mail/mapi_mail.h"
+
+#include <QMimeData>
+#include <algorithm>
+
+namespace vek::nsk {
+
+SessionNskEngine::SessionNskEngine(session::HostRequester& session,
+                                   std::function<std::filesystem::path()> dataPath,
+                                   std::function<void(std::unique_ptr<QMimeData>)> clipboard)
+    : session_(session), dataPath_(std::move(dataPath)), clipboard_(std::move(clipboard))
+{}
+
+NskReply SessionNskEngine::Send(std::span<std::uint8_t> buffer, std::uint16_t code,
+                                std::string_view node, bool showErrors, std::size_t replySize,
+                                std::size_t requestSize)
+{
+    NskReply reply;
+    reply.ok = session::SendHostRequestEx(buffer, session_, code, node, showErrors, replySize,
+                                          requestSize);
+    // What arrived of the reply: the library's count, cut to what the buffer took.
+    const std::size_t room = std::min(replySize, buffer.size());
+    reply.received = reply.ok ? std::min<std::size_t>(session_.Serv().BytesReceived(), room) : 0;
+    return reply;
+}
+
+session::BusyControl& SessionNskEngine::Busy()
+{
+    return session_.Busy();
+}
+
+common::MessageService& SessionNskEngine::Messages()
+{
+    return session_.Messages();
+}
+
+std::string SessionNskEngine::HomeNode() const
+{
+    return session_.HomeNode();
+}
+
+std::filesystem::path SessionNskEngine::DataPath() const
+{
+    return dataPath_ ? dataPath_() : std::filesystem::path();
+}
+
+bool SessionNskEngine::MailAvailable()
+{
+    return common::IsMapiAvailable();
+}
+
+int SessionNskEngine::MailAttachment(const std::filesystem::path& file, std::string_view name)
+{
+    return common::MapiSendAttachment(session_.Messages(), file.string(), name);
+}
+
+void SessionNskEngine::SetClipboard(std::unique_ptr<QMimeData> data)
+{
+    if (clipboard_)
+        clipboard_(std::move(data));
+}
+
+} // namespace vek::nsk

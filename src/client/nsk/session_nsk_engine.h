@@ -1,0 +1,41 @@
+// The engine of the object trees over the program's logged-on session (anything the request
+// functions send through): requests through the generic request functions, the session's busy
+// state and boxes, the program's data folder, mail through the desktop's mail program, and the
+// clipboard the windows give it.
+#pragma once
+
+#include "client/nsk/nsk_engine.h"
+
+#include <functional>
+
+namespace vek::session {
+class HostRequester;
+}
+
+namespace vek::nsk {
+
+class SessionNskEngine final : public NskEngine {
+public:
+    // `dataPath` gives the program's current data folder; `clipboard` takes what Copy places
+    // (none: copies go nowhere, as in a program without windows).
+    SessionNskEngine(session::HostRequester& session,
+                     std::function<std::filesystem::path()> dataPath,
+                     std::function<void(std::unique_ptr<QMimeData>)> clipboard = {});
+
+    NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+                  bool showErrors, std::size_t replySize, std::size_t requestSize) override;
+    session::BusyControl& Busy() override;
+    common::MessageService& Messages() override;
+    std::string HomeNode() const override;
+    std::filesystem::path DataPath() const override;
+    bool MailAvailable() override;
+    int MailAttachment(const std::filesystem::path& file, std::string_view name) override;
+    void SetClipboard(std::unique_ptr<QMimeData> data) override;
+
+private:
+    session::HostRequester& session_;
+    std::function<std::filesystem::path()> dataPath_;
+    std::function<void(std::unique_ptr<QMimeData>)> clipboard_;
+};
+
+} // namespace vek::nsk
