@@ -23,6 +23,7 @@ import peer_contract
 import host_encryption  # noqa: F401
 import host_files  # noqa: F401
 import host_passwords  # noqa: F401
+import host_quality  # noqa: F401
 import host_session  # noqa: F401
 import host_systems  # noqa: F401
 import host_users  # noqa: F401

@@ -8,6 +8,7 @@
 #include "client/korvane/program_driver.h"
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/ui/dlg_user_open.h"
+#include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/cache/session_semaphore.h"
 #include "client/session/logon/alarm_mon_engine.h"
 #include "client/session/logon/connect_logic.h"
@@ -237,7 +238,9 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
 
     session::DavUvavXLibrary library;
     session::ui::DialogLogonPrompts dialogPrompts(
-        kProgramTitle, [] { return session::Ini().GetPasswordMask(); }, messages);
+        kProgramTitle,
+        [&sessionIni] { return (sessionIni ? *sessionIni : session::Ini()).GetPasswordMask(); },
+        messages);
     session::LogonPrompts& prompts = testHook ? testHook->Prompts() : dialogPrompts;
     session::QtPollTimer timer;
     const session::SessionServices services{library,
@@ -292,6 +295,17 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     korvane::RefillNodeCacheBusy(running, cache, appSessionId, messages);
     running.CloseSplash();
     window->SetEncryption(running.Encrypted(), QString::fromStdString(running.EncryptionStatus()));
+    // Its Update writes the running session's mask, the one the wizard and the change-password
+    // dialog generate from.
+    window->OnPasswordQuality = [&] {
+        quality::ui::OpenPasswordQuality(
+            window.get(), running, *sessionIni,
+            [&cache, appSessionId] {
+                session::CacheConnection* db = cache.Connection();
+                return db ? korvane::ReadNodes(*db, appSessionId) : std::vector<std::string>{};
+            },
+            messages);
+    };
 
     std::vector<std::string> nodes;
     if (session::CacheConnection* db = cache.Connection()) {

@@ -1,6 +1,7 @@
 // The print frame around the windows' page-printing callbacks; see form_printing.h.
 #include "common/ui/form_printing.h"
 
+#include "common/qt/delay.h"
 #include "common/ui/dialog_font.h"
 #include "common/ui/printer_list.h"
 #include "common/ui/progress_dialog.h"
@@ -43,11 +44,11 @@ PrintFont CreatePrintFont()
 }
 
 void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget* window,
-                          MessageService& messages)
+                          MessageService& messages, const PlainTextPrintSteps& steps)
 {
     PrintWithProgress(
         1, title,
-        [text](QWidget*, QPrintDialog& dialog, TfrmVekProgress& progress) {
+        [text, steps](QWidget*, QPrintDialog& dialog, TfrmVekProgress& progress) {
             ShowPrintDialog(dialog);
             PrinterJob& printer = CurrentPrinter();
             printer.BeginDoc();
@@ -56,6 +57,11 @@ void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget
                 throw SilentAbort();
             printer.Canvas().drawText(GetPrintRect(0.5, 0.5, 0.5, 0.5),
                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text);
+            if (steps.pause > 0) {
+                Delay(steps.pause, steps.clock ? *steps.clock : EventLoopClock());
+                if (progress.Cancelled())
+                    throw SilentAbort();
+            }
             printer.EndDoc();
         },
         window, messages);

@@ -6,6 +6,7 @@
 #include "common/print/print_status.h"
 #include "common/ui/printer_job.h"
 #include "common/window/message_service.h"
+#include "platform/clock.h"
 
 #include <QRect>
 #include <functional>
@@ -40,10 +41,18 @@ void OfferPdfWithoutPrinter(QPrinter& device);
 // SilentAbort.
 void ShowPrintDialog(QPrintDialog& dialog);
 
+// How PrintPlainTextWindow runs around its page. `pause` waits that many Delay units after
+// drawing, with the windows running, so that Cancel in the progress dialog still stops the job,
+// which is then aborted.
+struct PlainTextPrintSteps {
+    int pause = 0;
+    platform::Clock* clock = nullptr; // the pause's clock; the event loop's when none
+};
+
 // Print Window of a window that renders itself as plain text: the print dialog, then one page
 // under `title`, the text inside 0.5-inch margins, tabs expanded.
 void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget* window,
-                          MessageService& messages);
+                          MessageService& messages, const PlainTextPrintSteps& steps = {});
 
 // The printable rectangle inside margins given in inches, in device pixels of `printer`.
 QRect GetPrintRect(const QPrinter& printer, double top, double left, double bottom, double right);

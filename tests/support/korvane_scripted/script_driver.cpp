@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -395,11 +398,18 @@ private:
         transcript_.Write({"step-failed", std::to_string(step.number), why});
     }
 
+    // A window opened modally over the wizard takes the steps while it is open.
+    QWidget* Window() const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal ? modal : window_;
+    }
+
     template <typename T>
     T* Find(const Line& step, std::size_t word = 1)
     {
         T* found = step.words.size() > word
-                       ? window_->findChild<T*>(QString::fromStdString(step.words[word]))
+                       ? Window()->findChild<T*>(QString::fromStdString(step.words[word]))
                        : nullptr;
         if (!found)
             Fail(step, "no such control");
@@ -445,6 +455,22 @@ private:
                 for (std::size_t k = 2; k < step.words.size(); ++k)
                     if (!PressKey(*widget, step.words[k]))
                         Fail(step, "no such key");
+        } else if (verb == "menu") {
+            // Posted, so that a modal window the item opens leaves the next steps to run.
+            if (auto* item = Find<QAction>(step))
+                QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+        } else if (verb == "select") {
+            Select(step);
+        } else if (verb == "values") {
+            for (std::size_t i = 1; i < step.words.size(); ++i) {
+                const QString name = QString::fromStdString(step.words[i]);
+                if (const auto* edit = Window()->findChild<QLineEdit*>(name))
+                    transcript_.Write({"value", step.words[i], edit->text().toStdString()});
+                else if (const auto* text = Window()->findChild<QTextEdit*>(name))
+                    transcript_.Write({"value", step.words[i], text->toPlainText().toStdString()});
+                else
+                    Fail(step, "no such control");
+            }
         } else if (verb == "touch") {
             std::ofstream(step.args).flush();
         } else if (verb == "rows") {
@@ -467,18 +493,41 @@ private:
     {
         const QString name =
             QString::fromStdString(step.words.size() > 1 ? step.words[1] : std::string());
-        if (auto* button = window_->findChild<QAbstractButton*>(name)) {
+        if (auto* button = Window()->findChild<QAbstractButton*>(name)) {
             if (button->isVisible() && button->isEnabled())
                 button->click();
             else
                 Fail(step, "the button is hidden or disabled");
-        } else if (auto* entry = window_->findChild<QAction*>(name)) {
+        } else if (auto* entry = Window()->findChild<QAction*>(name)) {
             if (entry->isEnabled())
                 entry->trigger();
             else
                 Fail(step, "the entry is disabled");
         } else {
             Fail(step, "no such control");
+        }
+    }
+
+    // A tree's item or a tab widget's page, by its text.
+    void Select(const Line& step)
+    {
+        const QString name = QString::fromStdString(step.words.size() > 1 ? step.words[1] : "");
+        const QString text = QString::fromStdString(step.rest);
+        if (auto* tabs = Window()->findChild<QTabWidget*>(name)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == text) {
+                    tabs->setCurrentIndex(i);
+                    return;
+                }
+            Fail(step, "no such item");
+            return;
+        }
+        if (auto* tree = Find<QTreeWidget>(step)) {
+            const auto items = tree->findItems(text, Qt::MatchExactly);
+            if (items.isEmpty())
+                Fail(step, "no such item");
+            else
+                tree->setCurrentItem(items.front());
         }
     }
 
@@ -537,6 +586,9 @@ private:
             }
             if (met)
                 transcript_.Write({"page", step.words[2]});
+        } else if (step.words.size() > 2 && step.words[1] == "window") {
+            const QWidget* modal = QApplication::activeModalWidget();
+            met = modal && modal->objectName().toStdString() == step.words[2];
         } else {
             Fail(step, "unknown wait");
             return std::nullopt;

@@ -22,9 +22,15 @@
 //   wait idle NAME             until the control NAME is shown and enabled (after a load)
 //   wait page NAME             until the page NAME is shown and its requests have ended
 //   wait file PATH             until PATH exists
+//   wait window NAME           until the window NAME is open modally, its requests ended
 //   touch PATH                 creates PATH
 //   rows NAME                  the rows of the list NAME to the transcript (its first three
 //                              columns), also of a list in a window the main window owns
+//   menu NAME                  triggers the menu item NAME (a window it opens modally takes
+//                              the steps that follow until it closes)
+//   select NAME ITEM           the item ITEM of the tree NAME, or the page ITEM of the tab
+//                              widget NAME, becomes current
+//   values NAME...             the texts of those line edits or text boxes to the transcript
 //   close                      closes the window (also done after the last step)
 // The secrets (logon passwords, new and remote passwords) are the lines of standard input, taken
 // in the order the program asks for them; they never come from the environment or the script.

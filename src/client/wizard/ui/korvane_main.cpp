@@ -376,6 +376,12 @@ void TfrmVekKorvaneMain::MakeMenus()
         action->setObjectName(name);
         action->setEnabled(false);
     }
+    QAction* quality = options->findChild<QAction*>("mnuOptPwdQuality");
+    quality->setEnabled(true);
+    connect(quality, &QAction::triggered, this, [this] {
+        if (OnPasswordQuality)
+            OnPasswordQuality();
+    });
     QMenu* help = menuBar()->addMenu("&Help");
     QAction* contents = help->addAction("VEK Korvane &Help");
     contents->setObjectName("mnuHelpContents");

@@ -59,6 +59,8 @@ public:
 
     // Closing the window ends the program: the start-up sets the quit request here.
     std::function<void()> OnFormClose;
+    // Options > Password Quality opens the password-quality window.
+    std::function<void()> OnPasswordQuality;
     // Help for a context (0: the contents); the Help button asks for the current page's. F1 in
     // any other window of the program that carries a help context (its "helpContext" property)
     // asks for that one.

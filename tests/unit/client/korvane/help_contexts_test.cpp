@@ -2,6 +2,7 @@
 // every help context that korvane's windows carry opens at an anchor the file has, and every link
 // inside the file leads to an anchor that exists.
 #include "client/korvane/help_file.h"
+#include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/logon/connect_logic.h"
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/logon_dialogs.h"
@@ -54,6 +55,8 @@ std::vector<HelpUse> ProgramHelpContexts()
     uses.push_back({"TfrmVekRemoteLogon", remoteLogon.HelpContext()});
     const wizard::ui::TfrmVekAbout about("2.30", "9", messages, nullptr);
     uses.push_back({"TfrmVekAbout", ContextOf(about)});
+    const quality::ui::TfrmVekPwdQuality quality({messages, nullptr, nullptr});
+    uses.push_back({"TfrmVekPwdQuality", ContextOf(quality)});
     return uses;
 }
 

@@ -4,6 +4,7 @@
 #include "common/ui/printer_list.h"
 #include "common/ui/progress_dialog.h"
 #include "common/window/silent_abort.h"
+#include "support/manual_clock.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
@@ -138,6 +139,45 @@ TEST_F(FormPrinting, ACancelledJobLeavesAnEarlierOutputAsItWas)
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "the listing printed yesterday");
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("window.pdf")});
+}
+
+// A plain-text window printed with the print dialog first and a pause after the page: the
+// dialog's Cancel prints nothing, Cancel in the progress dialog during the pause aborts the job,
+// and otherwise the text is on the page.
+TEST_F(FormPrinting, APlainTextWindowAsksForThePrinterAndCanBeCancelledDuringItsPause)
+{
+    const QString text = QStringLiteral("Password Quality Settings\n\tOn");
+    vek::test::ManualClock clock;
+    const auto answerDialog = [](bool accept) {
+        QTimer::singleShot(0, [accept] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    const PlainTextPrintSteps asking{1500, &clock};
+
+    answerDialog(false);
+    PrintPlainTextWindow("Password Quality Settings", text, nullptr, messages, asking);
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_TRUE(FolderEntries().isEmpty());
+
+    answerDialog(true);
+    clock.duringSleep = [&clock](auto until) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<TfrmVekProgress*>(w))
+                progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        clock.Advance(until - clock.Now());
+    };
+    PrintPlainTextWindow("Password Quality Settings", text, nullptr, messages, asking);
+    EXPECT_GT(clock.sleeps, 0);
+    EXPECT_FALSE(CurrentPrinter().Printing());
+    EXPECT_TRUE(FolderEntries().isEmpty());
+
+    answerDialog(true);
+    clock.duringSleep = nullptr;
+    PrintPlainTextWindow("Password Quality Settings", text, nullptr, messages, asking);
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(PdfText(output).contains(QStringLiteral("Password Quality Settings")));
 }
 
 TEST_F(FormPrinting, APrinterErrorShowsItsBoxAndAbortsTheJob)
