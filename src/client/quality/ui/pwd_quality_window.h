@@ -34,8 +34,8 @@ public:
     QLineEdit* Box(QualityBox box) const { return boxes_[static_cast<std::size_t>(box)]; }
     QLabel* Caption(QualityBox box) const { return captions_[static_cast<std::size_t>(box)]; }
 
-    // How Print Window prints: the print dialog first, a pause after the page.
-    common::ui::PlainTextPrintSteps printSteps{true, 1500, nullptr};
+    // How Print Window prints: a pause after the page.
+    common::ui::PlainTextPrintSteps printSteps{1500, nullptr};
 
     QTreeWidget* tvSystems;
     QLabel* imgGeneral;
