@@ -29,6 +29,9 @@ if(VEK_SANITIZE)
   target_compile_options(vek_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(vek_options INTERFACE -fsanitize=address,undefined)
+  # The standard library's own checks too: an index past a container's end, an empty optional
+  # taken, a bad iterator range stop the test at the fault instead of reading on.
+  target_compile_definitions(vek_options INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
 if(VEK_TSAN)
   target_compile_options(vek_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

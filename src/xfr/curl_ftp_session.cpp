@@ -449,7 +449,7 @@ FtpStatus CurlFtpSession::checkedQuote(const std::string& line, std::string_view
 {
     // With "*", as libcurl would close the connection on a refusal (no QUIT could end the
     // session, and nothing more could be sent over it); the reply decides instead.
-    const FtpStatus status = quote("*" + line, watch);
+    FtpStatus status = quote("*" + line, watch);
     if (!status.ok())
         return status;
     if (watchReply_.empty() || watchReply_[0] != '2')

@@ -287,7 +287,7 @@ FtpStatus MainWindowLogic::enterSubvolume(const MainFields& fields)
 {
     if (exitRequested_)
         return {FtpError::Aborted, "exit"};
-    const FtpStatus status = ftp_.login(loginOf(fields));
+    FtpStatus status = ftp_.login(loginOf(fields));
     if (!status.ok())
         return status;
     ftp_.command("GUARDIAN");

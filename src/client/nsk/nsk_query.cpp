@@ -58,7 +58,7 @@ std::string HomeNodeName(NskEngine& engine)
 
 std::string QualifyNskName(NskEngine& engine, std::string_view name)
 {
-    const std::string trimmed = platform::Trim(name);
+    std::string trimmed = platform::Trim(name);
     if (trimmed.empty() || trimmed.front() == '\\')
         return trimmed;
     return HomeNodeName(engine) + "." + trimmed;

@@ -216,7 +216,7 @@ bool TSessionKeys::Delete(std::string_view session) const
 RenameResult TSessionKeys::Rename(std::string_view oldName, std::string_view newName) const
 {
     const std::string name = platform::Trim(newName);
-    const RenameResult unchanged{RenameOutcome::Unchanged, std::string(oldName)};
+    RenameResult unchanged{RenameOutcome::Unchanged, std::string(oldName)};
     if (CharacterCount(name) > kSessionNameLimit)
         return {RenameOutcome::TooLong, std::string(oldName)};
     if (platform::SameText(name, oldName))

@@ -5,6 +5,7 @@
 #include "common/text/text_utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,7 @@ TPPVals TCustomNUp::PropertiesToOptions() const
 {
     TPPVals v;
     v.FontName = CutText(font_.name, kPPFontNameMax);
-    v.FontSize = std::max(1, static_cast<int>(font_.points + 0.5));
+    v.FontSize = std::max(1, static_cast<int>(std::lround(font_.points)));
     v.Wrap = wrap_;
     v.PageControl = std::string(PageControlText(pageControl_));
     v.LinesPerPage = linesPerPage_;

@@ -6,7 +6,6 @@
 
 namespace vek::common {
 
-using platform::IsBlank;
 using platform::UpperAscii;
 
 namespace {

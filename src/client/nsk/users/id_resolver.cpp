@@ -133,7 +133,9 @@ bool Resolve(std::string_view id, std::uint8_t options, TResolvedId& out, IdHost
             out.idsKnown = false;
             suffix.clear();
         }
-        const std::string whole = prefix + rest + suffix;
+        std::string whole = prefix;
+        whole += rest;
+        whole += suffix;
         const auto parsed = common::ParseUserName(whole);
         if (parsed && parsed->numeric) {
             out.idsKnown = true;

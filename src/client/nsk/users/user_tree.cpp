@@ -151,7 +151,8 @@ void TVekNskUserSystem::LoadChildren()
 
 void TVekNskUserSystem::SetupColumns(NskColumnSink& columns)
 {
-    TVekNsk::SetupColumns(columns);
+    // The user side's systems list categories, not volumes: the file side's column is skipped.
+    TVekNsk::SetupColumns(columns); // NOLINT(bugprone-parent-virtual-call)
     columns.AddColumn("Type", 256, ColumnAlignment::Left);
 }
 
