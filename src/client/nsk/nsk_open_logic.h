@@ -24,19 +24,19 @@ enum class NskOpenMode : std::uint8_t {
 };
 
 // Option bits.
-inline constexpr std::uint8_t kNskOpenReadOnly = 0x01;      // "Read-Only" checked (Open only)
-inline constexpr std::uint8_t kNskOpenAskReplace = 0x02;    // ask before replacing (Save modes)
-inline constexpr std::uint8_t kNskOpenHideReadOnly = 0x04;  // no "Read-Only" box
-inline constexpr std::uint8_t kNskOpenMustExist = 0x08;     // the file must exist
-inline constexpr std::uint8_t kNskOpenAskCreate = 0x10;     // ask before naming a new file
-inline constexpr std::uint8_t kNskOpenFileSets = 0x20;      // a wildcard file set, unchecked
-inline constexpr std::uint8_t kNskOpenChooseVolume = 0x40;  // the choice is a volume
-inline constexpr std::uint8_t kNskOpenChooseSubvol = 0x80;  // the choice is a subvolume
+inline constexpr std::uint8_t kNskOpenReadOnly = 0x01;     // "Read-Only" checked (Open only)
+inline constexpr std::uint8_t kNskOpenAskReplace = 0x02;   // ask before replacing (Save modes)
+inline constexpr std::uint8_t kNskOpenHideReadOnly = 0x04; // no "Read-Only" box
+inline constexpr std::uint8_t kNskOpenMustExist = 0x08;    // the file must exist
+inline constexpr std::uint8_t kNskOpenAskCreate = 0x10;    // ask before naming a new file
+inline constexpr std::uint8_t kNskOpenFileSets = 0x20;     // a wildcard file set, unchecked
+inline constexpr std::uint8_t kNskOpenChooseVolume = 0x40; // the choice is a volume
+inline constexpr std::uint8_t kNskOpenChooseSubvol = 0x80; // the choice is a subvolume
 
 inline constexpr int kNskOpenHelpContext = 522;
 inline constexpr int kNewSubvolumeHelpContext = 152;
-inline constexpr int kNskFileNameMax = 36;  // characters the name box takes
-inline constexpr int kNskRenameMax = 8;     // characters a file's caption takes in place
+inline constexpr int kNskFileNameMax = 36; // characters the name box takes
+inline constexpr int kNskRenameMax = 8;    // characters a file's caption takes in place
 inline constexpr int kDefaultLocationImage = 13;
 
 // The texts a mode gives the window.
