@@ -90,25 +90,6 @@ QVariant NskColumnModel::data(const QModelIndex& index, int role) const
     }
 }
 
-Qt::ItemFlags NskColumnModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    TVekNsk* node = index.isValid() && index.column() == 0 ? NodeAt(index.row()) : nullptr;
-    if (node != nullptr && CaptionEditable && CaptionEditable(*node))
-        flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
-bool NskColumnModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    TVekNsk* node = index.isValid() && index.column() == 0 ? NodeAt(index.row()) : nullptr;
-    if (node == nullptr || role != Qt::EditRole || !CaptionEdited)
-        return false;
-    CaptionEdited(*node, value.toString());
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-    return true;
-}
-
 QVariant NskColumnModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())

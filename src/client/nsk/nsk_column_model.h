@@ -24,10 +24,6 @@ public:
     using TRowFilter = std::function<bool(const TVekNsk& child)>;
     // The picture a row shows in place of its node's ImageIndex (unset: the node's own).
     std::function<int(const TVekNsk& node)> ImageOf;
-    // In-place edits of the caption: which rows may be edited (none when unset) and what an
-    // edit does with the text typed; the row shows its node's caption afterwards either way.
-    std::function<bool(TVekNsk& node)> CaptionEditable;
-    std::function<void(TVekNsk& node, const QString& text)> CaptionEdited;
 
     explicit NskColumnModel(QObject* parent = nullptr);
 
@@ -45,8 +41,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
