@@ -14,12 +14,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,9 +49,10 @@ std::string Fixture(const std::string& host = "")
       "files": {"systems": {
           "\\HOME": {"default_location": "\\HOME.$DATA.SUB",
                      "volumes": {"$DATA": {"subvolume_count": 3, "subvolumes": {"SUB": {
-              "files": [{"name": "LOGFILE", "code": 101}, {"name": "LEDGER", "code": 101},
+              "files": [{"name": "LOGFILE", "code": 101, "contents": "ONE\r\n"},
+                        {"name": "LEDGER", "code": 101, "contents_size": 900},
                         {"name": "BIG", "code": 101, "contents_size": 3000},
-                        {"name": "OBJ", "code": 100}]}}}}},
+                        {"name": "OBJ", "code": 100, "modified": 212632120800000000}]}}}}},
           "\\SYS2": {"volumes": {"$WORK": {"subvolumes": {"TOOLS": {"files": []}}}}}},
         "unprivileged": ["DEV.JOE"]}}})";
 }
@@ -62,8 +67,9 @@ protected:
         Connect();
         Logon(user, password);
         std::filesystem::create_directories(home.dataHome());
-        engine =
-            std::make_unique<nsk::SessionNskEngine>(*session, [this] { return home.dataHome(); });
+        engine = std::make_unique<nsk::SessionNskEngine>(
+            *session, [this] { return home.dataHome(); },
+            [this](std::unique_ptr<QMimeData> data) { clipboard = std::move(data); });
     }
     void TearDown() override
     {
@@ -152,6 +158,7 @@ protected:
 
     std::unique_ptr<nsk::SessionNskEngine> engine;
     std::unique_ptr<TfrmVekDlgNskOpen> dialog;
+    std::unique_ptr<QMimeData> clipboard;
 };
 
 TEST_F(OpenDialog, OkDecidesByModeOptionsAndWhatTheHostSays)
@@ -346,6 +353,38 @@ TEST_F(OpenDialog, RenameInPlaceAndDeleteAskAndAreRefusedWhereTheyMustBe)
         QTest::keyClick(NameBox(), Qt::Key_Delete);
         EXPECT_TRUE(messages.boxes.empty());
     });
+}
+
+TEST_F(OpenDialog, NumbersAndTimesSortByValueAndACopiedFileOutlivesTheDialog)
+{
+    Open();
+    dialog = Make(NskOpenMode::Open, 0);
+    Run("\\HOME.$DATA.SUB", [&] {
+        const auto order = [&] {
+            std::vector<std::string> out;
+            const QAbstractItemModel* shown = dialog->lvMain->Details()->model();
+            for (int r = 0; r < shown->rowCount(); ++r)
+                out.push_back(shown->index(r, 0).data().toString().toStdString());
+            return out;
+        };
+        dialog->lvMain->ColumnClicked(2); // EOF 0, 5, 900, 3,000 (as texts "3,000" < "5" < "900")
+        EXPECT_EQ(order(), (std::vector<std::string>{"OBJ", "LOGFILE", "LEDGER", "BIG"}));
+        dialog->lvMain->ColumnClicked(3); // Last Modified: December 2025 before March 2026
+        EXPECT_EQ(order().front(), "OBJ");
+        ASSERT_TRUE(DownTo("LOGFILE"));
+        const std::size_t before = Requests().size();
+        EXPECT_TRUE(dialog->actCopy->isEnabled()) << Current();
+        dialog->actCopy->trigger();
+        EXPECT_EQ(Requests().size(), before) << "nothing is read until it is pasted";
+    });
+    dialog.reset(); // the tree is gone
+    ASSERT_NE(clipboard, nullptr);
+    const QString path =
+        QUrl::fromEncoded(clipboard->data("text/uri-list").trimmed()).toLocalFile();
+    EXPECT_TRUE(path.endsWith("/HOME.$DATA.SUB.LOGFILE.101")) << path.toStdString();
+    QFile pasted(path);
+    ASSERT_TRUE(pasted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pasted.readAll(), QByteArray("\0\x03ONE", 5));
 }
 
 TEST_F(OpenDialog, TheHostRefusesTheUnprivilegedAndTheListKeepsItsItems)
