@@ -317,9 +317,13 @@ def file_list(session, request, files):
     node = node_of(session, request)
     system = files.systems.get(node)
     volume = system.volumes.get(upper(text_field(request, 28, 10))) if system else None
-    sub = volume.subvolumes.get(upper(text_field(request, 38, 10))) if volume else None
+    if volume is None:
+        return host_reply(6021, NOT_FOUND, "Volume not found")
+    # A subvolume is there while files are in it: one without any lists nothing, as one that a
+    # client has named but not written to yet.
+    sub = volume.subvolumes.get(upper(text_field(request, 38, 10)))
     if sub is None:
-        return host_reply(6021, NOT_FOUND, "Subvolume not found")
+        return page_reply(6021, files, node, [], request[24:26], 44, 28)
     wanted = struct.unpack_from(">H", request, 26)[0]
     entries = [f.attributes() + name_field(f.name, 11) for f in sub.files
                if wanted == 0xFFFF or f.code == wanted]

@@ -31,7 +31,17 @@ NskReply Act(NskEngine& engine, std::vector<std::uint8_t>& buffer, std::uint16_t
     }
 }
 
-std::vector<std::string> SplitPoints(std::string_view path)
+std::string Join(const std::vector<std::string>& parts, std::size_t n)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < n && i < parts.size(); ++i)
+        joined += (i == 0 ? "" : ".") + parts[i];
+    return joined;
+}
+
+} // namespace
+
+std::vector<std::string> SplitNskPoints(std::string_view path)
 {
     std::vector<std::string> parts;
     std::size_t at = 0;
@@ -44,16 +54,6 @@ std::vector<std::string> SplitPoints(std::string_view path)
         at = point + 1;
     }
 }
-
-std::string Join(const std::vector<std::string>& parts, std::size_t n)
-{
-    std::string joined;
-    for (std::size_t i = 0; i < n && i < parts.size(); ++i)
-        joined += (i == 0 ? "" : ".") + parts[i];
-    return joined;
-}
-
-} // namespace
 
 bool PurgeNskFile(NskEngine& engine, std::string_view name)
 {
@@ -112,7 +112,7 @@ bool CheckNskPath(NskEngine& engine, std::string_view path, bool& createSubvolum
     if (trimmed.empty())
         return true;
     createSubvolume = false;
-    const std::vector<std::string> parts = SplitPoints(trimmed);
+    const std::vector<std::string> parts = SplitNskPoints(trimmed);
     if (parts.size() > 4)
         return false;
     for (const std::string& part : parts) {

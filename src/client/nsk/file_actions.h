@@ -6,8 +6,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vek::nsk {
+
+// The parts of a dotted name, empty ones included ("" gives one empty part).
+std::vector<std::string> SplitNskPoints(std::string_view path);
 
 // 6013: true when the host purged the file (errors shown).
 bool PurgeNskFile(NskEngine& engine, std::string_view name);

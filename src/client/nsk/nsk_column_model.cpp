@@ -5,22 +5,34 @@ namespace vek::nsk {
 
 NskColumnModel::NskColumnModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void NskColumnModel::Show(TVekNsk* node)
+void NskColumnModel::Show(TVekNsk* node, TRowFilter keep)
 {
     beginResetModel();
     shown_ = node;
     columns_.clear();
-    if (node != nullptr)
+    rows_.clear();
+    if (node != nullptr) {
         node->SetupColumns(*this);
+        for (int i = 0; i < node->Children.Count(); ++i) {
+            const TVekNsk* child = NskChildAt(node->Children, i)->Node();
+            if (!keep || keep(*child))
+                rows_.push_back(i);
+        }
+    }
     endResetModel();
 }
 
 TVekNsk* NskColumnModel::NodeAt(int row) const
 {
-    if (shown_ == nullptr)
+    if (shown_ == nullptr || row < 0 || row >= static_cast<int>(rows_.size()))
         return nullptr;
-    TVekNskItem* item = NskChildAt(shown_->Children, row);
+    TVekNskItem* item = NskChildAt(shown_->Children, rows_[static_cast<std::size_t>(row)]);
     return item ? item->Node() : nullptr;
+}
+
+int NskColumnModel::ImageIndexOf(const TVekNsk& node) const
+{
+    return ImageOf ? ImageOf(node) : node.ImageIndex;
 }
 
 void NskColumnModel::ClearColumns()
@@ -36,7 +48,7 @@ void NskColumnModel::AddColumn(std::string_view caption, int width, ColumnAlignm
 
 int NskColumnModel::rowCount(const QModelIndex& parent) const
 {
-    return (parent.isValid() || shown_ == nullptr) ? 0 : shown_->Children.Count();
+    return (parent.isValid() || shown_ == nullptr) ? 0 : static_cast<int>(rows_.size());
 }
 
 int NskColumnModel::columnCount(const QModelIndex& parent) const
@@ -61,7 +73,18 @@ QVariant NskColumnModel::data(const QModelIndex& index, int role) const
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case kImageIndexRole:
-        return node->ImageIndex;
+        return ImageIndexOf(*node);
+    case kSortKeyRole: {
+        if (index.column() == 0)
+            return {};
+        const std::optional<std::int64_t> key = node->GetSortKey(index.column() - 1);
+        return key ? QVariant(static_cast<qlonglong>(*key)) : QVariant();
+    }
+    case Qt::EditRole:
+        return index.column() == 0
+                   ? QString::fromLatin1(node->Caption.data(),
+                                         static_cast<qsizetype>(node->Caption.size()))
+                   : QVariant();
     default:
         return {};
     }

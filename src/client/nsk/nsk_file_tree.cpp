@@ -294,6 +294,27 @@ std::string TVekNskFile::GetColumnText(int column)
     }
 }
 
+std::optional<std::int64_t> TVekNskFile::GetSortKey(int column)
+{
+    if (column < 0 || column > 6 || column == 4 || !HasRecord())
+        return std::nullopt;
+    const FileAttributesView record(Attributes);
+    switch (column) {
+    case 0:
+        return record.FileCode();
+    case 1:
+        return record.Eof();
+    case 2:
+        return record.ModifiedTime();
+    case 3:
+        return record.Owner();
+    case 5:
+        return record.PrimaryExtent();
+    default:
+        return record.SecondaryExtent();
+    }
+}
+
 bool TVekNskFile::CanDelete()
 {
     return true;

@@ -76,6 +76,8 @@ public:
 
     // Code, EOF, Last Modified, Owner, RWEP, PExt, SExt; empty without an attribute record.
     std::string GetColumnText(int column) override;
+    // Code, EOF, Last Modified, Owner, PExt and SExt by their values.
+    std::optional<std::int64_t> GetSortKey(int column) override;
     bool CanDelete() override;
     bool CanRename() override;
     bool CanShowProperties() override;

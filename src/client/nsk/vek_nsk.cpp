@@ -63,6 +63,11 @@ std::string TVekNsk::GetColumnText(int)
     return {};
 }
 
+std::optional<std::int64_t> TVekNsk::GetSortKey(int)
+{
+    return std::nullopt;
+}
+
 bool TVekNsk::CanDelete()
 {
     return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     NskEngine* Engine = nullptr;
 
     virtual std::string GetColumnText(int column);
+    // The value a detail column sorts by where its text would sort wrongly (numbers, times);
+    // none: the column's text decides.
+    virtual std::optional<std::int64_t> GetSortKey(int column);
     virtual bool CanDelete();
     virtual bool CanRename();
     virtual bool CanShowProperties();

@@ -82,15 +82,6 @@ private:
     int max_;
 };
 
-// Holds the hourglass for its life.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 TfrmVekDlgUserOpen::TfrmVekDlgUserOpen(NskEngine& engine, QWidget* owner)
@@ -109,7 +100,7 @@ TfrmVekDlgUserOpen::TfrmVekDlgUserOpen(NskEngine& engine, QWidget* owner)
 
 TfrmVekDlgUserOpen::~TfrmVekDlgUserOpen()
 {
-    model_.Show(nullptr);
+    browser->Model().Show(nullptr);
 }
 
 void TfrmVekDlgUserOpen::BuildWidgets()
@@ -117,72 +108,27 @@ void TfrmVekDlgUserOpen::BuildWidgets()
     const std::vector<QIcon> images = SmallImages();
     auto* outer = new QVBoxLayout(this);
 
-    auto* top = new QHBoxLayout;
-    cboNskRoot = Named(new TNskPathCombo(this), "cboNskRoot");
-    lblLookIn = Named(Caption(this, "&Look in:", cboNskRoot), "lblLookIn");
-    top->addWidget(lblLookIn);
-    top->addWidget(cboNskRoot, 1);
+    browser = new TNskBrowser(images, images[kUserImageUpDir], images[kUserImageRefresh],
+                              images[kUserImageViews], this);
+    lblLookIn = browser->lblLookIn;
+    cboNskRoot = browser->cboNskRoot;
+    tbbUp = browser->tbbUp;
+    tbbRefresh = browser->tbbRefresh;
+    tbbViews = browser->tbbViews;
+    tbbTools = browser->tbbTools;
+    lvMain = browser->lvMain;
+    actRefresh = browser->actRefresh;
+    mnuList = browser->mnuList;
+    mnuDetails = browser->mnuDetails;
+    outer->addWidget(browser, 1);
 
-    auto* bar = Named(new QToolBar(this), "tbMain");
-    bar->setIconSize(QSize(16, 16));
-    actRefresh = new QAction(images[kUserImageRefresh], "Refresh", this);
-    actRefresh->setObjectName("actRefresh");
-    actRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    actRefresh->setShortcutContext(Qt::WindowShortcut);
-    addAction(actRefresh);
     actProperties = new QAction("P&roperties", this);
     actProperties->setObjectName("actProperties");
     actProperties->setToolTip("Properties");
     actProperties->setEnabled(false);
     actOpen = new QAction("&Open", this);
     actOpen->setObjectName("actOpen");
-
-    const auto tool = [&](const char* name) {
-        auto* b = Named(new QToolButton(bar), name);
-        b->setAutoRaise(true);
-        return b;
-    };
-    tbbUp = tool("tbbUp");
-    tbbUp->setIcon(images[kUserImageUpDir]);
-    tbbUp->setToolTip("Up One Level");
-    tbbUp->setEnabled(false);
-    tbbRefresh = tool("tbbRefresh");
-    tbbRefresh->setDefaultAction(actRefresh);
-    tbbViews = tool("tbbViews");
-    tbbViews->setIcon(images[kUserImageViews]);
-    tbbViews->setToolTip("Views");
-    auto* views = new QMenu(tbbViews);
-    auto* viewGroup = new QActionGroup(views);
-    mnuList = views->addAction("&List");
-    mnuDetails = views->addAction("&Details");
-    for (QAction* a : {mnuList, mnuDetails}) {
-        a->setCheckable(true);
-        viewGroup->addAction(a);
-    }
-    mnuList->setObjectName("mnuList");
-    mnuDetails->setObjectName("mnuDetails");
-    mnuDetails->setChecked(true);
-    tbbViews->setMenu(views);
-    tbbViews->setPopupMode(QToolButton::MenuButtonPopup);
-    tbbTools = tool("tbbTools");
-    tbbTools->setText("Tools");
-    tbbTools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* tools = new QMenu(tbbTools);
-    tools->addAction(actProperties);
-    tbbTools->setMenu(tools);
-    tbbTools->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(tbbUp);
-    bar->addWidget(tbbRefresh);
-    bar->addSeparator();
-    bar->addWidget(tbbViews);
-    bar->addWidget(tbbTools);
-    top->addWidget(bar);
-    outer->addLayout(top);
-
-    lvMain = Named(new TNskListViews(this), "lvMain");
-    lvMain->SetImages(images, NskColumnModel::kImageIndexRole);
-    lvMain->SetModel(&model_);
-    outer->addWidget(lvMain, 1);
+    browser->mnuTools->addAction(actProperties);
 
     auto* bottom = new QGridLayout;
     cboIdentifier = Named(new common::ui::TVekCtxComboBox(this), "cboIdentifier");
@@ -203,47 +149,45 @@ void TfrmVekDlgUserOpen::BuildWidgets()
     bottom->setColumnStretch(1, 1);
     outer->addLayout(bottom);
 
-    connect(cboNskRoot, &QComboBox::activated, this, [this](int index) {
-        if (!syncing_)
-            LoadEntry(index, false);
-    });
-    connect(actRefresh, &QAction::triggered, this, [this] {
-        if (!loading_)
-            cboNskRootChange(true);
-    });
-    connect(tbbUp, &QToolButton::clicked, this, [this] { UpOneLevel(); });
-    connect(tbbViews, &QToolButton::clicked, this, [this] {
-        (lvMain->Style() == TNskListViews::ViewStyle::Details ? mnuList : mnuDetails)->trigger();
-    });
-    connect(mnuList, &QAction::triggered, this,
-            [this] { lvMain->SetViewStyle(TNskListViews::ViewStyle::List); });
-    connect(mnuDetails, &QAction::triggered, this,
-            [this] { lvMain->SetViewStyle(TNskListViews::ViewStyle::Details); });
+    // The 4.103 loaders keep input flowing, so Cancel stays live while a list loads.
+    browser->OnLoading = [this](bool loading) {
+        if (loading)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        SetFormEnabled(!loading);
+        cmdCancel->setEnabled(true);
+        if (!loading)
+            QApplication::restoreOverrideCursor();
+    };
+    browser->AfterLoad = [this](TVekNsk&) {
+        TVekNsk* item = CurrentItemNode();
+        actProperties->setEnabled(item && item->CanShowProperties());
+    };
+
     connect(actProperties, &QAction::triggered, this, [this] { ShowItemProperties(); });
     connect(actOpen, &QAction::triggered, this, [this] { cmdOkClick(); });
-    connect(lvMain, &TNskListViews::currentRowChanged, this, [this](int row) { ItemChanged(row); });
-    connect(lvMain, &TNskListViews::rowActivated, this, [this](int row) { ItemActivated(row); });
-    connect(lvMain, &TNskListViews::rowMenuRequested, this, [this](int row, const QPoint& at) {
-        if (row < 0)
-            return;
-        QMenu menu(this);
-        menu.addAction(actProperties);
-        menu.exec(at);
-    });
+    connect(browser, &TNskBrowser::itemChanged, this, [this](TVekNsk* node) { ItemChanged(node); });
+    connect(browser, &TNskBrowser::itemActivated, this,
+            [this](TVekNsk* node) { ItemActivated(node); });
+    connect(browser, &TNskBrowser::itemMenuRequested, this,
+            [this](TVekNsk* node, const QPoint& at) {
+                if (!node)
+                    return;
+                QMenu menu(this);
+                menu.addAction(actProperties);
+                menu.exec(at);
+            });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOkClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 TVekNsk* TfrmVekDlgUserOpen::CurrentNode() const
 {
-    return current_ >= 0 && current_ < static_cast<int>(path_.entries.size())
-               ? path_.entries[static_cast<std::size_t>(current_)]
-               : nullptr;
+    return browser->CurrentNode();
 }
 
 TVekNsk* TfrmVekDlgUserOpen::CurrentItemNode() const
 {
-    return model_.NodeAt(lvMain->CurrentRow());
+    return browser->CurrentItemNode();
 }
 
 void TfrmVekDlgUserOpen::SetNodeFilter(std::string_view system)
@@ -252,7 +196,7 @@ void TfrmVekDlgUserOpen::SetNodeFilter(std::string_view system)
     if (!showing_ || !root_)
         return;
     NskBrowseOptions().NodeFilter = NodeFilter;
-    LoadEntry(0, true);
+    browser->LoadEntry(0, true);
 }
 
 int TfrmVekDlgUserOpen::ExecuteInGroup(std::string_view id, std::uint16_t group)
@@ -273,10 +217,9 @@ int TfrmVekDlgUserOpen::Execute(std::string_view id)
     TBrowseScope scope(NskBrowseOptions(), Options, NodeFilter);
     if (!root_) {
         root_ = std::make_unique<TVekNskMyUsers>(&engine_);
-        path_.entries = {root_.get()};
-        current_ = 0;
+        browser->SetRoot(root_.get());
     }
-    LoadEntry(0, false);
+    browser->LoadEntry(0, false);
     if (!SpecNode.empty())
         Preselect(id);
 
@@ -298,114 +241,28 @@ int TfrmVekDlgUserOpen::Execute(std::string_view id)
 
 void TfrmVekDlgUserOpen::SetFormEnabled(bool on)
 {
-    // Cancel stays live while a list loads; an "ID:" box its caller disabled stays disabled.
+    // An "ID:" box its caller disabled stays disabled.
     if (!on)
         identifierEnabled_ = cboIdentifier->isEnabled();
-    for (QWidget* w : std::initializer_list<QWidget*>{cboNskRoot, tbbUp, tbbRefresh, tbbViews,
-                                                      tbbTools, lvMain, cmdOk})
-        w->setEnabled(on);
+    cmdOk->setEnabled(on);
     cboIdentifier->setEnabled(on && identifierEnabled_);
-    if (on)
-        tbbUp->setEnabled(CurrentNode() && CurrentNode()->Level > 0);
-}
-
-void TfrmVekDlgUserOpen::SyncPathBox()
-{
-    syncing_ = true;
-    cboNskRoot->clear();
-    const std::vector<QIcon> images = SmallImages();
-    for (TVekNsk* node : path_.entries) {
-        const QIcon icon =
-            node->ImageIndex >= 0 && node->ImageIndex < static_cast<int>(images.size())
-                ? images[static_cast<std::size_t>(node->ImageIndex)]
-                : QIcon();
-        cboNskRoot->InsertEntry(-1, icon, Q(node->Caption), node->Level, node);
-    }
-    cboNskRoot->setCurrentIndex(current_);
-    syncing_ = false;
 }
 
 void TfrmVekDlgUserOpen::cboNskRootChange(bool refresh)
 {
-    LoadEntry(current_, refresh);
+    browser->LoadEntry(browser->CurrentEntry(), refresh);
 }
 
-void TfrmVekDlgUserOpen::LoadEntry(int index, bool refresh, const TVekNsk* reselect)
+void TfrmVekDlgUserOpen::ItemChanged(TVekNsk* node)
 {
-    if (index < 0 || index >= static_cast<int>(path_.entries.size()) || loading_)
-        return;
-    TVekNsk* node = path_.entries[static_cast<std::size_t>(index)];
-    WaitCursor hourglass;
-    // Disabling the form moves the focus away; it comes back where it was once the list is in.
-    QWidget* focused = focusWidget();
-    loading_ = true;
-    SetFormEnabled(false);
-    cmdCancel->setEnabled(true);
-    model_.Show(nullptr);
-    path_.TrimAfter(index);
-    try {
-        if (refresh)
-            node->Refresh();
-        else
-            node->LoadChildren();
-    } catch (const std::exception&) {
-        // What loaded before the failure is shown.
-    }
-    if (node->Level == 0)
-        path_.InsertRootChildren(index);
-    current_ = path_.KeepPath(path_.IndexOf(node));
-    SyncPathBox();
-    model_.Show(node);
-    lvMain->ApplyColumnWidths(NskColumnModel::kColumnWidthRole);
-    lvMain->SortBy(0, true);
-    lvMain->SelectRow(-1);
-    if (model_.rowCount() > 0) {
-        int row = 0;
-        if (reselect)
-            for (int r = 0; r < model_.rowCount(); ++r)
-                if (model_.NodeAt(r) == reselect)
-                    row = r;
-        lvMain->SelectRow(row);
-    }
-    actProperties->setEnabled(false);
-    if (CurrentItemNode())
-        actProperties->setEnabled(CurrentItemNode()->CanShowProperties());
-    loading_ = false;
-    cmdCancel->setEnabled(true);
-    SetFormEnabled(true);
-    if (focused && lvMain->isAncestorOf(focused))
-        lvMain->CurrentView()->setFocus();
-    else if (focused && focused->isEnabled())
-        focused->setFocus();
-}
-
-void TfrmVekDlgUserOpen::OpenNode(TVekNsk* node)
-{
-    if (!node)
-        return;
-    LoadEntry(path_.Open(node, current_), false);
-}
-
-void TfrmVekDlgUserOpen::UpOneLevel()
-{
-    TVekNsk* left = CurrentNode();
-    const int up = path_.Up(current_);
-    if (up >= 0)
-        LoadEntry(up, false, left);
-}
-
-void TfrmVekDlgUserOpen::ItemChanged(int row)
-{
-    TVekNsk* node = model_.NodeAt(row);
     actProperties->setEnabled(node && node->CanShowProperties());
     if (node)
         cboIdentifier->setEditText(Q(node->FullName));
 }
 
-void TfrmVekDlgUserOpen::ItemActivated(int row)
+void TfrmVekDlgUserOpen::ItemActivated(TVekNsk* node)
 {
-    TVekNsk* node = model_.NodeAt(row);
-    if (!node || loading_)
+    if (!node)
         return;
     if (dynamic_cast<TVekNskUser*>(node)) {
         cmdOkClick();
@@ -417,7 +274,7 @@ void TfrmVekDlgUserOpen::ItemActivated(int row)
             return;
         }
     }
-    OpenNode(node);
+    browser->OpenNode(node);
 }
 
 void TfrmVekDlgUserOpen::ShowItemProperties()
@@ -425,37 +282,23 @@ void TfrmVekDlgUserOpen::ShowItemProperties()
     TVekNsk* node = CurrentItemNode();
     if (!node || !node->CanShowProperties())
         return;
-    const int row = lvMain->CurrentRow();
     node->ShowProperties();
-    model_.Show(CurrentNode()); // the item's caption and columns again
-    lvMain->SelectRow(row);
+    browser->ReshowList(node); // the item's caption and columns again
 }
 
 bool TfrmVekDlgUserOpen::SelectItemByCaption(std::string_view caption)
 {
     const std::string wanted(platform::TrimView(caption));
-    for (int r = 0; r < model_.rowCount(); ++r) {
-        const TVekNsk* node = model_.NodeAt(r);
-        if (node && platform::TrimView(node->Caption) == wanted) {
-            lvMain->SelectRow(r);
-            return true;
-        }
-    }
-    return false;
+    return browser->SelectCaption(
+        [&](TVekNsk& node) { return platform::TrimView(node.Caption) == wanted; });
 }
 
 bool TfrmVekDlgUserOpen::SelectItemByColumn(int column, std::string_view text)
 {
     const std::string wanted = platform::UpperCase(platform::TrimView(text));
-    for (int r = 0; r < model_.rowCount(); ++r) {
-        TVekNsk* node = model_.NodeAt(r);
-        if (node &&
-            platform::UpperCase(platform::TrimView(node->GetColumnText(column - 1))) == wanted) {
-            lvMain->SelectRow(r);
-            return true;
-        }
-    }
-    return false;
+    return browser->SelectCaption([&](TVekNsk& node) {
+        return platform::UpperCase(platform::TrimView(node.GetColumnText(column - 1))) == wanted;
+    });
 }
 
 void TfrmVekDlgUserOpen::Preselect(std::string_view id)
@@ -465,20 +308,20 @@ void TfrmVekDlgUserOpen::Preselect(std::string_view id)
     TResolvedId found;
     if (!Resolve(id, kIdGroupAllowed | kIdMustExist, found))
         return;
-    OpenNode(CurrentItemNode());
+    browser->OpenNode(CurrentItemNode());
     if (found.alias) {
         if (SelectItemByCaption("Aliases")) {
-            OpenNode(CurrentItemNode());
+            browser->OpenNode(CurrentItemNode());
             SelectItemByCaption(SpecRest);
         }
         return;
     }
     if (!SelectItemByCaption("Users"))
         return;
-    OpenNode(CurrentItemNode());
+    browser->OpenNode(CurrentItemNode());
     if (found.group < 0 || !SelectItemByColumn(1, Digits3(found.group)))
         return;
-    OpenNode(CurrentItemNode());
+    browser->OpenNode(CurrentItemNode());
     if (found.user >= 0)
         SelectItemByColumn(2, Digits3(found.user));
 }
@@ -491,7 +334,7 @@ bool TfrmVekDlgUserOpen::Resolve(std::string_view id, std::uint8_t options, TRes
 
 void TfrmVekDlgUserOpen::cmdOkClick()
 {
-    if (loading_)
+    if (Loading())
         return;
     setEnabled(false);
     TSelectedId selected;
@@ -518,7 +361,7 @@ void TfrmVekDlgUserOpen::cmdOkClick()
 
 void TfrmVekDlgUserOpen::reject()
 {
-    if (loading_) {
+    if (Loading()) {
         // The load ends when the page on its way arrives; the dialog stays open.
         NskBrowseOptions().CancelRequested = true;
         cmdCancel->setEnabled(false);

@@ -4,11 +4,8 @@
 // the dialog closes. Its decisions live in select_id_logic.h; this is the window over them.
 #pragma once
 
-#include "client/nsk/nsk_column_model.h"
-#include "client/nsk/ui/nsk_list_views.h"
-#include "client/nsk/ui/nsk_path_combo.h"
+#include "client/nsk/ui/nsk_browser.h"
 #include "client/nsk/users/select_id_logic.h"
-#include "client/nsk/users/select_id_path.h"
 #include "client/nsk/users/user_tree.h"
 #include "common/ui/ctx_combo_box.h"
 #include "common/ui/ctx_form.h"
@@ -61,7 +58,8 @@ public:
     // The error sound of a refused choice (the desktop's beep unless set).
     std::function<void()> OnBeep;
 
-    // Controls, by their names.
+    // Controls, by their names; the browsing part is the one the Guardian dialogs share.
+    TNskBrowser* browser;
     QLabel* lblLookIn;
     TNskPathCombo* cboNskRoot;
     QToolButton* tbbUp;
@@ -88,7 +86,7 @@ public:
     // The node of the path box's current entry and of the list's current item.
     TVekNsk* CurrentNode() const;
     TVekNsk* CurrentItemNode() const;
-    bool Loading() const { return loading_; }
+    bool Loading() const { return browser->Loading(); }
 
 protected:
     void reject() override;
@@ -96,12 +94,8 @@ protected:
 private:
     void BuildWidgets();
     void SetFormEnabled(bool on);
-    void SyncPathBox();
-    void LoadEntry(int index, bool refresh, const TVekNsk* reselect = nullptr);
-    void OpenNode(TVekNsk* node);
-    void UpOneLevel();
-    void ItemChanged(int row);
-    void ItemActivated(int row);
+    void ItemChanged(TVekNsk* node);
+    void ItemActivated(TVekNsk* node);
     void ShowItemProperties();
     bool SelectItemByCaption(std::string_view caption);
     bool SelectItemByColumn(int column, std::string_view text);
@@ -109,12 +103,7 @@ private:
     bool Resolve(std::string_view id, std::uint8_t options, TResolvedId& out);
 
     NskEngine& engine_;
-    NskColumnModel model_;
     std::unique_ptr<TVekNskMyUsers> root_;
-    TNskPathEntries path_;
-    int current_ = -1;
-    bool loading_ = false;
-    bool syncing_ = false;
     bool showing_ = false;
     bool identifierEnabled_ = true;
 };

@@ -89,7 +89,8 @@ TNskListViews::TNskListViews(QWidget* parent) : QStackedWidget(parent)
     list_->setFlow(QListView::TopToBottom);
     list_->setWrapping(true);
     list_->setResizeMode(QListView::Adjust);
-    list_->setUniformItemSizes(true);
+    // Each caption its own width: one size for all would cut the longer ones short.
+    list_->setUniformItemSizes(false);
 
     sort_.setSortCaseSensitivity(Qt::CaseSensitive);
     details_->setModel(&sort_);

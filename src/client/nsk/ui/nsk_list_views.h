@@ -58,6 +58,8 @@ public:
     {
         sort_.SetImages(std::move(images), imageRole);
     }
+    // Whether the model's own sort keys decide (TNskListSort::SetSortKeys).
+    void SetSortKeys(bool on) { sort_.SetSortKeys(on); }
 
     void SetViewStyle(ViewStyle style);
     ViewStyle Style() const { return style_; }
