@@ -55,6 +55,33 @@ std::uint8_t SecurityCode(const SecurityList& list)
     return common::SecurityTextToCode(list.items[static_cast<std::size_t>(list.selected)]);
 }
 
+common::window::PropertyReport FilePropertiesReport(const FileProperties& view)
+{
+    const auto shown = [](const SecurityList& list) {
+        return list.selected < 0 ? std::string()
+                                 : list.items[static_cast<std::size_t>(list.selected)];
+    };
+    return {view.caption,
+            {{"General",
+              {{"File Name: ", view.fileName},
+               {"Code: ", view.code},
+               {"EOF: ", view.eof},
+               {"Last Modified: ", view.modified},
+               {"State: ", view.state},
+               {"Type: ", view.type}}},
+             {"Extents",
+              {{"Primary: ", view.primary},
+               {"Secondary: ", view.secondary},
+               {"Maximum: ", view.maximum}}},
+             {"Security",
+              {{"Owner ID: ", view.owner},
+               {"Read: ", shown(view.security[0])},
+               {"Write: ", shown(view.security[1])},
+               {"Execute: ", shown(view.security[2])},
+               {"Purge: ", shown(view.security[3])},
+               {"Prog ID: ", view.progId ? "YES" : "NO"}}}}};
+}
+
 FileProperties ReadFileProperties(std::string_view fullName, std::span<const std::uint8_t> record)
 {
     const nsk::FileAttributesView fields(record);

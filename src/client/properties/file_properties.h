@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/nsk/nsk_file_tree.h"
+#include "common/window/property_report.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,11 @@ struct FileProperties {
 // position of the vector is Safeguard's or OSS's, nothing of the file's access can be changed
 // here: every list, the owner and the program-id box are disabled.
 FileProperties ReadFileProperties(std::string_view fullName, std::span<const std::uint8_t> record);
+
+// Copy and Print: the caption as the title; "General", "Extents" (an empty Maximum where the file
+// has none) and "Security" with the lists' texts and Prog ID as YES or NO.
+common::window::PropertyReport FilePropertiesReport(const FileProperties& view);
+inline const common::window::HtmlReportWidths kFileReportWidths{"21%", "79%"};
 
 // The code a list's selection sends: the choice's code, 255 for no selection or a protection.
 std::uint8_t SecurityCode(const SecurityList& list);

@@ -28,4 +28,14 @@ SystemProperties ReadSystemProperties(std::string_view system, std::span<const s
     return view;
 }
 
+common::window::PropertyReport SystemPropertiesReport(const SystemProperties& view)
+{
+    return {view.caption,
+            {{"",
+              {{"EXPAND Node Number: ", view.expandNumber},
+               {"Current SYSnn: ", view.currentSysNn},
+               {"System Number: ", view.systemNumber},
+               {"Software Release Id: ", view.softwareRelease}}}}};
+}
+
 } // namespace vek::properties

@@ -3,6 +3,8 @@
 // the window shows.
 #pragma once
 
+#include "common/window/property_report.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,5 +42,9 @@ struct SystemProperties {
 // The window's texts for `system` from the reply as it arrived (header included); fields past
 // what arrived are empty.
 SystemProperties ReadSystemProperties(std::string_view system, std::span<const std::uint8_t> reply);
+
+// Copy and Print: the caption as the title, then the four values in one section without a title
+// (the system's name is in the title). The HTML cells' widths are the common ones.
+common::window::PropertyReport SystemPropertiesReport(const SystemProperties& view);
 
 } // namespace vek::properties

@@ -78,6 +78,29 @@ CapacityChartData CapacityChart(std::int64_t used, std::int64_t free)
     return chart;
 }
 
+common::window::PropertyReport VolumePropertiesReport(const VolumeProperties& view)
+{
+    common::window::PropertyReport report{view.caption,
+                                          {{"General",
+                                            {{"Volume: ", view.volume},
+                                             {"Volume Mirrored: ", view.mirrored},
+                                             {"Total Capacity: ", view.totalCapacity},
+                                             {"Free Space: ", view.freeSpace},
+                                             {"Total Extents: ", view.totalExtents},
+                                             {"Biggest Extent: ", view.biggestExtent},
+                                             {"Disk Type: ", view.diskType},
+                                             {"Mirror Type: ", view.mirrorType}}},
+                                           {"Capacity", {}}}};
+    std::vector<common::window::ReportRow>& capacity = report.sections[1].rows;
+    if (view.capacityShown) {
+        for (const CapacitySeries& series : view.chart.series)
+            capacity.push_back({series.label + ": ", series.share});
+        capacity.push_back({"", view.volumeSizeBytes});
+    }
+    capacity.push_back({"", view.deviceType});
+    return report;
+}
+
 VolumeProperties ReadVolumeProperties(std::string_view fullName,
                                       std::span<const std::uint8_t> reply)
 {

@@ -3,12 +3,15 @@
 // texts the window shows and the two values of its capacity chart.
 #pragma once
 
+#include "common/window/property_report.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vek::properties {
 
@@ -76,6 +79,12 @@ struct VolumeProperties {
 // numbers past what arrived read as zero. Numbers are grouped as the default locale groups them.
 VolumeProperties ReadVolumeProperties(std::string_view fullName,
                                       std::span<const std::uint8_t> reply);
+
+// Copy and Print: the caption as the title; "General" with the eight values; "Capacity" with
+// each chart series' label and share, the size in bytes and the device type, or only the device
+// type where the capacity page is hidden. Label cells are 130 pixels wide, value cells unsized.
+common::window::PropertyReport VolumePropertiesReport(const VolumeProperties& view);
+inline const common::window::HtmlReportWidths kVolumeReportWidths{"130", ""};
 
 // The chart's two values with their shares: used and free megabytes, each share of their sum
 // with one decimal (both "0.0%" when the sum is not above zero).

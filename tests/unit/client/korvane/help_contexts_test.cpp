@@ -2,6 +2,7 @@
 // every help context that korvane's windows carry opens at an anchor the file has, and every link
 // inside the file leads to an anchor that exists.
 #include "client/korvane/help_file.h"
+#include "client/properties/ui/system_properties_window.h"
 #include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/logon/connect_logic.h"
 #include "client/session/ui/connect_dialogs.h"
@@ -57,6 +58,8 @@ std::vector<HelpUse> ProgramHelpContexts()
     uses.push_back({"TfrmVekAbout", ContextOf(about)});
     const quality::ui::TfrmVekPwdQuality quality({messages, nullptr, nullptr});
     uses.push_back({"TfrmVekPwdQuality", ContextOf(quality)});
+    const properties::ui::TfrmVekNskSystemPrpty system;
+    uses.push_back({"TfrmVekNskSystemPrpty", ContextOf(system)});
     return uses;
 }
 
