@@ -22,25 +22,15 @@ TfrmVekNskSystemPrpty::TfrmVekNskSystemPrpty(QWidget* owner) : TVekPropertyWindo
     tbsGeneral = AddPage("tbsGeneral", QStringLiteral("General"));
     img = Picture(tbsGeneral, "IDB_32_NSK_SYSTEM", "img");
     auto* grid = new QGridLayout;
-    const struct {
-        QLineEdit** box;
-        const char* name;
-        const char* caption;
-    } fields[] = {
-        {&txtSystem, "txtSystem", "System:"},
-        {&txtExpandNumber, "txtExpandNumber", "EXPAND Node Number:"},
-        {&txtCurrentSysNn, "txtCurrentSysNn", "Current SYSnn:"},
-        {&txtSystemNumber, "txtSystemNumber", "System Number:"},
-        {&txtSoftwareRelease, "txtSoftwareRelease", "Software Release Id:"},
-    };
-    for (const auto& field : fields) {
-        *field.box = Edit(tbsGeneral, field.name);
-        SetReadOnlyLook(**field.box);
-        const int row = grid->rowCount();
-        grid->addWidget(Caption(tbsGeneral, QString::fromLatin1(field.caption), *field.box), row,
-                        0);
-        grid->addWidget(*field.box, row, 1);
-    }
+    txtSystem = ReadOnlyRow(*grid, tbsGeneral, "txtSystem", QStringLiteral("System:"));
+    txtExpandNumber =
+        ReadOnlyRow(*grid, tbsGeneral, "txtExpandNumber", QStringLiteral("EXPAND Node Number:"));
+    txtCurrentSysNn =
+        ReadOnlyRow(*grid, tbsGeneral, "txtCurrentSysNn", QStringLiteral("Current SYSnn:"));
+    txtSystemNumber =
+        ReadOnlyRow(*grid, tbsGeneral, "txtSystemNumber", QStringLiteral("System Number:"));
+    txtSoftwareRelease = ReadOnlyRow(*grid, tbsGeneral, "txtSoftwareRelease",
+                                     QStringLiteral("Software Release Id:"));
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     auto* page = new QHBoxLayout(tbsGeneral);
@@ -79,12 +69,12 @@ QWidget* ActivePropertyOwner()
 
 void RegisterSystemPropertyWindow()
 {
-    nsk::RegisterNskPropertyWindow(nsk::kSystemPropertyWindow,
-                                   [](nsk::TVekNsk& node, std::span<const std::uint8_t> reply) {
-                                       TfrmVekNskSystemPrpty window(ActivePropertyOwner());
-                                       FillSystemProperties(window, node.FullName, reply);
-                                       window.exec();
-                                   });
+    RegisterModalPropertyWindow<TfrmVekNskSystemPrpty>(
+        nsk::kSystemPropertyWindow,
+        [](TfrmVekNskSystemPrpty& window, nsk::TVekNsk& node, std::span<const std::uint8_t> reply) {
+            FillSystemProperties(window, node.FullName, reply);
+            return true;
+        });
 }
 
 } // namespace vek::properties::ui

@@ -3,6 +3,8 @@
 // and Print Window. The tree's system nodes open it with the reply to 6031.
 #pragma once
 
+#include "client/nsk/nsk_property_windows.h"
+#include "client/nsk/vek_nsk.h"
 #include "client/properties/system_properties.h"
 #include "common/ui/property_window.h"
 
@@ -42,6 +44,19 @@ void FillSystemProperties(TfrmVekNskSystemPrpty& window, std::string_view system
 
 // The window a property window opens over: the modal one in front, else the active one.
 QWidget* ActivePropertyOwner();
+
+// Registers `name` as a `Window` the nodes show modally over the active window, once `fill`
+// (window, node, reply) has filled it; a `fill` that returns false shows nothing.
+template <class Window, class Fill>
+void RegisterModalPropertyWindow(std::string_view name, Fill fill)
+{
+    nsk::RegisterNskPropertyWindow(name,
+                                   [fill](nsk::TVekNsk& node, std::span<const std::uint8_t> reply) {
+                                       Window window(ActivePropertyOwner());
+                                       if (fill(window, node, reply))
+                                           window.exec();
+                                   });
+}
 
 // Makes the window the one the tree's system nodes show, modally over the active window.
 void RegisterSystemPropertyWindow();
