@@ -10,6 +10,7 @@
 #include "client/properties/ui/file_properties_window.h"
 #include "client/properties/ui/system_properties_window.h"
 #include "client/properties/ui/volume_properties_window.h"
+#include "common/ui/image_library.h"
 #include "common/ui/printer_job.h"
 #include "nsk_properties_fixture.h"
 #include "road_fixture.h"
@@ -36,6 +37,7 @@ using namespace vek::properties::ui;
 
 class NskPropertyWindows : public vek::test::RoadFixture {
 protected:
+    static void SetUpTestSuite() { common::ui::LoadImageLibrary(VEK_IMAGE_BUNDLE); }
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

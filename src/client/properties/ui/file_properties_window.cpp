@@ -105,7 +105,8 @@ TfrmVekNskFilePrpty::TfrmVekNskFilePrpty(QWidget* owner) : TVekPropertyWindow(ow
     Sheet().OnApply = [this] { return cmdOKClick(); };
     WatchEdits(this);
     Pages()->setCurrentWidget(tbsSecurity);
-    setMinimumWidth(460);
+    // Wide enough for the longest values the host sends, since the window does not resize.
+    tbsGeneral->setMinimumWidth(tbsGeneral->fontMetrics().averageCharWidth() * 64);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetHelpContext(kFilePropertiesHelpContext);
     SetReport(

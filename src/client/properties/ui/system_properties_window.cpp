@@ -37,7 +37,8 @@ TfrmVekNskSystemPrpty::TfrmVekNskSystemPrpty(QWidget* owner) : TVekPropertyWindo
     page->addWidget(img);
     page->addLayout(grid, 1);
     cmdOk = AddOkButton("cmdOk", QStringLiteral("OK"));
-    setMinimumWidth(400);
+    // Wide enough for the longest values the host sends, since the window does not resize.
+    tbsGeneral->setMinimumWidth(tbsGeneral->fontMetrics().averageCharWidth() * 64);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetHelpContext(kSystemPropertiesHelpContext);
     SetReport([this] { return SystemPropertiesReport(view_); });

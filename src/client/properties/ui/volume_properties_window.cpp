@@ -59,7 +59,8 @@ TfrmVekNskVolumePrpty::TfrmVekNskVolumePrpty(QWidget* owner) : TVekPropertyWindo
     capacity->addWidget(lblDeviceType);
 
     cmdOk = AddOkButton("cmdOk", QStringLiteral("OK"));
-    setMinimumWidth(420);
+    // Wide enough for the longest values the host sends, since the window does not resize.
+    tbsGeneral->setMinimumWidth(tbsGeneral->fontMetrics().averageCharWidth() * 64);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetHelpContext(kVolumePropertiesHelpContext);
     SetReport([this] { return VolumePropertiesReport(view_); }, kVolumeReportWidths);
