@@ -1,8 +1,9 @@
 """Host messages of the Guardian file side: the volumes, subvolumes and files of each system
 (6003, 6004, 6021, 6008), the contents of a file read and written page by page (6034, 6035),
 the file actions (6013 purge, 6015 rename, 6018 security, 6019 program-id flag, 6020 owner),
-whether a name exists (6032), the identifier lookup that names an owner (34), and node
-information with the default location (10).
+whether a name exists (6032), the identifier lookup that names an owner (34), node
+information with the default location (10), and the properties of a system (6031) and of a
+volume (6006).
 
 The files live in the fixture's "host" object under "files":
 
@@ -17,9 +18,15 @@ The files live in the fixture's "host" object under "files":
                              "contents": "text" or "contents_size": BYTES,
                              "touched_after_reads": n}],
                   "file_count": n}},          more generated files: F0001 ... of mixed codes
-              "subvolume_count": n}},         more generated subvolumes: S0001 ...
+              "subvolume_count": n,           more generated subvolumes: S0001 ...
+              "properties": {"device_type": 3, "subtype": 36, "free_pages": n,
+                             "extents": n, "biggest": PAGES, "capacity": PAGES,
+                             "mirrored": true or "mirrored_bytes": "01000000",
+                             "disk_type": "4604", "mirror_type": "4604"}}},
           "volume_count": n,                  more generated volumes: $V0001 ...
-          "default_location": "\\\\HOME.$DATA.SUPER"}},
+          "default_location": "\\\\HOME.$DATA.SUPER",
+          "properties": {"expand": "212", "release": "J06.19", "system_number": "078345",
+                         "sysnn": "$SYSTEM.SYS01"}}},
       "unprivileged": ["USER.NAME"],          logons whose purge, rename, security, program-id
                                               and owner requests are refused with 48
       "modes": [{"code": 6003, "node": "\\\\HOME", "mode": MODE}],
@@ -35,6 +42,11 @@ way in their continuation words. Modes for tests:
     "endless"     every page announces more, brings nothing and repeats the continuation [1, 0]
     "over_count"  every page announces 50 entries more than it carries
     "header_only" status 0 and nothing but the reply header
+
+Properties: 6031 answers for every system of the file side, and for the home node and the
+host's other nodes with the defaults; 6006 for every volume, with the defaults for what its
+"properties" leave out. Texts fill their fields as given (a 10-letter disk type comes without
+a NUL). 6018 refuses any security code that names no access kind, 255 included.
 
 Contents: a file holds bytes. Asked for its text form (6034 +24 = 1), a file of code 101
 comes back as stored, with CR LF line ends; in the other form each line comes as a two-byte
@@ -68,6 +80,11 @@ PAGE_ENTRIES = 100
 READ_PAGE = 8449
 SECURITY_LETTERS = {0: "A", 1: "G", 2: "O", 4: "N", 5: "C", 6: "U", 7: "-"}
 GENERATED_CODES = (101, 0, 100, 101, 700, 101, 1729)
+SYSTEM_DEFAULTS = {"expand": "212", "release": "J06.19", "system_number": "078345",
+                   "sysnn": "$SYSTEM.SYS01"}
+VOLUME_DEFAULTS = {"device_type": 3, "subtype": 36, "free_pages": 250000, "extents": 1200,
+                   "biggest": 120000, "capacity": 1000000, "mirrored": True,
+                   "disk_type": "4604", "mirror_type": "4604"}
 
 
 def upper(name):
@@ -169,6 +186,7 @@ class Volume:
         for i in range(1, int(spec.get("subvolume_count", 0)) + 1):
             self.subvolumes["S%04d" % i] = Subvolume({}, serial)
         self.serial = serial
+        self.properties = dict(VOLUME_DEFAULTS, **(spec.get("properties") or {}))
 
 
 class System:
@@ -183,6 +201,7 @@ class System:
             self.volumes["$V%04d" % i] = Volume({}, serial)
         self.serial = serial
         self.default_location = spec.get("default_location", name + ".$DATA.SUPER")
+        self.properties = dict(SYSTEM_DEFAULTS, **(spec.get("properties") or {}))
 
 
 class FileHost:
@@ -328,6 +347,42 @@ def file_list(session, request, files):
     entries = [f.attributes() + name_field(f.name, 11) for f in sub.files
                if wanted == 0xFFFF or f.code == wanted]
     return page_reply(6021, files, node, entries, request[24:26], 44, 28)
+
+
+@handler(6031)
+@with_delay
+def system_properties(session, request, files):
+    node = node_of(session, request)
+    system = files.systems.get(node)
+    if system is not None:
+        p = system.properties
+    elif node == session.host.host.home or node in {upper(n) for n in session.host.host.nodes}:
+        p = SYSTEM_DEFAULTS
+    else:
+        return host_reply(6031, NOT_FOUND, "System %s not found" % node)
+    body = (name_field(p["expand"], 10) + name_field(p["release"], 10)
+            + name_field(p["system_number"], 50) + name_field(p["sysnn"], 50))
+    return host_reply(6031, 0, None, body)
+
+
+@handler(6006)
+@with_delay
+def volume_properties(session, request, files):
+    node = node_of(session, request)
+    system = files.systems.get(node)
+    name = upper(text_field(request, 22, 10))
+    volume = system.volumes.get(name) if system else None
+    if volume is None:
+        return host_reply(6006, NOT_FOUND, "Volume %s not found" % name)
+    p = volume.properties
+    if "mirrored_bytes" in p:
+        mirrored = bytes.fromhex(p["mirrored_bytes"])
+    else:
+        mirrored = struct.pack(">I", 1 if p["mirrored"] else 0)
+    body = (struct.pack(">HHiiii", p["device_type"], p["subtype"], p["free_pages"],
+                        p["extents"], p["biggest"], p["capacity"])
+            + mirrored + name_field(p["disk_type"], 10) + name_field(p["mirror_type"], 10))
+    return host_reply(6006, 0, None, body)
 
 
 def file_named(files, request, at, code):

@@ -8,6 +8,9 @@
 #include "client/korvane/program_driver.h"
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/ui/dlg_user_open.h"
+#include "client/properties/ui/file_properties_window.h"
+#include "client/properties/ui/system_properties_window.h"
+#include "client/properties/ui/volume_properties_window.h"
 #include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/cache/session_semaphore.h"
 #include "client/session/logon/alarm_mon_engine.h"
@@ -197,6 +200,11 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
             select.SelectedName, static_cast<std::uint8_t>(select.SelectedGroupId),
             static_cast<std::uint8_t>(select.SelectedUserId), select.SelectedIsAlias};
     };
+    // The property windows the object trees' nodes open (the Properties action of a node stays
+    // disabled until its window is registered).
+    properties::ui::RegisterSystemPropertyWindow();
+    properties::ui::RegisterVolumePropertyWindow();
+    properties::ui::RegisterFilePropertyWindow();
     window = std::make_unique<wizard::ui::TfrmVekKorvaneMain>(wizard, selectId, about);
     window->OnHelp = showHelp;
     window->OnFormClose = [&vekApp] { vekApp.QuitRequest = true; };

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,16 @@ void SetReadOnlyLook(QLineEdit& box)
     QPalette palette = box.palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     box.setPalette(palette);
+}
+
+QLineEdit* ReadOnlyRow(QGridLayout& grid, QWidget* owner, const char* name, const QString& caption)
+{
+    QLineEdit* box = Edit(owner, name);
+    SetReadOnlyLook(*box);
+    const int row = grid.rowCount();
+    grid.addWidget(Caption(owner, caption, box), row, 0);
+    grid.addWidget(box, row, 1);
+    return box;
 }
 
 QSpinBox* Spin(QWidget* owner, const char* name, int low, int high)

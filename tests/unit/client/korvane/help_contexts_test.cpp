@@ -2,6 +2,9 @@
 // every help context that korvane's windows carry opens at an anchor the file has, and every link
 // inside the file leads to an anchor that exists.
 #include "client/korvane/help_file.h"
+#include "client/properties/ui/file_properties_window.h"
+#include "client/properties/ui/system_properties_window.h"
+#include "client/properties/ui/volume_properties_window.h"
 #include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/logon/connect_logic.h"
 #include "client/session/ui/connect_dialogs.h"
@@ -57,6 +60,12 @@ std::vector<HelpUse> ProgramHelpContexts()
     uses.push_back({"TfrmVekAbout", ContextOf(about)});
     const quality::ui::TfrmVekPwdQuality quality({messages, nullptr, nullptr});
     uses.push_back({"TfrmVekPwdQuality", ContextOf(quality)});
+    const properties::ui::TfrmVekNskSystemPrpty system;
+    uses.push_back({"TfrmVekNskSystemPrpty", ContextOf(system)});
+    const properties::ui::TfrmVekNskVolumePrpty volume;
+    uses.push_back({"TfrmVekNskVolumePrpty", ContextOf(volume)});
+    const properties::ui::TfrmVekNskFilePrpty file;
+    uses.push_back({"TfrmVekNskFilePrpty", ContextOf(file)});
     return uses;
 }
 
