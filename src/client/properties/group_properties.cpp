@@ -1,0 +1,67 @@
+// Host message 55 and the group property window's values.
+#include "client/properties/group_properties.h"
+
+#include "client/nsk/nsk_codec.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace vek::properties {
+
+TGroupProperties GroupPropertiesFromReply(std::span<const std::uint8_t> reply)
+{
+    TGroupProperties group;
+    group.Number = static_cast<std::int32_t>(nsk::ReplyBe32(reply, kGroupNumberAt));
+    group.Name = nsk::FixedText(reply, kGroupReplyNameAt, kGroupNameFieldSize, false);
+    group.Description = nsk::FixedText(reply, kGroupDescriptionAt, kGroupDescriptionSize, true);
+    group.AutoDelete = (nsk::ReplyBe16(reply, kGroupFlagsAt) & kGroupAutoDelete) != 0;
+    return group;
+}
+
+std::optional<TGroupProperties> ReadGroupProperties(nsk::NskEngine& engine, std::string_view system,
+                                                    std::string_view groupName)
+{
+    std::vector<std::uint8_t> buffer(kGroupReplySize, 0);
+    nsk::PutFixedText(buffer, kGroupNameAt, kGroupNameFieldSize, groupName);
+    const nsk::NskReply reply =
+        engine.Send(buffer, kMsgGroupProperties, system, true, kGroupReplySize, kGroupRequestSize);
+    if (!reply.ok)
+        return std::nullopt;
+    return GroupPropertiesFromReply(std::span(buffer).first(reply.received));
+}
+
+std::string GroupCaption(std::string_view groupName)
+{
+    return std::string(groupName.substr(0, kGroupNameFieldSize)) + " Group Properties";
+}
+
+std::string GroupIdText(std::int32_t number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, number < 256 ? "%.3d" : "%.5d", number);
+    return text;
+}
+
+TGroupPropertyView GroupPropertyView(std::string_view groupName, const TGroupProperties& group)
+{
+    return {GroupCaption(groupName), group.Name, GroupIdText(group.Number), group.Description,
+            group.AutoDelete ? "Yes" : "No"};
+}
+
+std::vector<std::string> MemoLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+} // namespace vek::properties

@@ -1,0 +1,140 @@
+// The process property window's values.
+#include "client/properties/process_properties.h"
+
+#include "client/nsk/nsk_query.h"
+#include "client/nsk/users/id_resolver.h"
+#include "client/nsk/users/user_tree.h"
+#include "common/nsk/nsk_names.h"
+#include "platform/text.h"
+
+#include <cstdio>
+
+namespace vek::properties {
+
+namespace {
+
+template <class... Args>
+std::string Format(const char* pattern, Args... args)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+template <std::size_t N>
+TProcessCheckList CheckList(std::string caption, const std::array<TProcessCheckItem, N>& items,
+                            std::uint16_t bits)
+{
+    TProcessCheckList list{std::move(caption), {}};
+    for (const TProcessCheckItem& item : items)
+        list.checked.push_back((bits & item.bit) != 0);
+    return list;
+}
+
+} // namespace
+
+std::string ProcessStateText(std::uint16_t code)
+{
+    static constexpr const char* kTexts[] = {
+        ": UNALLOCATED ",
+        ": STARTING ",
+        ": RUNNABLE ",
+        ": SUSPENDED ",
+        " ",
+        ": DEBUG BREAKPOINT ",
+        ": DEBUG TRAP ",
+        ": DEBUG REQUEST ",
+        ": INSPECT MEMORY-ACCESS BREAKPOINT ",
+        ": INSPECT BREAKPOINT ",
+        ": INSPECT TRAP ",
+        ": INSPECT REQUEST ",
+        ": SAVEABEND ",
+        ": TERMINATING ",
+    };
+    return code < std::size(kTexts) ? kTexts[code] : " ";
+}
+
+std::string WaitStateCaption(std::uint8_t waitState)
+{
+    return Format(" Wait State [%%WT %#o] ", static_cast<unsigned>(waitState));
+}
+
+std::string ProcessStateCaption(std::uint16_t stateWord)
+{
+    return " Process State" + ProcessStateText(stateWord & kProcessStateCodeMask);
+}
+
+std::string ProcessTimeText(std::int64_t microseconds)
+{
+    const std::int64_t ms = microseconds / 1000;
+    return Format("%lld:%.2lld:%.2lld.%.3lld", static_cast<long long>(ms / 3'600'000),
+                  static_cast<long long>(ms / 60'000 % 60), static_cast<long long>(ms / 1000 % 60),
+                  static_cast<long long>(ms % 1000));
+}
+
+std::string ProcessFullName(std::string_view system, std::string_view process)
+{
+    if (!common::ExtractSystemName(process).empty())
+        return std::string(process);
+    const std::string trimmed = platform::Trim(process);
+    return system.empty() ? trimmed : std::string(system) + "." + trimmed;
+}
+
+std::string ProcessOwnerText(std::uint16_t accessId)
+{
+    return Format("%.3d,%.3d", accessId >> 8, accessId & 0xFF);
+}
+
+TProcessPropertyView ProcessPropertyView(std::string_view fullName, const TProcessInfo& info,
+                                         std::string_view ownerName)
+{
+    TProcessPropertyView view;
+    const std::string name(fullName);
+    view.Caption = name + " Properties";
+    view.Identity = Format("%s  (%d,%d)", name.c_str(), info.Cpu, info.Pin);
+    view.Priority = std::to_string(info.Priority);
+    view.UserId = ProcessOwnerText(info.AccessId);
+    if (!ownerName.empty())
+        view.UserId += "  (" + std::string(ownerName) + ")";
+    view.Myterm = info.Myterm;
+    view.ProgramFile = info.ProgramFile;
+    view.SwapFile = info.SwapFile;
+    view.Time = ProcessTimeText(info.ProcessTime);
+    view.CreationTime = nsk::FormatJulianTimestamp("mmmm d, yyyy  hh:nn:ss.zzz", info.CreationTime);
+    view.WaitState = CheckList(WaitStateCaption(info.WaitState), kWaitStateItems, info.WaitState);
+    view.ProcessState = CheckList(ProcessStateCaption(info.State), kProcessStateItems, info.State);
+    view.Pfr = CheckList(kPfrCaption, kPfrItems, info.State);
+    view.OssVisible = info.OssFlag != 0;
+    if (view.OssVisible) {
+        view.OssPid = std::to_string(info.OssPid);
+        view.OssProgram = info.OssProgram;
+    }
+    return view;
+}
+
+std::string LookUpProcessOwner(nsk::NskEngine& engine, std::string_view system,
+                               std::uint16_t accessId)
+{
+    // The identifier check resolves only a name with a system part.
+    const std::string node = system.empty() ? nsk::HomeNodeName(engine) : std::string(system);
+    nsk::EngineIdHost host(engine);
+    nsk::TResolvedId resolved;
+    if (!nsk::ResolveIdSpec(node + "." + ProcessOwnerText(accessId), nsk::kIdMustExist, resolved,
+                            host, engine.Busy()))
+        return {};
+    return resolved.name;
+}
+
+std::optional<TProcessPropertyView>
+LoadProcessPropertyView(nsk::NskEngine& engine, std::string_view system, std::string_view process)
+{
+    const std::string fullName = ProcessFullName(system, process);
+    TProcessInfo info;
+    if (!ReadProcessInfo(engine, fullName, info))
+        return std::nullopt;
+    const std::string owner =
+        LookUpProcessOwner(engine, common::ExtractSystemName(fullName), info.AccessId);
+    return ProcessPropertyView(fullName, info, owner);
+}
+
+} // namespace vek::properties
