@@ -2,6 +2,7 @@
 #include "client/properties/group_properties.h"
 
 #include "client/nsk/nsk_codec.h"
+#include "common/text/html_format.h"
 
 #include <cstdio>
 #include <vector>
@@ -62,6 +63,67 @@ std::vector<std::string> MemoLines(std::string_view text)
         text.remove_prefix(end + 1);
     }
     return lines;
+}
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+
+void Line(std::string& out, int indent, const std::string& text)
+{
+    out.append(static_cast<std::size_t>(indent), '\t');
+    out += text;
+    out += kEol;
+}
+
+} // namespace
+
+std::string GroupReportAsText(const TGroupPropertyView& view)
+{
+    std::string out = view.Caption + kEol + kEol;
+    out += std::string("\tGeneral") + kEol + kEol;
+    Line(out, 2, "Group: " + view.Group);
+    Line(out, 2, "ID: " + view.Id);
+    Line(out, 2, "Description: ");
+    out += kEol;
+    for (const std::string& line : MemoLines(view.Description))
+        Line(out, 2, line);
+    out += kEol;
+    Line(out, 2, "Auto-Delete: " + view.AutoDelete);
+    return out;
+}
+
+std::string GroupReportAsHtml(const TGroupPropertyView& view)
+{
+    using common::HtmlEscape;
+    std::string description;
+    for (const std::string& line : MemoLines(view.Description))
+        description += (description.empty() ? "" : "<br>") + HtmlEscape(line);
+    const std::pair<std::string, std::string> rows[] = {
+        {"Group: ", HtmlEscape(view.Group)},
+        {"ID: ", HtmlEscape(view.Id)},
+        {"Description: ", description},
+        {"Auto-Delete: ", HtmlEscape(view.AutoDelete)}};
+    std::string out;
+    Line(out, 0, "<h3>" + HtmlEscape(view.Caption) + "</h3>");
+    Line(out, 0, "<table border=\"1\" width=\"100%\">");
+    Line(out, 1, "<tr>");
+    Line(out, 2, "<th width=\"100%\">General</th>");
+    Line(out, 1, "</tr>");
+    Line(out, 1, "<tr>");
+    Line(out, 2, "<td width=\"100%\">");
+    Line(out, 3, "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">");
+    for (const auto& [label, value] : rows) {
+        Line(out, 4, "<tr>");
+        Line(out, 5, "<td align=\"right\">" + label + "</td>");
+        Line(out, 5, "<td>" + value + "</td>");
+        Line(out, 4, "</tr>");
+    }
+    Line(out, 3, "</table>");
+    Line(out, 2, "</td>");
+    Line(out, 1, "</tr>");
+    Line(out, 0, "</table>");
+    return out;
 }
 
 } // namespace vek::properties

@@ -5,6 +5,7 @@
 #include "client/nsk/users/id_resolver.h"
 #include "client/nsk/users/user_tree.h"
 #include "common/nsk/nsk_names.h"
+#include "common/text/html_format.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -29,6 +30,58 @@ TProcessCheckList CheckList(std::string caption, const std::array<TProcessCheckI
     for (const TProcessCheckItem& item : items)
         list.checked.push_back((bits & item.bit) != 0);
     return list;
+}
+
+constexpr const char* kEol = "\r\n";
+
+void Line(std::string& out, int indent, const std::string& text)
+{
+    out.append(static_cast<std::size_t>(indent), '\t');
+    out += text;
+    out += kEol;
+}
+
+// The three check lists with their items, in the order the Advanced page shows them.
+struct CheckListOfView {
+    const TProcessCheckList& list;
+    std::vector<const char*> items;
+};
+
+template <std::size_t N>
+std::vector<const char*> Texts(const std::array<TProcessCheckItem, N>& items)
+{
+    std::vector<const char*> texts;
+    for (const TProcessCheckItem& item : items)
+        texts.push_back(item.text);
+    return texts;
+}
+
+std::vector<CheckListOfView> CheckLists(const TProcessPropertyView& view)
+{
+    return {{view.WaitState, Texts(kWaitStateItems)},
+            {view.ProcessState, Texts(kProcessStateItems)},
+            {view.Pfr, Texts(kPfrItems)}};
+}
+
+std::vector<std::string> CheckedItems(const CheckListOfView& group)
+{
+    std::vector<std::string> checked;
+    for (std::size_t i = 0; i < group.items.size() && i < group.list.checked.size(); ++i)
+        if (group.list.checked[i])
+            checked.emplace_back(group.items[i]);
+    return checked;
+}
+
+std::vector<std::pair<std::string, std::string>> ProcessRows(const TProcessPropertyView& view)
+{
+    return {{"Identify: ", view.Identity},
+            {"Priority: ", view.Priority},
+            {"User ID: ", view.UserId},
+            {"Myterm: ", view.Myterm},
+            {"Program File: ", view.ProgramFile},
+            {"Swap File: ", view.SwapFile},
+            {"Time: ", view.Time},
+            {"Creation Time: ", view.CreationTime}};
 }
 
 } // namespace
@@ -135,6 +188,85 @@ LoadProcessPropertyView(nsk::NskEngine& engine, std::string_view system, std::st
     const std::string owner =
         LookUpProcessOwner(engine, common::ExtractSystemName(fullName), info.AccessId);
     return ProcessPropertyView(fullName, info, owner);
+}
+
+std::string ProcessReportAsText(const TProcessPropertyView& view)
+{
+    std::string out = view.Caption + kEol + kEol;
+    out += std::string("\tProcess") + kEol + kEol;
+    for (const auto& [label, value] : ProcessRows(view))
+        Line(out, 2, label + value);
+    out += kEol;
+    out += std::string("\tAdvanced") + kEol + kEol;
+    for (const CheckListOfView& group : CheckLists(view)) {
+        Line(out, 2, platform::Trim(group.list.caption));
+        out += kEol;
+        for (const std::string& item : CheckedItems(group))
+            Line(out, 2, " - " + item);
+        out += kEol;
+    }
+    if (view.OssVisible) {
+        out += kEol;
+        out += std::string("\tOSS") + kEol + kEol;
+        Line(out, 2, "PID: " + view.OssPid);
+        Line(out, 2, "Program: " + view.OssProgram);
+    }
+    return out;
+}
+
+std::string ProcessReportAsHtml(const TProcessPropertyView& view)
+{
+    using common::HtmlEscape;
+    std::string out;
+    const auto section = [&out](const char* title) {
+        Line(out, 1, "<tr>");
+        Line(out, 2,
+             std::string("<td width=\"100%\"><p align=\"center\"><b>") + title + "</b></p></td>");
+        Line(out, 1, "</tr>");
+        Line(out, 1, "<tr>");
+        Line(out, 2, "<td width=\"100%\">");
+        Line(out, 3, "<table border=\"0\" width=\"100%\">");
+    };
+    const auto sectionEnd = [&out] {
+        Line(out, 3, "</table>");
+        Line(out, 2, "</td>");
+        Line(out, 1, "</tr>");
+    };
+    const auto row = [&out](const std::string& labelCell, const std::string& valueCell) {
+        Line(out, 4, "<tr>");
+        Line(out, 5, labelCell);
+        Line(out, 5, valueCell);
+        Line(out, 4, "</tr>");
+    };
+    Line(out, 0, "<h3>" + HtmlEscape(view.Caption) + "</h3>");
+    Line(out, 0, "<table border=\"1\" width=\"100%\">");
+    section("Process");
+    for (const auto& [label, value] : ProcessRows(view))
+        row("<td align=\"right\" width=\"130\">" + HtmlEscape(label) + "</td>",
+            "<td>" + HtmlEscape(value) + "</td>");
+    sectionEnd();
+    section("Advanced");
+    for (const CheckListOfView& group : CheckLists(view)) {
+        Line(out, 4, "<tr>");
+        Line(out, 5, "<td width=\"100%\">" + HtmlEscape(platform::Trim(group.list.caption)));
+        Line(out, 6, "<ul>");
+        for (const std::string& item : CheckedItems(group))
+            Line(out, 7, "<li>" + HtmlEscape(item) + "</li>");
+        Line(out, 6, "</ul>");
+        Line(out, 5, "</td>");
+        Line(out, 4, "</tr>");
+    }
+    sectionEnd();
+    if (view.OssVisible) {
+        section("OSS");
+        row("<td align=\"right\" width=\"50%\">PID: </td>",
+            "<td width=\"50%\">" + HtmlEscape(view.OssPid) + "</td>");
+        row("<td align=\"right\" width=\"50%\">Program: </td>",
+            "<td width=\"50%\">" + HtmlEscape(view.OssProgram) + "</td>");
+        sectionEnd();
+    }
+    Line(out, 0, "</table>");
+    return out;
 }
 
 } // namespace vek::properties

@@ -3,6 +3,7 @@
 
 #include "client/nsk/nsk_property_windows.h"
 #include "client/nsk/users/user_tree.h"
+#include "client/properties/ui/group_property_window.h"
 #include "client/properties/ui/user_property_window.h"
 
 namespace vek::properties::ui {

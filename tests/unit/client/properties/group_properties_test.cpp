@@ -77,4 +77,59 @@ TEST(GroupProperties, RequestAndView)
     EXPECT_FALSE(ReadGroupProperties(failing, "\\HOME", "NONE"));
 }
 
+TEST(GroupProperties, ReportAsTextPutsEachDescriptionLineInARowOfItsOwn)
+{
+    const TGroupPropertyView view{"ADMIN1 Group Properties", "ADMIN1", "007", "one\r\ntwo & <b>",
+                                  "No"};
+    EXPECT_EQ(GroupReportAsText(view), "ADMIN1 Group Properties\r\n"
+                                       "\r\n"
+                                       "\tGeneral\r\n"
+                                       "\r\n"
+                                       "\t\tGroup: ADMIN1\r\n"
+                                       "\t\tID: 007\r\n"
+                                       "\t\tDescription: \r\n"
+                                       "\r\n"
+                                       "\t\tone\r\n"
+                                       "\t\ttwo & <b>\r\n"
+                                       "\r\n"
+                                       "\t\tAuto-Delete: No\r\n");
+    EXPECT_EQ(GroupReportAsHtml(view),
+              "<h3>ADMIN1 Group Properties</h3>\r\n"
+              "<table border=\"1\" width=\"100%\">\r\n"
+              "\t<tr>\r\n"
+              "\t\t<th width=\"100%\">General</th>\r\n"
+              "\t</tr>\r\n"
+              "\t<tr>\r\n"
+              "\t\t<td width=\"100%\">\r\n"
+              "\t\t\t<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\r\n"
+              "\t\t\t\t<tr>\r\n"
+              "\t\t\t\t\t<td align=\"right\">Group: </td>\r\n"
+              "\t\t\t\t\t<td>ADMIN1</td>\r\n"
+              "\t\t\t\t</tr>\r\n"
+              "\t\t\t\t<tr>\r\n"
+              "\t\t\t\t\t<td align=\"right\">ID: </td>\r\n"
+              "\t\t\t\t\t<td>007</td>\r\n"
+              "\t\t\t\t</tr>\r\n"
+              "\t\t\t\t<tr>\r\n"
+              "\t\t\t\t\t<td align=\"right\">Description: </td>\r\n"
+              "\t\t\t\t\t<td>one<br>two &amp; &lt;b&gt;</td>\r\n"
+              "\t\t\t\t</tr>\r\n"
+              "\t\t\t\t<tr>\r\n"
+              "\t\t\t\t\t<td align=\"right\">Auto-Delete: </td>\r\n"
+              "\t\t\t\t\t<td>No</td>\r\n"
+              "\t\t\t\t</tr>\r\n"
+              "\t\t\t</table>\r\n"
+              "\t\t</td>\r\n"
+              "\t</tr>\r\n"
+              "</table>\r\n");
+}
+
+TEST(GroupProperties, AnEmptyDescriptionGivesTwoEmptyLines)
+{
+    const TGroupPropertyView view{"G Group Properties", "G", "005", "", "Yes"};
+    EXPECT_NE(GroupReportAsText(view).find("\t\tDescription: \r\n\r\n\r\n\t\tAuto-Delete: Yes\r\n"),
+              std::string::npos)
+        << GroupReportAsText(view);
+}
+
 } // namespace

@@ -185,4 +185,65 @@ TEST(ProcessProperties, AProcessThatIsNotRunningGivesNoViewAndNoBox)
     EXPECT_TRUE(engine.messages.boxes.empty());
 }
 
+TEST(ProcessProperties, Reports)
+{
+    const TProcessInfo info = ProcessInfoFromReply(ProcessReply(0x8000 | 2, 8, true));
+    TProcessPropertyView view = ProcessPropertyView("\\HOME.$KV01", info, "");
+    view.OssProgram = "/a&b";
+    EXPECT_EQ(ProcessReportAsText(view),
+              "\\HOME.$KV01 Properties\r\n"
+              "\r\n"
+              "\tProcess\r\n"
+              "\r\n"
+              "\t\tIdentify: \\HOME.$KV01  (0,37)\r\n"
+              "\t\tPriority: 150\r\n"
+              "\t\tUser ID: 255,001\r\n"
+              "\t\tMyterm: $ZHOME\r\n"
+              "\t\tProgram File: \\HOME.$SYSTEM.SYSTEM.DURAV\r\n"
+              "\t\tSwap File: SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS\r\n"
+              "\t\tTime: 0:12:34.321\r\n"
+              "\t\tCreation Time: March 5, 2026  14:07:09.042\r\n"
+              "\r\n"
+              "\tAdvanced\r\n"
+              "\r\n"
+              "\t\tWait State [%WT 010]\r\n"
+              "\r\n"
+              "\t\t - LCAN (Message system, cancel)\r\n"
+              "\r\n"
+              "\t\tProcess State: RUNNABLE\r\n"
+              "\r\n"
+              "\r\n"
+              "\t\tPFR\r\n"
+              "\r\n"
+              "\t\t - P (Privileged process)\r\n"
+              "\r\n"
+              "\r\n"
+              "\tOSS\r\n"
+              "\r\n"
+              "\t\tPID: 123456\r\n"
+              "\t\tProgram: /a&b\r\n");
+    const std::string html = ProcessReportAsHtml(view);
+    EXPECT_NE(html.find("<td align=\"right\" width=\"130\">Identify: </td>\r\n"
+                        "\t\t\t\t\t<td>\\HOME.$KV01  (0,37)</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td width=\"100%\">Wait State [%WT 010]\r\n"
+                        "\t\t\t\t\t\t<ul>\r\n"
+                        "\t\t\t\t\t\t\t<li>LCAN (Message system, cancel)</li>\r\n"
+                        "\t\t\t\t\t\t</ul>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td align=\"right\" width=\"50%\">Program: </td>\r\n"
+                        "\t\t\t\t\t<td width=\"50%\">/a&amp;b</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_TRUE(html.ends_with("</table>\r\n"));
+
+    view.OssVisible = false;
+    const std::string text = ProcessReportAsText(view);
+    EXPECT_EQ(text.find("OSS"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\t\t - P (Privileged process)\r\n\r\n"));
+    EXPECT_EQ(ProcessReportAsHtml(view).find("OSS"), std::string::npos);
+}
+
 } // namespace
