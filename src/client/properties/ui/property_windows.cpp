@@ -13,6 +13,9 @@ void RegisterUserSidePropertyWindows()
     nsk::RegisterNskPropertyWindow(
         nsk::kUserPropertyWindow,
         [](nsk::TVekNsk& node, std::span<const std::uint8_t>) { ShowUserPropertyWindow(node); });
+    nsk::RegisterNskPropertyWindow(
+        nsk::kGroupPropertyWindow,
+        [](nsk::TVekNsk& node, std::span<const std::uint8_t>) { ShowGroupPropertyWindow(node); });
 }
 
 } // namespace vek::properties::ui
