@@ -112,6 +112,7 @@ TEST_F(UserWindow, UserWithPersonnelRecordOpensOnPersonal)
         for (const TPersonnelField& field : kPersonnelFields)
             EXPECT_TRUE(Text(w, field.control).startsWith(field.control)) << field.control;
         EXPECT_EQ(Text(w, "memNotes"), "memNotes\nsecond line");
+        EXPECT_TRUE(w.txtLastUpdated->isHidden()) << "the record has no update time";
         for (auto* box : w.findChildren<QLineEdit*>()) {
             EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
             EXPECT_FALSE(box->focusPolicy() & Qt::TabFocus) << box->objectName().toStdString();
@@ -132,9 +133,9 @@ TEST_F(UserWindow, AliasWithoutPersonnelRecordHasNoPersonnelPagesNorLastUpdated)
         EXPECT_TRUE(w.pgcPersoPrpty->isTabVisible(w.pgcPersoPrpty->indexOf(w.tbsSecurity)));
         EXPECT_EQ(Text(w, "txtUserType"), "Alias");
         EXPECT_EQ(w.imgUserType->property("picture").toString(), "IDB_32_ALIAS");
-        EXPECT_FALSE(w.txtLastUpdated->isVisible());
-        EXPECT_FALSE(w.lblLastUpdated->isVisible());
-        EXPECT_TRUE(w.txtDfltSubVol->isVisible());
+        EXPECT_TRUE(w.txtLastUpdated->isHidden());
+        EXPECT_TRUE(w.lblLastUpdated->isHidden());
+        EXPECT_FALSE(w.txtDfltSubVol->isHidden());
     });
     ASSERT_EQ(engine.sent.size(), 2u);
     EXPECT_EQ(engine.sent[1].bytes[23], 1) << "75 asked for an alias";
