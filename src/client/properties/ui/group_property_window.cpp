@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@ TfrmVekGroupPrty::TfrmVekGroupPrty(QWidget* owner) : TVekPropertyWindow(owner)
 {
     setObjectName("frmVekGroupPrty");
     SetHelpContext(kGroupPropertyHelpContext);
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // a window of a fixed size
     tbsGeneral = AddPage("tbsGeneral", "General");
     auto* row = new QHBoxLayout(tbsGeneral);
     img = common::ui::Picture(tbsGeneral, "IDB_32_GROUP", "img");

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -75,6 +76,7 @@ TfrmVekProcessPrpty::TfrmVekProcessPrpty(QWidget* owner) : TVekPropertyWindow(ow
 {
     setObjectName("frmVekProcessPrpty");
     SetHelpContext(kProcessPropertyHelpContext);
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // a window of a fixed size
 
     tbsGeneral = AddPage("tbsGeneral", "Process");
     img0 = common::ui::Picture(tbsGeneral, "IDB_32_NSK_PROCESS", "img0");

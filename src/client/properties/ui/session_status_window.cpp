@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -47,6 +48,7 @@ TfrmVekSessionStatus::TfrmVekSessionStatus(QWidget* owner) : TVekPropertyWindow(
     setObjectName("frmVekSessionStatus");
     setCtxLabel(kSessionStatusCtxLabel);
     SetHelpContext(kSessionStatusHelpContext);
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // a window of a fixed size
     setWindowTitle(kSessionStatusTitle);
 
     tbsGeneral = AddPage("tbsGeneral", "General");

@@ -53,6 +53,8 @@ TfrmVekUserPrpty::TfrmVekUserPrpty(nsk::NskEngine& engine, QWidget* owner)
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     pgcPersoPrpty = common::ui::Named(new QTabWidget(this), "pgcPersoPrpty");
+    // Every page's tab in sight: the window is as wide as its tabs.
+    pgcPersoPrpty->setUsesScrollButtons(false);
     tbsGeneral = MakeGeneral();
     pgcPersoPrpty->addTab(tbsGeneral, "General");
 
