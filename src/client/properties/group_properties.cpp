@@ -3,6 +3,7 @@
 
 #include "client/nsk/nsk_codec.h"
 #include "common/text/html_format.h"
+#include "common/window/property_report.h"
 
 #include <cstdio>
 #include <vector>
@@ -71,9 +72,7 @@ constexpr const char* kEol = "\r\n";
 
 void Line(std::string& out, int indent, const std::string& text)
 {
-    out.append(static_cast<std::size_t>(indent), '\t');
-    out += text;
-    out += kEol;
+    common::window::AppendReportLine(out, indent, text);
 }
 
 } // namespace

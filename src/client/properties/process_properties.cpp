@@ -6,6 +6,7 @@
 #include "client/nsk/users/user_tree.h"
 #include "common/nsk/nsk_names.h"
 #include "common/text/html_format.h"
+#include "common/window/property_report.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -36,9 +37,7 @@ constexpr const char* kEol = "\r\n";
 
 void Line(std::string& out, int indent, const std::string& text)
 {
-    out.append(static_cast<std::size_t>(indent), '\t');
-    out += text;
-    out += kEol;
+    common::window::AppendReportLine(out, indent, text);
 }
 
 // The three check lists with their items, in the order the Advanced page shows them.

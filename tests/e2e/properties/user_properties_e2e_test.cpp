@@ -15,6 +15,7 @@
 #include "common/ui/image_library.h"
 #include "road_fixture.h"
 #include "user_properties_fixture.h"
+#include "window_probe.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -34,6 +35,8 @@ namespace {
 
 using namespace vek;
 using nsk::TVekNsk;
+using properties::test::Text;
+using properties::test::WhenShown;
 
 TVekNsk* Child(TVekNsk& node, std::string_view caption)
 {
@@ -42,40 +45,6 @@ TVekNsk* Child(TVekNsk& node, std::string_view caption)
         if (item->Node()->Caption == caption)
             return item->Node();
     return nullptr;
-}
-
-QString Text(QWidget& window, const char* name)
-{
-    if (auto* box = window.findChild<QLineEdit*>(name))
-        return box->text();
-    if (auto* memo = window.findChild<QPlainTextEdit*>(name))
-        return memo->toPlainText();
-    ADD_FAILURE() << "no field " << name;
-    return {};
-}
-
-// Runs `look` on the next modal window that opens above `under`, then closes it. The host's
-// replies are awaited in nested event loops, so it waits until the window shows.
-void WhenShown(const std::function<void(QDialog&)>& look, QWidget* under = nullptr)
-{
-    auto* poll = new QTimer; // deleted once it has found its window
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, look, under] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog == under || !dialog->isVisible()) {
-            if (++*waited == 1500) {
-                ADD_FAILURE() << "no modal window was shown";
-                poll->deleteLater();
-                poll->stop();
-            }
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        look(*dialog);
-        dialog->reject();
-    });
-    poll->start(10);
 }
 
 class UserSideWindows : public test::RoadFixture {

@@ -2,6 +2,10 @@
 // every help context that korvane's windows carry opens at an anchor the file has, and every link
 // inside the file leads to an anchor that exists.
 #include "client/korvane/help_file.h"
+#include "client/properties/ui/group_property_window.h"
+#include "client/properties/ui/process_property_window.h"
+#include "client/properties/ui/session_status_window.h"
+#include "client/properties/ui/user_property_window.h"
 #include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/logon/connect_logic.h"
 #include "client/session/ui/connect_dialogs.h"
@@ -57,6 +61,13 @@ std::vector<HelpUse> ProgramHelpContexts()
     uses.push_back({"TfrmVekAbout", ContextOf(about)});
     const quality::ui::TfrmVekPwdQuality quality({messages, nullptr, nullptr});
     uses.push_back({"TfrmVekPwdQuality", ContextOf(quality)});
+    uses.push_back({"TfrmVekUserPrpty", properties::kUserPropertyHelpContext});
+    const properties::ui::TfrmVekGroupPrty group;
+    uses.push_back({"TfrmVekGroupPrty", ContextOf(group)});
+    const properties::ui::TfrmVekProcessPrpty process;
+    uses.push_back({"TfrmVekProcessPrpty", ContextOf(process)});
+    const properties::ui::TfrmVekSessionStatus status;
+    uses.push_back({"TfrmVekSessionStatus", ContextOf(status)});
     return uses;
 }
 

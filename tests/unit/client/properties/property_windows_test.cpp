@@ -14,6 +14,7 @@
 #include "common/ui/image_library.h"
 #include "fake_nsk_engine.h"
 #include "reply_bytes.h"
+#include "window_probe.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,6 +38,8 @@ using vek::nsk::test::Reply;
 using vek::nsk::test::ScriptedReply;
 using vek::nsk::test::SentRequest;
 using vek::properties::test::Put;
+using vek::properties::test::Text;
+using vek::properties::test::WhenShown;
 namespace platform = vek::platform;
 namespace nsk = vek::nsk;
 
@@ -70,29 +73,6 @@ std::vector<std::uint8_t> NodeInfoReply(std::string_view process)
     Put(bytes, 22 + 84, "\\HOME");
     Put(bytes, 22 + 94, "SUPER.OPER");
     return bytes;
-}
-
-// Runs `look` on the modal window that opens next, then closes it with `close`.
-void WhenShown(
-    const std::function<void(QDialog&)>& look,
-    const std::function<void(QDialog&)>& close = [](QDialog& d) { d.accept(); })
-{
-    QTimer::singleShot(0, [look, close] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "a modal window is shown";
-        look(*dialog);
-        close(*dialog);
-    });
-}
-
-QString Text(QWidget& window, const char* name)
-{
-    if (auto* box = window.findChild<QLineEdit*>(name))
-        return box->text();
-    if (auto* memo = window.findChild<QPlainTextEdit*>(name))
-        return memo->toPlainText();
-    ADD_FAILURE() << "no field " << name;
-    return {};
 }
 
 class PropertyWindows : public ::testing::Test {
@@ -132,6 +112,8 @@ TEST_F(PropertyWindows, GroupWindowOpensFromUserAndFileSharingGroupNodes)
         EXPECT_EQ(Text(w, "memDescription"), "first line\nsecond line");
         EXPECT_EQ(Text(w, "txtAutoDelete"), "Yes");
         auto& group = dynamic_cast<ui::TfrmVekGroupPrty&>(w);
+        EXPECT_TRUE(group.printSteps.continuePages) << "a long description goes on to more pages";
+        EXPECT_EQ(group.CtxCommands().size(), 3u) << "Print Window, Copy Window, separator";
         group.OnFormCopy(group);
         const QMimeData* copied = QApplication::clipboard()->mimeData();
         EXPECT_TRUE(copied->text().contains("\t\tfirst line\r\n\t\tsecond line\r\n"))
@@ -267,7 +249,7 @@ TEST_F(SessionStatusWindow, ServerButtonOpensTheProcessWindowOfAProcessWithoutSy
                 EXPECT_TRUE(p.Pages()->isTabVisible(p.Pages()->indexOf(p.tbsOss)));
                 EXPECT_EQ(Text(p, "txtOssProgram"), "/usr/bin/durav");
             },
-            [](QDialog& d) { d.reject(); }); // as from the title bar
+            &w); // closed as from the title bar
         w.cmdPrptyServer->click();
     });
     EXPECT_TRUE(looked);

@@ -8,6 +8,7 @@
 #include "common/ui/image_library.h"
 #include "fake_nsk_engine.h"
 #include "reply_bytes.h"
+#include "window_probe.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,6 +28,8 @@ using vek::nsk::test::Reply;
 using vek::nsk::test::ScriptedReply;
 using vek::nsk::test::SentRequest;
 using vek::properties::test::Put;
+using vek::properties::test::Text;
+using vek::properties::test::WhenShown;
 using vek::properties::ui::TfrmVekUserPrpty;
 
 std::vector<std::uint8_t> UserReply()
@@ -68,28 +71,14 @@ protected:
         node.IsAlias = alias;
         ASSERT_TRUE(node.CanShowProperties());
         bool looked = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            auto* user = dynamic_cast<TfrmVekUserPrpty*>(window);
-            if (user != nullptr) {
-                look(*user);
-                looked = true;
-            }
-            if (window != nullptr)
-                window->findChild<QPushButton*>("cmdCancel")->click();
+        WhenShown([&](QDialog& window) {
+            auto* user = dynamic_cast<TfrmVekUserPrpty*>(&window);
+            ASSERT_NE(user, nullptr);
+            look(*user);
+            looked = true;
         });
         node.ShowProperties();
         EXPECT_TRUE(looked) << "the window opened modally";
-    }
-
-    static QString Text(QWidget& window, const char* name)
-    {
-        if (auto* box = window.findChild<QLineEdit*>(name))
-            return box->text();
-        if (auto* memo = window.findChild<QPlainTextEdit*>(name))
-            return memo->toPlainText();
-        ADD_FAILURE() << "no field " << name;
-        return {};
     }
 
     FakeNskEngine engine;
