@@ -23,9 +23,11 @@ import peer_contract
 import host_encryption  # noqa: F401
 import host_files  # noqa: F401
 import host_passwords  # noqa: F401
+import host_processes  # noqa: F401
 import host_quality  # noqa: F401
 import host_session  # noqa: F401
 import host_systems  # noqa: F401
+import host_user_properties  # noqa: F401
 import host_users  # noqa: F401
 from host_layer import app_reply
 

@@ -11,6 +11,8 @@
 #include "client/properties/ui/file_properties_window.h"
 #include "client/properties/ui/system_properties_window.h"
 #include "client/properties/ui/volume_properties_window.h"
+#include "client/properties/ui/property_windows.h"
+#include "client/properties/ui/session_status_window.h"
 #include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/cache/session_semaphore.h"
 #include "client/session/logon/alarm_mon_engine.h"
@@ -206,6 +208,8 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     properties::ui::RegisterVolumePropertyWindow();
     properties::ui::RegisterFilePropertyWindow();
     window = std::make_unique<wizard::ui::TfrmVekKorvaneMain>(wizard, selectId, about);
+    // The user and group nodes of "Select ID" open their property windows.
+    properties::ui::RegisterUserSidePropertyWindows();
     window->OnHelp = showHelp;
     window->OnFormClose = [&vekApp] { vekApp.QuitRequest = true; };
 
@@ -313,6 +317,12 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
                 return db ? korvane::ReadNodes(*db, appSessionId) : std::vector<std::string>{};
             },
             messages);
+    };
+
+    window->OnStatus = [&] {
+        nsk::SessionNskEngine engine(
+            running, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
+        properties::ui::OpenSessionStatus(window.get(), engine, running.HomeNode());
     };
 
     std::vector<std::string> nodes;

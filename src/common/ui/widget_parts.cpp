@@ -93,6 +93,15 @@ QLabel* Caption(QWidget* owner, const QString& text, QWidget* buddy)
     return label;
 }
 
+QLabel* ReadOnlyCaption(QWidget* owner, const QString& text, QWidget* buddy)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    plain.remove(QLatin1Char('&'));
+    plain.replace(QStringLiteral("\x01"), QStringLiteral("&&"));
+    return Caption(owner, plain, buddy);
+}
+
 QLabel* Text(QWidget* owner, const QString& text)
 {
     auto* label = new QLabel(text, owner);

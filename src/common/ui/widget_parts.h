@@ -54,6 +54,9 @@ QComboBox* Choices(QWidget* owner, const char* name, const QStringList& items);
 
 // A caption whose mnemonic moves the focus to `buddy`.
 QLabel* Caption(QWidget* owner, const QString& text, QWidget* buddy);
+// The caption of a box that only shows a value (SetReadOnlyLook): the box is out of the tab
+// order, so the caption carries no mnemonic ("&Name:" shows as "Name:").
+QLabel* ReadOnlyCaption(QWidget* owner, const QString& text, QWidget* buddy);
 // A label that shows `text` as it stands: never rich text, wrapped at the label's width.
 QLabel* Text(QWidget* owner, const QString& text);
 

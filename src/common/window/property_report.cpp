@@ -17,12 +17,17 @@ bool AnySectionTitled(const PropertyReport& report)
 
 void Line(std::string& out, int indent, const std::string& text)
 {
+    AppendReportLine(out, indent, text);
+}
+
+} // namespace
+
+void AppendReportLine(std::string& out, int indent, const std::string& text)
+{
     out.append(static_cast<std::size_t>(indent), '\t');
     out += text;
     out += kEol;
 }
-
-} // namespace
 
 std::string ReportAsText(const PropertyReport& report)
 {

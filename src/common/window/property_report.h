@@ -32,6 +32,10 @@ struct HtmlReportWidths {
     std::string value = "79%";
 };
 
+// Appends `text` as one line of a rendering: `indent` tabs before it, CR LF after it. For the
+// windows whose report has a layout of its own.
+void AppendReportLine(std::string& out, int indent, const std::string& text);
+
 // The plain text, every line ended by CR LF: the title and an empty line; per titled section a
 // tab, its title and an empty line; per row two tabs (one where no section has a title), the
 // label and the value; an empty line between the last row of a section and the next title.

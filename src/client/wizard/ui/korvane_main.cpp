@@ -382,6 +382,12 @@ void TfrmVekKorvaneMain::MakeMenus()
         if (OnPasswordQuality)
             OnPasswordQuality();
     });
+    QAction* status = options->findChild<QAction*>("mnuOptStatus");
+    status->setEnabled(true);
+    connect(status, &QAction::triggered, this, [this] {
+        if (OnStatus)
+            OnStatus();
+    });
     QMenu* help = menuBar()->addMenu("&Help");
     QAction* contents = help->addAction("VEK Korvane &Help");
     contents->setObjectName("mnuHelpContents");

@@ -5,6 +5,10 @@
 #include "client/properties/ui/file_properties_window.h"
 #include "client/properties/ui/system_properties_window.h"
 #include "client/properties/ui/volume_properties_window.h"
+#include "client/properties/ui/group_property_window.h"
+#include "client/properties/ui/process_property_window.h"
+#include "client/properties/ui/session_status_window.h"
+#include "client/properties/ui/user_property_window.h"
 #include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/logon/connect_logic.h"
 #include "client/session/ui/connect_dialogs.h"
@@ -66,6 +70,13 @@ std::vector<HelpUse> ProgramHelpContexts()
     uses.push_back({"TfrmVekNskVolumePrpty", ContextOf(volume)});
     const properties::ui::TfrmVekNskFilePrpty file;
     uses.push_back({"TfrmVekNskFilePrpty", ContextOf(file)});
+    uses.push_back({"TfrmVekUserPrpty", properties::kUserPropertyHelpContext});
+    const properties::ui::TfrmVekGroupPrty group;
+    uses.push_back({"TfrmVekGroupPrty", ContextOf(group)});
+    const properties::ui::TfrmVekProcessPrpty process;
+    uses.push_back({"TfrmVekProcessPrpty", ContextOf(process)});
+    const properties::ui::TfrmVekSessionStatus status;
+    uses.push_back({"TfrmVekSessionStatus", ContextOf(status)});
     return uses;
 }
 
