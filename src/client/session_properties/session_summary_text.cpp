@@ -312,27 +312,4 @@ std::string BuildSummaryText(const SummaryInput& input, const SessionFormState& 
     return s;
 }
 
-std::vector<std::string> SplitIntoPages(std::string_view text, int linesPerPage)
-{
-    const std::size_t perPage = static_cast<std::size_t>(std::max(linesPerPage, 1));
-    std::vector<std::string> pages;
-    std::string page;
-    std::size_t lines = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        end = end == std::string_view::npos ? text.size() : end + 1;
-        page.append(text.substr(at, end - at));
-        at = end;
-        if (++lines == perPage) {
-            pages.push_back(std::move(page));
-            page.clear();
-            lines = 0;
-        }
-    }
-    if (!page.empty() || pages.empty())
-        pages.push_back(std::move(page));
-    return pages;
-}
-
 } // namespace vek::session_properties

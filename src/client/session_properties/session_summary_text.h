@@ -60,8 +60,4 @@ struct SummaryInput {
 
 std::string BuildSummaryText(const SummaryInput& input, const SessionFormState& state);
 
-// The summary's lines cut into pages of `linesPerPage` lines (at least one line each), so a
-// long summary continues on further pages; every page keeps its line ends.
-std::vector<std::string> SplitIntoPages(std::string_view text, int linesPerPage);
-
 } // namespace vek::session_properties

@@ -5,12 +5,9 @@
 #include "client/session_manager/session_keys.h"
 #include "client/session_properties/session_summary_text.h"
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
-#include "common/qt/delay.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/form_printing.h"
-#include "common/ui/progress_dialog.h"
 #include "common/ui/widget_parts.h"
-#include "common/window/silent_abort.h"
 #include "platform/child_process.h"
 
 #include <QApplication>
@@ -20,15 +17,12 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -1005,44 +999,11 @@ std::string TfrmConfigure::BuildSummaryText()
 
 void TfrmConfigure::VekCtxFormFormPrint()
 {
-    const QString text = ToQString(BuildSummaryText());
-    const auto linesPerPage = [](QPrinter& device) {
-        const QRect area = GetPrintRect(device, 0.5, 0.5, 0.5, 0.5);
-        const QFontMetrics metrics(CreatePrintFont().font, &device);
-        return std::max(1, area.height() / std::max(1, metrics.lineSpacing()));
-    };
-    const int pageCount = static_cast<int>(
-        SplitIntoPages(ToStdString(text), linesPerPage(CurrentPrinter().Device())).size());
+    // A long summary goes on to further pages rather than being cut at the first.
+    const PlainTextPrintSteps steps{kPrintPauseUnits, window_.clock, true};
     try {
-        PrintWithProgress(
-            pageCount, "Session Configuration",
-            [&](QWidget*, QPrintDialog& dialog, TfrmVekProgress& progress) {
-                ShowPrintDialog(dialog);
-                PrinterJob& printer = CurrentPrinter();
-                printer.BeginDoc();
-                // The printer chosen may have another page: the pages are cut for it.
-                const std::vector<std::string> sheets =
-                    SplitIntoPages(ToStdString(text), linesPerPage(printer.PaintDevice()));
-                const int from = std::max(dialog.fromPage(), 1);
-                const int to = std::min(dialog.toPage() > 0 ? dialog.toPage() : int(sheets.size()),
-                                        int(sheets.size()));
-                for (int page = from; page <= to; ++page) {
-                    if (page > from)
-                        printer.NewPage();
-                    progress.StepIt();
-                    if (progress.Cancelled())
-                        throw common::SilentAbort();
-                    printer.Canvas().drawText(GetPrintRect(0.5, 0.5, 0.5, 0.5),
-                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
-                                              ToQString(sheets[std::size_t(page - 1)]));
-                }
-                common::Delay(kPrintPauseUnits,
-                              window_.clock ? *window_.clock : common::EventLoopClock());
-                if (progress.Cancelled())
-                    throw common::SilentAbort();
-                printer.EndDoc();
-            },
-            this, logic_.Messages());
+        PrintPlainTextWindow("Session Configuration", ToQString(BuildSummaryText()), this,
+                             logic_.Messages(), steps);
     } catch (const std::exception& e) {
         common::ShowMessage(logic_.Messages(), common::MessageIcon::Error, e.what());
     }

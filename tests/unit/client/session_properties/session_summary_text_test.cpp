@@ -1,5 +1,5 @@
-// The printable session summary as golden text in both programs' variants, the check-box
-// formatter's columns and lists, and the summary cut into continuation pages.
+// The printable session summary as golden text in both programs' variants, and the check-box
+// formatter's columns and lists.
 #include "client/session_properties/session_summary_text.h"
 
 #include <gtest/gtest.h>
@@ -225,15 +225,6 @@ TEST(SessionSummaryTextTest, PrintEngineColumnsAndTake)
     EXPECT_EQ(e.Take(false), "");
     // The check list still lists every record.
     EXPECT_EQ(e.FormatChecklist(0), "[CHECKED] \r\n[CHECKED] \r\n[UNCHECKED] \r\n");
-}
-
-TEST(SessionSummaryTextTest, SummaryContinuesOnFurtherPages)
-{
-    EXPECT_EQ(SplitIntoPages("a\r\nb\r\nc\r\n", 2),
-              (std::vector<std::string>{"a\r\nb\r\n", "c\r\n"}));
-    EXPECT_EQ(SplitIntoPages("a\r\nb", 5), (std::vector<std::string>{"a\r\nb"}));
-    EXPECT_EQ(SplitIntoPages("", 5), (std::vector<std::string>{""}));
-    EXPECT_EQ(SplitIntoPages("a\nb\n", 0), (std::vector<std::string>{"a\n", "b\n"}));
 }
 
 } // namespace
