@@ -231,6 +231,9 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
             services.programIni = &session::Ini();
             services.secrets = secrets.get();
             services.zones = session_properties::TimeZoneChoices();
+            services.pcZone = []() -> std::optional<common::TTimeZoneInformation> {
+                return common::PcTimeZoneInformation();
+            };
             services.programFolder = programFolder.string();
             services.mailAvailable = common::IsMapiAvailable();
             services.mailClients = common::ListMailClients();

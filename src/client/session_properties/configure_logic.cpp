@@ -79,6 +79,7 @@ bool TConfigureLogic::LoadSession(const common::AppRecord& record)
 
     ini_.emplace(services_.store, profile_.differences.flavour);
     ini_->SetSessionName(session);
+    ini_->SetPcZoneSource(services_.pcZone);
     try {
         // Made only when missing, so a session can be shown from a store that takes no writes.
         if (!ini_->OpenKey(*sessionsPath, false) && !ini_->OpenKey(*sessionsPath, true))

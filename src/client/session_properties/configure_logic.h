@@ -39,6 +39,8 @@ struct ConfigureServices {
     session::TIni* programIni = nullptr;
     platform::SecretStore* secrets = nullptr;
     std::vector<ZoneChoice> zones;
+    // The PC's own zone, which a session without one of its own shows.
+    session::TIni::PcZoneSource pcZone;
     std::string programFolder;
     bool mailAvailable = false;
     std::vector<common::MailClient> mailClients;

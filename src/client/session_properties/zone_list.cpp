@@ -17,7 +17,12 @@ std::vector<ZoneChoice> TimeZoneChoices()
 {
     const int year = QDate::currentDate().year();
     QSet<QByteArray> windowsIds;
-    for (const QByteArray& iana : QTimeZone::availableTimeZoneIds()) {
+    // The PC's own zone is always a choice, also where the zone database lists it under another
+    // name (Etc/UTC) than the one the Windows names are mapped from.
+    QList<QByteArray> ianaIds = QTimeZone::availableTimeZoneIds();
+    ianaIds.append(QTimeZone::systemTimeZoneId());
+    ianaIds.append(QByteArrayLiteral("Etc/UTC"));
+    for (const QByteArray& iana : ianaIds) {
         const QByteArray windows = QTimeZone::ianaIdToWindowsId(iana);
         if (!windows.isEmpty())
             windowsIds.insert(windows);

@@ -5,6 +5,7 @@
 #include "client/session_manager/session_keys.h"
 #include "client/session_properties/session_summary_text.h"
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
+#include "client/session_properties/ui/owner_centre.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/widget_parts.h"
@@ -57,6 +58,14 @@ QLineEdit* Figure(QWidget* owner, const char* name)
 QGroupBox* Group(QWidget* owner, const char* name, const char* caption)
 {
     return Named(new QGroupBox(QString::fromLatin1(caption), owner), name);
+}
+
+// A "..." button beside a box: only as wide as it needs to be.
+QPushButton* BrowseButton(QWidget* owner, const char* name)
+{
+    QPushButton* button = Button(owner, name, QStringLiteral("..."));
+    button->setMaximumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 3);
+    return button;
 }
 
 QSlider* Slider(QWidget* owner, const char* name, int low, int high)
@@ -150,7 +159,7 @@ QWidget* TfrmConfigure::BuildGeneral()
     txtUserPwd->setMaxLength(d.passwordMaxLength);
     txtPwdMask = Edit(page, "txtPwdMask");
     txtPwdMask->setMaxLength(8);
-    cmdPwdMask = Button(page, "cmdPwdMask", QStringLiteral("..."));
+    cmdPwdMask = BrowseButton(page, "cmdPwdMask");
     cmdPwdMask->setToolTip(QStringLiteral("Edit the password mask"));
     cboTimeZone = Choices(page, "cboTimeZone", {});
     cbPrivateData = Check(page, "cbPrivateData", QStringLiteral("&Private Data"));
@@ -269,7 +278,7 @@ QWidget* TfrmConfigure::BuildEmail()
 
     fraUserInfo = Group(page, "fraUserInfo", " User Information ");
     txtName = Edit(fraUserInfo, "txtName");
-    cmdRecipientList = Button(fraUserInfo, "cmdRecipientList", QStringLiteral("..."));
+    cmdRecipientList = BrowseButton(fraUserInfo, "cmdRecipientList");
     // The desktop has no address book to pick from.
     cmdRecipientList->setEnabled(false);
     txtEmail = Edit(fraUserInfo, "txtEmail");
@@ -391,7 +400,7 @@ QWidget* TfrmConfigure::BuildSchemes()
         const std::string name = e.objectName;
         soundChecks[i] = Check(page, e.objectName, QString::fromLatin1(e.caption));
         soundFiles[i] = Edit(page, (name + "File").c_str());
-        soundBrowse[i] = Button(page, (name + "Browse").c_str(), QStringLiteral("..."));
+        soundBrowse[i] = BrowseButton(page, (name + "Browse").c_str());
         soundTry[i] = Button(page, (name + "Try").c_str(), QStringLiteral("Try"));
         const int row = static_cast<int>(i) + 1;
         grid->addWidget(soundChecks[i], row, 0);
@@ -536,7 +545,7 @@ QWidget* TfrmConfigure::BuildAcl()
     chkGenerateAcl->setVisible(d.generateAcl);
     cboOwner = Named(new QComboBox(group), "cboOwner");
     cboOwner->setEditable(true);
-    cmdOwnerLookup = Button(group, "cmdOwnerLookup", QStringLiteral("..."));
+    cmdOwnerLookup = BrowseButton(group, "cmdOwnerLookup");
     cmdOwnerLookup->setToolTip(QStringLiteral("Look up the owner"));
     lvAcl = Named(new QTreeWidget(group), "lvAcl");
     lvAcl->setHeaderLabels(
@@ -595,8 +604,13 @@ bool TfrmConfigure::LoadSession(const common::AppRecord& record)
 void TfrmConfigure::CustomizeForApplication()
 {
     const TabRow* row = logic_.Row();
-    for (std::size_t i = 0; i < kPageCount; ++i)
-        pgcConfig->setTabVisible(static_cast<int>(i), row && row->pages.Has(static_cast<Page>(i)));
+    for (std::size_t i = 0; i < kPageCount; ++i) {
+        const bool shown = row && row->pages.Has(static_cast<Page>(i));
+        pgcConfig->setTabVisible(static_cast<int>(i), shown);
+        // The pages not shown do not size the dialog.
+        pages[i]->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
     pgcConfig->setCurrentIndex(0);
     pnlAutoOff->setVisible(row && row->autoLogoffPanel);
     lblPwdMask->setVisible(row && row->passwordMask);
@@ -605,6 +619,7 @@ void TfrmConfigure::CustomizeForApplication()
     // Only the objects' choice: the Broadcast group takes the row under it.
     grpMultiAcl->setVisible(!(row && row->broadcastOnlyObjects));
     pgcConfigChange();
+    adjustSize();
 }
 
 void TfrmConfigure::Render()
@@ -1016,6 +1031,7 @@ bool ShowSessionProperties(QWidget* owner, const TSessionProfile& profile,
     TfrmConfigure dialog(profile, std::move(services), window, owner);
     if (!dialog.LoadSession(record))
         return false;
+    CentreOnOwner(dialog);
     dialog.LoadCtx();
     const int result = dialog.exec();
     dialog.SaveCtx();

@@ -1,6 +1,7 @@
 // The password mask editor; see frm_pwd_mask_def.h.
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
 
+#include "client/session_properties/ui/owner_centre.h"
 #include "common/ui/widget_parts.h"
 
 #include <QComboBox>
@@ -41,6 +42,7 @@ TfrmVekPwdMaskDef::TfrmVekPwdMaskDef(common::MessageService& messages, QWidget* 
     auto* grid = new QGridLayout(group);
     for (int i = 0; i < kMaskPositions; ++i) {
         lists[std::size_t(i)] = Choices(group, kListNames[std::size_t(i)], choices);
+        lists[std::size_t(i)]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         grid->addWidget(
             Caption(group, QString::fromLatin1(kCaptions[std::size_t(i)]), lists[std::size_t(i)]),
             i, 0);
@@ -61,6 +63,7 @@ TfrmVekPwdMaskDef::TfrmVekPwdMaskDef(common::MessageService& messages, QWidget* 
                                      "meet the minimum password-quality settings of the system: "
                                      "at least as many positions other than \"None\" as the "
                                      "minimum password length."));
+    text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 32);
     auto* descriptionLayout = new QVBoxLayout(description);
     descriptionLayout->addWidget(text);
     descriptionLayout->addStretch(1);
@@ -96,6 +99,7 @@ std::string TfrmVekPwdMaskDef::EditMask(std::string_view mask)
 {
     model_.Load(mask);
     Render();
+    CentreOnOwner(*this);
     LoadCtx();
     const int result = exec();
     SaveCtx();

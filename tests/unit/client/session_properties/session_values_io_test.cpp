@@ -300,6 +300,13 @@ TEST_F(SessionValuesIoTest, TimeZoneWithAndWithoutAMatchingZone)
     EXPECT_EQ(MatchZone({}, Zone(0, u'a')), -1);
 }
 
+TEST_F(SessionValuesIoTest, SessionWithoutAZoneShowsThePcsZone)
+{
+    Io(kAllPages, nullptr);
+    ini->SetPcZoneSource([] { return std::optional<TTimeZoneInformation>(Zone(300, u'n')); });
+    EXPECT_EQ(Read().zoneIndex, 3);
+}
+
 TEST_F(SessionValuesIoTest, DiagnosticValuesAreAddedWhenMissingAndKeptOtherwise)
 {
     Key().writeDword("TraceLevel", 3);
