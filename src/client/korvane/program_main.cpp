@@ -23,13 +23,18 @@
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/dialog_logon_prompts.h"
 #include "client/session/ui/splash_screen.h"
+#include "client/session_manager/session_properties_opener.h"
 #include "client/session_manager/ui/session_manager_window.h"
+#include "client/session_properties/ui/frm_configure.h"
+#include "client/session_properties/zone_list.h"
 #include "client/wizard/korvane_wizard.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/ui/about_box.h"
 #include "client/wizard/ui/korvane_main.h"
 #include "common/identity/version_info.h"
 #include "common/mail/mail_attachments.h"
+#include "common/mail/mail_clients.h"
+#include "common/mail/mapi_mail.h"
 #include "common/nsk/system_list.h"
 #include "common/paths/app_paths.h"
 #include "common/qt/delay.h"
@@ -227,6 +232,39 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     session::TConnectLogic connectLogic(session::Ini(), record, paths, *secrets, messages);
     session::ui::TfrmConnect dialog(connectLogic, messages);
     dialog.setWindowTitle("VEK Korvane Logon");
+
+    // Properties in the session manager: the session properties dialog with korvane's pages. The
+    // program-wide settings object stands on the edited session while it is open and goes back
+    // to the running one afterwards, so the running session keeps reading its own values.
+    session_manager::RegisterSessionPropertiesOpener(
+        [&](QWidget* owner, const common::AppRecord& edited, const std::string&) {
+            session_properties::ConfigureServices services(messages,
+                                                           platform::RegistryStore::openUser());
+            services.programIni = &session::Ini();
+            services.secrets = secrets.get();
+            services.zones = session_properties::TimeZoneChoices();
+            services.pcZone = []() -> std::optional<common::TTimeZoneInformation> {
+                return common::PcTimeZoneInformation();
+            };
+            services.programFolder = programFolder.string();
+            services.mailAvailable = common::IsMapiAvailable();
+            services.mailClients = common::ListMailClients();
+            common::DefaultMailClient(services.defaultMailClient, false);
+            services.setDefaultMailClient = [](const std::string& id) {
+                std::string chosen = id;
+                return common::DefaultMailClient(chosen, true);
+            };
+            session_properties::ui::ConfigureWindowServices running;
+            running.loggedOn = [] {
+                return session::AlarmMonEngine && session::AlarmMonEngine->Session() &&
+                       session::AlarmMonEngine->Session()->LoggedOn();
+            };
+            return session_properties::ui::ShowSessionProperties(
+                owner, session_properties::KorvaneProfile(), std::move(services), running, edited);
+        });
+    struct UnregisterOpener {
+        ~UnregisterOpener() { session_manager::RegisterSessionPropertiesOpener({}); }
+    } const unregisterOpener;
 
     // The session manager: modal from the logon dialog, freed after each use; from the main
     // window's Options > Session one window, kept and shown again.

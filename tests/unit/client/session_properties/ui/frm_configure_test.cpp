@@ -1,0 +1,405 @@
+// The session properties dialog and the password mask editor offscreen: the pages each program
+// key shows, the couplings of the page controls, the keyboard through every page, OK putting its
+// fault in front, the save, Copy Window and Print Window to PDF over several pages.
+// VEK_SESSPROPS_SHOTS=<folder> saves a picture of every page there.
+#include "client/session_properties/ui/frm_configure.h"
+#include "client/session_properties/ui/frm_pwd_mask_def.h"
+#include "common/ui/image_library.h"
+#include "common/ui/printer_job.h"
+#include "support/fake_secret_store.h"
+#include "support/manual_clock.h"
+#include "support/print_fakes.h"
+#include "support/recording_messages.h"
+#include "support/temp_home.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vek::session_properties;
+using vek::session_properties::ui::TfrmConfigure;
+using vek::session_properties::ui::TfrmVekPwdMaskDef;
+namespace platform = vek::platform;
+
+constexpr const char* kMaker = "Software\\Orvalent Inc.\\";
+
+// Works a control from the keyboard: the focus, then the space bar.
+void Press(QWidget* control)
+{
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Space);
+}
+
+class ConfigureWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { vek::common::ui::LoadImageLibrary(VEK_IMAGE_BUNDLE); }
+
+    std::string SessionPath(std::string_view app) const
+    {
+        return kMaker + std::string(app) + "\\2.3.0\\Sessions\\Prod";
+    }
+
+    // Opens the dialog (not shown yet) on the session Prod of the program `app`.
+    void Open(std::string_view app, bool mail = true, TSessionProfile profile = KorvaneProfile())
+    {
+        ConfigureServices services(messages, store);
+        services.secrets = &secrets;
+        services.zones = {{"(UTC) Coordinated Universal Time", {}},
+                          {"(UTC+01:00) Europe/Berlin", berlin}};
+        services.mailAvailable = mail;
+        services.mailClients = {{"thunderbird.desktop", "Thunderbird"}};
+        services.defaultMailClient = "thunderbird.desktop";
+        vek::session_properties::ui::ConfigureWindowServices running;
+        running.loggedOn = [] { return false; };
+        running.clock = &clock;
+        running.playSound = [this](const std::string& file) { played.push_back(file); };
+        window = std::make_unique<TfrmConfigure>(std::move(profile), std::move(services), running);
+        vek::common::AppRecord record = vek::common::EmptyAppRecord();
+        vek::common::SetField(record.InternalName, "VEK" + std::string(app));
+        vek::common::SetField(record.ProductVersion, "2.3.0.9");
+        vek::common::SetField(record.SessionName, "Prod");
+        ASSERT_TRUE(window->LoadSession(record));
+    }
+
+    void Show()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    std::vector<std::string> VisiblePages() const
+    {
+        std::vector<std::string> shown;
+        for (int i = 0; i < window->pgcConfig->count(); ++i)
+            if (window->pgcConfig->isTabVisible(i))
+                shown.push_back(window->pgcConfig->tabText(i).toStdString());
+        return shown;
+    }
+
+    void Shot(const QString& name)
+    {
+        if (const char* folder = std::getenv("VEK_SESSPROPS_SHOTS"))
+            window->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+    }
+
+    std::string Text(std::string_view app, std::string_view name) const
+    {
+        const auto key = store.openKey(SessionPath(app));
+        const auto v = key ? key->readText(name) : std::nullopt;
+        return v ? *v : "<missing>";
+    }
+
+    vek::test::TempHome home;
+    platform::RegistryStore store = platform::RegistryStore::openUser();
+    vek::test::RecordingMessages messages;
+    vek::test::FakeSecretStore secrets;
+    vek::test::ManualClock clock;
+    std::vector<std::string> played;
+    vek::common::TTimeZoneInformation berlin = [] {
+        vek::common::TTimeZoneInformation z;
+        z.Bias = -60;
+        return z;
+    }();
+    std::unique_ptr<TfrmConfigure> window;
+};
+
+TEST_F(ConfigureWindow, KorvaneShowsGeneralAndTcpIpWithTheMask)
+{
+    Open("Korvane");
+    Show();
+    EXPECT_EQ(window->windowTitle(), "Prod Properties");
+    EXPECT_EQ(VisiblePages(), (std::vector<std::string>{"General", "TCP / IP"}));
+    EXPECT_EQ(window->pgcConfig->currentIndex(), 0);
+    EXPECT_EQ(window->HelpContext(), 513);
+    EXPECT_TRUE(window->txtPwdMask->isVisible());
+    EXPECT_EQ(window->txtPwdMask->text(), "CVCVCN");
+    EXPECT_EQ(window->txtAppName->text(), "Korvane");
+    window->pgcConfig->setCurrentIndex(1);
+    EXPECT_EQ(window->HelpContext(), 588);
+    EXPECT_FALSE(window->pnlAutoOff->isVisible());
+    EXPECT_EQ(window->lblGateTimeout->text(), "990 sec.");
+    EXPECT_EQ(window->spnGatePort->minimum(), 1024);
+    EXPECT_EQ(window->spnGatePort->maximum(), 65535);
+    Shot("korvane-tcpip");
+}
+
+TEST_F(ConfigureWindow, SaveKeepsTheTimeoutUnlessTheSliderMoved)
+{
+    Open("Korvane");
+    Show();
+    window->txtComments->setFocus();
+    QTest::keyClicks(window->txtComments, "  Test host ");
+    QTest::keyClick(window->cmdOk, Qt::Key_Space);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(Text("Korvane", "Comment_Remarks"), "Test host");
+    EXPECT_EQ(store.openKey(SessionPath("Korvane"))->readDword("Timeout"), 1800000U);
+
+    Open("Korvane");
+    Show();
+    window->pgcConfig->setCurrentIndex(1);
+    window->tbGateTimeout->setFocus();
+    QTest::keyClick(window->tbGateTimeout, Qt::Key_Home);
+    EXPECT_EQ(window->lblGateTimeout->text(), "60 sec.");
+    QTest::keyClick(window->cmdOk, Qt::Key_Space);
+    EXPECT_EQ(store.openKey(SessionPath("Korvane"))->readDword("Timeout"), 60000U);
+}
+
+TEST_F(ConfigureWindow, KeyboardReachesEveryPageAndItsControls)
+{
+    Open("Tarnock");
+    Show();
+    const std::vector<std::string> pages = VisiblePages();
+    EXPECT_EQ(pages, (std::vector<std::string>{"General", "TCP / IP", "Spooler", "Options",
+                                               "Broadcast", "Default Subvolume"}));
+    std::vector<std::string> reached;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        reached.push_back(
+            window->pgcConfig->tabText(window->pgcConfig->currentIndex()).toStdString());
+        Shot(QString::fromStdString("tarnock-" + std::to_string(i)));
+        // From the tabs, Tab moves into the page's controls.
+        QWidget* page = window->pgcConfig->currentWidget();
+        window->pgcConfig->tabBar()->setFocus();
+        QTest::keyClick(window->pgcConfig->tabBar(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()))
+            << pages[i] << ": " << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    }
+    EXPECT_EQ(reached, pages);
+    EXPECT_EQ(window->pgcConfig->currentIndex(), 0); // round again to General
+    // Backwards from General: the last page shown, past the hidden ones.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->pgcConfig->currentWidget(),
+              window->pages[static_cast<std::size_t>(Page::TarnockAcl)]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->pgcConfig->currentWidget(),
+              window->pages[static_cast<std::size_t>(Page::TarnockBroadcast)]);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->pgcConfig->currentWidget(),
+              window->pages[static_cast<std::size_t>(Page::Spooler)]);
+    // Entering Broadcast gives the checked choice the focus.
+    window->pgcConfig->setCurrentWidget(
+        window->pages[static_cast<std::size_t>(Page::TarnockBroadcast)]);
+    EXPECT_EQ(QApplication::focusWidget(), window->rbBoth);
+}
+
+TEST_F(ConfigureWindow, PageControlCouplings)
+{
+    Open("Tarnock");
+    Show();
+    // Store Password enables the password box; unchecking empties it.
+    EXPECT_FALSE(window->txtUserPwd->isEnabled());
+    Press(window->chkSavePwd);
+    EXPECT_TRUE(window->txtUserPwd->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), window->txtUserPwd);
+    QTest::keyClicks(window->txtUserPwd, "secret");
+    Press(window->chkSavePwd);
+    EXPECT_TRUE(window->txtUserPwd->text().isEmpty());
+
+    // All, then not All: every box checked and enabled, but Safeguard Management while Policy
+    // Management is checked.
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::TarnockOpt)]);
+    EXPECT_TRUE(window->chkAll->isChecked()); // the default "SMPMCJQRHG"
+    for (QCheckBox* box : window->featureChecks)
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    Press(window->chkAll);
+    for (QCheckBox* box : window->featureChecks)
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_FALSE(window->featureChecks[0]->isEnabled());
+    EXPECT_TRUE(window->featureChecks[1]->isEnabled());
+    Press(window->featureChecks[1]);
+    EXPECT_TRUE(window->featureChecks[0]->isEnabled());
+
+    // The policy box follows its choice.
+    Press(window->rbAlwaysOpenThisPolicy);
+    EXPECT_TRUE(window->edtLoadPolicy->isEnabled());
+    Press(window->rbNeverOpenPolicy);
+    EXPECT_FALSE(window->edtLoadPolicy->isEnabled());
+
+    // Automatic logoff: 30 by default, at least 5 while checked, 0 when not.
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::TcpIp)]);
+    EXPECT_TRUE(window->chkEnableAutoOff->isChecked());
+    EXPECT_EQ(window->spnAutoLogoff->value(), 30);
+    Press(window->chkEnableAutoOff);
+    EXPECT_EQ(window->spnAutoLogoff->value(), 0);
+    EXPECT_FALSE(window->spnAutoLogoff->isEnabled());
+    Press(window->chkEnableAutoOff);
+    EXPECT_EQ(window->spnAutoLogoff->value(), 5);
+    EXPECT_EQ(window->spnAutoLogoff->minimum(), 5);
+
+    // The owner look-up is not available while logged off.
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::TarnockAcl)]);
+    Press(window->cmdOwnerLookup);
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes.back().caption, "Feature Not Available");
+    Press(window->cmdDel);
+    EXPECT_EQ(messages.boxes.back().text, "Please select an ACL entry to delete.");
+}
+
+TEST_F(ConfigureWindow, EmailPageWithoutAMailHandOffForcesSmtp)
+{
+    store.createKey(SessionPath("Qyl")).writeText("Transport", "MAPI");
+    Open("Qyl", false);
+    Show();
+    EXPECT_EQ(VisiblePages(),
+              (std::vector<std::string>{"General", "TCP / IP", "Email", "Memory Pool", "Spooler"}));
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::Email)]);
+    EXPECT_FALSE(window->cboEmailProviders->isEnabled());
+    EXPECT_TRUE(window->rbSmtp->isChecked());
+    EXPECT_FALSE(window->rbMapi->isEnabled());
+    EXPECT_FALSE(window->fraUserInfo->isEnabled());
+    Press(window->chkEmail);
+    EXPECT_TRUE(window->fraUserInfo->isEnabled());
+    EXPECT_TRUE(window->fraServerInfo->isEnabled());
+    EXPECT_TRUE(window->txtReply->isVisible());
+    EXPECT_FALSE(window->rbMapi->isEnabled());
+    Shot("qyl-email");
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::QylMemory)]);
+    EXPECT_EQ(window->txtMemAlloc->text(), "7 MB");
+    window->spnMemory->setValue(1048575);
+    EXPECT_EQ(window->txtMemAlloc->text(), "3000 MB");
+    Shot("qyl-memory");
+    QTest::keyClick(window->cmdOk, Qt::Key_Space);
+    EXPECT_EQ(Text("Qyl", "Transport"), "SMTP");
+    EXPECT_EQ(Text("Qyl", "EmailEnabled"), "1");
+}
+
+TEST_F(ConfigureWindow, SoundSchemeTry)
+{
+    Open("Holmgrave");
+    Show();
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::Schemes)]);
+    EXPECT_FALSE(window->soundTry[0]->isEnabled());
+    Press(window->soundChecks[0]);
+    EXPECT_TRUE(window->soundTry[0]->isEnabled());
+    window->soundFiles[0]->setText("/nowhere/horn.wav");
+    Press(window->soundTry[0]);
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes.back().caption, "Sound Scheme Try Error");
+    QTemporaryDir folder;
+    const QString file = folder.filePath("horn.wav");
+    QFile(file).open(QIODevice::WriteOnly);
+    window->soundFiles[0]->setText(file);
+    Press(window->soundTry[0]);
+    EXPECT_EQ(played, std::vector<std::string>{file.toStdString()});
+    Shot("holmgrave-sound");
+}
+
+TEST_F(ConfigureWindow, OkPutsTheFaultyPageInFrontWithItsControlFocused)
+{
+    Open("Tarnock");
+    Show();
+    window->cboOwner->setEditText(" 300,1 ");
+    QTest::keyClick(window->cmdOk, Qt::Key_Space);
+    EXPECT_NE(window->result(), QDialog::Accepted);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pgcConfig->currentWidget(),
+              window->pages[static_cast<std::size_t>(Page::TarnockAcl)]);
+    EXPECT_TRUE(QApplication::focusWidget() == window->cboOwner ||
+                QApplication::focusWidget() == window->cboOwner->lineEdit());
+    EXPECT_EQ(window->cboOwner->currentText(), "300,1");
+    EXPECT_EQ(messages.boxes.back().caption, "Error");
+    EXPECT_EQ(Text("Tarnock", "SubVolOwner"), "<missing>");
+}
+
+TEST_F(ConfigureWindow, CopyWindowPutsTheSessionOnTheClipboard)
+{
+    store.createKey(SessionPath("Korvane")).writeText("Server", "$KV");
+    Open("Korvane");
+    Show();
+    QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QString text = data->text();
+    EXPECT_TRUE(text.startsWith("REGEDIT4")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Server\"=\"$KV\"")) << text.toStdString();
+}
+
+TEST_F(ConfigureWindow, PrintWindowPrintsTheSummaryOnAsManyPagesAsItNeeds)
+{
+    const platform::RegKey acls = store.createKey(SessionPath("Tarnock") + "\\DefaultACLs");
+    for (int i = 0; i < 150; ++i)
+        acls.writeText("USER" + std::to_string(i), "ALLOW-RWEP");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString output = folder.filePath("summary.pdf");
+    vek::test::SendToPdf(vek::common::ui::CurrentPrinter().Device(), output);
+    Open("Tarnock");
+    Show();
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_GT(clock.sleeps, 0);
+    EXPECT_TRUE(messages.boxes.empty());
+    const QString printed = vek::test::PdfText(output);
+    EXPECT_TRUE(printed.contains("Session: Prod"));
+    EXPECT_TRUE(printed.contains("Application Name = Tarnock"));
+    EXPECT_TRUE(printed.contains("SELECTED FEATURES"));
+    // The list runs past the first page and is printed to its end.
+    EXPECT_TRUE(printed.contains("USER0 "));
+    EXPECT_TRUE(printed.contains("USER99 "));
+    EXPECT_TRUE(printed.contains('\f')) << "one page only";
+}
+
+TEST_F(ConfigureWindow, MaskEditorFromTheMaskField)
+{
+    Open("Korvane");
+    Show();
+    window->txtPwdMask->setText("cvcvnn");
+    QTimer::singleShot(0, [] {
+        auto* editor = dynamic_cast<TfrmVekPwdMaskDef*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->windowTitle(), "Automatic Password Generation Mask");
+        EXPECT_EQ(editor->lists[4]->currentText(), "Number");
+        EXPECT_FALSE(editor->lists[7]->isEnabled());
+        // The last list: pick "Special" in the seventh.
+        editor->lists[6]->setFocus();
+        QTest::keyClick(editor->lists[6], Qt::Key_End);
+        QTest::keyClick(editor->cmdOk, Qt::Key_Space);
+    });
+    Press(window->cmdPwdMask);
+    EXPECT_EQ(window->txtPwdMask->text(), "cvcvNNS");
+}
+
+TEST_F(ConfigureWindow, MaskEditorRefusesAnEmptyMask)
+{
+    TfrmVekPwdMaskDef editor(messages);
+    QTimer::singleShot(0, [&] {
+        editor.lists[0]->setCurrentIndex(0);
+        EXPECT_FALSE(editor.lists[1]->isEnabled());
+        QTest::keyClick(editor.cmdOk, Qt::Key_Space);
+        EXPECT_TRUE(editor.isVisible());
+        editor.reject();
+    });
+    EXPECT_EQ(editor.EditMask(" CVC "), " CVC ");
+    ASSERT_EQ(messages.boxes.size(), 1U);
+    EXPECT_EQ(messages.boxes[0].caption, "Password Mask Error");
+}
+
+} // namespace
