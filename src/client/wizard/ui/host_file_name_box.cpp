@@ -2,21 +2,23 @@
 #include "client/wizard/ui/host_file_name_box.h"
 
 #include <QInputDialog>
-#include <QLineEdit>
 
 namespace vek::wizard::ui {
 
 reports::ChooseHostFileName HostFileNameBox(QWidget& owner, nsk::NskEngine& engine)
 {
     return [&owner, &engine](const reports::KvcstmSaveAs& request) -> std::optional<std::string> {
-        QString name = QString::fromLatin1(request.defaultName.c_str());
+        QInputDialog box(&owner);
+        box.setWindowTitle(QStringLiteral("Save As"));
+        box.setLabelText(QString::fromStdString(request.fileType) + ":");
+        box.setTextValue(QString::fromLatin1(request.defaultName.c_str()));
+        // Room for a whole network file name.
+        box.resize(box.fontMetrics().horizontalAdvance(QLatin1Char('W')) * 36,
+                   box.sizeHint().height());
         for (;;) {
-            bool ok = false;
-            name = QInputDialog::getText(&owner, QStringLiteral("Save As"),
-                                         QString::fromStdString(request.fileType) + ":",
-                                         QLineEdit::Normal, name, &ok);
-            if (!ok)
+            if (box.exec() != QDialog::Accepted)
                 return std::nullopt;
+            const QString name = box.textValue();
             const std::string chosen = name.trimmed().toLatin1().toStdString();
             if (!chosen.empty() && reports::MayReplaceHostFile(engine, chosen))
                 return chosen;
