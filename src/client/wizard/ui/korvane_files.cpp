@@ -9,6 +9,7 @@
 #include "common/qt/qt_text.h"
 #include "common/ui/password_edit.h"
 #include "common/ui/qt_message_service.h"
+#include "platform/wipe.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -243,8 +244,20 @@ reports::ReportSources TfrmVekKorvaneMain::ReportSourcesNow() const
 
 void TfrmVekKorvaneMain::OutputActivePage(reports::ReportDevice device)
 {
-    const std::optional<reports::TWizardReport> report =
-        reports::ReportForPage(ReportSourcesNow(), device);
+    reports::ReportSources sources = ReportSourcesNow();
+    std::optional<reports::TWizardReport> report = reports::ReportForPage(sources, device);
+    // The copies of the new password leave memory with the output.
+    struct Wipe {
+        reports::ReportSources& sources;
+        std::optional<reports::TWizardReport>& report;
+        ~Wipe()
+        {
+            platform::WipeSecret(sources.password.data(), sources.password.size());
+            if (report)
+                for (auto& field : report->fields)
+                    platform::WipeSecret(field.second.data(), field.second.size());
+        }
+    } wipe{sources, report};
     if (!report)
         return;
     if (device != reports::ReportDevice::HTMLFile) {

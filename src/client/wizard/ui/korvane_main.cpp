@@ -163,6 +163,7 @@ TfrmVekKorvaneMain::~TfrmVekKorvaneMain()
     // The typed passwords leave the boxes with the window.
     txtNew->clear();
     txtConfirm->clear();
+    txtNotifyPwd->clear();
 }
 
 QWidget* TfrmVekKorvaneMain::MakeWelcome()
