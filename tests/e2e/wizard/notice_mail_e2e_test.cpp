@@ -3,6 +3,7 @@
 // composer (a recording stand-in on PATH). Without the desktop portal the password is left out of
 // the composer's arguments, with a warning; the notice text file is kept in the user's data folder.
 #include "e2e/korvane/korvane_process.h"
+#include "e2e/korvane/wizard_target.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,17 +16,6 @@ namespace {
 using vek::test::EventsOf;
 using vek::test::HookEvent;
 
-constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
-  "host": {"min_password_length": 3,
-    "users": [
-      {"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 255, "admin_level": 2},
-      {"name": "GRP.ADMIN", "password": "adminpw", "group": 3, "user": 1, "admin_level": 1},
-      {"name": "PLAIN.USER", "password": "plainpw", "group": 3, "user": 7},
-      {"name": "john.smith-2", "password": "johnpw", "group": 3, "user": 9, "alias": true}],
-    "directory": {"groups": [{"name": "GRP", "number": 3}, {"name": "SUPER", "number": 255}],
-                  "alias_count": 5},
-    "files": {"systems": {"\\HOME": {}}}}})";
-
 constexpr const char* kNewPassword = "Kv7new";
 
 std::string Slurp(const std::filesystem::path& file)
@@ -36,7 +26,7 @@ std::string Slurp(const std::filesystem::path& file)
 
 TEST(KorvaneNotice, FinishHandsTheNoticeWithoutThePasswordToTheMailComposer)
 {
-    vek::test::KorvaneHarness korvane(kFixture);
+    vek::test::KorvaneHarness korvane(vek::test::kWizardTargetFixture);
     vek::test::TempHome& home = korvane.home;
     const auto bin = home.root() / "standin-bin";
     const auto records = home.root() / "standin";
@@ -53,38 +43,29 @@ TEST(KorvaneNotice, FinishHandsTheNoticeWithoutThePasswordToTheMailComposer)
                                                 "Exec=true %u\nMimeType=x-scheme-handler/mailto;\n";
     }
 
-    const auto run = korvane.Run("logon SUPER.OPER\n"
-                                 "open cmdUser\n"
-                                 "wait idle lvDetails\n"
-                                 "key lvDetails Return\n" // \HOME
-                                 "wait idle lvDetails\n"
-                                 "key lvDetails Down Return\n" // Users
-                                 "wait idle lvDetails\n"
-                                 "key lvDetails Return\n" // GRP
-                                 "wait idle lvDetails\n"
-                                 "key lvDetails Down Return\n" // PLAIN.USER: OK
-                                 // Two ticks later the dialog has returned its choice.
-                                 "wait page wwpgWelcome\n"
-                                 "values txtUser\n"
-                                 "check chklstSystem \\HOME\n"
-                                 "click cmdNext\n"
-                                 "wait page wipgPwd\n"
-                                 "uncheck chkPwdVerify\n"
-                                 "check chkEmail\n"
-                                 "uncheck chkGenerate\n"
-                                 "secret txtNew\n"
-                                 "secret txtConfirm\n"
-                                 "click cmdNext\n"
-                                 "wait page wipgConfirm\n"
-                                 "click cmdNext\n"
-                                 "wait page wipgProgress\n"
-                                 "click cmdNext\n"
-                                 "wait page wipgResult\n"
-                                 "values txtNskUser\n"
-                                 "check chkNotifyIncPwd\n"
-                                 "text txtNotifySubject Your new password\n"
-                                 "click cmdFinish\n"
-                                 "wait page wwpgWelcome\n",
+    const auto run = korvane.Run(std::string("logon SUPER.OPER\n") + vek::test::kSelectPlainUser +
+                                     // Two ticks later the dialog has returned its choice.
+                                     "wait page wwpgWelcome\n"
+                                     "values txtUser\n"
+                                     "check chklstSystem \\HOME\n"
+                                     "click cmdNext\n"
+                                     "wait page wipgPwd\n"
+                                     "uncheck chkPwdVerify\n"
+                                     "check chkEmail\n"
+                                     "uncheck chkGenerate\n"
+                                     "secret txtNew\n"
+                                     "secret txtConfirm\n"
+                                     "click cmdNext\n"
+                                     "wait page wipgConfirm\n"
+                                     "click cmdNext\n"
+                                     "wait page wipgProgress\n"
+                                     "click cmdNext\n"
+                                     "wait page wipgResult\n"
+                                     "values txtNskUser\n"
+                                     "check chkNotifyIncPwd\n"
+                                     "text txtNotifySubject Your new password\n"
+                                     "click cmdFinish\n"
+                                     "wait page wwpgWelcome\n",
                                  {"homepw", kNewPassword, kNewPassword});
     ASSERT_EQ(run.status, 0);
     for (const HookEvent& failed : EventsOf(run.events, "step-failed"))
