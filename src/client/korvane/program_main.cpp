@@ -30,6 +30,8 @@
 #include "client/wizard/korvane_wizard.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/ui/about_box.h"
+#include "client/wizard/ui/desktop_notice_mailer.h"
+#include "client/wizard/ui/host_file_name_box.h"
 #include "client/wizard/ui/korvane_main.h"
 #include "common/identity/version_info.h"
 #include "common/mail/mail_attachments.h"
@@ -169,7 +171,8 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     std::optional<session::TIni> sessionIni; // bound to the running session once it is known
     RunningSessionSender sender;
     session::BusyControl& busyOfWizard = testHook ? testHook->WatchBusy(wizardBusy) : wizardBusy;
-    wizard::KorvaneWizardEnvironment env{sender, busyOfWizard, messages, random, {}, {}, false};
+    wizard::KorvaneWizardEnvironment env{sender, busyOfWizard, messages, random, {}, {}, {}};
+    env.mailAvailable = [] { return wizard::ui::NoticeMailAvailable(); };
     env.adminLevel = [](std::string_view node) {
         return wizard::RequestAdminLevel(*session::AlarmMonEngine->Session(), node);
     };
@@ -216,6 +219,24 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     // The user and group nodes of "Select ID" open their property windows.
     properties::ui::RegisterUserSidePropertyWindows();
     window->OnHelp = showHelp;
+    wizard::ui::DesktopNoticeMailer noticeMailer(messages);
+    wizard::ui::TWizardFileServices fileServices;
+    fileServices.userData = paths.UserPath();
+    fileServices.programFolder = programFolder;
+    fileServices.messages = &messages;
+    fileServices.mailer = &noticeMailer;
+    // The custom node-list file goes to the home node of the running session.
+    fileServices.createKvcstm = [&](const std::vector<wizard::WizardSystem>& systems) {
+        session::TVekSession* s =
+            session::AlarmMonEngine ? session::AlarmMonEngine->Session() : nullptr;
+        if (!s)
+            return;
+        nsk::SessionNskEngine engine(
+            *s, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
+        wizard::reports::CreateKvcstmFile(engine, systems,
+                                          wizard::ui::HostFileNameBox(*window, engine));
+    };
+    window->SetFileServices(std::move(fileServices));
     window->OnFormClose = [&vekApp] { vekApp.QuitRequest = true; };
 
     session::TfrmVekSemaphore semaphore(

@@ -114,7 +114,8 @@ void TKorvaneWizard::Entered()
         emptyBoxes_ = true;
         break;
     case WizardPage::Password:
-        entry_ = EnterPasswordPage(logon_, record_, view_.cmdUserEnabled, env_.mailAvailable);
+        entry_ = EnterPasswordPage(logon_, record_, view_.cmdUserEnabled,
+                                   env_.mailAvailable && env_.mailAvailable());
         flow_.SetFinishClosesWindow(entry_.finishClosesWindow);
         if (!entry_.expireEnabled)
             switches_.expire = false;

@@ -30,7 +30,8 @@ struct KorvaneWizardEnvironment {
     std::function<std::optional<TAdminLevelReply>(std::string_view node)> adminLevel;
     // The running session's PasswordMask, read when a password is generated.
     std::function<std::string()> passwordMask;
-    bool mailAvailable = false;
+    // Whether a mail program can take the notice, asked as the password page opens.
+    std::function<bool()> mailAvailable;
 };
 
 // The switches of the password page.
@@ -84,6 +85,7 @@ public:
     const std::vector<WizardSystem>& Systems() const { return systems_; }
     const WizardSwitches& Switches() const { return switches_; }
     const TPwdChangeRecord& Record() const { return record_; }
+    const TLogonIdentity& Logon() const { return logon_; }
     // Set when the welcome page was entered again: the window empties the password boxes.
     bool TakeBoxesToEmpty();
 

@@ -2,6 +2,7 @@
 // simulator picks the target user in the dialog by keyboard and changes that user's password; a
 // group administrator sees only the own group's aliases.
 #include "e2e/korvane/korvane_process.h"
+#include "e2e/korvane/wizard_target.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,16 +13,7 @@ namespace {
 using vek::test::EventsOf;
 using vek::test::HookEvent;
 
-constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
-  "host": {"min_password_length": 3,
-    "users": [
-      {"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 255, "admin_level": 2},
-      {"name": "GRP.ADMIN", "password": "adminpw", "group": 3, "user": 1, "admin_level": 1},
-      {"name": "PLAIN.USER", "password": "plainpw", "group": 3, "user": 7},
-      {"name": "john.smith-2", "password": "johnpw", "group": 3, "user": 9, "alias": true}],
-    "directory": {"groups": [{"name": "GRP", "number": 3}, {"name": "SUPER", "number": 255}],
-                  "alias_count": 5},
-    "files": {"systems": {"\\HOME": {}}}}})";
+using vek::test::kWizardTargetFixture;
 
 constexpr const char* kNewPassword = "Kv7new";
 
@@ -51,19 +43,10 @@ std::vector<std::string> Changed(const vek::test::KorvaneHarness& korvane)
 
 TEST(KorvaneSelectId, ASuperAdministratorPicksAnotherUserAndChangesItsPassword)
 {
-    vek::test::KorvaneHarness korvane(kFixture);
-    const auto run = korvane.Run("logon SUPER.OPER\n"
-                                 "open cmdUser\n"
-                                 "wait idle lvDetails\n"
-                                 "key lvDetails Return\n" // \HOME
-                                 "wait idle lvDetails\n"
-                                 "key lvDetails Down Return\n" // Users
-                                 "wait idle lvDetails\n"
-                                 "key lvDetails Return\n" // GRP
-                                 "wait idle lvDetails\n"
-                                 "key lvDetails Down Return\n" // PLAIN.USER: OK
-                                     + kChange,
-                                 {"homepw", kNewPassword, kNewPassword});
+    vek::test::KorvaneHarness korvane(kWizardTargetFixture);
+    const auto run =
+        korvane.Run(std::string("logon SUPER.OPER\n") + vek::test::kSelectPlainUser + kChange,
+                    {"homepw", kNewPassword, kNewPassword});
     ASSERT_EQ(run.status, 0);
     EXPECT_TRUE(EventsOf(run.events, "step-failed").empty());
     EXPECT_EQ(EventsOf(run.events, "row"),
@@ -80,7 +63,7 @@ TEST(KorvaneSelectId, ASuperAdministratorPicksAnotherUserAndChangesItsPassword)
 
 TEST(KorvaneSelectId, AGroupAdministratorSeesTheOwnGroupsAliasesOnly)
 {
-    vek::test::KorvaneHarness korvane(kFixture);
+    vek::test::KorvaneHarness korvane(kWizardTargetFixture);
     // Without the group filter ALIAS0001 would come first.
     const auto run = korvane.Run("logon GRP.ADMIN\n"
                                  "open cmdUser\n"

@@ -1,6 +1,7 @@
 // korvane's main window; see korvane_main.h.
 #include "client/wizard/ui/korvane_main.h"
 
+#include "client/wizard/reports/wizard_options.h"
 #include "common/ui/elided_label.h"
 #include "common/ui/image_library.h"
 #include "common/ui/password_edit.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,12 +25,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMovie>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -144,6 +148,9 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
     connect(cmdUser, &QPushButton::clicked, this, [this] { cmdUserClick(); });
     connect(chkGenerate, &QCheckBox::clicked, this, [this] { chkGenerateClick(); });
     connect(chkSuppress, &QCheckBox::clicked, this, [this] { chkSuppressClick(); });
+    OnCtxLoad = [this](QWidget&, platform::IniDocument& ini) { VekCtxFormCtxLoad(ini); };
+    OnCtxSave = [this](QWidget&, platform::IniDocument& ini) { VekCtxFormCtxSave(ini); };
+    SetFileServices({});
     Render();
     PlaceOnScreen();
     // The program's dialogs (logon, change password, about) open their help through this window.
@@ -156,6 +163,7 @@ TfrmVekKorvaneMain::~TfrmVekKorvaneMain()
     // The typed passwords leave the boxes with the window.
     txtNew->clear();
     txtConfirm->clear();
+    txtNotifyPwd->clear();
 }
 
 QWidget* TfrmVekKorvaneMain::MakeWelcome()
@@ -194,12 +202,16 @@ QWidget* TfrmVekKorvaneMain::MakeWelcome()
     connect(pmnuSystem->addAction("Uncheck All"), &QAction::triggered, this,
             [this] { pmnuCheckAllClick(false); });
     pmnuSystem->addSeparator();
-    // The selection files and the custom node-list file come with the wizard's files.
-    for (const char* text : {"Load", "Save"})
-        pmnuSystem->addAction(text)->setEnabled(false);
-    QAction* kvcstm = pmnuSystem->addAction("Create KVCSTM File");
-    kvcstm->setObjectName("pmnuSystemKvcstm");
-    kvcstm->setEnabled(false);
+    pmnuSystemLoad = pmnuSystem->addAction("Load");
+    pmnuSystemLoad->setObjectName("pmnuSystemLoad");
+    pmnuSystemSave = pmnuSystem->addAction("Save");
+    pmnuSystemSave->setObjectName("pmnuSystemSave");
+    pmnuSystemKvcstm = pmnuSystem->addAction("Create KVCSTM File");
+    pmnuSystemKvcstm->setObjectName("pmnuSystemKvcstm");
+    pmnuSystemKvcstm->setEnabled(false); // until the program gives the host side
+    connect(pmnuSystemLoad, &QAction::triggered, this, [this] { pmnuSystemLoadClick(); });
+    connect(pmnuSystemSave, &QAction::triggered, this, [this] { pmnuSystemSaveClick(); });
+    connect(pmnuSystemKvcstm, &QAction::triggered, this, [this] { pmnuSystemKvcstmClick(); });
     connect(chklstSystem, &QListWidget::customContextMenuRequested, this,
             [this, pmnuSystem](const QPoint& at) {
                 pmnuSystem->popup(chklstSystem->viewport()->mapToGlobal(at));
@@ -291,7 +303,8 @@ QWidget* TfrmVekKorvaneMain::MakeConfirm()
     pmnuMain->setObjectName("pmnuMain");
     connect(pmnuMain->addAction("Copy"), &QAction::triggered, this,
             [this] { pmnuMainCopyClick(); });
-    pmnuMain->addAction("Print")->setEnabled(false); // the confirmation report comes with the files
+    connect(pmnuMain->addAction("Print"), &QAction::triggered, this,
+            [this] { OutputActivePage(reports::ReportDevice::Printer); });
     connect(rheConfirmation, &QTextEdit::customContextMenuRequested, this,
             [this, pmnuMain](const QPoint& at) {
                 pmnuMain->popup(rheConfirmation->viewport()->mapToGlobal(at));
@@ -340,11 +353,72 @@ QWidget* TfrmVekKorvaneMain::MakeResult()
     auto* page = new QWidget;
     page->setObjectName("wipgResult");
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Text(
-        page,
-        QStringLiteral(
-            "This version of VEK Korvane does not compose the password change notification yet.")));
-    layout->addStretch(1);
+    auto* group = new QGroupBox(page);
+    group->setObjectName("grpNotify");
+    auto* grid = new QGridLayout(group);
+    txtNotifySubject = new QLineEdit(group);
+    txtNotifySubject->setObjectName("txtNotifySubject");
+    txtNotifySubject->setMaxLength(reports::kMaxNoticeSubject);
+    txtNotifySubject->setText(ToQString(reports::kDefaultNoticeSubject));
+    txtNskUser = new QLineEdit(group);
+    txtNskUser->setObjectName("txtNskUser");
+    txtNotifyPwd = new QLineEdit(group);
+    txtNotifyPwd->setObjectName("txtNotifyPwd");
+    for (QLineEdit* box : {txtNskUser, txtNotifyPwd})
+        common::ui::SetReadOnlyLook(*box);
+    memNotifyText = new QPlainTextEdit(group);
+    memNotifyText->setObjectName("memNotifyText");
+    memNotifyText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memNotifyText->setTabChangesFocus(true);
+    memNotifyText->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* pmnuEmail = new QMenu(memNotifyText);
+    pmnuEmail->setObjectName("pmnuEmail");
+    connect(pmnuEmail->addAction("Load"), &QAction::triggered, this,
+            [this] { pmnuEmailLoadClick(); });
+    connect(pmnuEmail->addAction("Save"), &QAction::triggered, this,
+            [this] { pmnuEmailSaveClick(); });
+    connect(memNotifyText, &QPlainTextEdit::customContextMenuRequested, this,
+            [this, pmnuEmail](const QPoint& at) {
+                pmnuEmail->popup(memNotifyText->viewport()->mapToGlobal(at));
+            });
+    lblNskUser = common::ui::Caption(group, QStringLiteral("User:"), txtNskUser);
+    lblNskUser->setObjectName("lblNskUser");
+    grid->addWidget(common::ui::Caption(group, QStringLiteral("S&ubject:"), txtNotifySubject), 0,
+                    0);
+    grid->addWidget(txtNotifySubject, 0, 1);
+    grid->addWidget(lblNskUser, 1, 0);
+    grid->addWidget(txtNskUser, 1, 1);
+    grid->addWidget(common::ui::Caption(group, QStringLiteral("New Password:"), txtNotifyPwd), 2,
+                    0);
+    grid->addWidget(txtNotifyPwd, 2, 1);
+    grid->addWidget(common::ui::Caption(group, QStringLiteral("&Text:"), memNotifyText), 3, 0,
+                    Qt::AlignTop);
+    grid->addWidget(memNotifyText, 3, 1);
+    grid->setRowStretch(3, 1);
+    layout->addWidget(group, 1);
+    chkNotifyIncPwd =
+        Check(page, "chkNotifyIncPwd", QStringLiteral("Include new passwor&d in notification"));
+    layout->addWidget(chkNotifyIncPwd);
+    auto* warning = new QHBoxLayout;
+    imgWarn = new QLabel(page);
+    imgWarn->setObjectName("imgWarn");
+    imgWarn->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    lblEmailWarning = Text(page, QStringLiteral("WARNING:"));
+    lblEmailWarning->setObjectName("lblEmailWarning");
+    QFont bold = lblEmailWarning->font();
+    bold.setBold(true);
+    lblEmailWarning->setFont(bold);
+    lblEmailWarn = Text(page, QStringLiteral("It is recommended that the new password not be sent "
+                                             "via email unless the email message is properly "
+                                             "encrypted."));
+    lblEmailWarn->setObjectName("lblEmailWarn");
+    warning->addWidget(imgWarn, 0, Qt::AlignTop);
+    warning->addWidget(lblEmailWarning, 0, Qt::AlignTop);
+    warning->addWidget(lblEmailWarn, 1);
+    layout->addLayout(warning);
+    for (QWidget* w : std::initializer_list<QWidget*>{imgWarn, lblEmailWarning, lblEmailWarn})
+        w->hide();
+    connect(chkNotifyIncPwd, &QCheckBox::clicked, this, [this] { chkNotifyIncPwdClick(); });
     return page;
 }
 
@@ -364,6 +438,11 @@ void TfrmVekKorvaneMain::MakeMenus()
     mnuFilePrintPreview->setObjectName("mnuFilePrintPreview");
     mnuFilePrint->setObjectName("mnuFilePrint");
     mnuFileExit->setObjectName("mnuFileExit");
+    for (const auto& [item, device] :
+         {std::pair{mnuFileSave, reports::ReportDevice::HTMLFile},
+          std::pair{mnuFilePrintPreview, reports::ReportDevice::Screen},
+          std::pair{mnuFilePrint, reports::ReportDevice::Printer}})
+        connect(item, &QAction::triggered, this, [this, d = device] { OutputActivePage(d); });
 
     // The windows behind these entries come with their own parts of the program, which enable
     // the entries they serve (the program body does so for the session manager).
@@ -522,14 +601,12 @@ void TfrmVekKorvaneMain::Render()
     cmdNext->setVisible(b.next);
     cmdCancel->setVisible(b.cancel);
     cmdFinish->setVisible(b.finish);
-    // The page reports behind the File items come with the wizard's files; until then the items
-    // stay disabled on every page rather than offer an entry that does nothing.
-    constexpr bool kPageReportsBuilt = false;
     for (QAction* item : {mnuFileSave, mnuFilePrintPreview, mnuFilePrint})
-        item->setEnabled(kPageReportsBuilt && flow.FileItemsEnabled());
+        item->setEnabled(flow.FileItemsEnabled());
     if (wizard_.TakeBoxesToEmpty()) {
         txtNew->clear();
         txtConfirm->clear();
+        txtNotifyPwd->clear();
     }
     if (flow.Current() == WizardPage::Password) {
         const TPasswordPageEntry& entry = wizard_.PasswordEntry();
@@ -621,6 +698,8 @@ void TfrmVekKorvaneMain::Moved(FlowMove move)
         close();
         return;
     }
+    if (move == FlowMove::Moved && wizard_.Flow().Current() == WizardPage::Result)
+        wipgResultEnterPage();
     Render();
     if (move == FlowMove::Moved) {
         FocusPage();
@@ -672,6 +751,8 @@ void TfrmVekKorvaneMain::BackClick()
 
 void TfrmVekKorvaneMain::FinishClick()
 {
+    if (wizard_.Flow().Current() == WizardPage::Result)
+        wipgResultFinishButtonClick();
     Moved(wizard_.Finish());
 }
 

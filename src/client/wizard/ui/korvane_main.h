@@ -4,12 +4,16 @@
 #pragma once
 
 #include "client/wizard/korvane_wizard.h"
+#include "client/wizard/reports/notice_mail.h"
+#include "client/wizard/reports/wizard_options.h"
+#include "client/wizard/reports/wizard_reports.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/elided_label.h"
 
 #include <QIcon>
 #include <QMainWindow>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +28,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMovie;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
@@ -38,6 +43,31 @@ struct ChosenUser {
     std::uint8_t group = 0;
     std::uint8_t user = 0;
     bool alias = false;
+};
+
+// A local file dialog as the wizard asks for one (open or save, with the overwrite question).
+struct LocalFileRequest {
+    bool save = false;
+    QString filter;        // "Text File (*.txt)"
+    QString defaultSuffix; // "txt"
+    QString folder;        // where it starts
+};
+
+// What the wizard's files, reports and notice reach outside the window. Unset parts fall back to
+// the desktop's own: file dialogs, print preview and printer. Without `createKvcstm` Create
+// KVCSTM File stays disabled; without `mailer` the notice goes nowhere.
+struct TWizardFileServices {
+    std::filesystem::path userData;      // EmailMsg.txt is kept here
+    std::filesystem::path programFolder; // and read from here when the user has none
+    std::function<std::optional<std::filesystem::path>(QWidget& owner, const LocalFileRequest&)>
+        chooseLocalFile;
+    // The screen or printer output of a report.
+    std::function<void(QWidget& owner, const reports::TWizardReport&, reports::ReportDevice)>
+        output;
+    // The custom node-list file for these systems (the checked ones are listed).
+    std::function<void(const std::vector<WizardSystem>&)> createKvcstm;
+    reports::NoticeMailer* mailer = nullptr;
+    common::MessageService* messages = nullptr; // the program's boxes
 };
 
 class TfrmVekKorvaneMain : public common::ui::TVekCtxFormOf<QMainWindow> {
@@ -56,6 +86,10 @@ public:
     void SetEncryption(bool on, const QString& hint);
 
     int HelpContext() const;
+
+    void SetFileServices(TWizardFileServices services);
+    // The current page's report to the screen, the printer or an HTML file.
+    void OutputActivePage(reports::ReportDevice device);
 
     // Closing the window ends the program: the start-up sets the quit request here.
     std::function<void()> OnFormClose;
@@ -107,6 +141,19 @@ public:
     common::ui::ElidedLabel* pnlAdmin;
     QFrame* pnlLockImg;
     QLabel* imgLockImg;
+    // The result page.
+    QLineEdit* txtNotifySubject;
+    QLabel* lblNskUser;
+    QLineEdit* txtNskUser;
+    QLineEdit* txtNotifyPwd;
+    QPlainTextEdit* memNotifyText;
+    QCheckBox* chkNotifyIncPwd;
+    QLabel* imgWarn;
+    QLabel* lblEmailWarning;
+    QLabel* lblEmailWarn;
+    QAction* pmnuSystemLoad;
+    QAction* pmnuSystemSave;
+    QAction* pmnuSystemKvcstm;
 
     // The summary's Copy: a generated password on the clipboard is marked as a secret.
     void CopySummary() { pmnuMainCopyClick(); }
@@ -149,6 +196,26 @@ private:
     void DefaultButtonClick();
     void pmnuMainCopyClick();
 
+    // The wizard's files and notice (korvane_files.cpp).
+    void VekCtxFormCtxLoad(platform::IniDocument& ini);
+    void VekCtxFormCtxSave(platform::IniDocument& ini);
+    std::vector<WizardSystem> ListedSystems() const;
+    reports::TWizardOptions OptionsOfControls() const;
+    std::optional<std::filesystem::path> ChooseTextFile(bool save);
+    // A chosen text file's lines, or written; errors shown as "Unexpected Error".
+    std::optional<std::vector<std::string>> LoadChosenTextFile();
+    void SaveChosenTextFile(const std::string& bytes);
+    void ShowUnexpectedError(const std::string& text);
+    void pmnuSystemLoadClick();
+    void pmnuSystemSaveClick();
+    void pmnuSystemKvcstmClick();
+    void pmnuEmailLoadClick();
+    void pmnuEmailSaveClick();
+    void wipgResultEnterPage();
+    void chkNotifyIncPwdClick();
+    void wipgResultFinishButtonClick();
+    reports::ReportSources ReportSourcesNow() const;
+
     TKorvaneWizard& wizard_;
     std::function<std::optional<ChosenUser>(const TSelectIdMode&)> selectId_;
     std::function<void(QWidget&)> about_;
@@ -157,6 +224,7 @@ private:
     std::unique_ptr<QMovie> progressMovie_;
     // The result rows' pictures by ResultRow::Image(), loaded on first use.
     std::array<QIcon, 3> rowIcons_;
+    TWizardFileServices files_;
 };
 
 } // namespace vek::wizard::ui

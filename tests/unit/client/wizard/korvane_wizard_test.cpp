@@ -20,7 +20,7 @@ class Wizard : public ::testing::Test {
 protected:
     TKorvaneWizard Make(std::optional<TAdminLevelReply> level)
     {
-        KorvaneWizardEnvironment env{sender, busy, messages, random, {}, {}, true};
+        KorvaneWizardEnvironment env{sender, busy, messages, random, {}, {}, [] { return true; }};
         env.adminLevel = [this, level](std::string_view node) {
             adminAsked.emplace_back(node);
             return level;

@@ -8,6 +8,7 @@
 #include "scripted_sender.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
+#include "wizard_window_parts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,20 +51,8 @@ protected:
     {
         // The window keeps its placement below the data folder: a private one.
         vek::common::ui::SetCtxDataFolder([this] { return home.dataHome(); });
-        KorvaneWizardEnvironment env{sender, busy, messages, random, {}, {}, false};
-        env.adminLevel = [](std::string_view) {
-            TAdminLevelReply r;
-            r.levelBytes = {0, 2};
-            return std::optional<TAdminLevelReply>(r);
-        };
-        env.passwordMask = [] { return std::string("CVCVCN"); };
-        wizard = std::make_unique<TKorvaneWizard>(std::move(env));
-        window = std::make_unique<ui::TfrmVekKorvaneMain>(
-            *wizard,
-            [](const TSelectIdMode&) {
-                return std::optional<ui::ChosenUser>(ui::ChosenUser{"GRP.USR", 3, 7, false});
-            },
-            nullptr);
+        wizard = vek::test::SuperAdministratorsWizard({sender, busy, messages, random, {}, {}, {}});
+        window = vek::test::WindowPickingGrpUsr(*wizard);
         window->resize(620, 480);
         window->show();
     }
@@ -146,7 +135,7 @@ TEST_F(KorvaneMain, AnAdministratorsRunThroughEveryPage)
     Shot("2-password");
     window->cmdNext->click();
     EXPECT_EQ(Page(), "wipgConfirm");
-    EXPECT_FALSE(window->mnuFileSave->isEnabled()) << "no page report to save or print yet";
+    EXPECT_TRUE(window->mnuFileSave->isEnabled());
     const std::string summary = window->rheConfirmation->toPlainText().toStdString();
     EXPECT_NE(summary.find("You are about to set the password for NSK user GRP.USR on the "
                            "following systems:"),

@@ -1,0 +1,282 @@
+// korvane's main window: its options in FORM.ctx, the system selection and notice text files,
+// the custom node-list file, the page reports and the notice of the result page.
+#include "client/nsk/nsk_query.h"
+#include "client/wizard/reports/selection_files.h"
+#include "client/wizard/reports/text_lines.h"
+#include "client/wizard/reports/wizard_options.h"
+#include "client/wizard/ui/korvane_main.h"
+#include "client/wizard/ui/report_output.h"
+#include "common/qt/qt_text.h"
+#include "common/ui/password_edit.h"
+#include "common/ui/qt_message_service.h"
+#include "platform/wipe.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace vek::wizard::ui {
+
+namespace {
+
+using common::ToQString;
+using common::ToStdString;
+
+constexpr std::string_view kUnexpectedErrorCaption = "Unexpected Error";
+constexpr const char* kTextFilter = "Text File (*.txt)";
+constexpr const char* kTextSuffix = "txt";
+
+std::vector<std::string> MemoLines(const QPlainTextEdit& memo)
+{
+    return reports::SplitTextLines(ToStdString(memo.toPlainText()));
+}
+
+void SetMemoLines(QPlainTextEdit& memo, const std::vector<std::string>& lines)
+{
+    QStringList text;
+    for (const std::string& line : lines)
+        text << ToQString(line);
+    memo.setPlainText(text.join('\n'));
+}
+
+common::MessageService& BoxesOf(const TWizardFileServices& files)
+{
+    static common::ui::QtMessageService boxes;
+    return files.messages ? *files.messages : boxes;
+}
+
+} // namespace
+
+void TfrmVekKorvaneMain::SetFileServices(TWizardFileServices services)
+{
+    files_ = std::move(services);
+    if (!files_.chooseLocalFile)
+        files_.chooseLocalFile = ChooseLocalFileWithDialog;
+    if (!files_.output)
+        files_.output = OutputReportWithDialogs;
+    pmnuSystemKvcstm->setEnabled(files_.createKvcstm != nullptr);
+}
+
+reports::TWizardOptions TfrmVekKorvaneMain::OptionsOfControls() const
+{
+    reports::TWizardOptions o;
+    o.preValidate = chkPwdVerify->isChecked();
+    o.suppressMismatch = chkSuppress->isChecked();
+    o.generatePassword = chkGenerate->isChecked();
+    o.emailNotification = chkEmail->isChecked();
+    o.includePassword = chkNotifyIncPwd->isChecked();
+    o.subject = ToStdString(txtNotifySubject->text());
+    return o;
+}
+
+void TfrmVekKorvaneMain::VekCtxFormCtxLoad(platform::IniDocument& ini)
+{
+    const reports::TWizardOptions o =
+        reports::ReadWizardOptions(ini, ToStdString(ctxLabel()), OptionsOfControls());
+    // The boxes' click handlers run as a click would run them.
+    chkPwdVerify->setChecked(o.preValidate);
+    chkSuppress->setChecked(o.suppressMismatch);
+    chkSuppressClick();
+    chkGenerate->setChecked(o.generatePassword);
+    chkGenerateClick();
+    chkEmail->setChecked(o.emailNotification);
+    chkNotifyIncPwd->setChecked(o.includePassword);
+    chkNotifyIncPwdClick();
+    txtNotifySubject->setText(ToQString(o.subject));
+    if (const auto lines = reports::ReadNoticeText(
+            reports::NoticeTextReadOrder(files_.userData, files_.programFolder)))
+        SetMemoLines(*memNotifyText, *lines);
+}
+
+void TfrmVekKorvaneMain::VekCtxFormCtxSave(platform::IniDocument& ini)
+{
+    reports::WriteWizardOptions(ini, ToStdString(ctxLabel()), OptionsOfControls());
+    if (!files_.userData.empty()) // errors of the notice text are never shown
+        (void)reports::WriteTextFile(reports::NoticeTextWritePath(files_.userData),
+                                     reports::JoinTextLines(MemoLines(*memNotifyText)));
+}
+
+std::vector<WizardSystem> TfrmVekKorvaneMain::ListedSystems() const
+{
+    std::vector<WizardSystem> systems;
+    for (int i = 0; i < chklstSystem->count(); ++i) {
+        const QListWidgetItem* item = chklstSystem->item(i);
+        systems.push_back(
+            {item->text().toLatin1().toStdString(), item->checkState() == Qt::Checked});
+    }
+    return systems;
+}
+
+std::optional<std::filesystem::path> TfrmVekKorvaneMain::ChooseTextFile(bool save)
+{
+    LocalFileRequest request;
+    request.save = save;
+    request.filter = kTextFilter;
+    request.defaultSuffix = kTextSuffix;
+    request.folder = ToQString(nsk::GetDocumentsFolder());
+    return files_.chooseLocalFile ? files_.chooseLocalFile(*this, request) : std::nullopt;
+}
+
+void TfrmVekKorvaneMain::ShowUnexpectedError(const std::string& text)
+{
+    BoxesOf(files_).Show(kUnexpectedErrorCaption, text, common::MessageIcon::Error,
+                         common::MessageButtons::Ok);
+}
+
+std::optional<std::vector<std::string>> TfrmVekKorvaneMain::LoadChosenTextFile()
+{
+    const std::optional<std::filesystem::path> file = ChooseTextFile(false);
+    if (!file)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    if (const reports::TextFileError error = reports::ReadTextLines(*file, lines)) {
+        ShowUnexpectedError(error.text);
+        return std::nullopt;
+    }
+    return lines;
+}
+
+void TfrmVekKorvaneMain::SaveChosenTextFile(const std::string& bytes)
+{
+    if (const std::optional<std::filesystem::path> file = ChooseTextFile(true))
+        if (const reports::TextFileError error = reports::WriteTextFile(*file, bytes))
+            ShowUnexpectedError(error.text);
+}
+
+void TfrmVekKorvaneMain::pmnuSystemLoadClick()
+{
+    const std::optional<std::vector<std::string>> lines = LoadChosenTextFile();
+    if (!lines)
+        return;
+    std::vector<WizardSystem> systems = ListedSystems();
+    reports::ApplySelectionFile(systems, *lines);
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        chklstSystem->item(static_cast<int>(i))
+            ->setCheckState(systems[i].checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TfrmVekKorvaneMain::pmnuSystemSaveClick()
+{
+    SaveChosenTextFile(reports::SelectionFileText(ListedSystems()));
+}
+
+void TfrmVekKorvaneMain::pmnuSystemKvcstmClick()
+{
+    if (files_.createKvcstm)
+        files_.createKvcstm(ListedSystems());
+}
+
+void TfrmVekKorvaneMain::pmnuEmailLoadClick()
+{
+    if (const std::optional<std::vector<std::string>> lines = LoadChosenTextFile())
+        SetMemoLines(*memNotifyText, *lines);
+}
+
+void TfrmVekKorvaneMain::pmnuEmailSaveClick()
+{
+    SaveChosenTextFile(reports::JoinTextLines(MemoLines(*memNotifyText)));
+}
+
+void TfrmVekKorvaneMain::wipgResultEnterPage()
+{
+    const reports::TResultPageView view =
+        reports::ResultPageEnter(wizard_.Record(), wizard_.Switches().generate);
+    lblNskUser->setText(ToQString(view.lblNskUser));
+    txtNskUser->setText(QString::fromLatin1(view.txtNskUser.c_str()));
+    txtNotifyPwd->setEchoMode(view.passwordMasked ? QLineEdit::Password : QLineEdit::Normal);
+    txtNotifyPwd->setText(QString::fromLatin1(view.txtNotifyPwd.c_str()));
+    chkNotifyIncPwdClick();
+}
+
+void TfrmVekKorvaneMain::chkNotifyIncPwdClick()
+{
+    const bool on = chkNotifyIncPwd->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{imgWarn, lblEmailWarning, lblEmailWarn})
+        w->setVisible(on);
+}
+
+void TfrmVekKorvaneMain::wipgResultFinishButtonClick()
+{
+    if (!chkEmail->isChecked())
+        return;
+    reports::NoticeInput in;
+    in.user = txtUser->text().toLatin1().toStdString();
+    in.progress = &wizard_.ProgressRows();
+    in.includePassword = chkNotifyIncPwd->isChecked();
+    in.password = txtNotifyPwd->text().toLatin1().toStdString();
+    in.text = reports::JoinTextLines(MemoLines(*memNotifyText));
+    if (in.text.size() >= 2)
+        in.text.resize(in.text.size() - 2); // the memo's text, without a line end after it
+    const std::string subject = ToStdString(txtNotifySubject->text());
+    if (files_.mailer)
+        reports::wipgResultFinishButtonClick(std::move(in), subject, *files_.mailer,
+                                             BoxesOf(files_));
+}
+
+reports::ReportSources TfrmVekKorvaneMain::ReportSourcesNow() const
+{
+    reports::ReportSources s;
+    s.page = wizard_.Flow().Current();
+    s.dateTime =
+        ToStdString(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    s.summary = &wizard_.Summary();
+    s.verifyRows = &wizard_.VerifyRows();
+    s.progressRows = &wizard_.ProgressRows();
+    const TLogonIdentity& logon = wizard_.Logon();
+    s.logonName = logon.Name();
+    s.logonGroup = logon.group;
+    s.logonUser = logon.user;
+    const TPwdChangeRecord& record = wizard_.Record();
+    s.targetName = record.TargetName();
+    s.targetGroup = static_cast<std::uint8_t>(record.TargetId() >> 8);
+    s.targetUser = static_cast<std::uint8_t>(record.TargetId());
+    s.subject = ToStdString(txtNotifySubject->text());
+    s.userCaption = ToStdString(lblNskUser->text());
+    s.password = txtNotifyPwd->text().toLatin1().toStdString();
+    s.includePassword = chkNotifyIncPwd->isChecked();
+    s.text = ToStdString(memNotifyText->toPlainText());
+    return s;
+}
+
+void TfrmVekKorvaneMain::OutputActivePage(reports::ReportDevice device)
+{
+    reports::ReportSources sources = ReportSourcesNow();
+    std::optional<reports::TWizardReport> report = reports::ReportForPage(sources, device);
+    // The copies of the new password leave memory with the output.
+    struct Wipe {
+        reports::ReportSources& sources;
+        std::optional<reports::TWizardReport>& report;
+        ~Wipe()
+        {
+            platform::WipeSecret(sources.password.data(), sources.password.size());
+            if (report)
+                for (auto& field : report->fields)
+                    platform::WipeSecret(field.second.data(), field.second.size());
+        }
+    } wipe{sources, report};
+    if (!report)
+        return;
+    if (device != reports::ReportDevice::HTMLFile) {
+        if (files_.output)
+            files_.output(*this, *report, device);
+        return;
+    }
+    LocalFileRequest request;
+    request.save = true;
+    request.filter = "HTML files (*.htm *.HTM *.html *.HTML)";
+    request.defaultSuffix = "htm";
+    request.folder = ToQString(nsk::GetDocumentsFolder());
+    const std::optional<std::filesystem::path> file =
+        files_.chooseLocalFile ? files_.chooseLocalFile(*this, request) : std::nullopt;
+    if (!file)
+        return;
+    if (const reports::TextFileError error =
+            reports::WriteTextFile(*file, reports::ReportHtml(*report, ReportLogoPng())))
+        ShowUnexpectedError(error.text);
+}
+
+} // namespace vek::wizard::ui
