@@ -82,6 +82,12 @@ std::optional<EntryRefusal> CheckCatalogEntry(const QString& name, const QString
     return std::nullopt;
 }
 
+CatalogProduct::CatalogProduct(nsk::NskEngine& engine, common::window::PropertySheet& sheet)
+    : engine_(engine), sheet_(sheet)
+{
+    sheet_.OnApply = [this] { return Write(); };
+}
+
 void CatalogProduct::LoadProductProperties(ProductMode mode, const CatalogRecords* records,
                                            const QString& file, const QString& system)
 {
@@ -92,7 +98,7 @@ void CatalogProduct::LoadProductProperties(ProductMode mode, const CatalogRecord
     memo_.clear();
     comments_.clear();
     stamp_ = {};
-    modified_ = false;
+    sheet_.SetModified(false);
     if (mode == ProductMode::Entry) {
         readOnly_ = true;
         gatewayVisible_ = false;
@@ -174,7 +180,7 @@ int CatalogProduct::PageHelpContext(ProductPage page) const
 void CatalogProduct::Add(const QString& name, const QString& data)
 {
     config_.AddGridRow(name, data);
-    modified_ = true;
+    sheet_.SetModified(true);
 }
 
 void CatalogProduct::Modify(int row, const QString& data)
@@ -182,7 +188,7 @@ void CatalogProduct::Modify(int row, const QString& data)
     if (config_.IsHidden(row))
         return;
     config_.SetData(row, data);
-    modified_ = true;
+    sheet_.SetModified(true);
 }
 
 void CatalogProduct::Delete(int row)
@@ -190,23 +196,23 @@ void CatalogProduct::Delete(int row)
     if (config_.IsHidden(row))
         return;
     config_.DeleteGridRow(row);
-    modified_ = true;
+    sheet_.SetModified(true);
+}
+
+bool CatalogProduct::Write()
+{
+    return readOnly_ ||
+           (mode_ == ProductMode::Global ? WriteGlobalSettings() : WriteConfiguration());
 }
 
 bool CatalogProduct::Apply()
 {
-    if (!ApplyEnabled())
-        return true;
-    const bool written =
-        mode_ == ProductMode::Global ? WriteGlobalSettings() : WriteConfiguration();
-    if (written)
-        modified_ = false;
-    return written;
+    return sheet_.Apply();
 }
 
 bool CatalogProduct::Ok()
 {
-    return !PageVisible(ProductPage::Config) || Apply();
+    return !PageVisible(ProductPage::Config) || sheet_.Ok();
 }
 
 HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString& node,

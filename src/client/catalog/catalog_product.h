@@ -10,6 +10,7 @@
 #include "client/catalog/catalog_records.h"
 #include "client/catalog/product_grid.h"
 #include "client/nsk/nsk_engine.h"
+#include "common/window/property_sheet.h"
 
 #include <QString>
 #include <optional>
@@ -45,7 +46,8 @@ std::optional<EntryRefusal> CheckCatalogEntry(const QString& name, const QString
 
 class CatalogProduct {
 public:
-    explicit CatalogProduct(nsk::NskEngine& engine) : engine_(engine) {}
+    // The window's edits mark `sheet` modified; its write is the one Apply and OK run.
+    CatalogProduct(nsk::NskEngine& engine, common::window::PropertySheet& sheet);
 
     // Fills the window; `records` are the entry's records (entry mode) or the catalog file's
     // global records (global mode); `file` is the catalog file's caption, `system` the node of
@@ -70,7 +72,7 @@ public:
     int PageHelpContext(ProductPage page) const;
     // Apply and OK are hidden in a read-only window, whose Cancel says "Close".
     bool ApplyVisible() const { return !readOnly_; }
-    bool ApplyEnabled() const { return modified_ && !readOnly_; }
+    bool ApplyEnabled() const { return sheet_.Modified() && !readOnly_; }
     QString CancelCaption() const
     {
         return readOnly_ ? QStringLiteral("Close") : QStringLiteral("Cancel");
@@ -111,8 +113,10 @@ private:
     bool WritePages(const std::vector<std::string>& lines, bool finalPass,
                     std::array<std::uint8_t, 2>& continuation, bool& overwrite);
     bool AskOverwrite();
+    bool Write();
 
     nsk::NskEngine& engine_;
+    common::window::PropertySheet& sheet_;
     ProductMode mode_ = ProductMode::Entry;
     QString system_;
     QString configFile_;
@@ -124,7 +128,6 @@ private:
     std::vector<std::string> comments_; // the configuration file's comment lines, as read
     bool readOnly_ = true;
     bool gatewayVisible_ = false;
-    bool modified_ = false;
 };
 
 } // namespace vek::catalog

@@ -128,7 +128,8 @@ protected:
 
     ProductEngine engine;
     EntryHost host;
-    CatalogProduct product{engine};
+    vek::common::window::PropertySheet sheet;
+    CatalogProduct product{engine, sheet};
 };
 
 TEST_F(ProductTest, EntryModeReadsTheConfigurationAndGatewayFiles)
@@ -179,7 +180,8 @@ TEST_F(ProductTest, WithoutAReadableConfigurationTheWindowIsReadOnly)
         h.configFails = c.configFails;
         h.gatewayFails = c.gatewayFails;
         h.Install(e);
-        CatalogProduct p(e);
+        vek::common::window::PropertySheet own;
+        CatalogProduct p(e, own);
         p.LoadProductProperties(ProductMode::Entry, &c.records, "$F", "\\SYS1");
         EXPECT_TRUE(p.ReadOnly()) << c.what;
         EXPECT_FALSE(p.PageVisible(ProductPage::Config)) << c.what;
@@ -228,7 +230,8 @@ TEST_F(ProductTest, WritesGoInPagesOfFifty)
         EntryHost h;
         h.configLines.clear();
         h.Install(e);
-        CatalogProduct p(e);
+        vek::common::window::PropertySheet own;
+        CatalogProduct p(e, own);
         p.LoadProductProperties(ProductMode::Entry, &kEntry, "$F", "\\SYS1");
         for (std::size_t i = 0; i < rows; ++i)
             p.Add(QStringLiteral("N%1").arg(i), QStringLiteral("D"));
@@ -309,7 +312,8 @@ TEST_F(ProductTest, AWriteThatDoesNotCompleteLeavesApplyOnAndOkOpen)
         ProductEngine e;
         EntryHost h;
         h.Install(e);
-        CatalogProduct p(e);
+        vek::common::window::PropertySheet own;
+        CatalogProduct p(e, own);
         p.LoadProductProperties(ProductMode::Entry, &kEntry, "$F", "\\SYS1");
         h.writeReply = c.reply;
         e.fake.messages.answers = {c.answer};
@@ -344,7 +348,8 @@ TEST_F(ProductTest, ReadingAFileThatSaysMoreButBringsNothingStops)
 {
     ProductEngine e;
     e.fake.answer = [](const SentRequest&) { return FileReadPage({}, true, 1, kStamp); };
-    CatalogProduct p(e);
+    vek::common::window::PropertySheet own;
+    CatalogProduct p(e, own);
     p.LoadProductProperties(ProductMode::Entry, &kEntry, "$F", "\\SYS1");
     EXPECT_EQ(e.Sent(kMsgHostFileRead).size(), 2u); // one for each file
     EXPECT_FALSE(p.ReadOnly());
@@ -366,7 +371,8 @@ TEST(ProductGlobals, GlobalModeReadsAndWritesTheSettings)
                                {}, "KV230A001");
         return CatalogPage(kMsgCatalogGlobals, {globals[59], globals[60]}, false, {}, "KV230A001");
     };
-    CatalogProduct p(e);
+    vek::common::window::PropertySheet own;
+    CatalogProduct p(e, own);
     const CatalogRecords records = {"CREATION=2026-01-01 <x>", "VEKGLOBAL_S0=0"};
     p.LoadProductProperties(ProductMode::Global, &records, "$DATA.VEKCAT.CATALOG", "\\SYS1");
     EXPECT_EQ(p.PageCaption(ProductPage::Config), "Global");
@@ -491,7 +497,8 @@ TEST(ProductPrint, PagesOfFiftyFiveLines)
 {
     ProductEngine e;
     e.fake.answer = [](const SentRequest&) { return ScriptedReply{{}, false}; };
-    CatalogProduct p(e);
+    vek::common::window::PropertySheet own;
+    CatalogProduct p(e, own);
     CatalogRecords records;
     for (int i = 0; i < 60; ++i)
         records.push_back("KV230A001_K" + std::to_string(i) + "=V");
