@@ -29,8 +29,12 @@ namespace {
 constexpr int kListingPause = 200; // Delay units before every printed page but the first
 constexpr const char* kColumnsMessage =
     "Check the columns that you would like to make visible in the spooler details.";
+// A style on the items replaces the style's own drawing of them, so the selection is drawn here
+// too.
 const QString kGridStyle = QStringLiteral(
-    "QTreeView::item { border-right: 1px solid #C0C0C0; border-bottom: 1px solid #C0C0C0; }");
+    "QTreeView::item { border-right: 1px solid #C0C0C0; border-bottom: 1px solid #C0C0C0; }"
+    "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); "
+    "}");
 
 // Holds the wait cursor and a disabled window for its life.
 class Waiting {
@@ -306,7 +310,7 @@ void SetUp(explorer::TfrmVekExplorer& window, CatalogServices services)
         Named(new QAction(QStringLiteral("&Columns..."), &view), "mnuViewColumns");
     host->mnuViewColumns->setEnabled(false);
     host->mnuViewGridlines =
-        Named(new QAction(QStringLiteral("G&ridlines"), &view), "mnuViewGridlines");
+        Named(new QAction(QStringLiteral("&Gridlines"), &view), "mnuViewGridlines");
     host->mnuViewGridlines->setCheckable(true);
     host->mnuViewGridlines->setChecked(host->GridLinesSetting());
     auto* separator = new QAction(&view);
