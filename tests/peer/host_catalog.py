@@ -24,7 +24,8 @@ new ones. 23 names the next page in its context (+26, "PAGE=n"); 42 finds its pl
 resume line it is sent. 42 returns the VEKGLOBAL_ lines alone. 6009 pages by its continuation
 word (0 0 the first, then 0 n), 50 lines a page. Modes for tests:
 
-    "endless"      23 and 42: every later page brings only the repeated line and says more;
+    "endless"      23 and 42: every page says more, and every later one brings only the
+                   repeated line;
                    6009: every page brings nothing and says more
     "no_repeat"    42: later pages do not repeat the line they resume from
 
@@ -182,7 +183,7 @@ def catalog_records(session, request):
         return catalog_page(23, lines, start, 1, True, "PAGE=%d" % page, catalog.default_id)
     start = 0 if page == 0 else n + (page - 1) * (n - 1) - 1
     count = min(n, max(0, len(lines) - start))
-    more = start + count < len(lines)
+    more = start + count < len(lines) or mode_of(session, 23, node) == "endless"
     return catalog_page(23, lines, start, count, more, "PAGE=%d" % (page + 1), catalog.default_id)
 
 
@@ -206,7 +207,7 @@ def catalog_globals(session, request):
             return catalog_page(42, lines, at, 1, True, "", catalog.default_id)
         start = at + 1 if mode == "no_repeat" else at
     count = min(n, max(0, len(lines) - start))
-    more = start + count < len(lines)
+    more = start + count < len(lines) or mode == "endless"
     return catalog_page(42, lines, start, count, more, "", catalog.default_id)
 
 
