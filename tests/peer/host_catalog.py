@@ -152,14 +152,22 @@ def wanted(request):
     return max(1, min(CATALOG_PAGE, n))
 
 
+def catalog_of(session, request, code):
+    """(node, catalog, None), or (node, None, the reply) for a system without a catalog."""
+    node = node_of(session, request)
+    catalog = state_of(session).catalogs.get(node)
+    if catalog is None:
+        return node, None, host_reply(code, NOT_FOUND, "No catalog on %s" % node)
+    return node, catalog, None
+
+
 @handler(31)
 def catalog_file_name(session, request):
     if session.host is None:
         return None
-    node = node_of(session, request)
-    catalog = state_of(session).catalogs.get(node)
-    if catalog is None:
-        return host_reply(31, NOT_FOUND, "No catalog on %s" % node)
+    node, catalog, refused = catalog_of(session, request, 31)
+    if refused:
+        return refused
     body = bytearray(172 - 22)
     raw = latin(catalog.file)[:50]
     body[:len(raw)] = raw
@@ -170,10 +178,9 @@ def catalog_file_name(session, request):
 def catalog_records(session, request):
     if session.host is None:
         return None
-    node = node_of(session, request)
-    catalog = state_of(session).catalogs.get(node)
-    if catalog is None:
-        return host_reply(23, NOT_FOUND, "No catalog on %s" % node)
+    node, catalog, refused = catalog_of(session, request, 23)
+    if refused:
+        return refused
     n = wanted(request)
     context = text_field(request, 280, 50)
     page = int(context[5:]) if context.startswith("PAGE=") else 0
@@ -191,10 +198,9 @@ def catalog_records(session, request):
 def catalog_globals(session, request):
     if session.host is None:
         return None
-    node = node_of(session, request)
-    catalog = state_of(session).catalogs.get(node)
-    if catalog is None:
-        return host_reply(42, NOT_FOUND, "No catalog on %s" % node)
+    node, catalog, refused = catalog_of(session, request, 42)
+    if refused:
+        return refused
     n = wanted(request)
     lines = catalog.globals()
     resume = text_field(request, 24, LINE)
@@ -217,11 +223,10 @@ def catalog_global_write(session, request):
         return None
     if len(request) < 80:
         return host_reply(24, INVALID, "Request too short")
-    node = node_of(session, request)
     state = state_of(session)
-    catalog = state.catalogs.get(node)
-    if catalog is None:
-        return host_reply(24, NOT_FOUND, "No catalog on %s" % node)
+    node, catalog, refused = catalog_of(session, request, 24)
+    if refused:
+        return refused
     more, later, _, count = struct.unpack_from(">HHHH", request, 22)
     name = text_field(request, 30, 50)
     if count > CATALOG_PAGE:

@@ -9,6 +9,7 @@
 #include "common/ui/print_dialog.h"
 #include "common/ui/printer_job.h"
 #include "common/ui/progress_dialog.h"
+#include "common/ui/widget_parts.h"
 #include "common/window/silent_abort.h"
 
 #include <QAction>
@@ -56,12 +57,6 @@ private:
     QWidget& window_;
 };
 
-QAction* Named(QAction* action, const char* name)
-{
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 } // namespace
 
 CatalogExplorerHost::CatalogExplorerHost(explorer::TfrmVekExplorer& window,
@@ -107,7 +102,8 @@ void CatalogExplorerHost::EnableCommand(CatalogCommand command, bool enabled)
 void CatalogExplorerHost::InsertTreeProperties(std::function<void()> action)
 {
     QMenu& menu = *window_.pumTreeView;
-    auto* item = Named(new QAction(QString::fromLatin1(kPropertiesItem), &menu), "pumProperties");
+    auto* item = common::ui::Named(new QAction(QString::fromLatin1(kPropertiesItem), &menu),
+                                   "pumProperties");
     connect(item, &QAction::triggered, this, std::move(action), Qt::QueuedConnection);
     menu.insertAction(menu.actions().value(0), item);
 }
@@ -307,10 +303,10 @@ void SetUp(explorer::TfrmVekExplorer& window, CatalogServices services)
     auto* host = new CatalogExplorerHost(window, std::move(services));
     QMenu& view = *window.mnuView;
     host->mnuViewColumns =
-        Named(new QAction(QStringLiteral("&Columns..."), &view), "mnuViewColumns");
+        common::ui::Named(new QAction(QStringLiteral("&Columns..."), &view), "mnuViewColumns");
     host->mnuViewColumns->setEnabled(false);
     host->mnuViewGridlines =
-        Named(new QAction(QStringLiteral("&Gridlines"), &view), "mnuViewGridlines");
+        common::ui::Named(new QAction(QStringLiteral("&Gridlines"), &view), "mnuViewGridlines");
     host->mnuViewGridlines->setCheckable(true);
     host->mnuViewGridlines->setChecked(host->GridLinesSetting());
     auto* separator = new QAction(&view);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,10 +36,24 @@ using namespace vek::catalog::test;
 using vek::explorer::TfrmVekExplorer;
 using vek::nsk::test::FakeNskEngine;
 
+// VEK_CATALOG_SHOTS: the window's own picture; with VEK_CATALOG_SCREEN too, the whole screen
+// as a window manager shows it (run under Xvfb with QT_QPA_PLATFORM=xcb).
 void Shoot(QWidget& window, const char* name)
 {
-    if (const char* folder = std::getenv("VEK_CATALOG_SHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+    const char* folder = std::getenv("VEK_CATALOG_SHOTS");
+    if (!folder)
+        return;
+    const QString file = QString::fromLocal8Bit(folder) + "/" + name + ".png";
+    if (!std::getenv("VEK_CATALOG_SCREEN")) {
+        window.grab().save(file);
+        return;
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(400);
+    QProcess::execute(QStringLiteral("import"), {"-window", "root", file});
 }
 
 class CatalogWindows : public ::testing::Test {
