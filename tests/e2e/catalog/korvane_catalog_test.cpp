@@ -1,7 +1,10 @@
 // Options > Catalog in korvane itself, offscreen, driven by its script against the simulator:
 // the explorer opens on the network's systems, a system shows its catalog file and the file its
-// entries, read from the host page by page.
+// entries, read from the host page by page; the grid-lines switch is stored in the running
+// session.
 #include "e2e/korvane/korvane_process.h"
+#include "platform/registry_store.h"
+#include "support/korvane_session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -32,7 +35,8 @@ TEST(KorvaneCatalog, OptionsCatalogShowsTheEntriesOfASystemsCatalog)
                                  "select tvMain \\HOME\n"
                                  "rows lvDetails\n"
                                  "select tvMain $DATA.VEKCAT.CATALOG\n"
-                                 "rows lvDetails\n",
+                                 "rows lvDetails\n"
+                                 "click mnuViewGridlines\n",
                                  {"homepw"});
     ASSERT_EQ(run.status, 0);
     EXPECT_TRUE(EventsOf(run.events, "step-failed").empty())
@@ -43,6 +47,14 @@ TEST(KorvaneCatalog, OptionsCatalogShowsTheEntriesOfASystemsCatalog)
     EXPECT_EQ(rows[1], (HookEvent{"lvDetails", "\\SYS2", ""}));
     EXPECT_EQ(rows[2], (HookEvent{"lvDetails", "$DATA.VEKCAT.CATALOG", ""}));
     EXPECT_EQ(rows[3], (HookEvent{"lvDetails", "KV230A001", "VEK Korvane", "2.30"}));
+
+    // The grid-lines switch went to the running session.
+    const auto session = vek::platform::RegistryStore::openUser().openKey(
+        std::string(vek::test::kKorvaneVersionKey) + "\\Sessions\\Demo");
+    ASSERT_TRUE(session.has_value());
+    const auto grid = session->value("GridLines_CT");
+    ASSERT_TRUE(grid.has_value());
+    EXPECT_EQ(std::string(grid->data.begin(), grid->data.end()), "TRUE");
 
     std::vector<int> catalog;
     for (const vek::test::HostRequest& r : korvane.Requests())

@@ -511,3 +511,22 @@ TEST(ProductPrint, PagesOfFiftyFiveLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProductFileNames, AHostNameLongerThanItsFieldIsCutToFortyNineCharacters)
+{
+    ProductEngine e;
+    e.fake.answer = [](const SentRequest&) { return ScriptedReply{{}, false}; };
+    vek::common::window::PropertySheet own;
+    CatalogProduct p(e, own);
+    const std::string name = "$DATA." + std::string(60, 'N');
+    const CatalogRecords records = {"KV230A001_CONFIG=" + name};
+    p.LoadProductProperties(ProductMode::Entry, &records, "$F", "\\SYS1");
+    const auto reads = e.Sent(kMsgHostFileRead);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(Text(*reads[0], 28, 50), name.substr(0, 49));
+    EXPECT_EQ(reads[0]->bytes[28 + 49], 0);
+}
+
+} // namespace
