@@ -20,6 +20,7 @@ import host_state
 import peer_contract
 # The host behind the gateway: its handlers register by message code in host_layer, one module
 # per area of the host, imported here so that they register.
+import host_catalog  # noqa: F401
 import host_encryption  # noqa: F401
 import host_files  # noqa: F401
 import host_passwords  # noqa: F401

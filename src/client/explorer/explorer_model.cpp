@@ -1,6 +1,8 @@
 // The explorer's model and its tree and list views; see explorer_model.h.
 #include "client/explorer/explorer_model.h"
 
+#include <algorithm>
+
 namespace vek::explorer {
 
 ExplorerModel::ExplorerModel(QObject* parent) : QAbstractItemModel(parent) {}
@@ -112,6 +114,32 @@ void ExplorerModel::NodeChanged(TVekShellNode* node)
     const QModelIndex index = IndexOf(node);
     if (index.isValid())
         emit dataChanged(index, index);
+}
+
+void ExplorerModel::SortChildren(
+    TVekShellNode* node,
+    const std::function<bool(const TVekShellNode&, const TVekShellNode&)>& less)
+{
+    TVekObjectCollection* children = node ? node->Children() : nullptr;
+    if (!children || children->Count() < 2)
+        return;
+    emit ChildrenAboutToBeReordered(node);
+    const QModelIndex parent = IndexOf(node);
+    emit layoutAboutToBeChanged({QPersistentModelIndex(parent)});
+    const QModelIndexList persistent = persistentIndexList();
+    auto& items = children->Items();
+    std::stable_sort(items.begin(), items.end(), [&less](const auto& a, const auto& b) {
+        return less(*a->Node(), *b->Node());
+    });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->row_ = static_cast<int>(i);
+    for (const QModelIndex& old : persistent) {
+        auto* item = static_cast<TVekObject*>(old.internalPointer());
+        if (item && item->parent_ == node->object_)
+            changePersistentIndex(old, createIndex(item->row_, old.column(), item));
+    }
+    emit layoutChanged({QPersistentModelIndex(parent)});
+    emit ChildrenReordered(node);
 }
 
 void ExplorerModel::SetImageSource(std::function<QVariant(int)> source)
@@ -226,6 +254,29 @@ ExplorerListModel::ExplorerListModel(ExplorerModel& model, QObject* parent)
                 Show(nullptr, {});
                 return;
             }
+    });
+    connect(&model, &ExplorerModel::ChildrenAboutToBeReordered, this, [this](TVekShellNode* node) {
+        if (node != shown_)
+            return;
+        emit layoutAboutToBeChanged();
+        reordering_.clear();
+        for (const QModelIndex& index : persistentIndexList())
+            reordering_.push_back(NodeAt(index.row()));
+    });
+    connect(&model, &ExplorerModel::ChildrenReordered, this, [this](TVekShellNode* node) {
+        if (node != shown_)
+            return;
+        const QModelIndexList persistent = persistentIndexList();
+        for (qsizetype i = 0; i < persistent.size(); ++i) {
+            const TVekShellNode* item = i < static_cast<qsizetype>(reordering_.size())
+                                            ? reordering_[static_cast<std::size_t>(i)]
+                                            : nullptr;
+            const int row = RowOf(item);
+            changePersistentIndex(persistent[i],
+                                  row < 0 ? QModelIndex() : index(row, persistent[i].column()));
+        }
+        reordering_.clear();
+        emit layoutChanged();
     });
 }
 

@@ -38,6 +38,10 @@ public:
     TVekShellNode* Replace(TVekShellNode* node, std::unique_ptr<TVekShellNode> replacement);
     // The node's caption, image or expand mark changed.
     void NodeChanged(TVekShellNode* node);
+    // Reorders the enumerated children of `node` by `less` (equal ones keep their order); the
+    // views keep their selection on the same nodes.
+    void SortChildren(TVekShellNode* node,
+                      const std::function<bool(const TVekShellNode&, const TVekShellNode&)>& less);
 
     // Pictures of the image indexes, set by the window.
     void SetImageSource(std::function<QVariant(int imageIndex)> source);
@@ -58,6 +62,9 @@ signals:
     void ChildrenChanged(vek::explorer::TVekShellNode* node);
     // Emitted before `node` and everything below it are freed (by Replace or Clear).
     void SubtreeAboutToBeFreed(vek::explorer::TVekShellNode* node);
+    // Emitted around SortChildren.
+    void ChildrenAboutToBeReordered(vek::explorer::TVekShellNode* node);
+    void ChildrenReordered(vek::explorer::TVekShellNode* node);
 
 private:
     TVekObject root_{nullptr};
@@ -112,6 +119,7 @@ private:
     ExplorerModel& model_;
     TVekShellNode* shown_ = nullptr;
     ListColumns columns_;
+    std::vector<TVekShellNode*> reordering_; // the nodes of the persistent rows while sorting
 };
 
 } // namespace vek::explorer

@@ -3,6 +3,7 @@
 // the session's node list and runs the main loop until the wizard closes.
 #include "client/korvane/program_main.h"
 
+#include "client/catalog/ui/catalog_explorer.h"
 #include "client/korvane/help_file.h"
 #include "client/korvane/node_cache.h"
 #include "client/korvane/program_driver.h"
@@ -382,6 +383,24 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         nsk::SessionNskEngine engine(
             running, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
         properties::ui::OpenSessionStatus(window.get(), engine, running.HomeNode());
+    };
+
+    // The catalog explorer is made on first use and kept; its grid-lines switch is the running
+    // session's own.
+    nsk::SessionNskEngine catalogEngine(
+        running, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
+    explorer::TfrmVekExplorer* catalogWindow = nullptr;
+    window->OnCatalog = [&] {
+        catalogWindow = catalog::ui::OpenCatalogAdministration(
+            window.get(), catalogWindow,
+            {&catalogEngine,
+             [&sessionIni] {
+                 return sessionIni->ReadSwitch(sessionIni->SessionName(),
+                                               catalog::kGridLinesSwitch);
+             },
+             [&sessionIni](bool on) {
+                 sessionIni->WriteSwitch(sessionIni->SessionName(), catalog::kGridLinesSwitch, on);
+             }});
     };
 
     std::vector<std::string> nodes;

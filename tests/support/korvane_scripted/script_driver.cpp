@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
@@ -522,12 +523,23 @@ private:
             Fail(step, "no such item");
             return;
         }
-        if (auto* tree = Find<QTreeWidget>(step)) {
+        if (auto* tree = Window()->findChild<QTreeWidget*>(name)) {
             const auto items = tree->findItems(text, Qt::MatchExactly);
             if (items.isEmpty())
                 Fail(step, "no such item");
             else
                 tree->setCurrentItem(items.front());
+            return;
+        }
+        // A tree over a model (an explorer's): the item among those shown so far.
+        if (auto* view = Find<QTreeView>(step)) {
+            const QModelIndexList found =
+                view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                     Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                Fail(step, "no such item");
+            else
+                view->setCurrentIndex(found.front());
         }
     }
 

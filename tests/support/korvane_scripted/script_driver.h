@@ -28,7 +28,8 @@
 //                              columns), also of a list in a window the main window owns
 //   menu NAME                  triggers the menu item NAME (a window it opens modally takes
 //                              the steps that follow until it closes)
-//   select NAME ITEM           the item ITEM of the tree NAME, or the page ITEM of the tab
+//   select NAME ITEM           the item ITEM of the tree NAME (of a tree over a model: among
+//                              the items it shows so far), or the page ITEM of the tab
 //                              widget NAME, becomes current
 //   values NAME...             the texts of those line edits or text boxes to the transcript
 //   close                      closes the window (also done after the last step)

@@ -455,6 +455,12 @@ void TfrmVekKorvaneMain::MakeMenus()
         action->setObjectName(name);
         action->setEnabled(false);
     }
+    QAction* catalog = options->findChild<QAction*>("mnuOptCatalog");
+    catalog->setEnabled(true);
+    connect(catalog, &QAction::triggered, this, [this] {
+        if (OnCatalog)
+            OnCatalog();
+    });
     QAction* quality = options->findChild<QAction*>("mnuOptPwdQuality");
     quality->setEnabled(true);
     connect(quality, &QAction::triggered, this, [this] {

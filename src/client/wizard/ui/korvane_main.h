@@ -97,6 +97,8 @@ public:
     std::function<void()> OnPasswordQuality;
     // Options > Status opens the session status window.
     std::function<void()> OnStatus;
+    // Options > Catalog opens the catalog administration explorer.
+    std::function<void()> OnCatalog;
     // Help for a context (0: the contents); the Help button asks for the current page's. F1 in
     // any other window of the program that carries a help context (its "helpContext" property)
     // asks for that one.

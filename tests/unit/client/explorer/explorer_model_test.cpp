@@ -196,3 +196,37 @@ TEST_F(ExplorerModelTest, CollapseOtherBranchesKeepsOneBranchOpen)
 }
 
 } // namespace
+
+TEST(ExplorerSortTest, SortChildrenReordersTheListAndKeepsItsSelectionOnTheSameNode)
+{
+    ToyTree::Current().Reset();
+    ExplorerModel model;
+    ExplorerListModel list(model);
+    auto root = CreateNode(ToyClass::Instance(), {});
+    root->Caption = "Root";
+    model.SetRoot(std::move(root));
+    model.Enumerate(model.Root());
+    list.Show(model.Root(), {});
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QStringList before;
+    for (int row = 0; row < list.rowCount(); ++row)
+        before << list.NodeAt(row)->Caption;
+    ASSERT_GE(before.size(), 3);
+    const QPersistentModelIndex selected = list.index(0, 0);
+    TVekShellNode* first = list.NodeAt(0);
+    const QPersistentModelIndex inTree = model.IndexOf(first);
+
+    model.SortChildren(model.Root(), [](const TVekShellNode& a, const TVekShellNode& b) {
+        return a.Caption > b.Caption;
+    });
+    QStringList after;
+    for (int row = 0; row < list.rowCount(); ++row)
+        after << list.NodeAt(row)->Caption;
+    QStringList expected = before;
+    std::sort(expected.begin(), expected.end(), std::greater<>());
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(list.NodeAt(selected.row()), first);
+    EXPECT_EQ(model.NodeOf(inTree), first);
+    EXPECT_EQ(model.IndexOf(first).row(), list.RowOf(first));
+    ToyTree::Current().Reset();
+}

@@ -1,0 +1,410 @@
+// The catalog explorer; see catalog_explorer.h.
+#include "client/catalog/ui/catalog_explorer.h"
+
+#include "client/catalog/ui/catalog_product_window.h"
+#include "client/catalog/ui/unhide_cols.h"
+#include "common/qt/delay.h"
+#include "common/ui/image_library.h"
+#include "common/ui/menu_helpers.h"
+#include "common/ui/print_dialog.h"
+#include "common/ui/printer_job.h"
+#include "common/ui/progress_dialog.h"
+#include "common/ui/widget_parts.h"
+#include "common/window/silent_abort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QTreeView>
+#include <filesystem>
+
+namespace vek::catalog::ui {
+
+namespace {
+
+constexpr int kListingPause = 200; // Delay units before every printed page but the first
+constexpr const char* kColumnsMessage =
+    "Check the columns that you would like to make visible in the spooler details.";
+// A style on the items replaces the style's own drawing of them, so the selection is drawn here
+// too.
+const QString kGridStyle = QStringLiteral(
+    "QTreeView::item { border-right: 1px solid #C0C0C0; border-bottom: 1px solid #C0C0C0; }"
+    "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); "
+    "}");
+
+// Holds the wait cursor and a disabled window for its life.
+class Waiting {
+public:
+    Waiting(QWidget& window, Qt::CursorShape shape) : window_(window)
+    {
+        window_.setEnabled(false);
+        QApplication::setOverrideCursor(shape);
+    }
+    ~Waiting()
+    {
+        QApplication::restoreOverrideCursor();
+        window_.setEnabled(true);
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    QWidget& window_;
+};
+
+} // namespace
+
+CatalogExplorerHost::CatalogExplorerHost(explorer::TfrmVekExplorer& window,
+                                         CatalogServices services)
+    : QObject(&window), window_(window), services_(std::move(services))
+{
+    setObjectName(QStringLiteral("catalogHost"));
+    showProduct = [this](const ProductRequest& request) {
+        ShowCatalogProduct(&window_, Nsk(), request);
+    };
+    runColumnChooser = [](QDialog& dialog) { dialog.exec(); };
+}
+
+CatalogExplorerHost* CatalogHostOf(explorer::TfrmVekExplorer& window)
+{
+    return window.findChild<CatalogExplorerHost*>(QStringLiteral("catalogHost"),
+                                                  Qt::FindDirectChildrenOnly);
+}
+
+void CatalogExplorerHost::SetCaption(const QString& caption)
+{
+    window_.setWindowTitle(caption);
+}
+
+void CatalogExplorerHost::EnableCommand(CatalogCommand command, bool enabled)
+{
+    switch (command) {
+    case CatalogCommand::Properties:
+        window_.mnuFileProperties->setEnabled(enabled);
+        window_.tbbProperties->setEnabled(enabled);
+        break;
+    case CatalogCommand::Print:
+        window_.mnuFilePrint->setEnabled(enabled);
+        window_.tbbPrint->setEnabled(enabled);
+        break;
+    case CatalogCommand::Columns:
+        if (mnuViewColumns)
+            mnuViewColumns->setEnabled(enabled);
+        break;
+    }
+}
+
+void CatalogExplorerHost::InsertTreeProperties(std::function<void()> action)
+{
+    QMenu& menu = *window_.pumTreeView;
+    auto* item = common::ui::Named(new QAction(QString::fromLatin1(kPropertiesItem), &menu),
+                                   "pumProperties");
+    connect(item, &QAction::triggered, this, std::move(action), Qt::QueuedConnection);
+    menu.insertAction(menu.actions().value(0), item);
+}
+
+void CatalogExplorerHost::RemoveTreeProperties()
+{
+    common::ui::DeleteMenuItemsByCaption(*window_.pumTreeView,
+                                         QString::fromLatin1(kPropertiesItem));
+}
+
+void CatalogExplorerHost::SetGridLines(bool on)
+{
+    window_.lvDetails->setStyleSheet(on ? kGridStyle : QString());
+}
+
+std::vector<bool> CatalogExplorerHost::SelectedRows() const
+{
+    std::vector<bool> rows(static_cast<std::size_t>(window_.ListModel().rowCount()), false);
+    for (const QModelIndex& index : window_.lvDetails->selectionModel()->selectedRows())
+        if (index.row() >= 0 && index.row() < static_cast<int>(rows.size()))
+            rows[static_cast<std::size_t>(index.row())] = true;
+    return rows;
+}
+
+std::vector<int> CatalogExplorerHost::ColumnWidths() const
+{
+    std::vector<int> widths;
+    const QHeaderView* header = window_.lvDetails->header();
+    for (int c = 0; c < header->count(); ++c)
+        widths.push_back(header->sectionSize(c));
+    return widths;
+}
+
+void CatalogExplorerHost::ShowSortMark(int column, bool ascending)
+{
+    QHeaderView* header = window_.lvDetails->header();
+    header->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void CatalogExplorerHost::BindList(TVekNodeCatalogFile* node)
+{
+    bound_ = node;
+}
+
+int CatalogExplorerHost::TextWidth(const QString& text) const
+{
+    return window_.lvDetails->fontMetrics().horizontalAdvance(text);
+}
+
+QString CatalogExplorerHost::NowText() const
+{
+    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+bool CatalogExplorerHost::GridLinesSetting() const
+{
+    try {
+        return services_.gridLines && services_.gridLines();
+    } catch (...) {
+        return false;
+    }
+}
+
+void CatalogExplorerHost::StoreGridLines(bool on)
+{
+    try {
+        if (services_.storeGridLines)
+            services_.storeGridLines(on);
+    } catch (...) {
+        // The switch applies to the list all the same; only the next run forgets it.
+    }
+}
+
+platform::IniDocument CatalogExplorerHost::ReadCtx() const
+{
+    const std::filesystem::path file = window_.CtxFilePath();
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (!std::filesystem::exists(file, error))
+        return {};
+    return platform::LoadIniFile(file);
+}
+
+void CatalogExplorerHost::WriteCtx(const platform::IniDocument& ini)
+{
+    platform::SaveIniFile(window_.CtxFilePath(), ini);
+}
+
+void CatalogExplorerHost::ShowProduct(const ProductRequest& request)
+{
+    if (showProduct)
+        showProduct(request);
+}
+
+void CatalogExplorerHost::FocusWindow()
+{
+    window_.activateWindow();
+    window_.ListView()->setFocus();
+}
+
+void CatalogExplorerHost::PrintListing(const std::vector<ListingRow>& rows,
+                                       const std::vector<bool>& selected)
+{
+    common::MessageService& messages = Messages();
+    common::ui::PrinterJob& printer = common::ui::CurrentPrinter();
+    const QPageLayout layout = printer.Device().pageLayout();
+    const common::ui::PrintFont font = printer.CanvasFont();
+    const Waiting waiting(window_, Qt::WaitCursor);
+    const int pageCount = ListingPageCount(static_cast<int>(rows.size()));
+    try {
+        common::ui::TfrmVekPrintDlg dialog(messages, &window_);
+        dialog.SetMaxPage(pageCount);
+        dialog.SetOptions(0x02 | 0x04);
+        dialog.SetFromPage(1);
+        dialog.SetToPage(pageCount);
+        dialog.SetLayoutPageVisible(false);
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const bool ok = dialog.Execute();
+        QApplication::restoreOverrideCursor();
+        if (!ok)
+            throw common::SilentAbort();
+        ListingRequest request;
+        request.range = dialog.GetPrintRange() == 1   ? ListingRange::Selection
+                        : dialog.GetPrintRange() == 2 ? ListingRange::Pages
+                                                      : ListingRange::All;
+        request.fromPage = dialog.GetFromPage();
+        request.toPage = dialog.GetToPage();
+        request.landscape = printer.Device().pageLayout().orientation() == QPageLayout::Landscape;
+        const std::vector<QString> pages = ListingPages(rows, selected, request);
+        printer.Device().setDocName(window_.windowTitle());
+        printer.SetCanvasFont({window_.lvDetails->font(), font.color});
+        printer.BeginDoc();
+        common::ui::TfrmVekProgress progress(&window_);
+        progress.SetMode(9);
+        progress.SetProgressMin(1);
+        progress.SetProgressMax(static_cast<int>(pages.size()));
+        progress.show();
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0) {
+                common::Delay(kListingPause);
+                if (progress.Cancelled())
+                    throw common::SilentAbort();
+                printer.NewPage();
+            }
+            progress.StepIt();
+            printer.Canvas().drawText(common::ui::GetPrintRect(0.5, 0.5, 0.5, 0.5),
+                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
+                                      pages[page]);
+        }
+        printer.EndDoc();
+    } catch (const common::ui::PrinterError& e) {
+        printer.Abort();
+        QApplication::restoreOverrideCursor();
+        messages.Show("Printer Error", e.what(), common::MessageIcon::Error,
+                      common::MessageButtons::Ok);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } catch (...) {
+        printer.Abort();
+    }
+    printer.SetCanvasFont(font);
+    printer.Device().setPageLayout(layout);
+    FocusWindow();
+}
+
+void SetupCatalogImages(explorer::TfrmVekExplorer& window)
+{
+    const auto load = [](std::initializer_list<const char*> names) {
+        std::vector<QPixmap> pictures;
+        for (const char* name : names)
+            pictures.push_back(common::ui::LoadPicture(name));
+        return pictures;
+    };
+    window.SetImageLists(load({"IDB_32_NSK_NEIGHBORHOOD", "IDB_32_NSK_SYSTEM", "IDB_32_VEK_CATALOG",
+                               "IDB_32_VEK_APP", "IDB_32_VEK_APP_DFLT"}),
+                         load({"IDB_16_NSK_NEIGHBORHOOD", "IDB_16_NSK_SYSTEM", "IDB_16_VEK_CATALOG",
+                               "IDB_16_VEK_APP", "IDB_16_VEK_APP_DFLT", "IDB_16_SORT_ARROW_DOWN",
+                               "IDB_16_SORT_ARROW_UP"}));
+    for (QAction* a :
+         {window.tbbDelete, window.mnuFileDelete, window.tbbPrint, window.mnuFilePrint})
+        a->setEnabled(false);
+    // The separator under File > Print.
+    const QList<QAction*> items = window.mnuFile->actions();
+    const qsizetype print = items.indexOf(window.mnuFilePrint);
+    if (print >= 0 && print + 1 < items.size() && items[print + 1]->isSeparator())
+        items[print + 1]->setVisible(false);
+}
+
+namespace {
+
+void SetUp(explorer::TfrmVekExplorer& window, CatalogServices services)
+{
+    window.SetHelpContext(kCatalogHelpContext);
+    window.setCtxLabel(QString::fromLatin1(kCatalogCaption));
+    window.mnuFile->setTitle(QStringLiteral("&Catalog"));
+    auto* host = new CatalogExplorerHost(window, std::move(services));
+    QMenu& view = *window.mnuView;
+    host->mnuViewColumns =
+        common::ui::Named(new QAction(QStringLiteral("&Columns..."), &view), "mnuViewColumns");
+    host->mnuViewColumns->setEnabled(false);
+    host->mnuViewGridlines =
+        common::ui::Named(new QAction(QStringLiteral("&Gridlines"), &view), "mnuViewGridlines");
+    host->mnuViewGridlines->setCheckable(true);
+    host->mnuViewGridlines->setChecked(host->GridLinesSetting());
+    auto* separator = new QAction(&view);
+    separator->setSeparator(true);
+    view.insertActions(window.mnuViewTree,
+                       {host->mnuViewColumns, host->mnuViewGridlines, separator});
+    QObject::connect(host->mnuViewColumns, &QAction::triggered, &window,
+                     [&window] { ShowCatalogColumns(window); });
+    QObject::connect(host->mnuViewGridlines, &QAction::triggered, &window,
+                     [&window] { ToggleCatalogGridLines(window); });
+    window.lblTvTitle->setText(QStringLiteral("System Tree"));
+    for (QAction* a : {window.tbbNew, window.mnuFileNew, window.tbbDelete, window.mnuFileDelete})
+        a->setVisible(false);
+    SetupCatalogImages(window);
+    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(window.lvDetails),
+                                    static_cast<QAbstractItemView*>(window.lvIcons)}) {
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    QHeaderView* header = window.lvDetails->header();
+    header->setSectionsClickable(true);
+    QObject::connect(header, &QHeaderView::sectionClicked, host, [host, &window](int column) {
+        TVekNodeCatalogFile* node = host->Bound();
+        if (!node)
+            return;
+        const Waiting waiting(window, Qt::BusyCursor);
+        node->ColumnClick(column);
+    });
+    QObject::connect(window.mnuFilePrint, &QAction::triggered, host, [host] {
+        if (TVekNodeCatalogFile* node = host->Bound())
+            node->PrintListing();
+    });
+}
+
+} // namespace
+
+explorer::TfrmVekExplorer* OpenCatalogAdministration(QWidget* mainWindow,
+                                                     explorer::TfrmVekExplorer* window,
+                                                     CatalogServices services)
+{
+    if (mainWindow)
+        mainWindow->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (!window) {
+            window = new explorer::TfrmVekExplorer(mainWindow);
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            SetUp(*window, std::move(services));
+        }
+        if (!window->isVisible()) {
+            window->OpenRoot(CatalogHostOf(*window), QString::fromLatin1(kCatalogCaption),
+                             QStringLiteral("NSK Neighborhood"), CatalogNeighborhoodClass());
+            QCoreApplication::processEvents();
+        }
+        window->show();
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+    } catch (...) {
+        // The menu entry stays usable; the window shows what it could open.
+    }
+    QApplication::restoreOverrideCursor();
+    if (mainWindow)
+        mainWindow->setEnabled(true);
+    return window;
+}
+
+void ShowCatalogColumns(explorer::TfrmVekExplorer& window)
+{
+    CatalogExplorerHost* host = CatalogHostOf(window);
+    if (!host)
+        return;
+    TfrmVekUnhideCols dialog(host->Messages(), &window);
+    dialog.SetMessage(QString::fromLatin1(kColumnsMessage));
+    QStringList captions;
+    std::vector<int> tags;
+    for (const explorer::ListColumn& column : window.ListModel().Columns()) {
+        captions << column.caption;
+        tags.push_back(column.tag);
+    }
+    const QString now = host->NowText();
+    dialog.defaultWidth = [host, now](int tag) {
+        return CatalogColumnWidth(
+            tag, [host](const QString& t) { return host->TextWidth(t); }, now);
+    };
+    dialog.SetListView(*window.lvDetails->header(), captions, tags);
+    host->runColumnChooser(dialog);
+}
+
+void ToggleCatalogGridLines(explorer::TfrmVekExplorer& window)
+{
+    CatalogExplorerHost* host = CatalogHostOf(window);
+    if (!host || !host->mnuViewGridlines)
+        return;
+    const bool on = host->mnuViewGridlines->isChecked();
+    host->StoreGridLines(on);
+    host->SetGridLines(on);
+}
+
+} // namespace vek::catalog::ui
