@@ -7,6 +7,7 @@
 #include "client/vekconfig/ui/acl_template_dialog.h"
 #include "client/vekconfig/ui/session_manager_at.h"
 #include "common/identity/version_info.h"
+#include "common/mail/mail_attachments.h"
 #include "common/paths/app_paths.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/image_library.h"
@@ -65,6 +66,7 @@ int ProgramMain(int argc, char** argv, ProgramDriver* driver)
             });
         session_manager::OpenSessionProperties(nullptr, record, session);
         session::StopSettings();
+        common::CleanUpMailAttachmentsAtExit();
         return 0;
     }
     const auto window = ShowSessionManagerAt(record, view, store, messages);
@@ -72,6 +74,8 @@ int ProgramMain(int argc, char** argv, ProgramDriver* driver)
         QTimer::singleShot(0, window.get(), [driver, &window] { driver->Opened(*window); });
     const int code = QApplication::exec();
     session::StopSettings();
+    // A mail program may still be reading an attachment handed to it; it goes when we do.
+    common::CleanUpMailAttachmentsAtExit();
     return code;
 }
 
