@@ -61,6 +61,12 @@ void AddChildren(const explorer::TVekShellNode& parent, const explorer::TVekNode
     }
 }
 
+// The first column of a list of programs, sized to its contents.
+void AddApplicationColumn(explorer::ListColumns& columns)
+{
+    columns.insert(columns.begin(), {QStringLiteral("Application"), -1, 0});
+}
+
 } // namespace
 
 bool IsKnownProductKey(std::string_view name)
@@ -136,7 +142,7 @@ void TVekNodeApp::EnumerateChildren(const explorer::TVekNodeClass& childClass,
 void TVekNodeProductClass::BuildColumns(explorer::ListColumns& columns) const
 {
     TVekNodeClass::BuildColumns(columns);
-    columns.insert(columns.begin(), {QStringLiteral("Application"), -1, 0});
+    AddApplicationColumn(columns);
 }
 
 const TVekNodeProductClass& TVekNodeProductClass::Instance()
@@ -148,7 +154,7 @@ const TVekNodeProductClass& TVekNodeProductClass::Instance()
 void TVekNodeAppClass::BuildColumns(explorer::ListColumns& columns) const
 {
     TVekNodeClass::BuildColumns(columns);
-    columns.insert(columns.begin(), {QStringLiteral("Application"), -1, 0});
+    AddApplicationColumn(columns);
 }
 
 const TVekNodeAppClass& TVekNodeAppClass::Instance()

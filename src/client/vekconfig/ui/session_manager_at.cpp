@@ -8,7 +8,9 @@
 #include "common/qt/qt_text.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTreeView>
 
 namespace vek::vekconfig::ui {
@@ -58,6 +60,10 @@ ShowSessionManagerAt(const common::AppRecord& record, StartView level,
         *window, {&messages, store, record, session::IniFlavour::SessionConfig});
     window->mnuFile->setTitle(QStringLiteral("&Session"));
     window->setCtxLabel(QString::fromLatin1(kSessionManagerTitle));
+    // Centred on the screen until its FORM.ctx says where it stood when it last closed.
+    window->resize(760, 520);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
     const RootTexts texts = RootTextsAt(record, level);
     if (level == StartView::VersionLevel)
         window->tvMain->setRootIsDecorated(false);
