@@ -63,7 +63,7 @@ std::optional<std::string> RecordKeyPath(const common::AppRecord& record)
         path += "\\" + version;
     }
     if (!common::FieldText(record.SessionName).empty())
-        path += "\\Sessions";
+        path += "\\" + std::string(common::kSessionsKey);
     return path;
 }
 

@@ -97,8 +97,7 @@ std::vector<std::string> VersionKeyNames(const platform::RegistryStore& store,
     if (!platform::IsKeyName(applicationKey))
         return {};
     std::vector<std::string> names;
-    for (auto& name :
-         SubKeysOf(store, std::string(common::kMakerKey) + "\\" + std::string(applicationKey)))
+    for (auto& name : SubKeysOf(store, common::MakerKeyPath(applicationKey)))
         if (IsShownVersionKey(name))
             names.push_back(std::move(name));
     std::stable_sort(names.begin(), names.end(), VersionBefore);

@@ -3,6 +3,7 @@
 
 #include "client/session/settings/app_path.h"
 #include "client/session/settings/current_session.h"
+#include "common/identity/key_paths.h"
 #include "common/identity/version_info.h"
 #include "common/text/text_utils.h"
 #include "platform/registry_values.h"
@@ -46,9 +47,9 @@ bool TIni::OpenKey(std::string_view path, bool create)
 
 bool TIni::OpenVersionKey(std::string& path)
 {
-    static constexpr std::string_view kSessions = "\\Sessions";
+    const std::string sessions = "\\" + std::string(common::kSessionsKey);
     const std::string current = key_ ? key_->path() : std::string();
-    const auto at = current.find(kSessions);
+    const auto at = current.find(sessions);
     if (at == std::string::npos)
         return false;
     path = current;
