@@ -8,7 +8,7 @@ set(VEK_PROGRAM_DIR "${CMAKE_INSTALL_LIBDIR}/orvalent")
 cmake_path(RELATIVE_PATH VEK_PROGRAM_DIR BASE_DIRECTORY "${CMAKE_INSTALL_BINDIR}"
            OUTPUT_VARIABLE vek_program_dir_from_bin)
 
-set(vek_programs korvane VekXfr vekreg)
+set(vek_programs korvane vekConfig VekXfr vekreg)
 # The programs find the gateway library beside them.
 set_target_properties(${vek_programs} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${vek_programs} DavUvavX
@@ -25,7 +25,7 @@ foreach(program IN LISTS vek_programs)
     message(STATUS \"Linking: \${bin}/${program}\")")
 endforeach()
 
-foreach(entry korvane vekxfr)
+foreach(entry korvane vekconfig vekxfr)
   set(template "${PROJECT_SOURCE_DIR}/assets/desktop/${entry}.desktop.in")
   install(CODE "
     set(VEK_PROGRAM_FULL_DIR \"\${CMAKE_INSTALL_PREFIX}/${VEK_PROGRAM_DIR}\")

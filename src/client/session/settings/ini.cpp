@@ -1,7 +1,9 @@
 // The settings object; see ini.h.
 #include "client/session/settings/ini.h"
 
+#include "client/session/settings/app_path.h"
 #include "client/session/settings/current_session.h"
+#include "common/identity/key_paths.h"
 #include "common/identity/version_info.h"
 #include "common/text/text_utils.h"
 #include "platform/registry_values.h"
@@ -41,6 +43,36 @@ bool TIni::OpenKey(std::string_view path, bool create)
         key_.reset();
     }
     return key_.has_value();
+}
+
+bool TIni::OpenVersionKey(std::string& path)
+{
+    const std::string sessions = "\\" + std::string(common::kSessionsKey);
+    const std::string current = key_ ? key_->path() : std::string();
+    const auto at = current.find(sessions);
+    if (at == std::string::npos)
+        return false;
+    path = current;
+    OpenKey(std::string_view(current).substr(0, at), true);
+    return true;
+}
+
+void TIni::ReopenKey(std::string_view path)
+{
+    OpenKey(path, false);
+}
+
+void TIni::SetWindowState(std::int32_t value)
+{
+    std::string sessions;
+    if (!OpenVersionKey(sessions))
+        return;
+    try {
+        WriteInteger("Window", "State", value);
+    } catch (const SettingsError&) {
+        // The state is a hint only; the sessions key comes back either way.
+    }
+    ReopenKey(sessions);
 }
 
 void TIni::SetSessionName(std::string_view name)
@@ -296,7 +328,9 @@ void TIni::SetJobAttachment(std::string_view value)
 }
 std::string TIni::GetHolmgraveLoc() const
 {
-    return ReadString(session_, "HolmgraveLoc", "");
+    if (Value(session_, "HolmgraveLoc"))
+        return ReadString(session_, "HolmgraveLoc", "");
+    return GetAppPath("Holmgrave.exe");
 }
 void TIni::SetHolmgraveLoc(std::string_view value)
 {

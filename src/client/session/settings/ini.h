@@ -43,6 +43,14 @@ public:
     // The open key, if any.
     const std::optional<platform::RegKey>& Key() const { return key_; }
 
+    // When the open key lies below a `Sessions` key: opens (creating) the version key above it,
+    // sets `path` to the key that was open and returns true; otherwise false, nothing changed.
+    bool OpenVersionKey(std::string& path);
+    // Opens `path` again, without creating it.
+    void ReopenKey(std::string_view path);
+    // `State` in the `Window` section of the version key, then the `Sessions` key again.
+    void SetWindowState(std::int32_t value);
+
     // The session every accessor uses: at most 32 characters.
     const std::string& SessionName() const { return session_; }
     void SetSessionName(std::string_view name);
@@ -112,7 +120,8 @@ public:
     std::string GetJobAttachment() const;
     void SetJobAttachment(std::string_view value);
 
-    // What only the session manager's sessions carry.
+    // What only the session manager's sessions carry. `HolmgraveLoc` defaults to where the
+    // machine's settings say Holmgrave is installed.
     std::string GetHolmgraveLoc() const;
     void SetHolmgraveLoc(std::string_view value);
     bool GetGenerateAcl() const;
