@@ -3,8 +3,10 @@
 
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
+#include "platform/private_folder.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -28,12 +30,33 @@ std::string Time(const LocalStamp& t)
                t.millisecond / 10);
 }
 
-std::filesystem::path DataFolder()
+// The user's own data folder, and the library's trace folder inside it.
+std::filesystem::path DataHome()
 {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return std::filesystem::path(xdg) / "orvalent";
+        return std::filesystem::path(xdg);
     const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && home[0] ? home : "/") / ".local" / "share" / "orvalent";
+    return std::filesystem::path(home && home[0] ? home : "/") / ".local" / "share";
+}
+
+std::filesystem::path DataFolder()
+{
+    return DataHome() / "orvalent";
+}
+
+// True when `path` (absolute, without "." or "..") lies below `folder`, links resolved as far
+// as they exist.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec)
+        return false;
+    const auto [end, at] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    return end == base.end() && at != real.end();
 }
 
 bool WriteAll(int fd, std::string_view text)
@@ -80,28 +103,26 @@ std::string FormatTraceLines(const LocalStamp& t, std::string_view raw, int type
 
 std::filesystem::path ResolveTracePath(std::string_view fileName)
 {
-    std::filesystem::path name{std::string(fileName)};
-    if (name.is_absolute())
-        return name;
-    return DataFolder() / name;
+    const std::filesystem::path name{std::string(fileName)};
+    if (fileName.empty() || fileName.find('\0') != std::string_view::npos)
+        return {};
+    for (const auto& part : name)
+        if (part == "..")
+            return {}; // never out of the folder it is placed in
+    const std::filesystem::path path = name.is_absolute() ? name : DataFolder() / name;
+    if (!Inside(path.lexically_normal(), DataHome()))
+        return {};
+    return path;
 }
 
 bool WriteTrace(std::string_view fileName, std::string_view message, int type)
 {
-    if (fileName.empty())
-        return false;
     const std::filesystem::path path = ResolveTracePath(fileName);
-    if (!std::filesystem::path(std::string(fileName)).is_absolute()) {
-        // The data folder is private to the user: made 0700 when it does not exist yet.
-        std::error_code ec;
-        const std::filesystem::path data = DataFolder();
-        if (!std::filesystem::exists(data, ec)) {
-            std::filesystem::create_directories(data.parent_path(), ec);
-            ::mkdir(data.c_str(), 0700);
-        }
-        if (path.parent_path() != data)
-            std::filesystem::create_directories(path.parent_path(), ec);
-    }
+    if (path.empty())
+        return false;
+    // The trace folder is private to the user: made 0700 when it does not exist yet.
+    if (!std::filesystem::path(std::string(fileName)).is_absolute())
+        platform::MakeFolders(path.parent_path(), 0700);
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
