@@ -2,9 +2,9 @@
 #include "platform/private_folder.h"
 
 #include "platform/unique_fd.h"
+#include "platform/xdg_folders.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,13 +27,6 @@ bool IsPrivateFolder(int fd)
     struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 077) == 0;
-}
-
-std::filesystem::path AbsoluteEnv(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] == '/' ? std::filesystem::path(value)
-                                               : std::filesystem::path();
 }
 
 } // namespace
@@ -78,18 +71,14 @@ bool MakeFolders(const std::filesystem::path& folder, mode_t mode, std::string* 
 
 std::filesystem::path PrivateRuntimeFolder()
 {
-    if (const auto runtime = AbsoluteEnv("XDG_RUNTIME_DIR"); !runtime.empty()) {
+    if (const auto runtime = XdgRuntimeDir(); !runtime.empty()) {
         const UniqueFd fd(::open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fd.get() >= 0 && IsPrivateFolder(fd.get()))
             return runtime;
     }
-    std::filesystem::path cache = AbsoluteEnv("XDG_CACHE_HOME");
-    if (cache.empty()) {
-        const auto home = AbsoluteEnv("HOME");
-        if (home.empty())
-            return {};
-        cache = home / ".cache";
-    }
+    const std::filesystem::path cache = XdgCacheHome();
+    if (cache.empty())
+        return {};
     const std::filesystem::path folder = cache / "vek-runtime";
     if (!MakeFolders(folder, 0700))
         return {};

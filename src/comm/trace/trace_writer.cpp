@@ -5,6 +5,7 @@
 #include "comm/util/text.h"
 #include "platform/private_folder.h"
 #include "platform/text.h"
+#include "platform/xdg_folders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,15 +34,14 @@ std::string Time(const LocalStamp& t)
 // The user's own data folder, and the library's trace folder inside it.
 std::filesystem::path DataHome()
 {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return std::filesystem::path(xdg);
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && home[0] ? home : "/") / ".local" / "share";
+    // Without a home folder there is no folder of the user's own to trace into.
+    return platform::XdgDataHome();
 }
 
 std::filesystem::path DataFolder()
 {
-    return DataHome() / "orvalent";
+    const std::filesystem::path data = DataHome();
+    return data.empty() ? data : data / "orvalent";
 }
 
 // True when `path` (absolute, without "." or "..") lies below `folder`, links resolved as far
@@ -104,7 +104,7 @@ std::string FormatTraceLines(const LocalStamp& t, std::string_view raw, int type
 std::filesystem::path ResolveTracePath(std::string_view fileName)
 {
     const std::filesystem::path name{std::string(fileName)};
-    if (fileName.empty() || fileName.find('\0') != std::string_view::npos)
+    if (fileName.empty() || fileName.find('\0') != std::string_view::npos || DataHome().empty())
         return {};
     for (const auto& part : name)
         if (part == "..")

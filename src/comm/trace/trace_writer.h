@@ -24,7 +24,7 @@ std::string FormatTraceLines(const LocalStamp& t, std::string_view message, int 
 // folder, $XDG_DATA_HOME or ~/.local/share, then orvalent), never the current folder; an
 // absolute name only inside the user's data folder. Empty (no trace) for any other place, a
 // ".." part or a link out of the data folder: a setting must not make the library append to a
-// file it was never meant to touch.
+// file it was never meant to touch. Empty too when the user has no home folder.
 std::filesystem::path ResolveTracePath(std::string_view fileName);
 
 // Appends one trace entry. False when the name is empty or on any input/output error; the

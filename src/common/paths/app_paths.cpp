@@ -4,6 +4,7 @@
 #include "common/text/text_utils.h"
 #include "platform/private_folder.h"
 #include "platform/safe_path.h"
+#include "platform/xdg_folders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -40,11 +41,7 @@ std::string DataPath(const std::filesystem::path& base, std::string_view program
 
 std::filesystem::path LocalAppDataFolder()
 {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::filesystem::path(home) / ".local" / "share";
-    return {};
+    return platform::XdgDataHome();
 }
 
 std::filesystem::path CommonAppDataFolder()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QPrintDialog>
 #include <QStandardPaths>
@@ -55,8 +56,18 @@ void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget
             progress.StepIt();
             if (progress.Cancelled())
                 throw SilentAbort();
-            printer.Canvas().drawText(GetPrintRect(0.5, 0.5, 0.5, 0.5),
-                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text);
+            const QRect rect = GetPrintRect(0.5, 0.5, 0.5, 0.5);
+            QPainter& canvas = printer.Canvas();
+            const int lineHeight = std::max(1, canvas.fontMetrics().lineSpacing());
+            const QStringList pages = steps.continuePages
+                                          ? PlainTextPages(text, rect.height() / lineHeight)
+                                          : QStringList{text};
+            for (qsizetype page = 0; page < pages.size(); ++page) {
+                if (page > 0)
+                    printer.NewPage();
+                printer.Canvas().drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
+                                          pages[page]);
+            }
             if (steps.pause > 0) {
                 Delay(steps.pause, steps.clock ? *steps.clock : EventLoopClock());
                 if (progress.Cancelled())
@@ -65,6 +76,22 @@ void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget
             printer.EndDoc();
         },
         window, messages);
+}
+
+QStringList PlainTextPages(const QString& text, int linesPerPage)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    QStringList lines = plain.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+    const qsizetype perPage = std::max(1, linesPerPage);
+    QStringList pages;
+    for (qsizetype first = 0; first < lines.size(); first += perPage)
+        pages.append(lines.mid(first, perPage).join(QLatin1Char('\n')));
+    if (pages.isEmpty())
+        pages.append(QString());
+    return pages;
 }
 
 void OfferPdfWithoutPrinter(QPrinter& device)

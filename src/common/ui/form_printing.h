@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -43,11 +44,16 @@ void ShowPrintDialog(QPrintDialog& dialog);
 
 // How PrintPlainTextWindow runs around its page. `pause` waits that many Delay units after
 // drawing, with the windows running, so that Cancel in the progress dialog still stops the job,
-// which is then aborted.
+// which is then aborted. With `continuePages`, lines below the page's bottom margin go on to
+// further pages instead of being cut.
 struct PlainTextPrintSteps {
     int pause = 0;
     platform::Clock* clock = nullptr; // the pause's clock; the event loop's when none
+    bool continuePages = false;
 };
+
+// The lines of `text` (CR LF or LF) in pages of `linesPerPage` lines, each page one text.
+QStringList PlainTextPages(const QString& text, int linesPerPage);
 
 // Print Window of a window that renders itself as plain text: the print dialog, then one page
 // under `title`, the text inside 0.5-inch margins, tabs expanded.
