@@ -76,8 +76,10 @@ int FindFreeSlot()
 void ReleaseSlot(int h)
 {
     auto& slot = Lib().slots[static_cast<std::size_t>(h)];
-    if (slot && slot->port)
+    if (slot && slot->port) {
         DropSocket(*slot->port);
+        WipeBuffers(*slot->port);
+    }
     slot.reset();
     Lib().taskId[static_cast<std::size_t>(h)] = 0;
 }

@@ -1,6 +1,7 @@
 // Inside the settings store; see registry_db.h.
 #include "platform/registry_db.h"
 
+#include "platform/private_folder.h"
 #include "platform/sqlite_transaction.h"
 #include "platform/sqlite_uri.h"
 #include "platform/sqlite_wal.h"
@@ -47,15 +48,10 @@ static_assert(kApplicationId == 1447381842 && kSchemaVersion == 1, "keep kSchema
 
 void CreateFolder(const std::filesystem::path& folder)
 {
-    if (folder.empty() || ::access(folder.c_str(), F_OK) == 0)
-        return;
-    CreateFolder(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) == 0)
-        ::chmod(folder.c_str(), 0700); // whatever the umask
-    else if (errno != EEXIST)
+    std::string why;
+    if (!folder.empty() && !MakeFolders(folder, 0700, &why))
         throw RegistryError(RegistryErrc::Failed,
-                            "settings store folder " + folder.string() +
-                                " cannot be created: " + std::strerror(errno));
+                            "settings store folder cannot be created: " + why);
 }
 
 } // namespace

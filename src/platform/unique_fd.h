@@ -19,6 +19,13 @@ public:
             ::close(fd_);
         fd_ = fd;
     }
+    // Gives the descriptor up to the caller, who then closes it.
+    int Release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and tells whether that worked: a late write error can surface only here.
     bool Close()
     {

@@ -2,6 +2,8 @@
 #include "platform/wipe.h"
 
 #include <string.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <utility>
 
 namespace vek::platform {
@@ -22,6 +24,15 @@ void WipeSecret(void* p, std::size_t n) noexcept
     explicit_bzero(p, n);
     if (const auto& observer = Observer())
         observer(std::span(static_cast<const std::byte*>(p), n));
+}
+
+void DisableCoreDumps() noexcept
+{
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    // Also for a core handler that ignores the limit, and no other process of the user's may
+    // read this one's memory.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 void SetWipeObserverForTesting(WipeObserver observer)

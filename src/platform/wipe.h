@@ -12,6 +12,10 @@ namespace vek::platform {
 // memory is dead afterwards).
 void WipeSecret(void* p, std::size_t n) noexcept;
 
+// No core file of this process is written: a program that holds passwords calls it first thing,
+// so a crash never leaves them on disk for others to read.
+void DisableCoreDumps() noexcept;
+
 // Tests watch the wipes: the observer sees each wiped buffer just after the wipe, while the
 // buffer still belongs to its owner, so it may read it. An empty function removes it. Set it
 // only while no other thread wipes.

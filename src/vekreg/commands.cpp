@@ -2,11 +2,17 @@
 #include "vekreg/commands.h"
 
 #include "client/session/export/regedit_text.h"
+#include "platform/unique_fd.h"
 #include "vekreg/value_text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace vek::vekreg {
 namespace {
@@ -79,18 +85,35 @@ void Set(const Command& command, const RegKey& key)
 void Export(const Command& command, const RegKey& key, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> leftOut;
-    const std::string text = session::ExportKeyTree(key, leftOut);
+    std::vector<std::string> passwords;
+    const std::string text = session::ExportKeyTree(key, leftOut, passwords);
     for (const auto& what : leftOut)
         err << "vekreg: left out, as it holds a control character: " << what << '\n';
+    for (const auto& what : passwords)
+        err << "vekreg: left out, as it holds a password: " << what << '\n';
     if (command.file.empty()) {
         out << text;
         return;
     }
-    std::ofstream file(command.file, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file)
-        throw std::runtime_error("cannot write " + command.file.string());
+    // A new file only, readable by its owner alone: an export names servers and users, and an
+    // existing file (or a link planted in its place) is never written through.
+    platform::UniqueFd fd(
+        ::open(command.file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        throw std::runtime_error("cannot create " + command.file.string() + ": " +
+                                 std::strerror(errno));
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::runtime_error("cannot write " + command.file.string() + ": " +
+                                     std::strerror(errno));
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fchmod(fd.get(), 0600) != 0 || !fd.Close())
+        throw std::runtime_error("cannot write " + command.file.string() + ": " +
+                                 std::strerror(errno));
 }
 
 void Import(const Command& command, const platform::RegistryStore& store, std::ostream& out)

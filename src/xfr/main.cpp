@@ -6,6 +6,7 @@
 #include "common/window/component_ctx.h"
 #include "platform/named_mutex.h"
 #include "platform/version_record.h"
+#include "platform/wipe.h"
 #include "xfr/app_path_engine.h"
 #include "xfr/curl_ftp_session.h"
 #include "xfr/installer_mutex.h"
@@ -68,6 +69,7 @@ std::optional<vek::platform::RegistryStore> OpenSettingsStore()
 
 int main(int argc, char** argv)
 {
+    vek::platform::DisableCoreDumps(); // it holds the FTP password
     QApplication app(argc, argv);
     vek::common::ui::QtMessageService messages;
     std::vector<std::string> args;

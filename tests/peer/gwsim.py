@@ -275,21 +275,28 @@ class Session:
                 raise Closed("data message interrupted")
             parts.append(raw[22:])
         message = b"".join(parts)
-        if self.apply_fault(fault, first):
+        partial = fault if fault and fault["action"] == "warning_after_part" else None
+        if partial is None and self.apply_fault(fault, first):
             return
         if self.cipher is not None and len(message) > 22:
             message = message[:22] + self.cipher.decrypt(message[22:])
         reply = host_layer.dispatch(self, message)
         if self.cipher is not None and len(reply) > 22:
             reply = reply[:22] + self.cipher.encrypt(reply[22:])
+        if partial is not None:
+            # The first packets of the reply, then a warning where the next one is due.
+            self.send_message(reply, first.msg_seq, int(partial.get("packets", 1)))
+            self.apply_fault(dict(partial, action="warning"), first)
+            return
         self.send_message(reply, first.msg_seq)
         if self.next_cipher is not None:
             self.cipher, self.next_cipher = self.next_cipher, None
 
-    def send_message(self, message, msg_seq):
+    def send_message(self, message, msg_seq, only=None):
+        """Sends the message in packets; with `only`, just its first `only` packets."""
         room = self.packet_size - 22
         pieces = [message[i:i + room] for i in range(0, len(message), room)] or [b""]
-        for number, piece in enumerate(pieces):
+        for number, piece in enumerate(pieces[:only]):
             more = "Y" if number + 1 < len(pieces) else "N"
             self.send(header(22 + len(piece), SVC_DATA, msg_seq, pkt_seq=number, more=more,
                              msg_len=len(message)) + piece)

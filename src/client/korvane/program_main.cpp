@@ -48,6 +48,7 @@
 #include "common/ui/vek_app.h"
 #include "platform/secret_store.h"
 #include "platform/secure_random.h"
+#include "platform/wipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,7 +95,12 @@ struct KeepEngineToTheEnd {
     KeepEngineToTheEnd() = default;
     KeepEngineToTheEnd(const KeepEngineToTheEnd&) = delete;
     KeepEngineToTheEnd& operator=(const KeepEngineToTheEnd&) = delete;
-    ~KeepEngineToTheEnd() { kept = session::AlarmMonEngine.release(); }
+    ~KeepEngineToTheEnd()
+    {
+        if (session::AlarmMonEngine)
+            session::AlarmMonEngine->WipeSecrets(); // its passwords end here all the same
+        kept = session::AlarmMonEngine.release();
+    }
     static inline session::TvekAlarmMonEngine* kept = nullptr;
 };
 
@@ -133,6 +139,7 @@ bool OpenLocalFile(const std::filesystem::path& file, const std::string& anchor)
 
 int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
 {
+    platform::DisableCoreDumps(); // it holds the logon and the new passwords
     QApplication app(argc, argv);
     // Under a driver no box is modal: the driver answers them.
     common::ui::QtMessageService boxes;

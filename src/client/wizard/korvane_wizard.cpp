@@ -60,6 +60,12 @@ std::vector<std::string> TKorvaneWizard::CheckedSystems() const
     return out;
 }
 
+TKorvaneWizard::~TKorvaneWizard()
+{
+    ReturnToWelcome(record_);
+    WipeSummary(summary_);
+}
+
 bool TKorvaneWizard::Next(std::string_view typedNew, std::string_view typedConfirm)
 {
     switch (flow_.Current()) {
@@ -86,6 +92,7 @@ bool TKorvaneWizard::Next(std::string_view typedNew, std::string_view typedConfi
             emptyBoxes_ = emptyBoxes_ || result.focus == PasswordFocus::BothCleared;
             return false;
         }
+        WipeSummary(summary_);
         summary_ = std::move(result.summary);
         flow_.SetProgressShowsNext(result.progressShowsNext);
         flow_.SetVerify(switches_.verify);
@@ -110,7 +117,7 @@ void TKorvaneWizard::Entered()
     case WizardPage::Welcome:
         // The passwords leave the record and the boxes once a run is over or abandoned.
         ReturnToWelcome(record_);
-        summary_.clear();
+        WipeSummary(summary_);
         emptyBoxes_ = true;
         break;
     case WizardPage::Password:

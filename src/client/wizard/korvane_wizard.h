@@ -51,6 +51,8 @@ struct WizardSystem {
 class TKorvaneWizard {
 public:
     explicit TKorvaneWizard(KorvaneWizardEnvironment env) : env_(std::move(env)) {}
+    // The passwords of the record and the summary are wiped.
+    ~TKorvaneWizard();
 
     // The first show: the systems (each checked), the record cleared, then 7006 unless the
     // program is ending.

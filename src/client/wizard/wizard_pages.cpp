@@ -1,6 +1,7 @@
 // The wizard's page logic; see wizard_pages.h.
 #include "client/wizard/wizard_pages.h"
 
+#include "common/password/host_password.h"
 #include "platform/wipe.h"
 
 #include <cstdio>
@@ -127,6 +128,7 @@ TPasswordPageResult PasswordPageNext(const TPasswordPageInput& in, TPwdChangeRec
 {
     TPasswordPageResult result;
     std::optional<std::string> generated;
+    std::optional<platform::SecretString> typed; // in the host's form
     if (in.generate) {
         generated = GenerateWizardPassword(in.mask, random);
         if (!generated) {
@@ -139,6 +141,11 @@ TPasswordPageResult PasswordPageNext(const TPasswordPageInput& in, TPwdChangeRec
         result.focus = check.focus;
         if (!check.accepted)
             return result;
+        typed = common::HostPasswordOrRefusal(in.typedNew, record::kMaxPassword, messages);
+        if (!typed) {
+            result.focus = PasswordFocus::NewBox;
+            return result;
+        }
     }
 
     SummaryInput summary;
@@ -152,7 +159,7 @@ TPasswordPageResult PasswordPageNext(const TPasswordPageInput& in, TPwdChangeRec
     result.summary = BuildSummary(summary);
 
     record.SetExpire(in.expire);
-    record.SetPassword(generated ? std::string_view(*generated) : in.typedNew);
+    record.SetPassword(generated ? std::string_view(*generated) : typed->view());
     if (generated)
         platform::WipeSecret(generated->data(), generated->size());
     result.progressShowsNext = in.email;

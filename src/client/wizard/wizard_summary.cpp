@@ -1,6 +1,8 @@
 // The confirm page's summary; see wizard_summary.h.
 #include "client/wizard/wizard_summary.h"
 
+#include "platform/wipe.h"
+
 namespace vek::wizard {
 
 namespace {
@@ -68,6 +70,14 @@ bool HoldsSecret(std::string_view copied, const std::vector<SummaryRun>& runs)
         if (run.secret && !run.text.empty() && copied.find(run.text) != std::string_view::npos)
             return true;
     return false;
+}
+
+void WipeSummary(std::vector<SummaryRun>& runs)
+{
+    for (SummaryRun& run : runs)
+        if (run.secret)
+            platform::WipeSecret(run.text.data(), run.text.size());
+    runs.clear();
 }
 
 } // namespace vek::wizard

@@ -28,6 +28,9 @@ struct SummaryInput {
 
 std::vector<SummaryRun> BuildSummary(const SummaryInput& in);
 
+// Wipes the secret runs' text (the generated password) and empties the summary.
+void WipeSummary(std::vector<SummaryRun>& runs);
+
 // The runs as one text, the secret ones as `secretStandIn` (the password itself when empty).
 std::string SummaryText(const std::vector<SummaryRun>& runs, std::string_view secretStandIn);
 

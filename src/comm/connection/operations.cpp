@@ -10,6 +10,7 @@
 #include "comm/util/cat.h"
 #include "comm/util/checks.h"
 #include "comm/util/text.h"
+#include "platform/wipe.h"
 
 #include <algorithm>
 #include <cstring>
@@ -256,6 +257,7 @@ bool TcpWrite(TcpPort& p, const void* message, int length, BodyCipher* cipher)
     p.receivedM = 0;
     p.bodyDecrypted = false;
     ResetTimer(p);
+    platform::WipeSecret(p.msgBuf.data(), p.msgBuf.size()); // the last reply is gone now
     std::memcpy(p.msgBuf.data(), message, static_cast<std::size_t>(length));
     // The 22-byte application header always travels in clear.
     if (cipher && length > static_cast<int>(kHeaderSize))

@@ -6,14 +6,30 @@
 #include "comm/trace/trace_writer.h"
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
+#include "platform/wipe.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vek::comm {
 
+void WipeBuffers(TcpPort& p)
+{
+    for (std::vector<std::uint8_t>* buffer : {&p.sendBuf, &p.recvBuf, &p.msgBuf})
+        platform::WipeSecret(buffer->data(), buffer->size());
+}
+
+void WipeSentMessage(TcpPort& p)
+{
+    const auto sent = std::min(static_cast<std::size_t>(std::max(p.msgLen, 0)), p.msgBuf.size());
+    platform::WipeSecret(p.msgBuf.data(), sent);
+    platform::WipeSecret(p.sendBuf.data(), p.sendBuf.size());
+}
+
 void InitTcpPort(TcpPort& p, std::string_view configName, std::string_view traceFile)
 {
+    WipeBuffers(p);
     p = TcpPort{};
     p.configName = std::string(Left(configName, 83));
     p.traceFile = std::string(traceFile);
@@ -28,6 +44,7 @@ void InitTcpPort(TcpPort& p, std::string_view configName, std::string_view trace
 void AllocateBuffers(TcpPort& p)
 {
     const auto n = static_cast<std::size_t>(p.maxMsg);
+    WipeBuffers(p); // a larger size frees the old buffers
     p.sendBuf.assign(n + kHeaderSize, 0);
     p.recvBuf.assign(n + kHeaderSize, 0);
     p.msgBuf.assign(n + 1, 0);
@@ -167,6 +184,8 @@ void ConsumePacket(TcpPort& p)
     const int len = std::clamp<int>(PacketLength(p.recvBuf), 0, p.receivedP);
     std::memmove(p.recvBuf.data(), p.recvBuf.data() + len,
                  static_cast<std::size_t>(p.receivedP - len));
+    // What stays behind the moved rest is the packet taken in, or a copy of the rest.
+    platform::WipeSecret(p.recvBuf.data() + (p.receivedP - len), static_cast<std::size_t>(len));
     p.receivedP -= len;
 }
 

@@ -90,6 +90,10 @@ struct TcpPort {
 // Fills a new record as it is before connecting: state ts_init, timer armed for an hour,
 // PortInfo alive with medium "TCP/IP".
 void InitTcpPort(TcpPort& p, std::string_view configName, std::string_view traceFile);
+// Messages carry passwords: every buffer is wiped before it is freed or reused, the outgoing
+// message once it has gone out whole, and each received packet once it has been taken in.
+void WipeBuffers(TcpPort& p);
+void WipeSentMessage(TcpPort& p);
 
 // Sizes the three buffers by the record's Max_Msg, zero-filled.
 void AllocateBuffers(TcpPort& p);

@@ -4,6 +4,7 @@
 #include "comm/error_codes.h"
 #include "comm/exports/guard.h"
 #include "comm/handle_table.h"
+#include "platform/wipe.h"
 
 #include <algorithm>
 #include <array>
@@ -118,7 +119,7 @@ uint16_t Com_Cancel(void)
 
 uint16_t Com_WrtBufInit(VC_HANDLE, const void* header)
 {
-    writeBuf.fill(0);
+    vek::platform::WipeSecret(writeBuf.data(), writeBuf.size());
     if (header)
         std::memcpy(writeBuf.data(), header, 3);
     writeUsed = 3;
@@ -141,6 +142,8 @@ uint16_t Com_WriteRead(VC_HANDLE handle)
 {
     return Guard<uint16_t>(code::LE_Call_failed, [&]() -> uint16_t {
         VC_Write(handle, writeBuf.data(), writeUsed);
+        // The connection holds its own copy now.
+        vek::platform::WipeSecret(writeBuf.data(), writeBuf.size());
         return Ecode(handle);
     });
 }

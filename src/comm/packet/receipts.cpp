@@ -45,6 +45,20 @@ Receipt Frame(TcpPort& p, int detail, std::string message)
     return Receipt::Refused;
 }
 
+// A warning where the write's acknowledgement or reply is due. Without a code it would end the
+// write as if it had succeeded, yet the message never went out whole, or its reply never came
+// whole: the write fails.
+Receipt WarningInPlace(TcpPort& p, std::span<const std::uint8_t> packet)
+{
+    const Receipt r = ParseWarning(p, packet);
+    if (p.ecode == 0) {
+        SetError(p, 0, code::LE_Send_Error, code::VCERR_INVALID_ACK,
+                 Cat(" Invalid ACK Packet  Service=", int{kSvcWarning}));
+        p.writeStatus = WriteStatus::Refused;
+    }
+    return r;
+}
+
 } // namespace
 
 Receipt ParseErrorReply(TcpPort& p, std::span<const std::uint8_t> packet)
@@ -64,17 +78,8 @@ Receipt CheckAck(TcpPort& p, std::span<const std::uint8_t> packet)
     const GwHeader h = ReadHeader(packet);
     if (h.service == kSvcError)
         return ParseErrorReply(p, packet);
-    if (h.service == kSvcWarning) {
-        const Receipt r = ParseWarning(p, packet);
-        // A warning without a code would end the write as if it had succeeded, yet the rest of
-        // the message never went out.
-        if (p.ecode == 0) {
-            SetError(p, 0, code::LE_Send_Error, code::VCERR_INVALID_ACK,
-                     Cat(" Invalid ACK Packet  Service=", h.service));
-            p.writeStatus = WriteStatus::Refused;
-        }
-        return r;
-    }
+    if (h.service == kSvcWarning)
+        return WarningInPlace(p, packet);
     if (h.packetLen != kHeaderSize)
         return Frame(p, code::VCERR_INVALID_ACK,
                      Cat(" Invalid ACK Packet  Packet_len=", h.packetLen));
@@ -91,8 +96,12 @@ Receipt AppendPacket(TcpPort& p, std::span<const std::uint8_t> packet)
     p.lastHeader = h;
     if (h.service == kSvcError)
         return ParseErrorReply(p, packet);
-    if (h.service == kSvcWarning)
-        return ParseWarning(p, packet);
+    if (h.service == kSvcWarning) {
+        // Whatever part of the reply has arrived is no reply: nothing of it stays readable.
+        const Receipt r = WarningInPlace(p, packet);
+        p.receivedM = 0;
+        return r;
+    }
     // Only data packets make up a reply; anything else (an acknowledgement, a connect reply)
     // would be joined as junk or end the reply empty. The sequence numbers stay unchecked.
     if (h.service != kSvcData) {

@@ -278,6 +278,7 @@ Step RunAction(TcpPort& p, Action action, State before, Event ev, Event started)
     case do_sndp_c:
         return started == ev_write ? kNothing : Raise(ev_rack);
     case do_sndm_c:
+        WipeSentMessage(p); // out whole: nothing of it is sent again
         return started == ev_write ? kNothing : Raise(ev_rcv);
     case do_sack_c:
     case do_osvr_sc:

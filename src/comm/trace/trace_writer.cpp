@@ -3,9 +3,11 @@
 
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
+#include "platform/private_folder.h"
 #include "platform/text.h"
 #include "platform/xdg_folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -29,11 +31,32 @@ std::string Time(const LocalStamp& t)
                t.millisecond / 10);
 }
 
-std::filesystem::path DataFolder()
+// The user's own data folder, and the library's trace folder inside it.
+std::filesystem::path DataHome()
 {
     // Without a home folder there is no folder of the user's own to trace into.
-    const std::filesystem::path data = platform::XdgDataHome();
+    return platform::XdgDataHome();
+}
+
+std::filesystem::path DataFolder()
+{
+    const std::filesystem::path data = DataHome();
     return data.empty() ? data : data / "orvalent";
+}
+
+// True when `path` (absolute, without "." or "..") lies below `folder`, links resolved as far
+// as they exist.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec)
+        return false;
+    const auto [end, at] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    return end == base.end() && at != real.end();
 }
 
 bool WriteAll(int fd, std::string_view text)
@@ -80,31 +103,26 @@ std::string FormatTraceLines(const LocalStamp& t, std::string_view raw, int type
 
 std::filesystem::path ResolveTracePath(std::string_view fileName)
 {
-    std::filesystem::path name{std::string(fileName)};
-    if (name.is_absolute())
-        return name;
-    const std::filesystem::path data = DataFolder();
-    return data.empty() ? data : data / name;
+    const std::filesystem::path name{std::string(fileName)};
+    if (fileName.empty() || fileName.find('\0') != std::string_view::npos || DataHome().empty())
+        return {};
+    for (const auto& part : name)
+        if (part == "..")
+            return {}; // never out of the folder it is placed in
+    const std::filesystem::path path = name.is_absolute() ? name : DataFolder() / name;
+    if (!Inside(path.lexically_normal(), DataHome()))
+        return {};
+    return path;
 }
 
 bool WriteTrace(std::string_view fileName, std::string_view message, int type)
 {
-    if (fileName.empty())
-        return false;
     const std::filesystem::path path = ResolveTracePath(fileName);
     if (path.empty())
         return false;
-    if (!std::filesystem::path(std::string(fileName)).is_absolute()) {
-        // The data folder is private to the user: made 0700 when it does not exist yet.
-        std::error_code ec;
-        const std::filesystem::path data = DataFolder();
-        if (!std::filesystem::exists(data, ec)) {
-            std::filesystem::create_directories(data.parent_path(), ec);
-            ::mkdir(data.c_str(), 0700);
-        }
-        if (path.parent_path() != data)
-            std::filesystem::create_directories(path.parent_path(), ec);
-    }
+    // The trace folder is private to the user: made 0700 when it does not exist yet.
+    if (!std::filesystem::path(std::string(fileName)).is_absolute())
+        platform::MakeFolders(path.parent_path(), 0700);
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)

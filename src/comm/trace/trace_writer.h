@@ -20,9 +20,11 @@ constexpr std::intptr_t kTaskValue = -1;
 // the message alone. Lines end with CR LF. Control characters in the message become '?'.
 std::string FormatTraceLines(const LocalStamp& t, std::string_view message, int type);
 
-// Where a trace file name points: an absolute name as it is; a relative one inside the user's
-// data folder ($XDG_DATA_HOME or ~/.local/share, then orvalent), never the current folder;
-// empty when the user has no home folder.
+// Where a trace file name points: a relative name inside the trace folder (the user's data
+// folder, $XDG_DATA_HOME or ~/.local/share, then orvalent), never the current folder; an
+// absolute name only inside the user's data folder. Empty (no trace) for any other place, a
+// ".." part or a link out of the data folder: a setting must not make the library append to a
+// file it was never meant to touch. Empty too when the user has no home folder.
 std::filesystem::path ResolveTracePath(std::string_view fileName);
 
 // Appends one trace entry. False when the name is empty or on any input/output error; the

@@ -2,6 +2,7 @@
 #include "common/paths/app_paths.h"
 
 #include "common/text/text_utils.h"
+#include "platform/private_folder.h"
 #include "platform/safe_path.h"
 #include "platform/xdg_folders.h"
 
@@ -34,25 +35,6 @@ std::string DataPath(const std::filesystem::path& base, std::string_view program
     const auto path = platform::SafeChildPath(base / kMakerFolder,
                                               std::string(program) + " " + std::string(version));
     return path ? WithSeparator(*path) : std::string();
-}
-
-// mkdir -p with `mode` for every folder it creates (the umask does not narrow or widen it).
-bool MakeFolders(const std::filesystem::path& folder, mode_t mode)
-{
-    std::vector<std::filesystem::path> missing;
-    for (auto p = folder; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) == 0)
-            break;
-        missing.push_back(p);
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), mode) != 0 && errno != EEXIST)
-            return false;
-        if (::chmod(it->c_str(), mode) != 0)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -112,7 +94,7 @@ bool TAppPathEngine::EnsureDir(const std::string& path, mode_t mode)
     if (path.empty())
         return false;
     const std::string folder = path.back() == '/' ? path.substr(0, path.size() - 1) : path;
-    if (MakeFolders(folder, mode))
+    if (platform::MakeFolders(folder, mode))
         return true;
     if (messages_)
         ShowMessage(*messages_, MessageIcon::Error, "Can not create directory " + folder);

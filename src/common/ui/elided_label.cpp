@@ -1,6 +1,8 @@
 // The eliding label; see elided_label.h.
 #include "common/ui/elided_label.h"
 
+#include "common/ui/widget_parts.h"
+
 #include <QFontMetrics>
 #include <QResizeEvent>
 #include <algorithm>
@@ -50,7 +52,7 @@ void ElidedLabel::Refresh()
     const QString shown = ShownText();
     if (text() != shown)
         setText(shown);
-    setToolTip(shown == full_ ? hint_ : full_);
+    setToolTip(PlainToolTip(shown == full_ ? hint_ : full_));
 }
 
 } // namespace vek::common::ui

@@ -1,18 +1,32 @@
 // Password boxes; see password_edit.h.
 #include "common/ui/password_edit.h"
 
+#include "common/password/host_password.h"
+#include "platform/wipe.h"
+
 #include <QAction>
+#include <QByteArray>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 
 namespace vek::common::ui {
 
 namespace {
+
+constexpr const char* kSecretHint = "x-kde-passwordManagerHint";
+
+QPointer<QMimeData>& LastSecret()
+{
+    static QPointer<QMimeData> secret;
+    return secret;
+}
 
 void CopySelection(const QLineEdit& box)
 {
@@ -65,14 +79,44 @@ void SetPasswordMasked(QLineEdit& box, bool masked)
     box.setStyleSheet(masked ? QStringLiteral("lineedit-password-character: 42") : QString());
 }
 
+void SetPasswordRoom(QLineEdit& box, std::size_t field)
+{
+    box.setMaxLength(static_cast<int>(field) + 1);
+}
+
+std::optional<platform::SecretString> HostPasswordOf(const QLineEdit& box, std::size_t field,
+                                                     MessageService& messages)
+{
+    QByteArray utf8 = box.text().toUtf8();
+    auto password = common::HostPasswordOrRefusal(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), field, messages);
+    platform::WipeSecret(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    return password;
+}
+
 void MarkSecret(QMimeData& data)
 {
-    data.setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+    data.setData(QString::fromLatin1(kSecretHint), "secret");
+    // The last secret handed to the clipboard; the clipboard deletes it once replaced.
+    LastSecret() = &data;
+    static bool watching = false;
+    if (!watching && QCoreApplication::instance() != nullptr) {
+        watching = true;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         &ClearSecretClipboard);
+    }
 }
 
 void CopyAsSecret(QLineEdit& box)
 {
     box.installEventFilter(new SecretCopy(box)); // owned by the box
+}
+
+void ClearSecretClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!LastSecret().isNull() && clipboard->mimeData() == LastSecret().data())
+        clipboard->clear();
 }
 
 } // namespace vek::common::ui

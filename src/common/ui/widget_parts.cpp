@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vek::common::ui {
@@ -132,6 +133,14 @@ void ArrangeWithPicture(QDialog* dialog, QLabel* picture, QLayout* controls, QPu
     ok->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     dialog->setMinimumWidth(380); // in the desktop's font, as every window
+}
+
+QString PlainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text; // drawn as it stands already
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 } // namespace vek::common::ui

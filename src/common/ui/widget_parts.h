@@ -60,6 +60,10 @@ QLabel* ReadOnlyCaption(QWidget* owner, const QString& text, QWidget* buddy);
 // A label that shows `text` as it stands: never rich text, wrapped at the label's width.
 QLabel* Text(QWidget* owner, const QString& text);
 
+// A tooltip that shows `text` as it stands: a tooltip that looks like markup would otherwise be
+// drawn as rich text, and a host's or a file's text must never load an image or a link.
+QString PlainToolTip(const QString& text);
+
 // The buttons in a row at the right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 

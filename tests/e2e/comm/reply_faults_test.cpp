@@ -103,6 +103,35 @@ TEST(ReplyFaults, WarningInPlaceOfAnAcknowledgementEndsTheWrite)
     }
 }
 
+// A warning without a code where the reply is due, or after its first packet, would leave the
+// write looking delivered and answered (a cut reply read as whole): the write fails, and nothing
+// of the reply is readable.
+TEST(ReplyFaults, WarningWithoutACodeWhereTheReplyIsDueFailsTheWrite)
+{
+    struct Case {
+        const char* name;
+        const char* action;
+    } cases[] = {{"in place of the reply", "warning"},
+                 {"after the reply's first packet", "warning_after_part"}};
+    for (const Case& c : cases) {
+        GatewaySim peer(FaultFixture(kSvcData, c.action, R"("code": 0, "text": "", "packets": 1)",
+                                     R"("gateway": {"packet_size": 1024})"));
+        const int h = OpenedTo(WriteIni(peer));
+        ASSERT_GE(h, 0);
+        const std::vector<std::uint8_t> message(3000, 0x5a);
+        ASSERT_TRUE(VC_Write(h, message.data(), static_cast<std::uint16_t>(message.size())));
+        Wait(h);
+        const Status s = StatusOf(h);
+        EXPECT_EQ(s.ecode, 8) << c.name;
+        EXPECT_EQ(s.detail, 807) << c.name;
+        EXPECT_EQ(s.writeStatus, 4) << c.name;
+        std::uint16_t received = 99;
+        VC_ByteReceived(h, &received);
+        EXPECT_EQ(received, 0) << c.name;
+        Release(h);
+    }
+}
+
 TEST(ReplyFaults, ReassemblesRepliesWrittenOneByteAtATime)
 {
     GatewaySim peer(R"({"gateway": {"packet_size": 1024}, "byte_writes": true})");

@@ -198,4 +198,59 @@ TEST(KorvanePasswordChange, WithoutPreValidationAndTheMismatchDeclined)
               (std::vector<std::string>{"\\HOME SUPER.OPER", "\\SYS2 SUPER.OPER"}));
 }
 
+// A new password goes to the host in the form the logon sends: Latin-1. A character Latin-1
+// cannot carry, or a password longer than its field, is refused with a box, never re-encoded or
+// cut; what was set logs on afterwards.
+TEST(KorvanePasswordChange, TheNewPasswordReachesTheHostAsTheLogonSendsIt)
+{
+    const std::string latin1 = "K\xe4"
+                               "7new"; // "Kä7new" as the host stores it
+    const std::string tooLong(65, 'a');
+    vek::test::KorvaneHarness korvane(kFixture);
+    const auto run = korvane.Run("logon SUPER.OPER\n"
+                                 "check chklstSystem \\HOME\n"
+                                 "click cmdNext\n"
+                                 "wait page wipgPwd\n"
+                                 "uncheck chkGenerate\n"
+                                 "uncheck chkPwdVerify\n"
+                                 "text txtNew Kv\xe2\x82\xac"
+                                 "7\n"
+                                 "text txtConfirm Kv\xe2\x82\xac"
+                                 "7\n"
+                                 "click cmdNext\n"
+                                 "text txtNew " +
+                                     tooLong +
+                                     "\n"
+                                     "text txtConfirm " +
+                                     tooLong +
+                                     "\n"
+                                     "click cmdNext\n"
+                                     "secret txtNew\n"
+                                     "secret txtConfirm\n"
+                                     "click cmdNext\n"
+                                     "wait page wipgConfirm\n"
+                                     "click cmdNext\n"
+                                     "wait page wipgProgress\n"
+                                     "rows lvProgress\n",
+                                 {"homepw", latin1, latin1});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(EventsOf(run.events, "step-failed").empty());
+    std::vector<std::string> captions;
+    for (const HookEvent& box : EventsOf(run.events, "message"))
+        captions.push_back(box.at(0));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Password Entry Error", "Password Entry Error"}));
+    EXPECT_EQ(EventsOf(run.events, "row"),
+              (std::vector<HookEvent>{{"lvProgress", "\\HOME", "Success",
+                                       "Password of SUPER.OPER changed on \\HOME"}}));
+    for (const vek::test::JsonLine& line : korvane.sim->records()) {
+        if (line.text("event") == "pwd_record" && line.number("code") == 7001) {
+            EXPECT_EQ(line.number("password_length"), 6) << "one byte a character";
+        }
+    }
+
+    const auto again = korvane.Run("logon SUPER.OPER\n", {latin1});
+    ASSERT_EQ(again.status, 0);
+    EXPECT_TRUE(EventsOf(again.events, "message").empty()) << "the logon takes the new password";
+}
+
 } // namespace

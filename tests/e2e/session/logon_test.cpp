@@ -187,8 +187,12 @@ TEST_F(Logon, EveryCipherAndKeyLengthInBothKeyModes)
             TVekSession& session = *engine->Session();
             EXPECT_TRUE(session.LoggedOn());
             EXPECT_TRUE(session.Encrypted());
+            // A local key is said to hide nothing: it follows from the seed sent in clear.
             EXPECT_EQ(session.EncryptionStatus(),
-                      "Data is being encrypted (" + std::string(c.text) + "-bit)");
+                      "Data is being encrypted (" + std::string(c.text) + "-bit)" +
+                          (publicKeyLength == 0
+                               ? " with a local key: it hides nothing from an eavesdropper"
+                               : ""));
             std::vector<std::string> expected{"67 ",       "68 ",       "1 ",
                                               "10 \\HOME", "12 \\HOME", "6002 \\HOME"};
             if (publicKeyLength == 0)
@@ -261,6 +265,16 @@ TEST_F(Logon, EmptySystemListsLeaveTheListsEmpty)
     EXPECT_TRUE(messages.boxes.empty());
 }
 
+TEST_F(Logon, AnOverLongSystemNameIsSkippedAndTheRestRead)
+{
+    // (A later "systems" member replaces the fixture's own.)
+    Start(Fixture("", R"(, "systems": ["\\HOME", "\\NAMETOOLONG", "\\SYS2", "\\SYS3"])"));
+    LogOn();
+    EXPECT_TRUE(engine->Session()->LoggedOn());
+    EXPECT_EQ(SystemNames(), (std::vector<std::string>{"\\HOME", "\\SYS2", "\\SYS3"}));
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(Logon, ASessionThatRequiresEncryptionStopsBeforeTheLogon)
 {
     Start();
@@ -271,6 +285,39 @@ TEST_F(Logon, ASessionThatRequiresEncryptionStopsBeforeTheLogon)
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Logon Error");
     EXPECT_EQ(messages.boxes[0].text, TVekSession::kEncryptionRequired);
+}
+
+TEST_F(Logon, StrongEncryptionRefusesTheLocalKeyAndSingleDes)
+{
+    const struct {
+        const char* what;
+        int cipher, keyLength, publicKeyLength;
+        bool loggedOn;
+    } rows[] = {
+        {"a local key", 3, 32, 0, false},
+        {"single DES with a key agreement", 1, 8, 64, false},
+        {"AES with a key agreement", 3, 32, 64, true},
+        {"triple DES with a key agreement", 2, 24, 32, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        messages.boxes.clear();
+        Start(Fixture(R"(, "encryption": {"cipher": )" + std::to_string(row.cipher) +
+                      R"(, "key_len": )" + std::to_string(row.keyLength) +
+                      R"(, "public_key_len": )" + std::to_string(row.publicKeyLength) + "}"));
+        store.createKey(std::string(kSessions) + "\\Default").writeText("Encryption", "2");
+        LogOn();
+        EXPECT_EQ(engine->Session()->LoggedOn(), row.loggedOn);
+        if (row.loggedOn) {
+            EXPECT_TRUE(messages.boxes.empty());
+        } else {
+            // Nothing went out after the offer: no key agreement, no logon.
+            EXPECT_EQ(Requests(), std::vector<std::string>{"67 "});
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes[0].text, TVekSession::kStrongEncryptionRequired);
+        }
+        TearDown();
+    }
 }
 
 } // namespace

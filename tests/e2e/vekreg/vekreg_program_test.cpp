@@ -12,6 +12,7 @@
 #include <iterator>
 #include <regex>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -156,6 +157,45 @@ TEST_F(vekregProgram, ExportedSessionImportsIntoAnotherStore)
     ASSERT_TRUE(imported && acls);
     EXPECT_EQ(imported->readDword("TcpIp_Port"), 1024u);
     EXPECT_EQ(acls->readText("Group"), "*.*");
+}
+
+// An export never carries a password value: it is named on standard error instead. The file is
+// made new, for its owner alone; an existing file or a link in its place is not written through.
+TEST_F(vekregProgram, ExportLeavesPasswordsOutOfANewPrivateFile)
+{
+    const std::string session = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Old";
+    {
+        const auto key = RegistryStore::openUser().createKey(session);
+        key.writeText("Server", "$KV");
+        key.writeText("Password", "legacy-secret");
+        key.createSubKey("Logon").writeText("PASSWORD ", "other-secret");
+    }
+    const fs::path reg = home.root() / "old.reg";
+    Outcome r = Vekreg({"export", session, reg.string()});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    const std::string text = ReadAll(reg);
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Server\"=\"$KV\""), std::string::npos) << text;
+    EXPECT_EQ(r.err, "vekreg: left out, as it holds a password: " + session +
+                         ": Password\nvekreg: left out, as it holds a password: " + session +
+                         "\\Logon: PASSWORD \n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(reg.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Again onto the same name, and onto a link to another file: both refused, nothing written.
+    const fs::path target = home.root() / "profile";
+    std::ofstream(target) << "kept\n";
+    const fs::path link = home.root() / "link.reg";
+    fs::create_symlink(target, link);
+    for (const fs::path& path : {reg, link}) {
+        SCOPED_TRACE(path.string());
+        r = Vekreg({"export", session, path.string()});
+        EXPECT_NE(r.exit, 0);
+        EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadAll(target), "kept\n");
+    EXPECT_EQ(ReadAll(reg), text);
 }
 
 } // namespace

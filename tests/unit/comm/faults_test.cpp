@@ -5,7 +5,9 @@
 #include "comm/trace/trace_writer.h"
 #include "fake_gateway.h"
 #include "platform/byte_order.h"
+#include "platform/wipe.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -260,6 +262,60 @@ TEST_F(Faults, UndeliveredMessageIsNeverAWrittenOne)
     Bytes got(40);
     ASSERT_TRUE(VC_Read(h, got.data(), 0, 40));
     EXPECT_EQ(got, Message(40, 9));
+}
+
+// Messages carry passwords: once a message has gone out whole, and once a reply has had its
+// day (the next write), no buffer of the connection holds it; freeing the connection wipes all
+// three buffers, by whichever call it is freed.
+TEST_F(Faults, NoBufferKeepsAMessageItIsDoneWith)
+{
+    const std::string marker = "S3CRETPW";
+    const auto holds = [&marker](const std::vector<std::uint8_t>& buffer) {
+        return std::search(buffer.begin(), buffer.end(), marker.begin(), marker.end()) !=
+               buffer.end();
+    };
+    const auto withMarker = [&marker](std::size_t n) {
+        Bytes m = Message(n);
+        std::copy(marker.begin(), marker.end(), m.begin() + static_cast<long>(n - 20));
+        return m;
+    };
+    for (const bool disconnect : {true, false}) {
+        SCOPED_TRACE(disconnect ? "disconnected" : "slot released");
+        const VC_HANDLE h = Ready();
+        FakeGateway& gw = *connector.gateways.back();
+        gw.reply = withMarker(60);
+        const Bytes request = withMarker(300); // four packets
+        ASSERT_TRUE(VC_Write(h, request.data(), 300));
+        ASSERT_TRUE(Poll(h));
+        TcpPort& p = Port(h);
+        EXPECT_FALSE(holds(p.sendBuf));
+        EXPECT_FALSE(holds(p.recvBuf));
+        EXPECT_TRUE(holds(p.msgBuf)) << "the reply, until it has been read";
+        Bytes got(60);
+        ASSERT_TRUE(VC_Read(h, got.data(), 0, 60));
+        EXPECT_EQ(got, withMarker(60));
+
+        gw.reply = Message(40, 9);
+        ASSERT_TRUE(VC_Write(h, Message(30).data(), 30));
+        ASSERT_TRUE(Poll(h));
+        EXPECT_FALSE(holds(p.msgBuf) || holds(p.recvBuf) || holds(p.sendBuf));
+
+        std::vector<const void*> wiped;
+        platform::SetWipeObserverForTesting(
+            [&](std::span<const std::byte> w) { wiped.push_back(w.data()); });
+        const std::vector<const void*> buffers = {p.sendBuf.data(), p.recvBuf.data(),
+                                                  p.msgBuf.data()};
+        if (disconnect) {
+            ASSERT_TRUE(VC_Disconnect(h, 1));
+            ASSERT_TRUE(VC_Complete(h));
+        } else {
+            ReleaseSlot(h);
+        }
+        platform::SetWipeObserverForTesting({});
+        EXPECT_EQ(Lib().slots[h], nullptr);
+        for (const void* buffer : buffers)
+            EXPECT_NE(std::find(wiped.begin(), wiped.end(), buffer), wiped.end());
+    }
 }
 
 TEST_F(Faults, EndlessAcknowledgementsAreNoReply)

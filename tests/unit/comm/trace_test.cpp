@@ -107,14 +107,35 @@ TEST_F(TraceFileTest, WithoutXdgDataHomeUsesLocalShare)
 {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(ResolveTracePath("a.trc"), home.root() / ".local/share/orvalent/a.trc");
-    EXPECT_EQ(ResolveTracePath("/tmp/x.trc"), "/tmp/x.trc");
+    EXPECT_EQ(ResolveTracePath((home.root() / ".local/share/x.trc").string()),
+              home.root() / ".local/share/x.trc");
+    EXPECT_TRUE(ResolveTracePath("/tmp/x.trc").empty());
 }
 
-TEST_F(TraceFileTest, AbsoluteNameIsUsedAsGiven)
+TEST_F(TraceFileTest, AbsoluteNameIsUsedAsGivenInsideTheDataFolder)
 {
-    const auto file = home.root() / "abs.trc";
+    const auto file = home.dataHome() / "abs.trc";
+    std::filesystem::create_directories(home.dataHome());
     ASSERT_TRUE(UT_Dump(file.c_str(), "m", 1));
     EXPECT_EQ(Slurp(file), "WinH=-1,3/14/2024 09:05:07.4\r\nm\r\n");
+}
+
+// A trace setting never reaches a file outside the user's data folder: not a start-up file by
+// its path, nor by "..", nor through a folder link.
+TEST_F(TraceFileTest, RefusesEveryPlaceOutsideTheDataFolder)
+{
+    const auto profile = home.root() / ".profile";
+    std::ofstream(profile) << "keep";
+    std::filesystem::create_directories(home.dataHome() / "orvalent");
+    std::filesystem::create_symlink(home.root(), home.dataHome() / "orvalent" / "out");
+    for (const std::string& name :
+         {profile.string(), std::string("../../.profile"), std::string("out/.profile"),
+          (home.dataHome() / "orvalent" / ".." / ".." / ".profile").string()}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ResolveTracePath(name).empty());
+        EXPECT_FALSE(UT_Dump(name.c_str(), "m", 0));
+    }
+    EXPECT_EQ(Slurp(profile), "keep");
 }
 
 TEST_F(TraceFileTest, RefusesALinkInPlaceOfTheFile)

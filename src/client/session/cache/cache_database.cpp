@@ -4,6 +4,7 @@
 #include "platform/safe_path.h"
 #include "platform/sqlite_uri.h"
 #include "platform/text.h"
+#include "platform/unique_fd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -54,6 +55,23 @@ mode_t CacheFileMode(const std::filesystem::path& folder)
     if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IWGRP))
         return 0660;
     return 0600;
+}
+
+// In a shared data folder others may put a file of their own, or a link, where the cache
+// belongs: only a plain file of this user's is used.
+void CheckCacheFile(const std::filesystem::path& path)
+{
+    const platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 && errno == ELOOP)
+        throw CacheError("The cache database " + path.string() +
+                         " is a link, which no cache is; it is not used.");
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        throw CacheError("The cache database " + path.string() +
+                         " cannot be opened: " + std::strerror(errno));
+    if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
+        throw CacheError("The cache database " + path.string() +
+                         " belongs to another user; it is not used.");
 }
 
 } // namespace
@@ -113,6 +131,7 @@ bool TdmVekCache::OpenCacheDatabase()
     if (!CreateCacheDatabase())
         return false;
     return Run([&] {
+        CheckCacheFile(CacheDatabasePath());
         CacheConnection db(CacheConnectionString(CacheDatabasePath()));
         // A file that is not a database says so at its first read, here rather than later.
         CacheStatement(db, "SELECT count(*) FROM sqlite_master").run();

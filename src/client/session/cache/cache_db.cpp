@@ -28,8 +28,11 @@ CacheStatement::CacheStatement(CacheConnection& db, const char* sql)
 CacheConnection::CacheConnection(const std::string& connectionString)
 {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(connectionString.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    // A link in the file's place is never followed: it could lead into another database of the
+    // user's, the settings store among them.
+    const int rc =
+        sqlite3_open_v2(connectionString.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     db_.reset(raw);
     if (rc != SQLITE_OK) {
         if (!raw)
@@ -37,6 +40,19 @@ CacheConnection::CacheConnection(const std::string& connectionString)
         fail("cannot be opened");
     }
     sqlite3_extended_result_codes(raw, 1);
+    // What the cache's own tables never need, and what a file someone else wrote could use to
+    // run statements of its own: triggers, views, and functions called from the schema.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    {
+        CacheStatement planted(*this, "SELECT count(*) FROM sqlite_master "
+                                      "WHERE type IN ('trigger', 'view')");
+        if (planted.step() && planted.integer(0) != 0)
+            throw CacheError(std::string("The cache database ") + sqlite3_db_filename(raw, "main") +
+                             " holds triggers or views, which no cache has; it is not used.");
+    }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     if (platform::EnableWal(handle(), platform::CurrentClock(),
                             std::chrono::milliseconds(kBusyTimeoutMs)) != SQLITE_OK)

@@ -2,11 +2,11 @@
 #include "client/session/cache/session_semaphore.h"
 
 #include "client/session/cache/app_session_table.h"
+#include "platform/private_folder.h"
 #include "platform/text.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QTimer>
 #include <unistd.h>
 
@@ -42,7 +42,9 @@ TfrmVekSemaphore::~TfrmVekSemaphore() = default;
 
 QString TfrmVekSemaphore::ProbeServerName(std::string_view programName, std::int64_t handle)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Without a runtime folder of the session the probe lives in a private folder of the
+    // user's own, so that a second copy is still found.
+    const QString folder = QString::fromStdString(platform::PrivateRuntimeFolder().string());
     return folder + QStringLiteral("/vek-") +
            QString::fromUtf8(programName.data(), static_cast<qsizetype>(programName.size())) +
            QLatin1Char('-') + QString::number(handle);
@@ -121,6 +123,9 @@ void TfrmVekSemaphore::ShowRefusal()
 
 bool TfrmVekSemaphore::RegisterAppSession()
 {
+    // A cache that was refused has said so once; the copy then runs without registering.
+    if (!cache_.IsOpen())
+        return false;
     const std::string key = OwnSessionKey();
     try {
         CacheConnection db(TdmVekCache::CacheConnectionString(cache_.CacheDatabasePath()));

@@ -2,6 +2,7 @@
 #include "client/session/export/regedit_text.h"
 
 #include "platform/byte_order.h"
+#include "platform/text.h"
 
 #include <array>
 #include <charconv>
@@ -146,22 +147,34 @@ void RegeditWriter::Value(const platform::RegValue& value, OtherValues others)
 
 namespace {
 
-void AppendTree(RegeditWriter& writer, const platform::RegKey& key)
+void AppendTree(RegeditWriter& writer, const platform::RegKey& key,
+                std::vector<std::string>& passwords)
 {
     if (writer.Key(key.path()))
-        for (const auto& value : key.values())
-            writer.Value(value, OtherValues::AsHex);
+        for (const auto& value : key.values()) {
+            if (IsPasswordValueName(value.name))
+                passwords.push_back(Shown(key.path()) + ": " + Shown(value.name));
+            else
+                writer.Value(value, OtherValues::AsHex);
+        }
     for (const auto& name : key.subKeyNames())
         if (const auto child = key.openSubKey(name))
-            AppendTree(writer, *child);
+            AppendTree(writer, *child, passwords);
 }
 
 } // namespace
 
-std::string ExportKeyTree(const platform::RegKey& key, std::vector<std::string>& leftOut)
+bool IsPasswordValueName(std::string_view name)
+{
+    return platform::SameText(platform::TrimView(name), "Password");
+}
+
+std::string ExportKeyTree(const platform::RegKey& key, std::vector<std::string>& leftOut,
+                          std::vector<std::string>& passwordsLeftOut)
 {
     RegeditWriter writer;
-    AppendTree(writer, key);
+    passwordsLeftOut.clear();
+    AppendTree(writer, key, passwordsLeftOut);
     leftOut = writer.leftOut();
     return writer.take();
 }

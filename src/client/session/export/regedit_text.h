@@ -49,7 +49,13 @@ private:
 
 // The key at `key` and every key below it (depth first, subkeys in name order) as REGEDIT4
 // text, with the values of other types as hex; what could not be written goes to `leftOut`.
-std::string ExportKeyTree(const platform::RegKey& key, std::vector<std::string>& leftOut);
+// Password values are never written: each goes to `passwordsLeftOut` as "key path: value name".
+std::string ExportKeyTree(const platform::RegKey& key, std::vector<std::string>& leftOut,
+                          std::vector<std::string>& passwordsLeftOut);
+
+// True for a value that holds a password (a legacy "Password" value, in any case): no export
+// writes it.
+bool IsPasswordValueName(std::string_view name);
 
 // True when `text` holds a character below 0x20 (a line break, a tab, NUL, ...).
 bool HoldsControlCharacter(std::string_view text);

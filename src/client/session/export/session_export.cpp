@@ -15,9 +15,9 @@ namespace {
 // `User` travels only when the user asked for logon information; a password never does.
 bool Exported(const platform::RegValue& value, bool includeLogon)
 {
-    const std::string name = platform::UpperCase(platform::TrimView(value.name));
-    if (name == "PASSWORD")
+    if (IsPasswordValueName(value.name))
         return false;
+    const std::string name = platform::UpperCase(platform::TrimView(value.name));
     return includeLogon || name != "USER";
 }
 

@@ -27,6 +27,13 @@ public:
 
     // Null when the connection object could not be made (the program then ends).
     TVekSession* Session() { return session_.get(); }
+    // Wipes what the session holds of passwords, for the end of a program that keeps the
+    // engine (and its logon) to the end of the process.
+    void WipeSecrets()
+    {
+        if (session_)
+            session_->WipeSecrets();
+    }
     BusyControl& App() { return *app_; }
     // The systems the host named at logon (trimmed, upper-cased).
     const std::vector<std::string>& SystemNames() const { return systemNames_; }

@@ -55,20 +55,27 @@ constexpr CipherName kCiphers[] = {{"DES", 7}, {"DES3", 7}, {"AES", 8}};
 
 } // namespace
 
+bool StrongEncryptionRequired(std::string_view value)
+{
+    return platform::Trim(value) == "2";
+}
+
 bool EncryptionRequired(std::string_view value)
 {
     const std::string v = platform::UpperCase(platform::Trim(value));
-    return v == "TRUE" || v == "1";
+    return v == "TRUE" || v == "1" || StrongEncryptionRequired(v);
 }
 
-std::string TVekSession::EncryptionText(std::uint16_t cipher, std::uint16_t keyLength)
+std::string TVekSession::EncryptionText(std::uint16_t cipher, std::uint16_t keyLength,
+                                        bool localKey)
 {
     if (cipher < 1 || cipher > std::size(kCiphers))
         return std::string(kNotEncrypted);
     const CipherName& c = kCiphers[cipher - 1];
-    char text[64];
-    std::snprintf(text, sizeof text, "Data is being encrypted (%s %d-bit)", c.name,
-                  keyLength * c.bitsPerByte);
+    char text[128];
+    std::snprintf(text, sizeof text, "Data is being encrypted (%s %d-bit)%s", c.name,
+                  keyLength * c.bitsPerByte,
+                  localKey ? " with a local key: it hides nothing from an eavesdropper" : "");
     return text;
 }
 
@@ -208,7 +215,9 @@ void TVekSession::Logon(LogonDialog& dialog)
             // The library then reads the session named before; the logon still goes on.
         }
         serv_->SetPollInterval(ini->GetPollInterval());
-        requireEncryption_ = EncryptionRequired(ini->ReadString(sessionName_, "Encryption", "0"));
+        const std::string encryption = ini->ReadString(sessionName_, "Encryption", "0");
+        requireEncryption_ = EncryptionRequired(encryption);
+        requireStrongEncryption_ = StrongEncryptionRequired(encryption);
         const std::int32_t offset =
             ini->ReadInteger(sessionName_, "SharedBitOffset", kDefaultBitOffset);
         bitOffset_ = offset >= 0 && offset <= 0xFFFF ? static_cast<std::uint16_t>(offset)
@@ -242,6 +251,13 @@ void TVekSession::Logon(LogonDialog& dialog)
     EndRoad();
 }
 
+void TVekSession::WipeSecrets()
+{
+    platform::WipeSecret(&logonRequest_, sizeof logonRequest_);
+    if (serv_ != nullptr)
+        serv_->WipeSecrets();
+}
+
 void TVekSession::ConnectDone(const TCommStatus& status)
 {
     if (status.Ecode != 0) // the connection object has shown why
@@ -251,7 +267,7 @@ void TVekSession::ConnectDone(const TCommStatus& status)
     if (requireEncryption_ && !encrypted_) {
         // The password never goes out in clear for a session that asks for encryption.
         CloseSplash();
-        logonMessage_ = kEncryptionRequired;
+        logonMessage_ = requireStrongEncryption_ ? kStrongEncryptionRequired : kEncryptionRequired;
         return EndRoad();
     }
     SendLogon();
@@ -300,8 +316,8 @@ void TVekSession::NegotiateEncryption()
     }
     if (agreed) {
         encrypted_ = true;
-        encryptionStatus_ =
-            EncryptionText(static_cast<std::uint16_t>(params.Cipher + 1), params.KeyLen);
+        encryptionStatus_ = EncryptionText(static_cast<std::uint16_t>(params.Cipher + 1),
+                                           params.KeyLen, params.PublicKeyLen == 0);
     } else {
         // No key was set: bodies go in clear, and the status says so.
         lib.ReSetEncryption();
@@ -320,6 +336,8 @@ bool TVekSession::AgreeKey(const TEncryptionReply& reply, std::uint16_t seed, TC
     if (cipher < 1 || cipher > std::size(kCiphers) || keyLength == 0 || keyLength > kLocalKeyRoom ||
         publicLength > kMaxPublicKey)
         return false; // none, or nothing this client can set up
+    if (requireStrongEncryption_ && (publicLength == 0 || cipher == 1))
+        return false; // a key an eavesdropper can make, or one found by trying them all
     params = TCryptParams{10, static_cast<std::uint16_t>(cipher - 1), 1, keyLength, publicLength};
     GatewayLibrary& lib = serv_->Library();
     const VC_HANDLE handle = serv_->Handle();
@@ -455,18 +473,19 @@ void TVekSession::ReadSystemList()
     if (!serv_->ReadReply(BytesOf(head), 0, sizeof head))
         return ShowLibraryText();
     const std::uint16_t count = platform::GetBe16(BytesOf(head), kHostHeaderSize);
-    std::uint16_t offset = sizeof head;
-    for (std::uint16_t i = 0; i < count && offset < received; ++i) {
-        char name[kSystemNameRoom] = {};
-        if (!serv_->GetText(offset, name, sizeof name)) {
-            ShowLibraryText();
-            return;
-        }
-        name[kSystemNameRoom - 1] = '\0';
-        const std::size_t length = ::strnlen(name, sizeof name);
-        if (services_->systems != nullptr)
-            services_->systems->AddSystem(std::string_view(name, length));
-        offset = static_cast<std::uint16_t>(offset + length + 1);
+    // The names, each up to its NUL (the last one up to the reply's end), read from one copy of
+    // the reply: a name longer than a system name can be is skipped, the rest still read.
+    std::vector<std::uint8_t> whole(received);
+    if (!serv_->ReadReply(whole, 0, received))
+        return ShowLibraryText();
+    const std::string_view names(reinterpret_cast<const char*>(whole.data()), whole.size());
+    std::size_t offset = sizeof head;
+    for (std::uint16_t i = 0; i < count && offset < names.size(); ++i) {
+        const std::size_t end = std::min(names.find('\0', offset), names.size());
+        const std::string_view name = names.substr(offset, end - offset);
+        if (name.size() < kSystemNameRoom && services_->systems != nullptr)
+            services_->systems->AddSystem(name);
+        offset = end + 1;
     }
 }
 

@@ -113,6 +113,9 @@ public:
     void SetPassword(std::string_view password);
     void SetPolicyName(std::string_view policy);
     void CloseSplash();
+    // Wipes the passwords it and its connection object keep, for a program that ends without
+    // freeing the session.
+    void WipeSecrets();
 
     // Reads the reply header of the request just completed into `statusOut` (-1 when there is
     // none). A status outside accepted[0..lastIndex] has its host text (at most 255 characters)
@@ -122,7 +125,10 @@ public:
                           std::span<const int> accepted, bool noText, std::string* text = nullptr);
 
     // The texts the splash and the main window's lock symbol show.
-    static std::string EncryptionText(std::uint16_t cipher, std::uint16_t keyLength);
+    // A local key follows from the seed that travels in clear: its text says that it hides
+    // nothing from an eavesdropper.
+    static std::string EncryptionText(std::uint16_t cipher, std::uint16_t keyLength,
+                                      bool localKey = false);
     static constexpr std::string_view kNotEncrypted = "Data is not being encrypted";
     static constexpr std::string_view kUnknownError = "Unknown error event occurred";
     static constexpr std::string_view kInvalidAddress =
@@ -132,6 +138,9 @@ public:
     static constexpr std::string_view kEncryptionRequired =
         "The host did not agree to encrypt the logon, and this session requires encryption. "
         "The logon was not sent.";
+    static constexpr std::string_view kStrongEncryptionRequired =
+        "The host offered only a local key or single DES, which an eavesdropper can read, and "
+        "this session requires strong encryption. The logon was not sent.";
 
 private:
     TVekSession(const SessionServices& services, BusyControl& busy, std::unique_ptr<TVekServ> serv);
@@ -162,6 +171,7 @@ private:
     std::string server_;
     bool encrypted_ = false;
     bool requireEncryption_ = false;
+    bool requireStrongEncryption_ = false; // no local key, no single DES
     std::uint16_t bitOffset_ = 133;
     std::string encryptionStatus_;
     std::string logonMessage_;
@@ -172,8 +182,11 @@ private:
     std::string homeNode_;
 };
 
-// Whether a session value `Encryption` asks for encrypted logons: "1" (a text boolean) or
-// "TRUE" (a switch), in any case; anything else, or no value, does not.
+// Whether a session value `Encryption` asks for encrypted logons: "1" (a text boolean), "TRUE"
+// (a switch), in any case, or the strong "2"; anything else, or no value, does not.
 bool EncryptionRequired(std::string_view value);
+// Whether it asks for strong encryption: "2" requires encryption and also refuses the local-key
+// mode and single DES.
+bool StrongEncryptionRequired(std::string_view value);
 
 } // namespace vek::session

@@ -396,6 +396,7 @@ void TVekServ::RequestDone()
         ShowError(StatusRecordText(status_));
         DropConnectionNow();
         lost_ = true;
+        multi_.lastRequest.Wipe(); // never sent again on a lost connection
         CallOldest();
         return;
     }
@@ -470,6 +471,9 @@ bool TVekServ::ReadReply(std::span<std::uint8_t> buffer, std::uint16_t offset, s
     if (!intercepting_ && multi_.lastSend && !multi_.lastNode.empty() &&
         multi_.lastNode != multi_.serverNode)
         Intercept();
+    // Its reply is being read: the request is never sent again, so its copy goes.
+    if (!intercepting_)
+        multi_.lastRequest.Wipe();
     const auto n = static_cast<std::uint16_t>(std::min<std::size_t>(length, buffer.size()));
     return env_.library.Read(handle_, buffer.data(), offset, n);
 }
@@ -537,6 +541,12 @@ void BuildNodeLogon(platform::SecretBuffer& logon, std::string_view node,
 }
 
 } // namespace
+
+void TVekServ::WipeSecrets()
+{
+    multi_.lastRequest.Wipe();
+    multi_.savedLogon.Wipe();
+}
 
 void TVekServ::Intercept()
 {

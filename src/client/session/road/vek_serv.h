@@ -140,6 +140,9 @@ public:
     int TraceLineCount() const { return traceLines_; }
     const TCompletionRing& Ring() const { return ring_; }
     const TMultiNodeLogon& MultiNode() const { return multi_; }
+    // Wipes every request it keeps (the last one and the saved logon), for a program that ends
+    // without freeing its connection object.
+    void WipeSecrets();
 
 private:
     using Handler = void (TVekServ::*)();

@@ -4,6 +4,7 @@
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
+#include "common/ui/password_edit.h"
 #include "common/ui/widget_parts.h"
 #include "platform/text.h"
 
@@ -70,7 +71,7 @@ TfrmConnect::TfrmConnect(TConnectLogic& logic, common::MessageService& messages,
     txtLogon = Edit(this, "txtLogon", false);
     txtLogon->setMaxLength(kLogonNameLength);
     txtPassword = Edit(this, "txtPassword", true);
-    txtPassword->setMaxLength(kLogonPasswordLength);
+    common::ui::SetPasswordRoom(*txtPassword, kLogonPasswordLength);
     cmdConnect = Button(this, "cmdConnect", QStringLiteral("OK"));
     cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
     for (QPushButton* small : {cmdSessions, cmdListServers})
@@ -103,10 +104,14 @@ std::optional<TLogonValues> TfrmConnect::Execute(TVekServ& serv)
     const bool ok = exec() == QDialog::Accepted;
     serv_ = nullptr;
     txtPassword->clear();
-    if (!ok)
+    if (!ok) {
+        logic_.ForgetPassword();
         return std::nullopt;
-    return TLogonValues{logic_.SessionName(), logic_.Server(), logic_.LogonName(),
+    }
+    TLogonValues values{logic_.SessionName(), logic_.Server(), logic_.LogonName(),
                         platform::SecretString(logic_.Password().view()), logic_.PolicyName()};
+    logic_.ForgetPassword();
+    return values;
 }
 
 void TfrmConnect::showEvent(QShowEvent* event)
@@ -136,7 +141,7 @@ void TfrmConnect::FormShow()
 void TfrmConnect::FillBoxes()
 {
     // A session name longer than its box ends in "…"; its tooltip shows it whole.
-    cboSession->setToolTip(cboSession->currentText());
+    cboSession->setToolTip(common::ui::PlainToolTip(cboSession->currentText()));
     txtServer->setText(Text(logic_.Server()));
     txtLogon->setText(Text(logic_.LogonName()));
     txtPassword->setText(Text(logic_.Password().view()));
@@ -167,8 +172,13 @@ void TfrmConnect::cmdSessionsClick()
 
 void TfrmConnect::cmdConnectClick()
 {
+    const auto password = common::ui::HostPasswordOf(*txtPassword, kLogonPasswordLength, messages_);
+    if (!password) {
+        txtPassword->setFocus();
+        return;
+    }
     if (!logic_.ConnectClick(Bytes(cboSession->currentText()), Bytes(txtLogon->text()),
-                             Bytes(txtPassword->text()))) {
+                             password->view())) {
         if (logic_.FocusLogon())
             txtLogon->setFocus();
         return;

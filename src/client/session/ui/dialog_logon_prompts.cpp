@@ -3,23 +3,33 @@
 
 #include "client/session/logon/logon_dialogs_logic.h"
 #include "common/qt/qt_text.h"
-#include "platform/wipe.h"
+#include "common/ui/password_edit.h"
 
-#include <QByteArray>
 #include <QLineEdit>
 
 namespace vek::session::ui {
 
 namespace {
 
-// The box's text in the host's 8-bit form, the box emptied and the copy wiped.
-platform::SecretString TakePassword(QLineEdit* box)
+// Shows the dialog until it is cancelled or its password box holds what the host can take:
+// that password, in the host's form, the box emptied.
+template <class Dialog>
+std::optional<platform::SecretString> AskUntilValid(Dialog& dialog, QLineEdit* box,
+                                                    common::MessageService& messages,
+                                                    const std::function<void()>& clear)
 {
-    QByteArray bytes = box->text().toLatin1();
-    platform::SecretString secret(std::string_view(bytes.constData(), bytes.size()));
-    platform::WipeSecret(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    box->clear();
-    return secret;
+    for (;;) {
+        clear();
+        if (dialog.exec() != QDialog::Accepted) {
+            clear();
+            return std::nullopt;
+        }
+        std::optional<platform::SecretString> typed =
+            common::ui::HostPasswordOf(*box, kDialogPasswordLength, messages);
+        clear();
+        if (typed)
+            return typed;
+    }
 }
 
 } // namespace
@@ -39,16 +49,11 @@ std::optional<platform::SecretString> DialogLogonPrompts::AskNewPassword(std::st
         chgPassword_ =
             std::make_unique<TfrmVekChgPassword>(programTitle_, passwordMask_, messages_, owner_);
         chgPassword_->setWindowTitle(common::ToQString(caption));
-        chgPassword_->txtNewPwd->setMaxLength(kDialogPasswordLength);
-        chgPassword_->txtCfmPwd->setMaxLength(kDialogPasswordLength);
+        common::ui::SetPasswordRoom(*chgPassword_->txtNewPwd, kDialogPasswordLength);
+        common::ui::SetPasswordRoom(*chgPassword_->txtCfmPwd, kDialogPasswordLength);
     }
-    chgPassword_->ClearBoxes();
-    const bool ok = chgPassword_->exec() == QDialog::Accepted;
-    platform::SecretString typed = TakePassword(chgPassword_->txtCfmPwd);
-    chgPassword_->ClearBoxes();
-    if (!ok)
-        return std::nullopt;
-    return typed;
+    return AskUntilValid(*chgPassword_, chgPassword_->txtCfmPwd, messages_,
+                         [this] { chgPassword_->ClearBoxes(); });
 }
 
 std::optional<platform::SecretString>
@@ -58,16 +63,12 @@ DialogLogonPrompts::AskNodePassword(std::string_view caption, std::string_view n
     if (!remoteLogon_) {
         remoteLogon_ = std::make_unique<TfrmVekRemoteLogon>(owner_);
         remoteLogon_->setWindowTitle(common::ToQString(caption));
-        remoteLogon_->txtPassword->setMaxLength(kDialogPasswordLength);
+        common::ui::SetPasswordRoom(*remoteLogon_->txtPassword, kDialogPasswordLength);
     }
     remoteLogon_->txtServer->setText(QString::fromLatin1(node.data(), node.size()));
     remoteLogon_->txtLogon->setText(QString::fromLatin1(logonName.data(), logonName.size()));
-    remoteLogon_->txtPassword->clear();
-    const bool ok = remoteLogon_->exec() == QDialog::Accepted;
-    platform::SecretString typed = TakePassword(remoteLogon_->txtPassword);
-    if (!ok)
-        return std::nullopt;
-    return typed;
+    return AskUntilValid(*remoteLogon_, remoteLogon_->txtPassword, messages_,
+                         [this] { remoteLogon_->txtPassword->clear(); });
 }
 
 void DialogLogonPrompts::EndPrompting()

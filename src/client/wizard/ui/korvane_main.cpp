@@ -6,6 +6,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/password_edit.h"
 #include "common/ui/widget_parts.h"
+#include "platform/wipe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -273,7 +274,7 @@ QWidget* TfrmVekKorvaneMain::MakePassword()
     lblNew = common::ui::Caption(page, QStringLiteral("Ne&w Password:"), txtNew);
     lblConfirm = common::ui::Caption(page, QStringLiteral("&Confirm Password:"), txtConfirm);
     for (QLineEdit* box : {txtNew, txtConfirm}) {
-        box->setMaxLength(kMaxPasswordChars);
+        common::ui::SetPasswordRoom(*box, kMaxPasswordChars);
         common::ui::SetPasswordMasked(*box);
     }
     grid->addWidget(lblNew, row, 1);
@@ -573,7 +574,7 @@ void TfrmVekKorvaneMain::SetEncryption(bool on, const QString& hint)
 {
     pnlLockImg->setVisible(on);
     imgLockImg->setVisible(on);
-    pnlLockImg->setToolTip(hint);
+    pnlLockImg->setToolTip(common::ui::PlainToolTip(hint));
 }
 
 int TfrmVekKorvaneMain::HelpContext() const
@@ -658,7 +659,7 @@ void TfrmVekKorvaneMain::RenderRow(QTreeWidgetItem& item, const ResultRow& row)
     item.setText(0, QString::fromLatin1(row.system.c_str()));
     item.setText(1, QString::fromUtf8(row.StatusText()));
     item.setText(2, ToQString(row.description));
-    item.setToolTip(2, item.text(2)); // a host's text may be longer than its column
+    item.setToolTip(2, common::ui::PlainToolTip(item.text(2))); // a host's text may be longer
     item.setIcon(0, icon);
 }
 
@@ -742,9 +743,11 @@ void TfrmVekKorvaneMain::FocusPage()
 void TfrmVekKorvaneMain::NextClick()
 {
     CopyControlsIn();
-    const std::string typed = txtNew->text().toStdString();
-    const std::string confirm = txtConfirm->text().toStdString();
+    std::string typed = txtNew->text().toStdString();
+    std::string confirm = txtConfirm->text().toStdString();
     const bool moved = wizard_.Next(typed, confirm);
+    for (std::string* text : {&typed, &confirm})
+        platform::WipeSecret(text->data(), text->size());
     if (!moved && wizard_.Flow().Current() == WizardPage::Password && !chkGenerate->isChecked())
         txtNew->setFocus();
     Moved(moved ? FlowMove::Moved : FlowMove::Stayed);

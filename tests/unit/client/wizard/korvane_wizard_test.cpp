@@ -2,9 +2,11 @@
 // and a mismatch retry, back to the welcome page with the passwords gone; a normal user's run
 // that ends the program; and the first show when 7006 fails.
 #include "client/wizard/korvane_wizard.h"
+#include "platform/wipe.h"
 #include "scripted_sender.h"
 #include "support/recording_messages.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,6 +156,37 @@ TEST_F(Wizard, AFailed7006LeavesAnEmptyRecordAndNoSystemStopsTheWelcomePage)
     ending.FormShow(TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, true);
     EXPECT_TRUE(adminAsked.empty()); // nothing is asked of a program that is ending
     EXPECT_TRUE(ending.Systems().empty());
+}
+
+// The generated password leaves the summary wiped, not just dropped, when the wizard is back on
+// the welcome page.
+TEST_F(Wizard, TheGeneratedPasswordIsWipedFromTheSummary)
+{
+    std::vector<std::string> wiped;
+    vek::platform::SetWipeObserverForTesting([&](std::span<const std::byte> w) {
+        wiped.emplace_back(reinterpret_cast<const char*>(w.data()), w.size());
+    });
+    std::size_t secretLength = 0;
+    {
+        TKorvaneWizard w = Make(Level(2));
+        w.FormShow(TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false);
+        ASSERT_TRUE(w.Next());
+        ASSERT_TRUE(w.Next());
+        for (const SummaryRun& run : w.Summary())
+            if (run.secret)
+                secretLength = run.text.size();
+        ASSERT_GT(secretLength, 0u);
+        const auto wipesOfTheSecret = [&] {
+            return std::count(wiped.begin(), wiped.end(), std::string(secretLength, '\0'));
+        };
+        EXPECT_EQ(w.Back(), FlowMove::Moved);
+        const auto again = wipesOfTheSecret();
+        EXPECT_EQ(w.Back(), FlowMove::Moved);
+        EXPECT_EQ(w.Flow().Current(), WizardPage::Welcome);
+        EXPECT_TRUE(w.Summary().empty());
+        EXPECT_GT(wipesOfTheSecret(), again);
+    }
+    vek::platform::SetWipeObserverForTesting({});
 }
 
 } // namespace

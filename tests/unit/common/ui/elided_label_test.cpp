@@ -29,4 +29,15 @@ TEST(ElidedLabel, ALongTextEndsInAnEllipsisAndShowsWholeInItsTooltip)
     EXPECT_EQ(label.toolTip(), "Logon User Name");
 }
 
+// A host's text that looks like markup shows in the tooltip as it stands: no image is loaded.
+TEST(ElidedLabel, ATextThatLooksLikeMarkupShowsAsItStands)
+{
+    ElidedLabel label;
+    label.resize(40, label.sizeHint().height());
+    label.show();
+    label.SetFullText("<img src=\"file:///etc/x.png\">SUPER.OPER");
+    EXPECT_EQ(label.toolTip().indexOf("<img"), -1) << label.toolTip().toStdString();
+    EXPECT_NE(label.toolTip().indexOf("&lt;img"), -1) << label.toolTip().toStdString();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/ui/security_combo.h"
 #include "common/ui/send_mail_to.h"
 #include "common/ui/toolbar_options.h"
+#include "support/recording_messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -46,6 +49,57 @@ TEST(Clipboard, AGeneratedPasswordShownInClearIsCopiedAsASecret)
     box.selectAll();
     QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+// At the program's end a copied secret leaves the clipboard; what was copied after it stays.
+TEST(Clipboard, ASecretStillOnTheClipboardIsClearedAtTheEnd)
+{
+    QLineEdit box;
+    CopyAsSecret(box);
+    box.setText("Bexo4");
+    box.selectAll();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(QGuiApplication::clipboard()->text(), "Bexo4");
+    ClearSecretClipboard();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText("not ours to clear");
+    ClearSecretClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "not ours to clear");
+}
+
+// Every password box takes one form to the host: Latin-1, within its field, or a refusal.
+TEST(PasswordBoxes, TakeLatin1WithinTheFieldOrRefuse)
+{
+    struct Row {
+        QString typed;
+        std::optional<std::string> sent; // nothing: refused with a box
+    } rows[] = {
+        {QStringLiteral("Kv7new"), "Kv7new"},
+        {QString::fromUtf8("K\xc3\xa4se\xc3\x9f"), "K\xe4se\xdf"},
+        {QString::fromUtf8("Kv\xe2\x82\xac"
+                           "7"),
+         std::nullopt}, // the euro sign
+        {QString(65, QLatin1Char('a')), std::nullopt},
+        {QString(64, QChar(0xe4)), std::string(64, '\xe4')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed.toStdString());
+        QLineEdit box;
+        SetPasswordRoom(box, 64);
+        box.setText(row.typed);
+        vek::test::RecordingMessages messages;
+        const auto password = HostPasswordOf(box, 64, messages);
+        ASSERT_EQ(password.has_value(), row.sent.has_value());
+        if (password) {
+            EXPECT_EQ(password->view(), *row.sent);
+            EXPECT_TRUE(messages.boxes.empty());
+        } else {
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes[0].caption, "Password Entry Error");
+        }
+    }
 }
 
 TEST(Clipboard, CopyWindowPutsTextAndEscapedHtmlSideBySide)

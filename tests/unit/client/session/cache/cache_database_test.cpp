@@ -108,6 +108,18 @@ TEST_F(CacheDatabase, ASharedDataFolderSharesTheFileWithItsGroup)
     EXPECT_EQ(st.st_mode & 0777, 0660u);
 }
 
+// Arranges a cache file that someone else wrote: a node table and `sql` of theirs.
+std::function<void(std::filesystem::path&)> Planted(std::string sql)
+{
+    return [sql](std::filesystem::path& folder) {
+        const auto file = folder / "KORVANE.mdb";
+        std::ofstream{file};
+        session::CacheConnection planted(TdmVekCache::CacheConnectionString(file));
+        planted.exec("CREATE TABLE tblNode (Node TEXT, AppSessionId INTEGER)");
+        planted.exec(sql.c_str());
+    };
+}
+
 // Failures that leave the program without a cache: one box each, and nothing opened.
 TEST_F(CacheDatabase, UnusableFilesGiveOneBoxAndTheProgramGoesOn)
 {
@@ -135,6 +147,19 @@ TEST_F(CacheDatabase, UnusableFilesGiveOneBoxAndTheProgramGoesOn)
          },
          "cannot be opened"},
         {"no data folder", [](std::filesystem::path& folder) { folder.clear(); }, "no data folder"},
+        // A group member's link into the user's own settings store.
+        {"a link in its place",
+         [this](std::filesystem::path& folder) {
+             std::filesystem::create_symlink(home.registryFile(), folder / "KORVANE.mdb");
+         },
+         "is a link"},
+        // A group member's trigger that adds a system of theirs whenever the cache is written.
+        {"a planted trigger",
+         Planted("CREATE TRIGGER t AFTER DELETE ON tblNode BEGIN "
+                 "INSERT INTO tblNode VALUES ('\\\\EVIL', 1); END"),
+         "holds triggers or views"},
+        {"a planted view", Planted("CREATE VIEW tblUserAlias AS SELECT 1 AS Name"),
+         "holds triggers or views"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

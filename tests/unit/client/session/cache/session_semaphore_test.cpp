@@ -10,8 +10,10 @@
 #include <QThread>
 #include <QTimer>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -227,6 +229,36 @@ TEST_F(Semaphore, ALiveCopyIsAskedAndOnlyItsOwnSessionRefuses)
             EXPECT_EQ(later.GetAppSessionId(), 5);
         }
     }
+}
+
+// Without a runtime folder of the session (or with one others can enter) the probe servers live
+// in a private folder of the user's own, and a second copy of a session is still refused.
+TEST_F(Semaphore, WithoutARuntimeFolderTheSecondCopyIsStillRefused)
+{
+    home.set("XDG_CACHE_HOME", (home.root() / ".cache").string());
+    for (const bool unset : {true, false}) {
+        SCOPED_TRACE(unset ? "no XDG_RUNTIME_DIR" : "an open XDG_RUNTIME_DIR");
+        messages.boxes.clear();
+        const auto open = home.root() / "open-run";
+        std::filesystem::create_directories(open);
+        std::filesystem::permissions(open, std::filesystem::perms::all);
+        home.set("XDG_RUNTIME_DIR", unset ? std::string() : open.string());
+        const auto name = TfrmVekSemaphore::ProbeServerName("korvane", kFirstCopy).toStdString();
+        EXPECT_EQ(name.rfind((home.root() / ".cache" / "vek-runtime").string(), 0), 0u) << name;
+
+        cache.Connection()->exec("DELETE FROM tblAppSession");
+        cache.Connection()->exec("INSERT INTO tblAppSession (AppSessionId, AppSession, hWnd) "
+                                 "VALUES (5, 'DEFAULT', 1000001)");
+        OtherCopy running(cache, "Default", kFirstCopy);
+        ASSERT_TRUE(running.listening());
+        TfrmVekSemaphore later(cache, messages, CopyOptions("Default", kSecondCopy));
+        EXPECT_TRUE(later.RegisterAppSession());
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text, kRefusal);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat((home.root() / ".cache" / "vek-runtime").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 // The probe's answer on the wire: one byte, 1 for this copy's session only.

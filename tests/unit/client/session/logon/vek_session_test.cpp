@@ -170,9 +170,15 @@ TEST_P(Encryption, TheKeyIsSetUpInTheModeTheHostChoseAndTheStatusSaysWhich)
 
 INSTANTIATE_TEST_SUITE_P(
     Ciphers, Encryption,
-    testing::Values(CipherRow{1, 8, 0, "Data is being encrypted (DES 56-bit)"},
-                    CipherRow{2, 24, 0, "Data is being encrypted (DES3 168-bit)"},
-                    CipherRow{3, 32, 0, "Data is being encrypted (AES 256-bit)"},
+    testing::Values(CipherRow{1, 8, 0,
+                              "Data is being encrypted (DES 56-bit) with a local key: it hides "
+                              "nothing from an eavesdropper"},
+                    CipherRow{2, 24, 0,
+                              "Data is being encrypted (DES3 168-bit) with a local key: it hides "
+                              "nothing from an eavesdropper"},
+                    CipherRow{3, 32, 0,
+                              "Data is being encrypted (AES 256-bit) with a local key: it hides "
+                              "nothing from an eavesdropper"},
                     CipherRow{3, 16, 64, "Data is being encrypted (AES 128-bit)"},
                     CipherRow{2, 16, 32, "Data is being encrypted (DES3 112-bit)"},
                     CipherRow{1, 8, 64, "Data is being encrypted (DES 56-bit)"}));

@@ -355,6 +355,20 @@ TEST_F(Requests, BuffersThatHeldPasswordsAreWipedWhenReplacedAndAtTheEnd)
     vek::platform::SetWipeObserverForTesting({});
 }
 
+// The last request is kept only until its reply is read (a logon on another node may need it
+// sent again); the saved logon stays for those logons until the program wipes it at its end.
+TEST_F(Requests, TheLastRequestGoesOnceItsReplyIsRead)
+{
+    auto logon = HostRequest(1, "", 262);
+    std::copy_n("secret", 6, logon.begin() + 93);
+    TCommStatus status{};
+    ASSERT_TRUE(serv->Transact(logon, status));
+    EXPECT_EQ(serv->MultiNode().lastRequest.Size(), 0u);
+    EXPECT_EQ(serv->MultiNode().savedLogon.Size(), 262u);
+    serv->WipeSecrets();
+    EXPECT_EQ(serv->MultiNode().savedLogon.Size(), 0u);
+}
+
 TEST(CompletionRing, TheHundredthPushWrapsToSlotZeroAndAPopOfAnEmptyRingChangesNothing)
 {
     TCompletionRing ring;

@@ -93,7 +93,7 @@ TEST_F(Connect, SwitchingTheSessionSwitchesTheDataFolderAndTheBoxes)
     EXPECT_EQ(dialog.txtLogon->text(), "SUPER.OPER");
     EXPECT_EQ(dialog.txtPassword->text(), "homepw"); // from the secret store
     EXPECT_EQ(dialog.txtLogon->maxLength(), 60);
-    EXPECT_EQ(dialog.txtPassword->maxLength(), 64);
+    EXPECT_EQ(dialog.txtPassword->maxLength(), 65); // a longer one is refused, not cut
     EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(dialog.cmdSessions->isVisible()); // no session manager set
     EXPECT_EQ(paths.CurrentPath(), paths.UserPath());

@@ -1,0 +1,66 @@
+// The typed password in the host's form; see host_password.h.
+#include "common/password/host_password.h"
+
+#include "platform/wipe.h"
+
+#include <memory>
+#include <string>
+
+namespace vek::common {
+
+HostPasswordFault ToHostPassword(std::string_view typed, std::size_t field,
+                                 platform::SecretString& out)
+{
+    out.clear();
+    // Latin-1 never takes more bytes than UTF-8, so the buffer is bounded by what was typed.
+    const auto bytes = std::make_unique<char[]>(typed.size() + 1);
+    std::size_t n = 0;
+    HostPasswordFault fault = HostPasswordFault::None;
+    for (std::size_t i = 0; i < typed.size() && fault == HostPasswordFault::None;) {
+        const auto b = static_cast<unsigned char>(typed[i]);
+        if (b < 0x80) {
+            bytes[n++] = static_cast<char>(b);
+            ++i;
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < typed.size() &&
+                   (static_cast<unsigned char>(typed[i + 1]) & 0xC0) == 0x80) {
+            // U+0080..U+00FF, the only characters beyond ASCII that Latin-1 holds.
+            bytes[n++] = static_cast<char>(((b & 0x03) << 6) |
+                                           (static_cast<unsigned char>(typed[i + 1]) & 0x3F));
+            i += 2;
+        } else {
+            fault = HostPasswordFault::Character;
+        }
+    }
+    if (fault == HostPasswordFault::None && n > field)
+        fault = HostPasswordFault::Length;
+    if (fault == HostPasswordFault::None)
+        out.assign(std::string_view(bytes.get(), n));
+    platform::WipeSecret(bytes.get(), typed.size() + 1);
+    return fault;
+}
+
+std::optional<platform::SecretString>
+HostPasswordOrRefusal(std::string_view typed, std::size_t field, MessageService& messages)
+{
+    platform::SecretString bytes;
+    switch (ToHostPassword(typed, field, bytes)) {
+    case HostPasswordFault::None:
+        return bytes;
+    case HostPasswordFault::Character:
+        messages.Show("Password Entry Error",
+                      "Invalid Password.\r\nPassword contains a character the host cannot "
+                      "store. Use letters, digits and signs of the Western European (Latin-1) "
+                      "character set only.",
+                      MessageIcon::Error, MessageButtons::Ok);
+        return std::nullopt;
+    case HostPasswordFault::Length:
+        messages.Show("Password Entry Error",
+                      "Invalid Password.\r\nPassword is longer than " + std::to_string(field) +
+                          " characters.",
+                      MessageIcon::Error, MessageButtons::Ok);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace vek::common
