@@ -8,6 +8,7 @@
 #include "client/korvane/node_cache.h"
 #include "client/korvane/program_driver.h"
 #include "client/nsk/session_nsk_engine.h"
+#include "client/nsk/ui/dlg_nsk_open.h"
 #include "client/nsk/ui/dlg_user_open.h"
 #include "client/properties/ui/file_properties_window.h"
 #include "client/properties/ui/system_properties_window.h"
@@ -32,7 +33,6 @@
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/ui/about_box.h"
 #include "client/wizard/ui/desktop_notice_mailer.h"
-#include "client/wizard/ui/host_file_name_box.h"
 #include "client/wizard/ui/korvane_main.h"
 #include "common/identity/version_info.h"
 #include "common/mail/mail_attachments.h"
@@ -241,8 +241,13 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
             return;
         nsk::SessionNskEngine engine(
             *s, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
-        wizard::reports::CreateKvcstmFile(engine, systems,
-                                          wizard::ui::HostFileNameBox(*window, engine));
+        // The Guardian Save As dialog names the file; it asks before an existing one is replaced.
+        wizard::reports::CreateKvcstmFile(
+            engine, systems, [&](const wizard::reports::KvcstmSaveAs& request) {
+                return nsk::ui::BrowseNskSaveAs(engine, window.get(), request.defaultName,
+                                                request.fileType, request.fileCode,
+                                                static_cast<std::uint8_t>(request.options));
+            });
     };
     window->SetFileServices(std::move(fileServices));
     window->OnFormClose = [&vekApp] { vekApp.QuitRequest = true; };
