@@ -40,6 +40,9 @@ endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+# ...and they find them through a run path relative to themselves ($ORIGIN), so a build folder
+# can be moved or copied and still runs, and no build path is written into a program.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 # vek_beside_programs(<target> <source file>)
 # A target that keeps a copy of the file in bin/, where the programs look for their siblings.

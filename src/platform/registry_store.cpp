@@ -3,10 +3,9 @@
 
 #include "platform/byte_order.h"
 #include "platform/registry_db.h"
+#include "platform/xdg_folders.h"
 
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace vek::platform {
 namespace {
@@ -23,19 +22,6 @@ std::optional<std::string> Env(const char* name)
     if (!value || !*value)
         return std::nullopt;
     return std::string(value);
-}
-
-std::filesystem::path HomeFolder()
-{
-    if (auto home = Env("HOME"))
-        return *home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
-        return found->pw_dir;
-    throw RegistryError(RegistryErrc::Failed, "no home folder to keep the settings store in");
 }
 
 // Copies key `from` with its values (in their order) and its subkeys as `name` under `parent`.
@@ -75,11 +61,9 @@ std::filesystem::path RegistryStore::userStorePath()
 {
     if (auto file = Env("VEK_REGISTRY"))
         return *file;
-    // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
-    auto config = Env("XDG_CONFIG_HOME");
-    const std::filesystem::path base = config && config->front() == '/'
-                                           ? std::filesystem::path(*config)
-                                           : HomeFolder() / ".config";
+    const std::filesystem::path base = XdgConfigHome();
+    if (base.empty())
+        throw RegistryError(RegistryErrc::Failed, "no home folder to keep the settings store in");
     return base / "orvalent" / "registry.sqlite";
 }
 

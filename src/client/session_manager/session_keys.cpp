@@ -11,7 +11,7 @@
 namespace vek::session_manager {
 namespace {
 
-constexpr std::string_view kCurrentSession = "CurrentSession";
+using common::kCurrentSessionValue;
 constexpr std::string_view kExportLogonInfo = "ExportLogonInfo";
 constexpr std::string_view kNewSessionPrefix = "New Session #";
 constexpr std::size_t kMaxPastedNameBytes = 255;
@@ -141,7 +141,7 @@ std::string TSessionKeys::CurrentSession() const
 {
     const auto version = VersionKeyPathOf(place_);
     const auto key = version ? store_.openKey(*version) : std::nullopt;
-    const auto v = key ? key->value(kCurrentSession) : std::nullopt;
+    const auto v = key ? key->value(kCurrentSessionValue) : std::nullopt;
     return v ? platform::TextOf(*v).value_or("") : std::string();
 }
 
@@ -153,7 +153,7 @@ bool TSessionKeys::IsDefault(std::string_view session) const
 void TSessionKeys::SetDefault(std::string_view session) const
 {
     if (const auto version = VersionKeyPathOf(place_))
-        store_.createKey(*version).writeText(kCurrentSession, session);
+        store_.createKey(*version).writeText(kCurrentSessionValue, session);
 }
 
 std::string TSessionKeys::FreeNewSessionName() const

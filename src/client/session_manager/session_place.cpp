@@ -45,15 +45,13 @@ std::string SessionFormatName(int level, const common::AppRecord& record, std::s
 
 std::optional<std::string> VersionKeyPathOf(const SessionPlace& place)
 {
-    if (!platform::IsKeyName(place.app) || !platform::IsKeyName(place.version))
-        return std::nullopt;
-    return std::string(common::kMakerKey) + "\\" + place.app + "\\" + place.version;
+    return common::VersionKeyPathOf(place.app, place.version);
 }
 
 std::optional<std::string> SessionsKeyPathOf(const SessionPlace& place)
 {
     const auto version = VersionKeyPathOf(place);
-    return version ? std::optional(*version + "\\Sessions") : std::nullopt;
+    return version ? std::optional(common::SessionsKeyPathBelow(*version)) : std::nullopt;
 }
 
 } // namespace vek::session_manager

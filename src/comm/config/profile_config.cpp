@@ -3,6 +3,7 @@
 // no failure of either store reaches the caller: the default applies.
 #include "comm/config/profile_config.h"
 
+#include "common/identity/key_paths.h"
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
 #include "platform/text.h"
@@ -20,17 +21,35 @@ using platform::RegValue;
 // The old private-profile text call had an 80-byte buffer, so a value is at most 79 characters.
 constexpr std::size_t kProfileText = 79;
 
+// The store opened by the innermost ConfigReadScope of this thread, when one is alive.
+thread_local std::optional<RegistryStore> tScopedStore;
+thread_local int tScopeDepth = 0;
+
+// The scope's store, opened by its first read; without a scope, a store of the read's own.
+const RegistryStore& StoreForRead(std::optional<RegistryStore>& own)
+{
+    if (tScopeDepth > 0) {
+        if (!tScopedStore)
+            tScopedStore.emplace(RegistryStore::openUser(RegistryAccess::ReadOnly));
+        return *tScopedStore;
+    }
+    own.emplace(RegistryStore::openUser(RegistryAccess::ReadOnly));
+    return *own;
+}
+
 // The session values of configuration `config`, when the store has them.
 std::optional<RegValue> SessionValue(std::string_view config, std::string_view key)
 {
-    const RegistryStore store = RegistryStore::openUser(RegistryAccess::ReadOnly);
-    const std::string appKey = "Software\\Orvalent Inc.\\" + std::string(config);
-    std::string session = "Default";
+    std::optional<RegistryStore> own;
+    const RegistryStore& store = StoreForRead(own);
+    const std::string appKey = common::MakerKeyPath(config);
+    std::string session(common::kDefaultSessionName);
     if (const auto app = store.openKey(appKey)) {
-        if (const auto v = app->value("CurrentSession"); v && v->type == platform::kRegText)
+        if (const auto v = app->value(common::kCurrentSessionValue);
+            v && v->type == platform::kRegText)
             session.assign(v->data.begin(), v->data.end());
     }
-    const auto values = store.openKey(appKey + "\\Sessions\\" + session);
+    const auto values = store.openKey(common::SessionKeyPathBelow(appKey, session));
     if (!values)
         return std::nullopt;
     return values->value(key);
@@ -46,6 +65,17 @@ std::optional<int> DecimalText(std::string_view text)
 }
 
 } // namespace
+
+ConfigReadScope::ConfigReadScope()
+{
+    ++tScopeDepth;
+}
+
+ConfigReadScope::~ConfigReadScope()
+{
+    if (--tScopeDepth == 0)
+        tScopedStore.reset();
+}
 
 bool IsIniName(std::string_view config)
 {

@@ -1,6 +1,7 @@
 // Exports that make, poll, describe and free connections.
 #include "DavUvavX.h"
 #include "comm/backend.h"
+#include "comm/config/profile_config.h"
 #include "comm/connection/comm_status.h"
 #include "comm/connection/operations.h"
 #include "comm/exports/guard.h"
@@ -20,6 +21,8 @@ bool Connect(const char* configName, std::uint8_t comType, VC_HANDLE* handle)
 {
     Library& lib = Lib();
     const std::string_view name = configName ? configName : "";
+    // Every value the connect reads comes from one opening of the settings store.
+    const ConfigReadScope oneStoreOpen;
     ConfigSource& config = CurrentConfig();
     int level = config.ReadInt(name, "Tcpip", "TraceLevel", 0);
     if (level < 0 || level > 3)

@@ -46,7 +46,7 @@ TLibIni::TLibIni(std::filesystem::path storeFile, const common::AppRecord& recor
         const std::string versionKey = common::VersionKey(productVersion);
         if (appKey.empty() || versionKey.empty())
             return;
-        versionKeyPath_ = std::string(common::kMakerKey) + "\\" + appKey + "\\" + versionKey;
+        versionKeyPath_ = common::MakerKeyPath(appKey + "\\" + versionKey);
 
         const auto store =
             platform::RegistryStore::open(storeFile_, platform::RegistryAccess::ReadOnly);
@@ -59,7 +59,7 @@ TLibIni::TLibIni(std::filesystem::path storeFile, const common::AppRecord& recor
             options_.ConfirmOnExit = ReadBool(*window, "ConfirmOnExit", options_.ConfirmOnExit);
         }
         if (const auto version = store.openKey(versionKeyPath_)) {
-            const auto value = version->value("CurrentSession");
+            const auto value = version->value(common::kCurrentSessionValue);
             const auto text = value ? platform::TextOf(*value) : std::nullopt;
             if (text && !text->empty())
                 session_ = text->substr(0, kSessionNameMax);

@@ -4,6 +4,7 @@
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
 #include "platform/text.h"
+#include "platform/xdg_folders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -30,10 +31,9 @@ std::string Time(const LocalStamp& t)
 
 std::filesystem::path DataFolder()
 {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return std::filesystem::path(xdg) / "orvalent";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && home[0] ? home : "/") / ".local" / "share" / "orvalent";
+    // Without a home folder there is no folder of the user's own to trace into.
+    const std::filesystem::path data = platform::XdgDataHome();
+    return data.empty() ? data : data / "orvalent";
 }
 
 bool WriteAll(int fd, std::string_view text)
@@ -83,7 +83,8 @@ std::filesystem::path ResolveTracePath(std::string_view fileName)
     std::filesystem::path name{std::string(fileName)};
     if (name.is_absolute())
         return name;
-    return DataFolder() / name;
+    const std::filesystem::path data = DataFolder();
+    return data.empty() ? data : data / name;
 }
 
 bool WriteTrace(std::string_view fileName, std::string_view message, int type)
@@ -91,6 +92,8 @@ bool WriteTrace(std::string_view fileName, std::string_view message, int type)
     if (fileName.empty())
         return false;
     const std::filesystem::path path = ResolveTracePath(fileName);
+    if (path.empty())
+        return false;
     if (!std::filesystem::path(std::string(fileName)).is_absolute()) {
         // The data folder is private to the user: made 0700 when it does not exist yet.
         std::error_code ec;

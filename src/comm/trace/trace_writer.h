@@ -21,7 +21,8 @@ constexpr std::intptr_t kTaskValue = -1;
 std::string FormatTraceLines(const LocalStamp& t, std::string_view message, int type);
 
 // Where a trace file name points: an absolute name as it is; a relative one inside the user's
-// data folder ($XDG_DATA_HOME or ~/.local/share, then orvalent), never the current folder.
+// data folder ($XDG_DATA_HOME or ~/.local/share, then orvalent), never the current folder;
+// empty when the user has no home folder.
 std::filesystem::path ResolveTracePath(std::string_view fileName);
 
 // Appends one trace entry. False when the name is empty or on any input/output error; the

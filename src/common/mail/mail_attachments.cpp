@@ -4,6 +4,7 @@
 #include "common/text/text_utils.h"
 #include "platform/safe_path.h"
 #include "platform/unique_fd.h"
+#include "platform/xdg_folders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -25,12 +26,6 @@ constexpr const char* kFolderPrefix = "att-";
 std::mutex gMutex;
 std::vector<fs::path> gFolders; // made by this run, removed at its end
 std::once_flag gSwept;
-
-fs::path AbsoluteEnv(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value == '/' ? fs::path(value) : fs::path();
-}
 
 // The root exists as a folder of ours that nobody else can enter; a symbolic link or a folder
 // of another user in its place is refused rather than followed.
@@ -90,12 +85,10 @@ int CopyFile(const std::string& from, const fs::path& to)
 
 fs::path MailAttachmentRoot()
 {
-    if (auto runtime = AbsoluteEnv("XDG_RUNTIME_DIR"); !runtime.empty())
+    if (auto runtime = platform::XdgRuntimeDir(); !runtime.empty())
         return runtime / "vek-mail";
-    if (auto cache = AbsoluteEnv("XDG_CACHE_HOME"); !cache.empty())
+    if (auto cache = platform::XdgCacheHome(); !cache.empty())
         return cache / "vek-mail";
-    if (auto home = AbsoluteEnv("HOME"); !home.empty())
-        return home / ".cache" / "vek-mail";
     return {};
 }
 

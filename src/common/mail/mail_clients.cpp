@@ -4,6 +4,7 @@
 #include "common/text/text_utils.h"
 #include "platform/child_process.h"
 #include "platform/safe_path.h"
+#include "platform/xdg_folders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,22 +82,10 @@ std::optional<DesktopEntry> ReadDesktopEntry(const fs::path& file)
 std::vector<fs::path> ApplicationFolders()
 {
     std::vector<fs::path> folders;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (dataHome && *dataHome == '/')
-        folders.push_back(fs::path(dataHome) / "applications");
-    else if (home && *home == '/')
-        folders.push_back(fs::path(home) / ".local/share/applications");
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    const std::string_view list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const auto end = std::min(list.find(':', start), list.size());
-        const std::string_view dir = list.substr(start, end - start);
-        if (!dir.empty() && dir[0] == '/') // relative entries are invalid and ignored
-            folders.push_back(fs::path(dir) / "applications");
-        start = end + 1;
-    }
+    if (const fs::path dataHome = platform::XdgDataHome(); !dataHome.empty())
+        folders.push_back(dataHome / "applications");
+    for (const fs::path& dir : platform::XdgDataDirs())
+        folders.push_back(dir / "applications");
     return folders;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/text/text_utils.h"
 #include "platform/safe_path.h"
+#include "platform/xdg_folders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -58,11 +59,7 @@ bool MakeFolders(const std::filesystem::path& folder, mode_t mode)
 
 std::filesystem::path LocalAppDataFolder()
 {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::filesystem::path(home) / ".local" / "share";
-    return {};
+    return platform::XdgDataHome();
 }
 
 std::filesystem::path CommonAppDataFolder()

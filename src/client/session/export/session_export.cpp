@@ -131,8 +131,8 @@ std::string LeftOutNotice(const std::vector<std::string>& leftOut)
 
 std::string SessionKeyPath(std::string_view app, std::string_view version, std::string_view session)
 {
-    return std::string(common::kMakerKey) + "\\" + std::string(app) + "\\" + std::string(version) +
-           "\\Sessions\\" + std::string(session);
+    return common::SessionKeyPathBelow(
+        common::MakerKeyPath(std::string(app) + "\\" + std::string(version)), session);
 }
 
 std::vector<std::string> ExportSessionToRegFile(const platform::RegistryStore& store,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/identity/app_record.h"
+#include "common/identity/key_paths.h"
 #include "platform/registry_store.h"
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace vek::session {
 
-inline constexpr std::string_view kDefaultSessionName = "Default";
+using common::kDefaultSessionName;
 
 // `CurrentSession` of the program's version key; "Default" when it, the key or the version key
 // is missing or empty. Creates the application key, as every start of a program does.
