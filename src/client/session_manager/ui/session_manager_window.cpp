@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* kPictures[] = {"VEK_APPS", "VEK_APP", "VEK_APP_VERSION", "VEK_APP_SESSION",
                                      "VEK_APP_DFLT_SESSION"};
-constexpr int kHelpContext = 2036;
 constexpr const char* kCtxLabel = "VEK Session Manager";
 
 // Ends a nested event loop when the window it watches closes.
@@ -413,7 +412,7 @@ explorer::TfrmVekExplorer* ShowSessionManager(QWidget* owner, explorer::TfrmVekE
         if (!window) {
             window = new explorer::TfrmVekExplorer(owner);
             window->setAttribute(Qt::WA_DeleteOnClose, false);
-            window->SetHelpContext(kHelpContext);
+            window->SetHelpContext(kSessionManagerHelpContext);
             SetupSessionManagerWindow(*window, services);
             window->setCtxLabel(QString::fromLatin1(kCtxLabel));
             window->mnuFile->setTitle(QStringLiteral("&Session"));

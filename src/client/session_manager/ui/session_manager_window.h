@@ -21,6 +21,9 @@ class QMenu;
 
 namespace vek::session_manager::ui {
 
+// The help topic of the session manager window.
+inline constexpr int kSessionManagerHelpContext = 2036;
+
 // What the session manager works with: the running program's record (whose sessions it shows at
 // its root), the store and the program's message boxes.
 struct SessionManagerServices {

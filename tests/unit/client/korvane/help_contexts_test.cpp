@@ -1,18 +1,25 @@
 // The help that ships: the file the build lays beside the programs is the one the start-up finds,
 // every help context that korvane's windows carry opens at an anchor the file has, and every link
 // inside the file leads to an anchor that exists.
+#include "client/catalog/catalog_product.h"
+#include "client/catalog/ui/catalog_explorer.h"
 #include "client/korvane/help_file.h"
+#include "client/nsk/nsk_open_logic.h"
+#include "client/nsk/ui/dlg_user_open.h"
 #include "client/properties/ui/file_properties_window.h"
-#include "client/properties/ui/system_properties_window.h"
-#include "client/properties/ui/volume_properties_window.h"
 #include "client/properties/ui/group_property_window.h"
 #include "client/properties/ui/process_property_window.h"
 #include "client/properties/ui/session_status_window.h"
+#include "client/properties/ui/system_properties_window.h"
 #include "client/properties/ui/user_property_window.h"
+#include "client/properties/ui/volume_properties_window.h"
 #include "client/quality/ui/pwd_quality_window.h"
 #include "client/session/logon/connect_logic.h"
 #include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/logon_dialogs.h"
+#include "client/session_manager/ui/session_manager_window.h"
+#include "client/session_properties/session_profile.h"
+#include "client/session_properties/ui/frm_pwd_mask_def.h"
 #include "client/wizard/ui/about_box.h"
 #include "client/wizard/wizard_flow.h"
 #include "support/recording_messages.h"
@@ -77,6 +84,17 @@ std::vector<HelpUse> ProgramHelpContexts()
     uses.push_back({"TfrmVekProcessPrpty", ContextOf(process)});
     const properties::ui::TfrmVekSessionStatus status;
     uses.push_back({"TfrmVekSessionStatus", ContextOf(status)});
+    uses.push_back({"TfrmVekDlgUserOpen", nsk::ui::kSelectIdHelpContext});
+    uses.push_back({"TfrmVekDlgNskOpen", nsk::kNskOpenHelpContext});
+    uses.push_back({"TfrmVekNewSubvolume", nsk::kNewSubvolumeHelpContext});
+    uses.push_back({"session manager", session_manager::ui::kSessionManagerHelpContext});
+    for (const auto page : {session_properties::Page::General, session_properties::Page::TcpIp})
+        uses.push_back({"TfrmConfigure " + std::string(session_properties::PageOf(page).objectName),
+                        session_properties::PageOf(page).helpContext});
+    uses.push_back({"TfrmVekPwdMaskDef", session_properties::ui::kPwdMaskHelpContext});
+    uses.push_back({"catalog explorer", catalog::ui::kCatalogHelpContext});
+    uses.push_back({"TfrmVekCatalogProduct", catalog::kProductHelpContext});
+    uses.push_back({"TfrmVekCatalogEntry", catalog::kEntryDialogHelpContext});
     return uses;
 }
 
