@@ -10,6 +10,7 @@
 #include "client/properties/ui/file_properties_window.h"
 #include "client/properties/ui/system_properties_window.h"
 #include "client/properties/ui/volume_properties_window.h"
+#include "common/ui/ctx_form.h"
 #include "common/ui/image_library.h"
 #include "common/ui/printer_job.h"
 #include "nsk_properties_fixture.h"
@@ -46,6 +47,8 @@ protected:
         Logon();
         engine =
             std::make_unique<nsk::SessionNskEngine>(*session, [this] { return home.dataHome(); });
+        // Windows that keep their placement (Select ID) keep it in the test's home.
+        common::ui::SetCtxDataFolder([this] { return home.dataHome(); });
         RegisterSystemPropertyWindow();
         RegisterVolumePropertyWindow();
         RegisterFilePropertyWindow();
@@ -55,6 +58,7 @@ protected:
         for (const auto window :
              {nsk::kSystemPropertyWindow, nsk::kVolumePropertyWindow, nsk::kFilePropertyWindow})
             nsk::RegisterNskPropertyWindow(window, {});
+        common::ui::SetCtxDataFolder({});
         QLocale::setDefault(QLocale::c());
         vek::test::RoadFixture::TearDown();
     }
