@@ -29,6 +29,7 @@
 #include "client/session_manager/ui/session_manager_window.h"
 #include "client/session_properties/ui/frm_configure.h"
 #include "client/session_properties/zone_list.h"
+#include "client/wizard/reports/selection_files.h"
 #include "client/wizard/korvane_wizard.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/ui/about_box.h"
