@@ -71,7 +71,7 @@ bool MakeFolders(const std::filesystem::path& folder, mode_t mode, std::string* 
 
 std::filesystem::path PrivateRuntimeFolder()
 {
-    if (const auto runtime = XdgRuntimeDir(); !runtime.empty()) {
+    if (auto runtime = XdgRuntimeDir(); !runtime.empty()) {
         const UniqueFd fd(::open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fd.get() >= 0 && IsPrivateFolder(fd.get()))
             return runtime;

@@ -428,8 +428,13 @@ QString CatalogProduct::GridAsHtml(ProductPage page) const
         const std::string start = std::string("<th nowrap ") +
                                   (++n % 2 == 1 ? "bgcolor=\"#00FFFF\"" : "bgcolor=\"#FFFFFF\"") +
                                   " width=\"50%\" align=\"left\">\r\n";
-        html += "<tr>\r\n" + start + Html(row.name) + "\r\n</th>\r\n" + start + Html(row.data) +
-                "\r\n</th>\r\n</tr>\r\n";
+        html += "<tr>\r\n";
+        html += start;
+        html += Html(row.name);
+        html += "\r\n</th>\r\n";
+        html += start;
+        html += Html(row.data);
+        html += "\r\n</th>\r\n</tr>\r\n";
     }
     html += "</table><br>\r\n";
     return QString::fromStdString(html);

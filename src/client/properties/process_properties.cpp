@@ -50,6 +50,7 @@ template <std::size_t N>
 std::vector<const char*> Texts(const std::array<TProcessCheckItem, N>& items)
 {
     std::vector<const char*> texts;
+    texts.reserve(N);
     for (const TProcessCheckItem& item : items)
         texts.push_back(item.text);
     return texts;

@@ -75,7 +75,7 @@ void TAclEditorLogic::SpeedButton2Click(common::MessageService& messages)
 
 std::string TAclEditorLogic::StoredUserId() const
 {
-    const std::string id = common::Trim(state.owner);
+    std::string id = common::Trim(state.owner);
     if (state.remote && id.substr(0, 1) != "\\")
         return std::string(kRemotePrefix) + id;
     return id;

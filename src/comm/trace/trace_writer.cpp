@@ -109,7 +109,7 @@ std::filesystem::path ResolveTracePath(std::string_view fileName)
     for (const auto& part : name)
         if (part == "..")
             return {}; // never out of the folder it is placed in
-    const std::filesystem::path path = name.is_absolute() ? name : DataFolder() / name;
+    std::filesystem::path path = name.is_absolute() ? name : DataFolder() / name;
     if (!Inside(path.lexically_normal(), DataHome()))
         return {};
     return path;
