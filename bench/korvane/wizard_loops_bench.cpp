@@ -84,7 +84,8 @@ struct WizardRun {
                                           [&world](std::string_view node) {
                                               return RequestAdminLevel(*world.road.session, node);
                                           },
-                                          [] { return std::string("CVCVCN"); }, false})
+                                          [] { return std::string("CVCVCN"); },
+                                          [] { return false; }})
     {
         wizard.FormShow(world.identity, world.nodes, false);
         wizard.ChooseTarget(kTarget, kTargetGroup, kTargetUser, false);
