@@ -37,6 +37,18 @@ if(VEK_TSAN)
   target_compile_options(vek_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(vek_options INTERFACE -fsanitize=thread)
 endif()
+# Debug information of line tables only: a sanitizer's backtrace still names file and line, and the
+# builds and links take markedly less time, but a debugger sees no variables. For builds that are
+# only run, not debugged: continuous integration sets VEK_LINE_TABLES_ONLY in its environment.
+set(line_tables_default OFF)
+if(DEFINED ENV{VEK_LINE_TABLES_ONLY})
+  set(line_tables_default "$ENV{VEK_LINE_TABLES_ONLY}")
+endif()
+option(VEK_LINE_TABLES_ONLY "Debug information of line tables only" ${line_tables_default})
+if(VEK_LINE_TABLES_ONLY)
+  # After the build type's -g, so it wins.
+  target_compile_options(vek_options INTERFACE -g1)
+endif()
 
 # Output folders: every program, library and resource of the suite lands in one bin/ folder,
 # because the programs find their siblings (library, image pack, help) beside themselves.

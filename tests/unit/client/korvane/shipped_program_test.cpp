@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,9 +13,16 @@ std::string ProgramBytes(const char* name)
 {
     const char* bin = std::getenv("VEK_TEST_BIN");
     EXPECT_NE(bin, nullptr);
-    std::ifstream in(std::filesystem::path(bin ? bin : ".") / name, std::ios::binary);
+    const std::filesystem::path file = std::filesystem::path(bin ? bin : ".") / name;
+    std::ifstream in(file, std::ios::binary);
     EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In one read: the programs are large, and a character at a time takes a minute in the
+    // sanitizer build.
+    std::error_code error;
+    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(file, error)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 TEST(ShippedKorvane, HoldsNoScriptHook)
