@@ -97,6 +97,20 @@ long StatusKb(const char* field)
     return 0;
 }
 
+double Seconds(const rusage& u)
+{
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time of this whole process (every thread), in seconds.
+double ProcessCpu()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return Seconds(u);
+}
+
 void ResetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -118,6 +132,7 @@ void VekXfrUpload(benchmark::State& state, bool tls)
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
+        const double cpuBefore = ProcessCpu();
         vek::xfr::CurlFtpSession ftp(options);
         if (!ftp.login({"127.0.0.1", port, "SUPER.OPER", vek::platform::SecretString("secret")})
                  .ok()) {
@@ -135,6 +150,7 @@ void VekXfrUpload(benchmark::State& state, bool tls)
             return;
         }
         state.counters["rss_growth_MiB"] = (StatusKb("VmHWM:") - before) / 1024.0;
+        state.counters["cpu_s"] = ProcessCpu() - cpuBefore;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
 }
@@ -176,6 +192,7 @@ void CurlUpload(benchmark::State& state, bool tls)
             return;
         }
         state.counters["rss_growth_MiB"] = usage.ru_maxrss / 1024.0;
+        state.counters["cpu_s"] = Seconds(usage);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
 }
@@ -208,16 +225,18 @@ void PrintTable(const vek::bench::MedianReporter& r)
     std::printf("\nUpload of %llu MiB, medians: VekXfr beside curl -T (goal: rate >= 1.0x, "
                 "memory flat in the file's size)\n",
                 static_cast<unsigned long long>(TheWorld().bytes >> 20));
-    std::printf("%-6s %14s %14s %8s %16s %16s\n", "mode", "VekXfr MB/s", "curl MB/s", "ratio",
-                "VekXfr RSS +MiB", "curl peak MiB");
+    std::printf("%-6s %14s %14s %8s %16s %16s %10s %10s\n", "mode", "VekXfr MB/s", "curl MB/s",
+                "ratio", "VekXfr RSS +MiB", "curl peak MiB", "VekXfr CPU", "curl CPU");
     for (const char* mode : {"plain", "tls"}) {
         const auto* ours = Find(r, std::string("VekXfr/") + mode);
         const auto* theirs = Find(r, std::string("curl/") + mode);
         if (!ours || !theirs)
             continue;
-        std::printf("%-6s %14.1f %14.1f %7.2fx %16.1f %16.1f\n", mode, ours->rate / 1e6,
-                    theirs->rate / 1e6, theirs->rate > 0 ? ours->rate / theirs->rate : 0.0,
-                    ours->counters.at("rss_growth_MiB"), theirs->counters.at("rss_growth_MiB"));
+        std::printf("%-6s %14.1f %14.1f %7.2fx %16.1f %16.1f %9.2fs %9.2fs\n", mode,
+                    ours->rate / 1e6, theirs->rate / 1e6,
+                    theirs->rate > 0 ? ours->rate / theirs->rate : 0.0,
+                    ours->counters.at("rss_growth_MiB"), theirs->counters.at("rss_growth_MiB"),
+                    ours->counters.at("cpu_s"), theirs->counters.at("cpu_s"));
     }
 }
 
