@@ -10,7 +10,9 @@
 // as curl, its memory flat in the file's size.
 //
 // The file is 1 GiB, made at start in a private folder and removed at the end;
-// VEK_XFR_BENCH_MB sets another size in MiB for a quick run.
+// VEK_XFR_BENCH_MB sets another size in MiB for a quick run. The server keeps what it receives in
+// memory (a private folder in /dev/shm) where it can: written to disk, gigabytes in a row soon
+// make the disk's writeback set the pace of whichever upload runs then, not the clients.
 #include "bench/comm/median_report.h"
 #include "support/peer_process.h"
 #include "support/temp_home.h"
@@ -22,12 +24,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -45,9 +49,19 @@ std::uint64_t FileBytes()
     return mib << 20;
 }
 
+// A private folder in memory for the server's files, or the empty path when there is none.
+std::filesystem::path MemoryFolder()
+{
+    std::string pattern = "/dev/shm/vek-xfr-bench-XXXXXX";
+    return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
 struct World {
     World()
     {
+        serverRoot = MemoryFolder();
+        if (serverRoot.empty())
+            serverRoot = home.root() / "root";
         folder = home.root() / "setup";
         std::filesystem::create_directories(folder);
         // Not zeros only, so that nothing on the way can shortcut the bytes.
@@ -65,14 +79,23 @@ struct World {
     std::unique_ptr<vek::test::PeerProcess> Peer(std::vector<std::string> more)
     {
         vek::test::PeerOptions options;
-        options.args = {"--root", "root", "--subvol", kSubvol};
+        options.args = {"--root", serverRoot.string(), "--subvol", kSubvol};
         options.args.insert(options.args.end(), more.begin(), more.end());
         options.parent = home.root();
         options.limitSeconds = 4 * 3600;
         return std::make_unique<vek::test::PeerProcess>("ftp_peer.py", options);
     }
 
+    ~World()
+    {
+        plain.reset();
+        tls.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(serverRoot, ec);
+    }
+
     vek::test::TempHome home;
+    std::filesystem::path serverRoot;
     const std::uint64_t bytes = FileBytes();
     std::filesystem::path folder;
     std::string authority;

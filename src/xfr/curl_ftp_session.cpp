@@ -126,8 +126,6 @@ CurlFtpSession::CurlFtpSession(FtpOptions options) : options_(std::move(options)
 CurlFtpSession::~CurlFtpSession()
 {
     logout();
-    if (relay_)
-        finishRelay();
     for (const int fd : ending_)
         ::close(fd);
 }
@@ -166,6 +164,7 @@ void CurlFtpSession::logout()
     }
     if (relay_) { // libcurl always closes its end; this is only for safety
         ::shutdown(relay_->serverSocket(), SHUT_RDWR);
+        ::shutdown(relay_->listenSocket(), SHUT_RDWR);
         finishRelay();
     }
     {

@@ -136,7 +136,8 @@ bool DataRelay::acceptClient()
         const int n = ::poll(&p, 1, Milliseconds(deadline - Clock::now()));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || (p.revents & (POLLERR | POLLHUP)))
+        // A connection that is waiting is taken even after a shutdown: it may carry a whole file.
+        if (n <= 0 || !(p.revents & POLLIN))
             return false;
         sockaddr_un peer{};
         socklen_t length = sizeof peer;
