@@ -10,7 +10,9 @@
 // as curl, its memory flat in the file's size.
 //
 // The file is 1 GiB, made at start in a private folder and removed at the end;
-// VEK_XFR_BENCH_MB sets another size in MiB for a quick run.
+// VEK_XFR_BENCH_MB sets another size in MiB for a quick run. The server keeps what it receives in
+// memory (a private folder in /dev/shm) where it can: written to disk, gigabytes in a row soon
+// make the disk's writeback set the pace of whichever upload runs then, not the clients.
 #include "bench/comm/median_report.h"
 #include "support/peer_process.h"
 #include "support/temp_home.h"
@@ -22,12 +24,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -45,9 +49,19 @@ std::uint64_t FileBytes()
     return mib << 20;
 }
 
+// A private folder in memory for the server's files, or the empty path when there is none.
+std::filesystem::path MemoryFolder()
+{
+    std::string pattern = "/dev/shm/vek-xfr-bench-XXXXXX";
+    return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
 struct World {
     World()
     {
+        serverRoot = MemoryFolder();
+        if (serverRoot.empty())
+            serverRoot = home.root() / "root";
         folder = home.root() / "setup";
         std::filesystem::create_directories(folder);
         // Not zeros only, so that nothing on the way can shortcut the bytes.
@@ -65,14 +79,23 @@ struct World {
     std::unique_ptr<vek::test::PeerProcess> Peer(std::vector<std::string> more)
     {
         vek::test::PeerOptions options;
-        options.args = {"--root", "root", "--subvol", kSubvol};
+        options.args = {"--root", serverRoot.string(), "--subvol", kSubvol};
         options.args.insert(options.args.end(), more.begin(), more.end());
         options.parent = home.root();
         options.limitSeconds = 4 * 3600;
         return std::make_unique<vek::test::PeerProcess>("ftp_peer.py", options);
     }
 
+    ~World()
+    {
+        plain.reset();
+        tls.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(serverRoot, ec);
+    }
+
     vek::test::TempHome home;
+    std::filesystem::path serverRoot;
     const std::uint64_t bytes = FileBytes();
     std::filesystem::path folder;
     std::string authority;
@@ -97,6 +120,20 @@ long StatusKb(const char* field)
     return 0;
 }
 
+double Seconds(const rusage& u)
+{
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time of this whole process (every thread), in seconds.
+double ProcessCpu()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return Seconds(u);
+}
+
 void ResetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -118,6 +155,7 @@ void VekXfrUpload(benchmark::State& state, bool tls)
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
+        const double cpuBefore = ProcessCpu();
         vek::xfr::CurlFtpSession ftp(options);
         if (!ftp.login({"127.0.0.1", port, "SUPER.OPER", vek::platform::SecretString("secret")})
                  .ok()) {
@@ -135,6 +173,7 @@ void VekXfrUpload(benchmark::State& state, bool tls)
             return;
         }
         state.counters["rss_growth_MiB"] = (StatusKb("VmHWM:") - before) / 1024.0;
+        state.counters["cpu_s"] = ProcessCpu() - cpuBefore;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
 }
@@ -176,6 +215,7 @@ void CurlUpload(benchmark::State& state, bool tls)
             return;
         }
         state.counters["rss_growth_MiB"] = usage.ru_maxrss / 1024.0;
+        state.counters["cpu_s"] = Seconds(usage);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
 }
@@ -208,16 +248,18 @@ void PrintTable(const vek::bench::MedianReporter& r)
     std::printf("\nUpload of %llu MiB, medians: VekXfr beside curl -T (goal: rate >= 1.0x, "
                 "memory flat in the file's size)\n",
                 static_cast<unsigned long long>(TheWorld().bytes >> 20));
-    std::printf("%-6s %14s %14s %8s %16s %16s\n", "mode", "VekXfr MB/s", "curl MB/s", "ratio",
-                "VekXfr RSS +MiB", "curl peak MiB");
+    std::printf("%-6s %14s %14s %8s %16s %16s %10s %10s\n", "mode", "VekXfr MB/s", "curl MB/s",
+                "ratio", "VekXfr RSS +MiB", "curl peak MiB", "VekXfr CPU", "curl CPU");
     for (const char* mode : {"plain", "tls"}) {
         const auto* ours = Find(r, std::string("VekXfr/") + mode);
         const auto* theirs = Find(r, std::string("curl/") + mode);
         if (!ours || !theirs)
             continue;
-        std::printf("%-6s %14.1f %14.1f %7.2fx %16.1f %16.1f\n", mode, ours->rate / 1e6,
-                    theirs->rate / 1e6, theirs->rate > 0 ? ours->rate / theirs->rate : 0.0,
-                    ours->counters.at("rss_growth_MiB"), theirs->counters.at("rss_growth_MiB"));
+        std::printf("%-6s %14.1f %14.1f %7.2fx %16.1f %16.1f %9.2fs %9.2fs\n", mode,
+                    ours->rate / 1e6, theirs->rate / 1e6,
+                    theirs->rate > 0 ? ours->rate / theirs->rate : 0.0,
+                    ours->counters.at("rss_growth_MiB"), theirs->counters.at("rss_growth_MiB"),
+                    ours->counters.at("cpu_s"), theirs->counters.at("cpu_s"));
     }
 }
 

@@ -32,6 +32,9 @@ struct SList {
     SList& operator=(const SList&) = delete;
 };
 
+// Bytes libcurl reads from the file and sends at once: large, as an upload is bulk.
+constexpr long kUploadBuffer = 1L << 20;
+
 void GlobalInit()
 {
     static const CURLcode once = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -113,13 +116,6 @@ CertificateProblem ProblemOf(long verifyResult, std::string_view detail)
     return CertificateProblem::Other;
 }
 
-size_t ReadFromFile(char* buffer, size_t size, size_t count, void* reader)
-{
-    auto* r = static_cast<LineEndReader*>(reader);
-    const size_t got = r->read(buffer, size * count);
-    return r->failed() ? CURL_READFUNC_ABORT : got;
-}
-
 } // namespace
 
 CurlFtpSession::CurlFtpSession(FtpOptions options) : options_(std::move(options))
@@ -166,6 +162,11 @@ void CurlFtpSession::logout()
         easy_ = nullptr;
         multi_ = nullptr;
     }
+    if (relay_) { // libcurl always closes its end; this is only for safety
+        ::shutdown(relay_->serverSocket(), SHUT_RDWR);
+        ::shutdown(relay_->listenSocket(), SHUT_RDWR);
+        finishRelay();
+    }
     {
         std::lock_guard lock(socketsMutex_);
         sockets_.clear();
@@ -191,6 +192,8 @@ curl_socket_t CurlFtpSession::openSocket(void* self, curlsocktype purpose, curl_
     auto* session = static_cast<CurlFtpSession*>(self);
     if (purpose == CURLSOCKTYPE_IPCXN && session->loggedOn_ && PortOf(address) == session->port_)
         return CURL_SOCKET_BAD;
+    if (purpose == CURLSOCKTYPE_IPCXN && session->upload_)
+        return session->openDataRelay(address);
     const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
     if (fd != CURL_SOCKET_BAD) {
         std::lock_guard lock(session->socketsMutex_);
@@ -201,9 +204,88 @@ curl_socket_t CurlFtpSession::openSocket(void* self, curlsocktype purpose, curl_
     return fd;
 }
 
+curl_socket_t CurlFtpSession::openDataRelay(curl_sockaddr* address)
+{
+    if (relay_)
+        finishRelay();
+    platform::UniqueFd server(
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol));
+    if (server.get() < 0)
+        return CURL_SOCKET_BAD;
+    {
+        std::lock_guard lock(socketsMutex_);
+        sockets_.insert(server.get());
+    }
+    // Registered before the abort flag is looked at, so an abort either sees the socket or is
+    // seen here.
+    if (aborted_ || ConnectWithin(server.get(), &address->addr, address->addrlen,
+                                  options_.connectTimeout) != 0) {
+        std::lock_guard lock(socketsMutex_);
+        sockets_.erase(server.get());
+        return CURL_SOCKET_BAD;
+    }
+    const int on = 1;
+    ::setsockopt(server.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const int serverFd = server.Release();
+    relay_ = std::make_unique<DataRelay>(serverFd, options_.connectTimeout, options_.stallTime);
+    if (!relay_->valid()) {
+        {
+            std::lock_guard lock(socketsMutex_);
+            sockets_.erase(serverFd);
+        }
+        relay_.reset();
+        return CURL_SOCKET_BAD;
+    }
+    // libcurl connects the socket itself, to the relay instead of the server; it keeps the
+    // address in room for any kind (a sockaddr_storage), as changing it here is allowed.
+    const sockaddr_un& at = relay_->listenAddress();
+    address->family = AF_UNIX;
+    address->protocol = 0;
+    address->addrlen = relay_->listenLength();
+    std::memcpy(&address->addr, &at, address->addrlen);
+    relayClient_ = relay_->takeClient();
+    std::lock_guard lock(socketsMutex_);
+    sockets_.insert(relay_->listenSocket());
+    sockets_.insert(relayClient_);
+    return relayClient_;
+}
+
+void CurlFtpSession::finishRelay()
+{
+    relay_->wait();
+    dataCut_ = dataCut_ || relay_->cut();
+    {
+        std::lock_guard lock(socketsMutex_);
+        sockets_.erase(relay_->serverSocket());
+        sockets_.erase(relay_->listenSocket());
+    }
+    relay_.reset();
+    relayClient_ = CURL_SOCKET_BAD;
+}
+
+size_t CurlFtpSession::readUpload(char* buffer, size_t size, size_t count, void* self)
+{
+    auto* session = static_cast<CurlFtpSession*>(self);
+    // The server cut the data connection off: the file ends here, so libcurl reads the reply.
+    if (session->relay_ && session->relay_->cut())
+        return 0;
+    LineEndReader* reader = session->upload_;
+    const size_t got = reader->read(buffer, size * count);
+    return reader->failed() ? CURL_READFUNC_ABORT : got;
+}
+
 int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
+    if (fd == session->relayClient_) {
+        {
+            std::lock_guard lock(session->socketsMutex_);
+            session->sockets_.erase(fd);
+        }
+        const int closed = ::close(fd);
+        session->finishRelay();
+        return closed;
+    }
     // Forgotten before it is closed, so abort() never shuts down a number reused meanwhile.
     std::lock_guard lock(session->socketsMutex_);
     session->sockets_.erase(fd);
@@ -288,6 +370,7 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     errorBuffer_[0] = '\0';
     lastReply_.clear();
     watch_ = watch;
+    dataCut_ = false;
     watchSent_ = false;
     watchReply_.clear();
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -477,15 +560,21 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
         return {FtpError::LocalFile, "cannot open " + PrintableText(localPath.string()) + ": " +
                                          std::strerror(reader.error())};
     const bool text = !binary_;
+    upload_ = &reader;
     FtpStatus status = perform(
         baseUrl_ + common::PercentEncode(remoteName),
-        [&reader, text](CURL* e) {
+        [this, text](CURL* e) {
             curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
-            curl_easy_setopt(e, CURLOPT_READFUNCTION, &ReadFromFile);
-            curl_easy_setopt(e, CURLOPT_READDATA, &reader);
+            curl_easy_setopt(e, CURLOPT_READFUNCTION, &CurlFtpSession::readUpload);
+            curl_easy_setopt(e, CURLOPT_READDATA, this);
+            curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBuffer);
         },
         "STOR ");
+    upload_ = nullptr;
+    // The file ended early: whatever the server answered, it does not hold all of it.
+    if (status.ok() && dataCut_)
+        status = {FtpError::DataLost, "the server cut off the data connection", lastReply_};
     if (status.ok())
         return status;
     status.left = HostCopyAfter(watchSent_, watchReply_);

@@ -2,11 +2,14 @@
 // window thread can wake a blocked step at once.
 #pragma once
 
+#include "xfr/data_relay.h"
 #include "xfr/ftp_session.h"
+#include "xfr/line_end_reader.h"
 
 #include <atomic>
 #include <curl/curl.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -47,9 +50,14 @@ private:
     FtpStatus mapResult(CURLcode code, long verifyResult) const;
     // Closes the copies of ended control connections whose server has closed its side too.
     void pruneEnding();
+    // Connects an upload's data connection to the server and points libcurl at a relay to it.
+    curl_socket_t openDataRelay(curl_sockaddr* address);
+    // After libcurl has closed its end: waits for the relay to hand on the rest, then ends it.
+    void finishRelay();
 
     static curl_socket_t openSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int closeSocket(void* self, curl_socket_t fd);
+    static size_t readUpload(char* buffer, size_t size, size_t count, void* self);
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     FtpOptions options_;
@@ -74,6 +82,12 @@ private:
     // Copies of closed control connections, held until the server has closed its side: while
     // it has not, the host may still hold that session's files open.
     std::vector<int> ending_;
+    // The relay of the current upload's data connection and libcurl's end of it (see
+    // data_relay.h); only the step's own thread touches them.
+    std::unique_ptr<DataRelay> relay_;
+    curl_socket_t relayClient_ = CURL_SOCKET_BAD;
+    bool dataCut_ = false;            // the server cut off the data connection of this step
+    LineEndReader* upload_ = nullptr; // the file of the running upload
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

@@ -426,29 +426,47 @@ TEST_F(Upload, DroppedDataConnectionFailsThatFile)
     EXPECT_EQ(view_.status, "Error while transferring File(s) SETUP,700");
 }
 
-// A data connection cut while much is still to send: libcurl gives up the control connection
-// with it, so the next file goes over a new logon.
-TEST_F(Upload, ADataConnectionCutMidWayGoesOnOverANewLogon)
+// A data connection cut while most of the file is still to send, plain and encrypted: the
+// session goes on over the same control connection, the third file arrives, the result names the
+// cut-off file with the server's reply, the partial file is removed, and QUIT ends the session.
+TEST_F(Upload, ADataConnectionCutMidWayEndsTheSessionWithQuit)
 {
-    write("SETUP.700", std::string(8 << 20, 's'));
-    startPeer({"--drop-data", "SETUP,700"});
-    ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    const std::string shown = boxes_.shown()[0];
-    EXPECT_EQ(shown.rfind("Error: Error while transferring File(s) \nSETUP,700: the data "
-                          "connection broke (",
-                          0),
-              0u)
-        << shown;
-    EXPECT_NE(shown.find("The partly transferred file $DATA.SUB.SETUP was removed"),
-              std::string::npos)
-        << shown;
-    EXPECT_EQ(shown.find("DATA,1729"), std::string::npos) << "the third file is not named";
-    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
-    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
-    const Lines sent = peer_->commands();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 2);
-    EXPECT_EQ(sent.back(), "QUIT");
+    constexpr std::size_t kSize = 8 << 20;
+    write("SETUP.700", std::string(kSize, 's'));
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        boxes_.boxes.clear();
+        const auto authority = home_.root() / "cut-ca.pem";
+        std::vector<std::string> args = {"--drop-data", "SETUP,700"};
+        FtpOptions options;
+        if (tls) {
+            args.insert(args.end(), {"--tls-cert", authority.string()});
+            options.tls = FtpTls::Require;
+            options.caFile = authority.string();
+        }
+        startPeer(args);
+        ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, options);
+        EXPECT_EQ(boxes_.shown(),
+                  Lines{"Error: Error while transferring File(s) \nSETUP,700: 426 Connection "
+                        "closed; transfer aborted.\n\nThe partly transferred file "
+                        "$DATA.SUB.SETUP was removed from the Nonstop Server."});
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+        EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+        std::optional<long long> arrived;
+        for (const auto& record : peer_->records())
+            if (record.text("event") == "incomplete" && record.text("base") == "SETUP")
+                arrived = record.number("bytes");
+        ASSERT_TRUE(arrived.has_value());
+        EXPECT_LT(*arrived, static_cast<long long>(kSize / 2)) << "cut mid-way, not at the end";
+        const Lines sent = peer_->commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1)
+            << "one session from the logon to its QUIT";
+        const auto cut = std::find(sent.begin(), sent.end(), "STOR SETUP,700");
+        ASSERT_NE(cut, sent.end());
+        EXPECT_NE(std::find(cut, sent.end(), "STOR DATA,1729"), sent.end());
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(Lines(sent.end() - 2, sent.end()), (Lines{"DELE SETUP", "QUIT"}));
+    }
 }
 
 // The server refuses one file, before its data (553) or after it (451): the others arrive over
