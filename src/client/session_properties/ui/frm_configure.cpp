@@ -551,6 +551,9 @@ QWidget* TfrmConfigure::BuildAcl()
     lvAcl->setHeaderLabels(
         {QStringLiteral("User ID"), QStringLiteral("Grant"), QStringLiteral("Permission")});
     lvAcl->setRootIsDecorated(false);
+    // Room for "newgroup,newmember" and the remote prefix.
+    lvAcl->setColumnWidth(
+        0, lvAcl->fontMetrics().horizontalAdvance(QStringLiteral("\\*.newgroup,newmember")) + 16);
     cmdNew = Button(group, "cmdNew", QStringLiteral("&New..."));
     cmdModify = Button(group, "cmdModify", QStringLiteral("&Modify..."));
     cmdDel = Button(group, "cmdDel", QStringLiteral("&Delete"));
