@@ -27,8 +27,8 @@
 #include "client/session/ui/splash_screen.h"
 #include "client/session_manager/session_properties_opener.h"
 #include "client/session_manager/ui/session_manager_window.h"
+#include "client/session_properties/desktop_services.h"
 #include "client/session_properties/ui/frm_configure.h"
-#include "client/session_properties/zone_list.h"
 #include "client/wizard/korvane_wizard.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/reports/selection_files.h"
@@ -37,8 +37,6 @@
 #include "client/wizard/ui/korvane_main.h"
 #include "common/identity/version_info.h"
 #include "common/mail/mail_attachments.h"
-#include "common/mail/mail_clients.h"
-#include "common/mail/mapi_mail.h"
 #include "common/nsk/system_list.h"
 #include "common/paths/app_paths.h"
 #include "common/qt/delay.h"
@@ -274,22 +272,10 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     // to the running one afterwards, so the running session keeps reading its own values.
     session_manager::RegisterSessionPropertiesOpener(
         [&](QWidget* owner, const common::AppRecord& edited, const std::string&) {
-            session_properties::ConfigureServices services(messages,
-                                                           platform::RegistryStore::openUser());
-            services.programIni = &session::Ini();
-            services.secrets = secrets.get();
-            services.zones = session_properties::TimeZoneChoices();
-            services.pcZone = []() -> std::optional<common::TTimeZoneInformation> {
-                return common::PcTimeZoneInformation();
-            };
-            services.programFolder = programFolder.string();
-            services.mailAvailable = common::IsMapiAvailable();
-            services.mailClients = common::ListMailClients();
-            common::DefaultMailClient(services.defaultMailClient, false);
-            services.setDefaultMailClient = [](const std::string& id) {
-                std::string chosen = id;
-                return common::DefaultMailClient(chosen, true);
-            };
+            session_properties::ConfigureServices services =
+                session_properties::DesktopConfigureServices(
+                    messages, platform::RegistryStore::openUser(), &session::Ini(), secrets.get(),
+                    programFolder.string());
             session_properties::ui::ConfigureWindowServices running;
             running.loggedOn = [] {
                 return session::AlarmMonEngine && session::AlarmMonEngine->Session() &&

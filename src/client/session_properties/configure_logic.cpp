@@ -63,8 +63,10 @@ bool TConfigureLogic::LoadSession(const common::AppRecord& record)
 {
     record_ = record;
     const std::string session = session::SessionKeyName(common::FieldText(record.SessionName));
+    // The ACL templates' key beside the sessions is never opened as one.
     if (common::FieldText(record.InternalName).empty() ||
-        common::FieldText(record.ProductVersion).empty() || session.empty())
+        common::FieldText(record.ProductVersion).empty() || session.empty() ||
+        session::IsReservedSessionName(session))
         return false;
     session::UpgradePreviousVersion(services_.store, record_, &services_.messages);
 
@@ -165,12 +167,12 @@ std::optional<OkFault> TConfigureLogic::cmdOkClick()
     common::MessageService& messages = services_.messages;
     const PageSet pages = Pages();
 
-    if (pages.Has(Page::TarnockAcl) && profile_.differences.ownerCheck) {
+    if (pages.Has(Page::TarnockAcl)) {
         state_.owner = LowerCase(platform::Trim(state_.owner));
         if (!IsValidOwnerId(state_.owner)) {
             messages.Show("Error",
                           std::string("The OWNER ID specified on the \"") +
-                              PageOf(Page::TarnockAcl).caption +
+                              profile_.differences.aclPageCaption +
                               "\" tab, is invalid.  Please enter a valid OWNER ID.",
                           common::MessageIcon::Error, common::MessageButtons::Ok);
             return OkFault{Page::TarnockAcl, "cboOwner"};

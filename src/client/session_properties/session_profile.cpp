@@ -94,7 +94,6 @@ TSessionProfile VekConfigProfile()
     d.privateData = false;
     d.collector = false;
     d.policyOpening = false;
-    d.ownerCheck = false;
     d.encryption = true;
     d.richText = true;
     d.holmgraveLoc = true;

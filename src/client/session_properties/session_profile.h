@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -98,7 +99,6 @@ struct ProfileDifferences {
     bool privateData = true;    // cbPrivateData and `PrivateData`
     bool collector = true;      // edtDefaultCollector and `Collector`, with OK's collector check
     bool policyOpening = true;  // `PolicyOpenMode` and `AlwaysOpenThisPolicy`
-    bool ownerCheck = true;     // OK's owner check on the Default Subvolume page
     bool encryption = false;    // hidden "Encrypt Messages" box: `Encryption` "TRUE"/"FALSE"
     bool richText = false;      // the Spooler page's "Rich Text Format" (".RTF")
     // vekConfig's own values: `HolmgraveLoc` on the Options page, `CONFIRM_BROADCAST` and
@@ -110,12 +110,21 @@ struct ProfileDifferences {
     const char* aclPageCaption = "Default Subvolume"; // vekConfig: "ACL Template"
 };
 
+// The commands of the ACL list that open the program's entry editor.
+enum class AclListCommand : std::uint8_t { New, Modify, DoubleClick };
+
 // Hooks into the program for the pages whose editors are its own. Empty hooks do nothing.
 struct ProfileHooks {
-    // "&New..." (`current` empty) and "&Modify..." or a double click (`current` the selected
-    // entry) on the ACL list: the edited entry, or nothing when the user cancelled.
-    std::function<std::optional<TAclEntry>(QWidget* owner, const std::optional<TAclEntry>& current)>
-        editAclEntry;
+    // "&New...", "&Modify..." and a double click on the ACL list: the program's entry editor
+    // works on the list and its selected entry (-1: none). One run may change several entries
+    // (each Apply takes one); it returns the entry to select afterwards (-1: none).
+    std::function<int(QWidget* owner, AclListCommand command, std::vector<TAclEntry>& entries,
+                      int selected)>
+        editAclList;
+    // The owner look-up of the ACL page, in place of the one over a logged-on session: the
+    // chosen owner, or nothing.
+    std::function<std::optional<std::string>(QWidget* owner, const std::string& current)>
+        lookUpOwner;
     // The Options page's Holmgrave box was clicked; the dialog itself enables or empties the
     // "Holmgrave Executable:" field when `holmgraveLoc` is set.
     std::function<void(QWidget* owner, bool checked)> holmgraveClicked;

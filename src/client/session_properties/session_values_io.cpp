@@ -197,6 +197,14 @@ void ReadAutoLogoff(std::int32_t stored, SessionFormState& state)
     state.autoLogoff = state.autoLogoffEnabled ? std::clamp(stored, 5, 9999) : 0;
 }
 
+bool EncryptMessagesChecked(std::string_view stored)
+{
+    if (common::StrToBool(stored))
+        return true;
+    const auto number = platform::ParseTextInteger(stored);
+    return number && *number != 0;
+}
+
 TAclEntry ParseAclLine(std::string_view line)
 {
     TAclEntry entry;
@@ -274,8 +282,7 @@ void readSession(SessionIo& io, std::string_view sessionName, SessionFormState& 
         AsMilliseconds(ReadNumber(ini, session, "Timeout", kDefaultGateTimeoutMs)), kGateTimeoutLow,
         kGateTimeoutHigh);
     if (d.encryption)
-        state.encryption =
-            platform::UpperCase(ini.ReadString(session, "Encryption", "FALSE")) == "TRUE";
+        state.encryption = EncryptMessagesChecked(ini.ReadString(session, "Encryption", "FALSE"));
 
     state.emailEnabled = ini.ReadBool(session, "EmailEnabled", false);
     state.transportMapi =

@@ -50,6 +50,10 @@ int PolicyOpenModeOf(std::int32_t stored);
 // `AutoLogoff`: above 0 checks the box and shows at least 5; else unchecked and 0.
 void ReadAutoLogoff(std::int32_t stored, SessionFormState& state);
 
+// Whether the hidden "Encrypt Messages" box shows a stored `Encryption` ticked: a switch word
+// such as "TRUE", or a non-zero number (what a new session starts with).
+bool EncryptMessagesChecked(std::string_view stored);
+
 // A `DefaultACLs` line "caption=grant-permission", split at the first "=" and the first "-"
 // after it; a value without "-" is all permission.
 TAclEntry ParseAclLine(std::string_view line);

@@ -22,26 +22,6 @@ bool IsIdPart(std::string_view part)
 
 } // namespace
 
-std::optional<TAclEntry> ParseAclLine(std::string_view line)
-{
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos || eq == 0)
-        return std::nullopt;
-    const std::string_view value = line.substr(eq + 1);
-    const auto dash = value.find('-');
-    TAclEntry entry;
-    entry.userId = std::string(line.substr(0, eq));
-    entry.grant = std::string(value.substr(0, dash));
-    entry.permissions =
-        dash == std::string_view::npos ? std::string() : std::string(value.substr(dash + 1));
-    return entry;
-}
-
-std::string AclLine(const TAclEntry& entry)
-{
-    return entry.userId + "=" + entry.grant + "-" + entry.permissions;
-}
-
 bool IsValidAclUserId(std::string_view userId)
 {
     std::string_view text = userId;
@@ -88,7 +68,7 @@ AclMergeResult MergeAclEntry(std::vector<TAclEntry>& entries, const TAclEntry& e
                 result.outcome = AclMerge::GrantReplaced;
                 existing.grant = entry.grant;
             }
-            existing.permissions = entry.permissions;
+            existing.permission = entry.permission;
             return result;
         }
     entries.push_back(entry);

@@ -3,8 +3,9 @@
 // grant ("Grant" or "Deny") and the permissions granted or denied ("R,W,E").
 #pragma once
 
+#include "client/session_properties/session_profile.h"
+
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,18 +18,8 @@ inline constexpr std::string_view kRemotePrefix = "\\*.";
 // The permission letters in their order: read, write, execute, purge, create, owner.
 inline constexpr std::array<char, 6> kPermissionLetters{'R', 'W', 'E', 'P', 'C', 'O'};
 
-struct TAclEntry {
-    std::string userId;
-    std::string grant;       // "Grant" or "Deny"
-    std::string permissions; // "R,W,E"
-
-    friend bool operator==(const TAclEntry&, const TAclEntry&) = default;
-};
-
-// A stored line "user ID=grant-permissions": the grant is the text before the first "-" of the
-// value, the permissions the text after it. Nothing for a line without "=" or a user ID.
-std::optional<TAclEntry> ParseAclLine(std::string_view line);
-std::string AclLine(const TAclEntry& entry);
+// One entry of the list, as the session properties dialog shows and stores it.
+using session_properties::TAclEntry;
 
 // Whether a user ID is one a template may hold, with or without the remote prefix: a group and
 // a member, each "*" or a number 0 to 255; or the group "newgroup" (any case) with any member.

@@ -1,10 +1,9 @@
-// The logic of the "ACL Template" page of vekConfig's session properties: whether ACLs are
-// generated for new users, the default subvolume owner and the list of template entries with
-// its New, Modify and Delete commands; and the handlers of the vekConfig-only fields of the
-// Options and Broadcast pages.
+// What vekConfig adds to the "ACL Template" page of the session properties dialog: the New and
+// Modify commands of the template list, which run the entry editor and merge what it gives into
+// the list, and the look-ups that are not available; and the handlers of the vekConfig-only
+// fields of the Options and Broadcast pages.
 #pragma once
 
-#include "client/session/settings/ini.h"
 #include "client/vekconfig/acl_editor.h"
 #include "client/vekconfig/acl_entry.h"
 #include "common/window/message_service.h"
@@ -24,24 +23,10 @@ enum class AclEditorResult { Ok, Apply, Cancel };
 // Shows the editor modally over its logic and says how it closed.
 using AclEditorRunner = std::function<AclEditorResult(TAclEditorLogic& editor)>;
 
-// Whether a default subvolume owner may be stored: empty, "newgroup,newmember" (any case), or
-// "group,user" numbers below 256, where a leading "newgroup" stands for a group number.
-bool IsValidOwnerId(std::string_view owner);
-// The box that refuses an owner, naming the page it is on.
-std::string InvalidOwnerText(std::string_view pageName);
-
 class TAclTemplateLogic {
 public:
     std::vector<TAclEntry> entries; // lvAcl, in its order
     int selected = -1;              // the selected entry, -1 for none
-    bool doNotGenerate = false;     // "Do not automatically generate ACLs..." (GenerateAcl off)
-    std::string owner;              // "Default Subvolume Owner:"
-
-    // Reads and writes the page's values through vekConfig's settings object on the session.
-    void Load(const session::TIni& ini);
-    // The owner check first: false (nothing written, a box said why) for an owner that is not
-    // valid. The owner is stored lower-cased and trimmed, the list replaces the stored one.
-    bool Save(session::TIni& ini, common::MessageService& messages);
 
     // "&New...": the editor, again after each Apply; each OK or Apply merges its entry.
     void cmdNewClick(const AclEditorRunner& run, common::MessageService& messages);
@@ -49,8 +34,9 @@ public:
     void cmdChgClick(const AclEditorRunner& run, common::MessageService& messages);
     // A double click: Modify, when an entry is selected.
     void lvAclDblClick(const AclEditorRunner& run, common::MessageService& messages);
-    // "&Delete": removes the selected entry.
-    void cmdDelClick();
+    // The command of the dialog's list.
+    void Run(session_properties::AclListCommand command, const AclEditorRunner& run,
+             common::MessageService& messages);
     // The owner look-up.
     static void cboOwnerButtonClick(common::MessageService& messages);
 
@@ -68,9 +54,5 @@ struct THolmgraveField {
     std::string text;
 };
 THolmgraveField chkHolmgraveClick(bool checked, std::string_view text);
-
-// Whether the hidden "Encrypt Messages" box shows a stored `Encryption` ticked: a switch word
-// such as "TRUE", or a non-zero number (what a new session starts with).
-bool EncryptMessagesChecked(std::string_view stored);
 
 } // namespace vek::vekconfig

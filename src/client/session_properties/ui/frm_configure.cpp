@@ -551,6 +551,9 @@ QWidget* TfrmConfigure::BuildAcl()
     lvAcl->setHeaderLabels(
         {QStringLiteral("User ID"), QStringLiteral("Grant"), QStringLiteral("Permission")});
     lvAcl->setRootIsDecorated(false);
+    // Room for "newgroup,newmember" and the remote prefix.
+    lvAcl->setColumnWidth(
+        0, lvAcl->fontMetrics().horizontalAdvance(QStringLiteral("\\*.newgroup,newmember")) + 16);
     cmdNew = Button(group, "cmdNew", QStringLiteral("&New..."));
     cmdModify = Button(group, "cmdModify", QStringLiteral("&Modify..."));
     cmdDel = Button(group, "cmdDel", QStringLiteral("&Delete"));
@@ -572,9 +575,10 @@ QWidget* TfrmConfigure::BuildAcl()
 
     connect(cmdOwnerLookup, &QPushButton::clicked, this, [this] { cboOwnerButtonClick(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDelClick(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { EditAcl(true); });
-    connect(cmdModify, &QPushButton::clicked, this, [this] { EditAcl(false); });
-    connect(lvAcl, &QTreeWidget::itemDoubleClicked, this, [this] { EditAcl(false); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { EditAcl(AclListCommand::New); });
+    connect(cmdModify, &QPushButton::clicked, this, [this] { EditAcl(AclListCommand::Modify); });
+    connect(lvAcl, &QTreeWidget::itemDoubleClicked, this,
+            [this] { EditAcl(AclListCommand::DoubleClick); });
     return page;
 }
 
@@ -936,45 +940,46 @@ void TfrmConfigure::txtPwdMaskButtonClick()
 
 void TfrmConfigure::cboOwnerButtonClick()
 {
-    const bool loggedOn = window_.loggedOn && window_.loggedOn();
-    if (const auto owner = session_properties::cboOwnerButtonClick(
-            loggedOn, ToStdString(cboOwner->currentText()), window_.selectOwner, logic_.Messages()))
+    const std::string current = ToStdString(cboOwner->currentText());
+    std::optional<std::string> owner;
+    if (const auto& lookUp = logic_.Profile().hooks.lookUpOwner) {
+        owner = lookUp(this, current);
+    } else {
+        const bool loggedOn = window_.loggedOn && window_.loggedOn();
+        owner = session_properties::cboOwnerButtonClick(loggedOn, current, window_.selectOwner,
+                                                        logic_.Messages());
+    }
+    if (owner)
         cboOwner->setEditText(ToQString(*owner));
+}
+
+int TfrmConfigure::SelectedAcl() const
+{
+    const QList<QTreeWidgetItem*> items = lvAcl->selectedItems();
+    const int index = items.isEmpty() ? -1 : lvAcl->indexOfTopLevelItem(items.front());
+    return index < static_cast<int>(logic_.State().acls.size()) ? index : -1;
 }
 
 void TfrmConfigure::cmdDelClick()
 {
-    const int index = lvAcl->currentItem() ? lvAcl->indexOfTopLevelItem(lvAcl->currentItem()) : -1;
+    const int index = SelectedAcl();
     std::vector<TAclEntry>& acls = logic_.State().acls;
-    const TAclEntry* selected =
-        index >= 0 && std::size_t(index) < acls.size() ? &acls[std::size_t(index)] : nullptr;
+    const TAclEntry* selected = index >= 0 ? &acls[std::size_t(index)] : nullptr;
     if (session_properties::cmdDelClick(selected, logic_.Messages())) {
         acls.erase(acls.begin() + index);
         RenderAcls();
     }
 }
 
-void TfrmConfigure::EditAcl(bool isNew)
+void TfrmConfigure::EditAcl(AclListCommand command)
 {
-    const auto& edit = logic_.Profile().hooks.editAclEntry;
+    const auto& edit = logic_.Profile().hooks.editAclList;
     if (!edit)
         return;
-    std::vector<TAclEntry>& acls = logic_.State().acls;
-    const int index = lvAcl->currentItem() ? lvAcl->indexOfTopLevelItem(lvAcl->currentItem()) : -1;
-    std::optional<TAclEntry> current;
-    if (!isNew) {
-        if (index < 0 || std::size_t(index) >= acls.size())
-            return;
-        current = acls[std::size_t(index)];
-    }
-    const auto edited = edit(this, current);
-    if (!edited)
-        return;
-    if (isNew)
-        acls.push_back(*edited);
-    else
-        acls[std::size_t(index)] = *edited;
+    const int selected = edit(this, command, logic_.State().acls, SelectedAcl());
     RenderAcls();
+    if (selected >= 0 && selected < lvAcl->topLevelItemCount())
+        lvAcl->setCurrentItem(lvAcl->topLevelItem(selected));
 }
 
 void TfrmConfigure::cmdOkClick()

@@ -140,8 +140,9 @@ private:
     void rbOpenPolicyClick();
     void txtPwdMaskButtonClick();
     void cboOwnerButtonClick();
+    int SelectedAcl() const; // -1: none
     void cmdDelClick();
-    void EditAcl(bool isNew);
+    void EditAcl(AclListCommand command);
     void cmdOkClick();
     void VekCtxFormFormCopy();
     void VekCtxFormFormPrint();

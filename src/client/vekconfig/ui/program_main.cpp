@@ -4,7 +4,7 @@
 #include "client/session/settings/settings.h"
 #include "client/session_manager/session_properties_opener.h"
 #include "client/vekconfig/start_record.h"
-#include "client/vekconfig/ui/acl_template_dialog.h"
+#include "client/vekconfig/ui/properties_opener.h"
 #include "client/vekconfig/ui/session_manager_at.h"
 #include "common/identity/version_info.h"
 #include "common/mail/mail_attachments.h"
@@ -13,6 +13,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/qt_message_service.h"
 #include "common/ui/vek_app.h"
+#include "platform/secret_store.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -54,7 +55,14 @@ int ProgramMain(int argc, char** argv, ProgramDriver* driver)
     const StartPlace place{QCoreApplication::applicationDirPath().toStdString(),
                            QCoreApplication::applicationFilePath().toStdString()};
     const common::AppRecord record = ChooseStartRecord(store, args, place, &messages);
-    RegisterAclTemplateOpener(store, messages);
+    // Properties, in the session manager and alone: the session properties dialog with
+    // vekConfig's pages.
+    const std::unique_ptr<platform::SecretStore> secrets = platform::MakeDesktopSecretStore();
+    RegisterPropertiesOpener(store, messages, &session::Ini(), secrets.get(),
+                             QCoreApplication::applicationDirPath().toStdString());
+    struct UnregisterOpener {
+        ~UnregisterOpener() { session_manager::RegisterSessionPropertiesOpener({}); }
+    } const unregisterOpener;
 
     StartView view = WhatToOpen(record);
     if (view == StartView::PropertiesAlone) {

@@ -151,6 +151,8 @@ TEST_F(ConfigureLogicTest, OwnerIdCheck)
              {",1", false},
              {"newgroup,newbie", false},
              {"1, 2", false},
+             {"newgroup,*", false},
+             {"*,*", false},
          })
         EXPECT_EQ(TConfigureLogic::IsValidOwnerId(text), valid) << text;
 }

@@ -1,5 +1,6 @@
 // ACL template entries: the user IDs the editor accepts and stores, the editor's states, the
-// merge of each OK and Apply into the list, and the page's owner check.
+// stored lines, the merge of each OK and Apply into the list and the list's commands.
+#include "client/session_properties/session_values_io.h"
 #include "client/vekconfig/acl_editor.h"
 #include "client/vekconfig/acl_template.h"
 #include "support/recording_messages.h"
@@ -101,10 +102,10 @@ TEST(VekConfigAcl, AllTicksAndLocksThenClearsAndFreesThePermissions)
     editor.InitAclEntry("", "", "");
     editor.state.permissions[1] = true;
     editor.SBAllClick(true);
-    EXPECT_EQ(editor.GetAclEntry().permissions, "R,W,E,P,C,O");
+    EXPECT_EQ(editor.GetAclEntry().permission, "R,W,E,P,C,O");
     EXPECT_EQ(editor.state.permissionEnabled, (std::array<bool, 6>{}));
     editor.SBAllClick(false);
-    EXPECT_EQ(editor.GetAclEntry().permissions, "");
+    EXPECT_EQ(editor.GetAclEntry().permission, "");
     EXPECT_EQ(editor.state.permissionEnabled,
               (std::array<bool, 6>{true, true, true, true, true, true}));
 }
@@ -129,12 +130,11 @@ TEST(VekConfigAcl, ATypedPrefixSelectsRemoteAndEditingNeverFlipsItBack)
 
 TEST(VekConfigAcl, StoredLinesReadAndWriteBack)
 {
+    using vek::session_properties::AclLine;
+    using vek::session_properties::ParseAclLine;
     EXPECT_EQ(ParseAclLine("newgroup,newmember=Grant-R,W,E,P"),
               (TAclEntry{"newgroup,newmember", "Grant", "R,W,E,P"}));
     EXPECT_EQ(ParseAclLine("\\*.255,255=Deny-P"), (TAclEntry{"\\*.255,255", "Deny", "P"}));
-    EXPECT_EQ(ParseAclLine("1,1=Grant"), (TAclEntry{"1,1", "Grant", ""}));
-    EXPECT_FALSE(ParseAclLine("=Grant-R"));
-    EXPECT_FALSE(ParseAclLine("no equals sign"));
     EXPECT_EQ(AclLine({"\\*.255,255", "Deny", "P"}), "\\*.255,255=Deny-P");
 }
 
@@ -233,19 +233,28 @@ TEST(VekConfigAcl, ModifyKeepsTheIdAndGrantAndChangesOnlyThePermissions)
     EXPECT_EQ(editor.seen[0].owner, "2,2");
     EXPECT_EQ(page.entries[1], (TAclEntry{"\\*.2,2", "Deny", "R,W,E,P,C,O"}));
     EXPECT_EQ(page.entries.size(), 3u);
-
-    page.cmdDelClick();
-    EXPECT_EQ(page.entries.size(), 2u);
-    EXPECT_EQ(page.entries[1].userId, "3,3");
 }
 
-TEST(VekConfigAcl, OwnersFollowTheOwnerRule)
+TEST(VekConfigAcl, TheDialogsListCommandsRunTheirHandlers)
 {
-    for (const char* good :
-         {"", "newgroup,newmember", "NEWGROUP,NEWMEMBER", "newgroup,255", "1,2", " 255,255 "})
-        EXPECT_TRUE(IsValidOwnerId(good)) << good;
-    for (const char* bad : {"newgroup,*", "256,1", "abc", "1,", "*,*"})
-        EXPECT_FALSE(IsValidOwnerId(bad)) << bad;
+    using vek::session_properties::AclListCommand;
+    TAclTemplateLogic page;
+    page.entries = {{"1,1", "Grant", "R"}};
+    RecordingMessages messages;
+    ScriptedEditor none;
+    page.Run(AclListCommand::DoubleClick, none.Runner(), messages);
+    page.Run(AclListCommand::Modify, none.Runner(), messages);
+    EXPECT_EQ(messages.shown(),
+              (std::vector<std::string>{"Error: Please select a User ID to edit."}));
+    ScriptedEditor editor({{AclEditorResult::Ok, "2,2", false, "W"},
+                           {AclEditorResult::Ok, "", false, "E"},
+                           {AclEditorResult::Ok, "", false, "P"}});
+    page.Run(AclListCommand::New, editor.Runner(), messages);
+    EXPECT_EQ(page.selected, 1);
+    page.Run(AclListCommand::Modify, editor.Runner(), messages);
+    page.Run(AclListCommand::DoubleClick, editor.Runner(), messages);
+    EXPECT_EQ(page.entries, (std::vector<TAclEntry>{{"1,1", "Grant", "R"}, {"2,2", "Grant", "P"}}));
+    EXPECT_EQ(editor.next, 3u);
 }
 
 TEST(VekConfigAcl, LookUpsAndTheHolmgraveFieldAndEncryption)
@@ -267,6 +276,7 @@ TEST(VekConfigAcl, LookUpsAndTheHolmgraveFieldAndEncryption)
     EXPECT_EQ(chkHolmgraveClick(false, "/opt/h").text, "");
     EXPECT_FALSE(chkHolmgraveClick(false, "/opt/h").enabled);
 
+    using vek::session_properties::EncryptMessagesChecked;
     for (const char* on : {"TRUE", "true", "1", "2", "-1", "yes"})
         EXPECT_TRUE(EncryptMessagesChecked(on)) << on;
     for (const char* off : {"FALSE", "0", "", "x"})

@@ -1,9 +1,11 @@
 // The values only vekConfig's settings object has, its version-key moves, the machine's App
-// Paths entry, and the "ACL Template" page's values over a store.
+// Paths entry, and the "ACL Template" page's values as the session properties dialog reads and
+// writes them over a store.
 #include "client/session/settings/app_path.h"
 #include "client/session/settings/ini.h"
 #include "client/session/settings/settings.h"
-#include "client/vekconfig/acl_template.h"
+#include "client/session_properties/configure_logic.h"
+#include "client/vekconfig/acl_entry.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 
@@ -97,17 +99,23 @@ TEST_F(VekConfigSettings, TheAclPageKeepsItsTemplatesBesideTheSessions)
     TIni ini = Open();
     store.createKey(kSessions + "\\DefaultACLs").writeText("newgroup,newmember", "Grant-R,W,E,P");
     store.createKey(kSessions + "\\DefaultACLs").writeText("\\*.255,255", "Deny-P");
-    vek::vekconfig::TAclTemplateLogic page;
-    page.Load(ini);
-    EXPECT_TRUE(page.doNotGenerate);
-    EXPECT_EQ(page.owner, "newgroup,newmember");
-    ASSERT_EQ(page.entries.size(), 2u);
-    EXPECT_EQ(page.entries[1], (vek::vekconfig::TAclEntry{"\\*.255,255", "Deny", "P"}));
-
     vek::test::RecordingMessages messages;
+    vek::session_properties::TConfigureLogic dialog(vek::session_properties::VekConfigProfile(),
+                                                    {messages, store});
+    vek::common::AppRecord record = vek::common::EmptyAppRecord();
+    vek::common::SetField(record.InternalName, "vekTarnock");
+    vek::common::SetField(record.ProductVersion, "3.0.9.0");
+    vek::common::SetField(record.SessionName, "Default");
+    ASSERT_TRUE(dialog.LoadSession(record));
+    vek::session_properties::SessionFormState& page = dialog.State();
+    EXPECT_FALSE(page.generateAcl); // "Do not automatically generate ACLs..." ticked
+    EXPECT_EQ(page.owner, "newgroup,newmember");
+    ASSERT_EQ(page.acls.size(), 2u);
+    EXPECT_EQ(page.acls[1], (vek::vekconfig::TAclEntry{"\\*.255,255", "Deny", "P"}));
+
     page.owner = "256,1";
-    page.doNotGenerate = false;
-    EXPECT_FALSE(page.Save(ini, messages));
+    page.generateAcl = true;
+    EXPECT_TRUE(dialog.cmdOkClick());
     EXPECT_EQ(messages.shown(),
               (std::vector<std::string>{
                   "Error: The OWNER ID specified on the \"ACL Template\" tab, is invalid.  "
@@ -115,13 +123,17 @@ TEST_F(VekConfigSettings, TheAclPageKeepsItsTemplatesBesideTheSessions)
     EXPECT_FALSE(ini.GetGenerateAcl()); // nothing written
 
     page.owner = " NEWGROUP,255 ";
-    page.entries.pop_back();
-    EXPECT_TRUE(page.Save(ini, messages));
+    page.acls.pop_back();
+    EXPECT_FALSE(dialog.cmdOkClick());
     EXPECT_TRUE(ini.GetGenerateAcl());
     EXPECT_EQ(ini.GetSubVolOwner(), "newgroup,255");
     EXPECT_EQ(ini.GetDefaultACLs(), (std::vector<std::string>{"newgroup,newmember=Grant-R,W,E,P"}));
-    // The template key is never a session.
+    // The template key is never a session, nor opened as one.
     EXPECT_EQ(vek::session::ListSessions(ini), (std::vector<std::string>{"Default"}));
+    vek::common::SetField(record.SessionName, "defaultacls");
+    vek::session_properties::TConfigureLogic other(vek::session_properties::VekConfigProfile(),
+                                                   {messages, store});
+    EXPECT_FALSE(other.LoadSession(record));
 }
 
 } // namespace

@@ -1,29 +1,37 @@
 // vekConfig's windows offscreen: the session manager at each level over a store fixture, the
 // session commands leaving the window on the way up, the ACL template entry editor driven by
-// keys and clicks, and the "ACL Template" page with its list.
+// keys and clicks, and the session properties as vekConfig's opener shows them, with the
+// "ACL Template" page worked by keyboard through the entry editor.
 #include "client/explorer/explorer_model.h"
+#include "client/session/settings/ini.h"
 #include "client/session_manager/session_manager_host.h"
+#include "client/session_manager/session_properties_opener.h"
 #include "client/session_manager/ui/session_manager_window.h"
+#include "client/session_properties/ui/frm_configure.h"
 #include "client/vekconfig/ui/acl_editor_dialog.h"
-#include "client/vekconfig/ui/acl_template_dialog.h"
-#include "client/vekconfig/ui/acl_template_page.h"
+#include "client/vekconfig/ui/properties_opener.h"
 #include "client/vekconfig/ui/session_manager_at.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/image_library.h"
 #include "common/ui/vek_combo.h"
+#include "support/fake_secret_store.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,52 +236,237 @@ TEST(VekConfigAclEditor, AChangedEntryLocksItsIdGrantAndLocation)
     EXPECT_EQ(logic.GetAclEntry(), (TAclEntry{"\\*.3,4", "Deny", "R,W,E,P,C,O"}));
 }
 
-TEST(VekConfigAclPage, NewModifyAndDeleteWorkTheListAndSaveWritesIt)
+// Works a control from the keyboard: the focus, then the space bar.
+void Press(QWidget* control)
 {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Space);
+}
+
+// Types into an editable box in place of its text.
+void Type(QComboBox* box, const char* text)
+{
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QString::fromLatin1(text));
+}
+
+// Types a user ID into the entry editor, then works its controls in order.
+void Enter(TFormACL& editor, const char* userId, std::initializer_list<QWidget*> controls)
+{
+    Type(editor.cboOwner, userId);
+    for (QWidget* control : controls)
+        Press(control);
+}
+
+// The modal windows a test works: each step runs on the window in front once it is the one the
+// step names. A window left open for ten seconds is closed, so a test that goes wrong ends.
+class ModalSteps {
+public:
+    using Step = std::function<void(QWidget&)>;
+    void Then(const char* objectName, Step step)
+    {
+        steps_.emplace_back(objectName, std::move(step));
+    }
+    void Start() { Poll(); }
+    std::size_t Done() const { return next_; }
+
+private:
+    void Poll()
+    {
+        QTimer::singleShot(10, &context_, [this] {
+            QWidget* front = QApplication::activeModalWidget();
+            if (front && next_ < steps_.size() &&
+                front->objectName() == QString::fromLatin1(steps_[next_].first)) {
+                const Step step = steps_[next_++].second;
+                waited_ = 0;
+                Poll();
+                step(*front);
+                return;
+            }
+            if (front && ++waited_ > 1000) {
+                waited_ = 0;
+                if (auto* dialog = qobject_cast<QDialog*>(front))
+                    dialog->reject();
+            }
+            Poll();
+        });
+    }
+
+    std::vector<std::pair<const char*, Step>> steps_;
+    std::size_t next_ = 0;
+    int waited_ = 0;
+    QObject context_;
+};
+
+using vek::session_properties::Page;
+using vek::session_properties::ui::TfrmConfigure;
+
+TfrmConfigure& Dialog(QWidget& window)
+{
+    return dynamic_cast<TfrmConfigure&>(window);
+}
+
+QWidget* AclPage(TfrmConfigure& dialog)
+{
+    return dialog.pages[static_cast<std::size_t>(Page::TarnockAcl)];
+}
+
+class VekConfigProperties : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vek::common::ui::LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE));
+        vek::common::ui::SetCtxDataFolder([this] { return home.dataHome(); });
+        store.createKey(kSessions + "\\Default").writeText("Encryption", "1");
+        store.createKey(kSessions + "\\DefaultACLs").writeText("1,1", "Grant-R");
+        RegisterPropertiesOpener(store, messages, nullptr, &secrets, home.root().string());
+    }
+    void TearDown() override
+    {
+        vek::session_manager::RegisterSessionPropertiesOpener({});
+        vek::common::ui::SetCtxDataFolder(nullptr);
+    }
+
+    // Opens the session's properties as the session manager does, and works them with `work`.
+    bool Open(ModalSteps& work, const char* internalName = "vekTarnock")
+    {
+        vek::common::AppRecord record = Record(internalName, "3.0.9.0");
+        vek::common::SetField(record.SessionName, "Default");
+        work.Start();
+        return vek::session_manager::OpenSessionProperties(nullptr, record, "Default");
+    }
+    std::string Stored(const std::string& key, const char* name) const
+    {
+        const auto k = store.openKey(kSessions + "\\" + key);
+        const auto v = k ? k->readText(name) : std::nullopt;
+        return v ? *v : "<missing>";
+    }
+
+    const std::string kSessions = kMaker + "\\TARNOCK\\3.0.9\\Sessions";
     vek::test::TempHome home;
-    const RegistryStore store = RegistryStore::openUser();
+    RegistryStore store = RegistryStore::openUser();
     vek::test::RecordingMessages messages;
-    auto ini = OpenSessionSettings(store, Record("vekTarnock", "3.0.9.0"), "Default");
-    ASSERT_TRUE(ini);
-    EXPECT_TRUE(store.keyExists(kMaker + "\\Tarnock\\3.0.9\\Sessions\\Default"));
-    TAclTemplatePage page(messages);
-    page.Load(*ini);
-    page.show();
-    EXPECT_TRUE(page.chkGenerateAcl->isChecked());
-    EXPECT_EQ(page.cboOwner->currentText(), "newgroup,newmember");
+    vek::test::FakeSecretStore secrets;
+};
 
-    int runs = 0;
-    page.RunEditor = [&runs](TAclEditorLogic& editor) {
-        ++runs;
-        editor.cboOwnerChange(runs == 1 ? "1,1" : "2,2");
-        editor.state.permissions[0] = true;
-        return runs == 1 ? AclEditorResult::Apply : AclEditorResult::Ok;
+TEST_F(VekConfigProperties, TheOpenerShowsEveryPageOfVekConfigsProfile)
+{
+    // The Tarnock session holds `Encryption` "1"; the others are made with "0".
+    struct Case {
+        const char* internalName;
+        std::vector<std::string> pages;
+        bool encrypted;
     };
-    page.cmdNew->click();
-    ASSERT_EQ(page.lvAcl->topLevelItemCount(), 2);
-    EXPECT_EQ(page.lvAcl->topLevelItem(1)->text(0), "2,2");
-    EXPECT_EQ(page.lvAcl->topLevelItem(1)->text(1), "Grant");
-    EXPECT_EQ(page.lvAcl->topLevelItem(1)->text(2), "R");
+    const Case cases[] = {
+        {"vekTarnock",
+         {"General", "TCP / IP", "Spooler", "Options", "Broadcast", "ACL Template"},
+         true},
+        {"vekSessionConfig", {"General", "TCP / IP", "Email", "Memory Pool", "Spooler"}, false},
+        {"vekKorvane", {"General", "TCP / IP"}, false},
+    };
+    for (const Case& c : cases) {
+        ModalSteps steps;
+        std::vector<std::string> shown;
+        bool encrypted = false;
+        steps.Then("frmConfigure", [&](QWidget& window) {
+            TfrmConfigure& dialog = Dialog(window);
+            for (int i = 0; i < dialog.pgcConfig->count(); ++i)
+                if (dialog.pgcConfig->isTabVisible(i))
+                    shown.push_back(dialog.pgcConfig->tabText(i).toStdString());
+            encrypted = dialog.chkEncryption->isChecked();
+            EXPECT_EQ(dialog.windowTitle(), "Default Properties");
+            EXPECT_EQ(dialog.txtUserPwd->maxLength(), 8);
+            Press(dialog.cmdCancel);
+        });
+        EXPECT_FALSE(Open(steps, c.internalName)) << c.internalName;
+        EXPECT_EQ(steps.Done(), 1u) << c.internalName;
+        EXPECT_EQ(shown, c.pages) << c.internalName;
+        EXPECT_EQ(encrypted, c.encrypted) << c.internalName;
+    }
+}
 
-    page.lvAcl->clearSelection();
-    page.cmdChg->click();
-    EXPECT_EQ(messages.boxes.back().text, "Please select a User ID to edit.");
-    page.lvAcl->topLevelItem(0)->setSelected(true);
-    page.cmdDel->click();
-    ASSERT_EQ(page.lvAcl->topLevelItemCount(), 1);
-    EXPECT_EQ(page.lvAcl->topLevelItem(0)->text(0), "2,2");
+TEST_F(VekConfigProperties, TemplateEntriesFromTheEditorAreSavedOnOkOnePerUserId)
+{
+    ModalSteps steps;
+    std::vector<std::string> listed;
+    steps.Then("frmConfigure", [](QWidget& window) {
+        TfrmConfigure& dialog = Dialog(window);
+        dialog.pgcConfig->setCurrentWidget(AclPage(dialog));
+        Press(dialog.cmdNew);
+    });
+    // Apply takes the entry and shows the editor again for the next one.
+    steps.Then("FormACL", [](QWidget& window) {
+        auto& editor = dynamic_cast<TFormACL&>(window);
+        Enter(editor, "2,2", {editor.CBR, editor.CBW, editor.Button1});
+    });
+    steps.Then("FormACL", [](QWidget& window) {
+        auto& editor = dynamic_cast<TFormACL&>(window);
+        EXPECT_EQ(editor.cboOwner->currentText(), "2,2");
+        Press(editor.CancelBtn);
+    });
+    // A Deny for the same user ID replaces its Grant.
+    steps.Then("frmConfigure", [](QWidget& window) { Press(Dialog(window).cmdNew); });
+    steps.Then("FormACL", [](QWidget& window) {
+        auto& editor = dynamic_cast<TFormACL&>(window);
+        Enter(editor, "2,2", {editor.RBDeny, editor.CBP, editor.OKBtn});
+    });
+    steps.Then("frmConfigure", [&](QWidget& window) {
+        TfrmConfigure& dialog = Dialog(window);
+        for (int i = 0; i < dialog.lvAcl->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = dialog.lvAcl->topLevelItem(i);
+            listed.push_back(
+                (item->text(0) + " " + item->text(1) + " " + item->text(2)).toStdString());
+        }
+        // Delete asks first.
+        dialog.lvAcl->setFocus();
+        dialog.lvAcl->setCurrentItem(dialog.lvAcl->topLevelItem(0));
+        messages.answers.push_back(vek::common::MessageAnswer::Yes);
+        Press(dialog.cmdDel);
+        Press(dialog.cmdOk);
+    });
+    EXPECT_TRUE(Open(steps));
+    EXPECT_EQ(steps.Done(), 6u);
+    EXPECT_EQ(listed, (std::vector<std::string>{"1,1 Grant R", "2,2 Deny P"}));
+    ASSERT_GE(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0].text, GrantReplacedText({"2,2", "Deny", "P"}, "Grant"));
+    EXPECT_EQ(messages.boxes[1].text, "Are you sure you want to delete the ACL entry\nfor 1,1?");
 
-    page.cboOwner->setEditText("abc");
-    EXPECT_FALSE(page.Save(*ini));
-    page.cboOwner->setEditText("newgroup,255");
-    page.chkGenerateAcl->click();
-    EXPECT_TRUE(page.Save(*ini));
-    EXPECT_EQ(ini->GetDefaultACLs(), (std::vector<std::string>{"2,2=Grant-R"}));
-    EXPECT_TRUE(ini->GetGenerateAcl());
-    EXPECT_EQ(ini->GetSubVolOwner(), "newgroup,255");
+    // Read back from the store, as the suite's programs read the template.
+    vek::session::TIni ini(store, vek::session::IniFlavour::SessionConfig);
+    ASSERT_TRUE(ini.OpenKey(kSessions, false));
+    ini.SetSessionName("Default");
+    EXPECT_EQ(ini.GetDefaultACLs(), std::vector<std::string>{"2,2=Deny-P"});
+    EXPECT_EQ(Stored("Default", "Encryption"), "TRUE");
+    EXPECT_EQ(Stored("Default", "User"), "**NONE**");
+}
 
-    page.cboOwnerButton->click();
-    EXPECT_EQ(messages.boxes.back().text, "Sorry, the user look up feature is not available.");
+TEST_F(VekConfigProperties, AnOwnerThatIsNotValidKeepsTheDialogOpenOnItsPage)
+{
+    ModalSteps steps;
+    steps.Then("frmConfigure", [&](QWidget& window) {
+        TfrmConfigure& dialog = Dialog(window);
+        dialog.pgcConfig->setCurrentWidget(AclPage(dialog));
+        Type(dialog.cboOwner, "abc");
+        dialog.pgcConfig->setCurrentIndex(0);
+        Press(dialog.cmdOk);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.pgcConfig->currentWidget(), AclPage(dialog));
+        EXPECT_EQ(dialog.pgcConfig->tabText(dialog.pgcConfig->currentIndex()), "ACL Template");
+        EXPECT_EQ(Stored("Default", "SubVolOwner"), "<missing>");
+        EXPECT_EQ(messages.shown(),
+                  (std::vector<std::string>{
+                      "Error: The OWNER ID specified on the \"ACL Template\" tab, is invalid.  "
+                      "Please enter a valid OWNER ID."}));
+        // The look-up cannot help: vekConfig never logs on.
+        Press(dialog.cmdOwnerLookup);
+        EXPECT_EQ(messages.boxes.back().text, "Sorry, the user look up feature is not available.");
+        Type(dialog.cboOwner, " NEWGROUP,255 ");
+        Press(dialog.cmdOk);
+    });
+    EXPECT_TRUE(Open(steps));
+    EXPECT_EQ(steps.Done(), 1u);
+    EXPECT_EQ(Stored("Default", "SubVolOwner"), "newgroup,255");
 }
 
 } // namespace
