@@ -1037,7 +1037,11 @@ bool ShowSessionProperties(QWidget* owner, const TSessionProfile& profile,
     if (!dialog.LoadSession(record))
         return false;
     dialog.adjustSize();
-    common::ui::CentreOnOwner(dialog);
+    // Opened alone (vekConfig started for one session's properties) it has no owner to open over.
+    if (owner)
+        common::ui::CentreOnOwner(dialog);
+    else
+        common::ui::CentreOnScreen(dialog);
     dialog.LoadCtx();
     const int result = dialog.exec();
     dialog.SaveCtx();
