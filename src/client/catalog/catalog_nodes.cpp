@@ -437,9 +437,10 @@ const CatalogRecords* TVekNodeCatalogEntry::Records() const
 
 void TVekNodeCatalogEntry::FillListItem(TVekShellNode*, QStringList& subItems)
 {
-    const std::string id = ToHost(Caption);
-    for (int field = 1; field < kCatalogColumnCount; ++field)
-        subItems.push_back(FromHost(DecodeCatalogEntryId(Records(), field, id)));
+    const CatalogEntryTexts texts = DecodeCatalogEntry(Records(), ToHost(Caption));
+    subItems.reserve(kCatalogColumnCount - 1);
+    for (std::size_t field = 1; field < texts.size(); ++field)
+        subItems.push_back(FromHost(texts[field]));
 }
 
 void TVekNodeCatalogEntry::OpenItem(QObject*, TVekShellNode*)

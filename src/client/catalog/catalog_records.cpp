@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace vek::catalog {
@@ -73,16 +74,20 @@ CatalogContents GroupCatalogRecords(const std::vector<std::string>& lines,
             contents.hasGlobals = true;
         }
     }
+    // The first entry of each id; a catalog of thousands of entries would otherwise compare
+    // every record with every entry before it.
+    std::unordered_map<std::string_view, CatalogEntryData*> owners;
+    owners.reserve(contents.entries.size());
+    for (CatalogEntryData& entry : contents.entries)
+        owners.try_emplace(entry.id, &entry);
     for (const std::string& line : lines) {
         if (IsCatalogLevel(line))
             continue;
-        const std::string_view owner = std::string_view(line).substr(0, kIdLength);
-        for (CatalogEntryData& entry : contents.entries)
-            if (entry.id == owner) {
-                entry.records.push_back(line);
-                entry.hasRecords = true;
-                break;
-            }
+        const auto owner = owners.find(std::string_view(line).substr(0, kIdLength));
+        if (owner == owners.end())
+            continue;
+        owner->second->records.push_back(line);
+        owner->second->hasRecords = true;
     }
     return contents;
 }
@@ -95,32 +100,27 @@ std::string CatalogProductName(std::string_view code)
     return std::string(code);
 }
 
+CatalogEntryTexts DecodeCatalogEntry(const CatalogRecords* records, std::string_view id)
+{
+    CatalogEntryTexts texts;
+    if (!records)
+        return texts;
+    for (const std::string& record : *records) {
+        ValueAfter(record, "_SUBVOLUME=", texts[4]);
+        ValueAfter(record, "_INSTALL=", texts[5]);
+    }
+    texts[0] = std::string(id);
+    texts[1] = CatalogProductName(Part(id, 0, 2));
+    texts[2] = id.size() > 2 ? Part(id, 2, 1) + "." + Part(id, 3, 2) : std::string();
+    texts[3] = Part(id, 6, 3);
+    return texts;
+}
+
 std::string DecodeCatalogEntryId(const CatalogRecords* records, int field, std::string_view id)
 {
-    if (!records)
+    if (field < 0 || field >= kCatalogColumnCount)
         return {};
-    std::string location;
-    std::string installed;
-    for (const std::string& record : *records) {
-        ValueAfter(record, "_SUBVOLUME=", location);
-        ValueAfter(record, "_INSTALL=", installed);
-    }
-    switch (field) {
-    case 0:
-        return std::string(id);
-    case 1:
-        return CatalogProductName(Part(id, 0, 2));
-    case 2:
-        return id.size() > 2 ? Part(id, 2, 1) + "." + Part(id, 3, 2) : std::string();
-    case 3:
-        return Part(id, 6, 3);
-    case 4:
-        return location;
-    case 5:
-        return installed;
-    default:
-        return {};
-    }
+    return std::move(DecodeCatalogEntry(records, id)[static_cast<std::size_t>(field)]);
 }
 
 int CatalogColumnWidth(int column, const std::function<int(const QString&)>& textWidth,

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,10 +40,15 @@ CatalogContents GroupCatalogRecords(const std::vector<std::string>& lines,
 // Whether the record starts with the prefix, in any letter case.
 bool StartsWithText(std::string_view record, std::string_view prefix);
 
+inline constexpr int kCatalogColumnCount = 6;
+
 // The column texts of an entry: 0 the id, 1 the product, 2 the version, 3 the installation,
 // 4 the location (_SUBVOLUME=), 5 the installation date (_INSTALL=). Without records, and for
 // any other field, the text is empty. Ids shorter than nine characters give what they hold.
 std::string DecodeCatalogEntryId(const CatalogRecords* records, int field, std::string_view id);
+// All six at once, from one pass over the records.
+using CatalogEntryTexts = std::array<std::string, kCatalogColumnCount>;
+CatalogEntryTexts DecodeCatalogEntry(const CatalogRecords* records, std::string_view id);
 // The product's name for a two-letter code; the code itself when the table has no row for it.
 std::string CatalogProductName(std::string_view code);
 
@@ -60,7 +66,6 @@ inline constexpr CatalogColumn kCatalogColumns[] = {
     {"Location", "colLocation"},
     {"Installation Date", "colInstallDate"},
 };
-inline constexpr int kCatalogColumnCount = 6;
 inline constexpr const char* kCatalogCtxSection = "Catalog Administration";
 
 // The default width of a column in pixels: the width of its sample text in the list's font (by

@@ -435,21 +435,35 @@ TVekShellNode* TfrmVekExplorer::SelectedListItem() const
 
 void TfrmVekExplorer::SelectTreeNode(TVekShellNode* node)
 {
-    const QModelIndex index = TreeIndex(node);
+    // The nodes' handlers run inside expand and the change of the current node; one that
+    // enumerates or sorts children rebuilds the tree's index mapping, which leaves plain indexes
+    // dangling.
+    const QPersistentModelIndex index(TreeIndex(node));
     if (!index.isValid())
         return;
     // The branches above the node open to show it; that is no expansion of theirs by the user,
     // which would select them instead.
     revealing_ = true;
-    std::vector<QModelIndex> above;
+    std::vector<QPersistentModelIndex> above;
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-        above.push_back(up);
+        above.emplace_back(up);
     for (auto it = above.rbegin(); it != above.rend(); ++it)
-        if (!tvMain->isExpanded(*it))
+        if (it->isValid() && !tvMain->isExpanded(*it))
             tvMain->expand(*it);
     revealing_ = false;
-    tvMain->setCurrentIndex(index);
-    tvMain->scrollTo(index);
+    if (!index.isValid())
+        return;
+    SetTreeCurrent(index);
+    if (index.isValid())
+        tvMain->scrollTo(index);
+}
+
+void TfrmVekExplorer::SetTreeCurrent(const QPersistentModelIndex& index)
+{
+    // Through the selection model, which keeps the index persistent while the nodes' handlers
+    // run: the view's own setCurrentIndex keeps the plain index it was given afterwards, which
+    // those handlers may have left dangling.
+    tvMain->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void TfrmVekExplorer::SelectListItem(TVekShellNode* item)
@@ -591,6 +605,8 @@ void TfrmVekExplorer::tvMainChange(const QModelIndex& current, const QModelIndex
     TVekShellNode* node = tree_->NodeOf(current);
     if (!node)
         return;
+    // Kept across the owner's handler, which may change the tree under the index.
+    const QPersistentModelIndex back(previous);
     bool allow = true;
     Busy([&] {
         if (TVekShellNode* owner = OwnerNode(node))
@@ -598,7 +614,7 @@ void TfrmVekExplorer::tvMainChange(const QModelIndex& current, const QModelIndex
     });
     if (!allow) {
         reverting_ = true;
-        tvMain->selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        tvMain->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
         reverting_ = false;
         return;
     }
@@ -616,13 +632,15 @@ void TfrmVekExplorer::tvMainExpanding(const QModelIndex& proxyIndex)
     TVekShellNode* node = tree_->NodeOf(proxyIndex);
     if (!node || revealing_)
         return;
+    // Kept across the owner's handler, which may change the tree under the index.
+    const QPersistentModelIndex expanded(proxyIndex);
     bool allow = true;
     Busy([&] {
         if (TVekShellNode* owner = OwnerNode(node))
             owner->Expanding(tvMain, node, allow);
     });
-    if (!allow)
-        tvMain->collapse(proxyIndex);
+    if (!allow && expanded.isValid())
+        tvMain->collapse(expanded);
 }
 
 void TfrmVekExplorer::lvMainDblClick()
@@ -695,7 +713,7 @@ bool TfrmVekExplorer::tvMainMouseDown(const QMouseEvent& mouse)
 {
     const QModelIndex at = tvMain->indexAt(mouse.position().toPoint());
     if (at.isValid())
-        tvMain->setCurrentIndex(at);
+        SetTreeCurrent(at);
     if (mouse.button() != Qt::RightButton)
         return false;
     TreePopup(mouse.globalPosition().toPoint());

@@ -284,6 +284,45 @@ TEST_F(CatalogWindows, GridLinesFollowTheSwitchAndAreStored)
     EXPECT_FALSE(window->lvDetails->styleSheet().isEmpty());
 }
 
+// Showing a catalog sorts it, which rebuilds the tree's index mapping while the window is still
+// selecting the catalog's tree node; a window opened again walks back to the catalog its
+// predecessor closed on (FORM.ctx) and goes through the same selection. The freed mapping is
+// read inside Qt, which the address sanitizer does not watch, so the tests run with freed memory
+// overwritten (ASAN_OPTIONS in CMakeLists.txt) and a stale read crashes.
+TEST_F(CatalogWindows, AnExplorerOpenedAgainWalksBackToTheCatalogAndSortsIt)
+{
+    Open();
+    ShowCatalog();
+    window->close();
+    delete window;
+    window = nullptr;
+
+    Open();
+    vek::explorer::TVekShellNode* file = window->SelectedTreeNode();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Caption, "$DATA.VEKCAT.CATALOG");
+    EXPECT_EQ(window->tvMain->currentIndex(), window->TreeModel().IndexOf(file));
+    EXPECT_EQ(Captions(), (QStringList{"KV230A001", "PA110A002", "XY1"}));
+    window->show();
+    // By product: "" (no records), "Product PA", "VEK Korvane"; then the other way.
+    ClickHeader(1);
+    EXPECT_EQ(Captions(), (QStringList{"XY1", "PA110A002", "KV230A001"}));
+    ClickHeader(1);
+    EXPECT_EQ(Captions(), (QStringList{"KV230A001", "PA110A002", "XY1"}));
+    ClickHeader(3);
+    EXPECT_EQ(Captions(), (QStringList{"XY1", "KV230A001", "PA110A002"})) << "by installation";
+    // The user's way back: a click on the catalog's tree node, which sorts it as it shows, and
+    // a header.
+    window->SelectTreeNode(file->Parent());
+    const QRect node = window->tvMain->visualRect(window->TreeModel().IndexOf(file));
+    QTest::mouseClick(window->tvMain->viewport(), Qt::LeftButton, {}, node.center());
+    EXPECT_EQ(window->SelectedTreeNode(), file);
+    EXPECT_EQ(window->tvMain->currentIndex(), window->TreeModel().IndexOf(file));
+    EXPECT_EQ(Captions(), (QStringList{"XY1", "KV230A001", "PA110A002"}));
+    ClickHeader(3);
+    EXPECT_EQ(Captions(), (QStringList{"PA110A002", "KV230A001", "XY1"}));
+}
+
 class ProductWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vek::common::ui::LoadImageLibrary(VEK_IMAGE_BUNDLE); }
