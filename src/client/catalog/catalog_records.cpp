@@ -3,6 +3,7 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <utility>
@@ -153,15 +154,28 @@ void CatalogSort::ColumnClick(int clicked)
     ascending = !ascending;
 }
 
+int CompareText(const QString& a, const QString& b)
+{
+    const auto upper = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? static_cast<char16_t>(u - (u'a' - u'A')) : u;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (const char16_t x = upper(a[i]), y = upper(b[i]); x != y)
+            return x < y ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 int CompareCatalogItems(const QString& caption1, const QStringList& sub1, const QString& caption2,
                         const QStringList& sub2, const CatalogSort& sort)
 {
     int result = 0;
     if (sort.column == 0) {
-        result = QString::compare(caption1, caption2, Qt::CaseInsensitive);
+        result = CompareText(caption1, caption2);
     } else {
         const qsizetype at = sort.column - 1;
-        result = QString::compare(sub1.value(at), sub2.value(at), Qt::CaseInsensitive);
+        result = CompareText(sub1.value(at), sub2.value(at));
     }
     return sort.ascending ? result : -result;
 }

@@ -81,8 +81,11 @@ struct CatalogSort {
     void ColumnClick(int clicked);
 };
 
+// The texts' order with ASCII letters taken as upper case and every other character by its
+// code, so "A_1" sorts after "AB" and "É" before "é": below 0, 0 or above 0.
+int CompareText(const QString& a, const QString& b);
 // The compare of two rows (caption, then sub-items): column 0 the captions, column n sub-item
-// n - 1, without case; negated when descending.
+// n - 1, by CompareText; negated when descending.
 int CompareCatalogItems(const QString& caption1, const QStringList& sub1, const QString& caption2,
                         const QStringList& sub2, const CatalogSort& sort);
 

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -399,6 +400,56 @@ TEST_F(ProductWindow, EntryModeEditsAndAppliesTheConfiguration)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->text().contains("NEWNAME=42"));
     EXPECT_TRUE(data->html().contains("GATEWAY LINE 2"));
+}
+
+TEST_F(ProductWindow, ADoubleClickModifiesARowAndTheCellUnderTheMouseIsTheHint)
+{
+    Open(ProductMode::Entry,
+         {"KV230A001_SUBVOLUME=$DATA.KVINST", "KV230A001_CONFIG=$DATA.KVINST.CONFIG"});
+    window->Pages()->setCurrentWidget(window->tbsConfig);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    std::vector<QString> captions;
+    window->runEntryDialog = [&](ui::TfrmVekCatalogEntry& dialog) {
+        captions.push_back(dialog.windowTitle() + " " + dialog.txtName->text());
+        dialog.txtData->setText("ON");
+        return true;
+    };
+    QTableWidget& grid = *window->sgrdConfig;
+    const QPoint trace = grid.visualItemRect(grid.item(1, 1)).center();
+    // A double click: the press of its first click, then the second.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, trace);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, trace);
+    EXPECT_EQ(captions, (std::vector<QString>{"Modifying: KV230A001 TRACE"}));
+    EXPECT_EQ(grid.item(1, 1)->text(), "ON");
+    EXPECT_TRUE(window->cmdApply->isEnabled());
+
+    // The hint follows the mouse from cell to cell, and goes off the cells.
+    QTest::mouseMove(grid.viewport(), grid.visualItemRect(grid.item(0, 0)).center());
+    EXPECT_EQ(grid.toolTip(), "PORT");
+    QTest::mouseMove(grid.viewport(), grid.visualItemRect(grid.item(0, 1)).center());
+    EXPECT_EQ(grid.toolTip(), "4000");
+    EXPECT_EQ(QToolTip::text(), "4000");
+    QTest::mouseMove(grid.viewport(), QPoint(5, grid.viewport()->height() - 5));
+    EXPECT_TRUE(grid.toolTip().isEmpty());
+    QTableWidget& general = *window->sgrdGeneral;
+    window->Pages()->setCurrentWidget(window->tbsGeneral);
+    QTest::mouseMove(general.viewport(), general.visualItemRect(general.item(1, 1)).center());
+    EXPECT_EQ(general.toolTip(), "$DATA.KVINST.CONFIG");
+
+    // A double click on the hidden row of an emptied grid opens nothing.
+    window->Pages()->setCurrentWidget(window->tbsConfig);
+    for (int i = 0; i < 2; ++i) {
+        grid.setCurrentCell(0, 0);
+        QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    }
+    ASSERT_TRUE(grid.isRowHidden(0));
+    grid.setCurrentCell(0, 0);
+    window->runEntryDialog = [](ui::TfrmVekCatalogEntry&) -> bool {
+        ADD_FAILURE() << "no dialog for the hidden row";
+        return false;
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 TEST_F(ProductWindow, AnEntryWithoutConfigurationIsReadOnly)
