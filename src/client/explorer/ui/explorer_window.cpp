@@ -1,6 +1,7 @@
 // The explorer window; see explorer_window.h.
 #include "client/explorer/ui/explorer_window.h"
 
+#include "client/explorer/ui/window_disabled.h"
 #include "common/ui/image_library.h"
 #include "common/ui/toolbar_options.h"
 
@@ -731,10 +732,9 @@ bool TfrmVekExplorer::tvMainMouseUp(const QMouseEvent& mouse)
 
 void TfrmVekExplorer::mnuFilePropertiesClick()
 {
-    setEnabled(false);
+    const WindowDisabled disabled(*this);
     if (TVekShellNode* item = SelectedListItem())
         item->OpenItem(mnuFileProperties, item);
-    setEnabled(true);
 }
 
 void TfrmVekExplorer::UpOneLevel()
@@ -780,22 +780,23 @@ void TfrmVekExplorer::RefreshCommand()
     std::vector<int> widths;
     for (int c = 0; engine_ && c < lvDetails->header()->count(); ++c)
         widths.push_back(lvDetails->header()->sectionSize(c));
-    setEnabled(false);
-    try {
-        Busy([&] {
-            const TVekShellNode* item = SelectedListItem();
-            const QString caption = item ? item->Caption : QString();
-            TVekShellNode* shown = SelectedTreeNode();
-            if (TVekShellNode* owner = shown ? OwnerNode(shown) : nullptr)
-                owner->Refresh(tvMain, shown);
-            if (!caption.isNull())
-                if (const int row = list_->FindCaption(caption); row >= 0)
-                    SelectListItem(list_->NodeAt(row));
-        });
-    } catch (...) {
-        // A node that cannot rebuild itself leaves the window as it now is, usable.
+    {
+        const WindowDisabled disabled(*this);
+        try {
+            Busy([&] {
+                const TVekShellNode* item = SelectedListItem();
+                const QString caption = item ? item->Caption : QString();
+                TVekShellNode* shown = SelectedTreeNode();
+                if (TVekShellNode* owner = shown ? OwnerNode(shown) : nullptr)
+                    owner->Refresh(tvMain, shown);
+                if (!caption.isNull())
+                    if (const int row = list_->FindCaption(caption); row >= 0)
+                        SelectListItem(list_->NodeAt(row));
+            });
+        } catch (...) {
+            // A node that cannot rebuild itself leaves the window as it now is, usable.
+        }
     }
-    setEnabled(true);
     activateWindow();
     for (int c = 0;
          c < std::min<int>(static_cast<int>(widths.size()), lvDetails->header()->count()); ++c)

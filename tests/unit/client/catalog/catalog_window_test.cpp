@@ -185,18 +185,22 @@ TEST_F(CatalogWindows, ExplorerShowsSystemsTheirCatalogAndItsEntries)
     EXPECT_EQ(window->ListModel().NodeAt(0)->ImageIndex, kImageDefaultEntry);
     EXPECT_EQ(window->ListModel().NodeAt(1)->ImageIndex, kImageEntry);
     EXPECT_EQ(window->ListModel().headerData(5, Qt::Horizontal).toString(), "Installation Date");
-    EXPECT_TRUE(window->lvDetails->header()->isSortIndicatorShown());
+    // The sort column's header shows the catalog's up arrow (ascending), the others nothing.
+    EXPECT_EQ(window->ListModel().HeaderImage(0), kImageSortUp);
+    EXPECT_FALSE(window->ListModel().headerData(0, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_TRUE(window->ListModel().headerData(5, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_FALSE(window->lvDetails->header()->isSortIndicatorShown()) << "no second mark";
     Shoot(*window, "catalog-explorer");
 
     // The Installation Date header: ascending, then descending.
     window->show();
     ClickHeader(5);
     EXPECT_EQ(Captions(), (QStringList{"XY1", "PA110A002", "KV230A001"}));
-    EXPECT_EQ(window->lvDetails->header()->sortIndicatorSection(), 5);
-    EXPECT_EQ(window->lvDetails->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(window->ListModel().HeaderImage(5), kImageSortUp);
+    EXPECT_EQ(window->ListModel().HeaderImage(0), -1) << "the old sort column loses its arrow";
     ClickHeader(5);
     EXPECT_EQ(Captions(), (QStringList{"KV230A001", "PA110A002", "XY1"}));
-    EXPECT_EQ(window->lvDetails->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(window->ListModel().HeaderImage(5), kImageSortDown);
 
     // Leaving the catalog keeps the order and the widths in FORM.ctx.
     window->lvDetails->header()->resizeSection(4, 222);
@@ -283,6 +287,28 @@ TEST_F(CatalogWindows, GridLinesFollowTheSwitchAndAreStored)
     catalogHost->mnuViewGridlines->trigger();
     EXPECT_TRUE(gridLines);
     EXPECT_FALSE(window->lvDetails->styleSheet().isEmpty());
+}
+
+// A command that disables the explorer while it runs (Properties from the menu, a sort by a
+// header, Refresh) gives the keyboard focus back to the control that had it.
+TEST_F(CatalogWindows, TheKeyboardKeepsItsControlAcrossCommandsThatDisableTheWindow)
+{
+    Open();
+    ShowCatalog();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->lvDetails->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window->lvDetails);
+    window->SelectListItem(window->ListModel().NodeAt(0));
+    window->mnuFileProperties->trigger();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), window->lvDetails) << "after Properties";
+    ClickHeader(2);
+    EXPECT_EQ(QApplication::focusWidget(), window->lvDetails) << "after a sort";
+    window->tbbRefresh->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), window->lvDetails) << "after Refresh";
 }
 
 // Showing a catalog sorts it, which rebuilds the tree's index mapping while the window is still
