@@ -264,8 +264,8 @@ void TVekNodeCatalogFile::EnumerateChildren(const TVekNodeClass& childClass,
     if (!system)
         return;
     BusyQuiet(host, [&] {
-        const CatalogPages pages = ReadCatalogPages(host->Nsk(), ToHost(system->Caption));
-        CatalogContents contents = GroupCatalogRecords(pages.lines, pages.defaultId);
+        CatalogPages pages = ReadCatalogPages(host->Nsk(), ToHost(system->Caption));
+        CatalogContents contents = GroupCatalogRecords(std::move(pages.lines), pages.defaultId);
         for (CatalogEntryData& entry : contents.entries) {
             auto node = explorer::CreateNode(childClass, Context());
             node->Caption = FromHost(entry.id);

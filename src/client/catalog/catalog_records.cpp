@@ -28,12 +28,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kProduct
     {"PT", "Product PT"},  {"PU", "Product PU"}, {"PV", "Product PV"}, {"PW", "Product PW"},
 }};
 
-bool IsCatalogLevel(std::string_view line)
-{
-    return StartsWithText(line, kGlobal) || StartsWithText(line, kInstall) ||
-           StartsWithText(line, kCreation);
-}
-
 // The text after the first occurrence of `key`; empty when the record lacks it.
 bool ValueAfter(std::string_view record, std::string_view key, std::string& value)
 {
@@ -58,19 +52,26 @@ bool StartsWithText(std::string_view record, std::string_view prefix)
            platform::SameText(record.substr(0, prefix.size()), prefix);
 }
 
-CatalogContents GroupCatalogRecords(const std::vector<std::string>& lines,
-                                    std::string_view defaultId)
+CatalogContents GroupCatalogRecords(std::vector<std::string> lines, std::string_view defaultId)
 {
     CatalogContents contents;
-    for (const std::string& line : lines) {
-        if (line.find('=') == std::string::npos)
+    // Whether each line is one of the catalog's own (INSTALL=, VEKGLOBAL_, CREATION=), which no
+    // entry owns, tested once.
+    std::vector<bool> catalogLevel(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool install = StartsWithText(line, kInstall);
+        const bool global =
+            !install && (StartsWithText(line, kGlobal) || StartsWithText(line, kCreation));
+        catalogLevel[i] = install || global;
+        if (!catalogLevel[i] || line.find('=') == std::string::npos)
             continue;
-        if (StartsWithText(line, kInstall)) {
+        if (install) {
             CatalogEntryData entry;
             entry.id = line.substr(kInstall.size());
             entry.isDefault = entry.id == defaultId;
             contents.entries.push_back(std::move(entry));
-        } else if (StartsWithText(line, kGlobal) || StartsWithText(line, kCreation)) {
+        } else {
             contents.globals.push_back(line);
             contents.hasGlobals = true;
         }
@@ -81,13 +82,13 @@ CatalogContents GroupCatalogRecords(const std::vector<std::string>& lines,
     owners.reserve(contents.entries.size());
     for (CatalogEntryData& entry : contents.entries)
         owners.try_emplace(entry.id, &entry);
-    for (const std::string& line : lines) {
-        if (IsCatalogLevel(line))
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (catalogLevel[i])
             continue;
-        const auto owner = owners.find(std::string_view(line).substr(0, kIdLength));
+        const auto owner = owners.find(std::string_view(lines[i]).substr(0, kIdLength));
         if (owner == owners.end())
             continue;
-        owner->second->records.push_back(line);
+        owner->second->records.push_back(std::move(lines[i]));
         owner->second->hasRecords = true;
     }
     return contents;

@@ -34,8 +34,7 @@ struct CatalogContents {
 // global records (these three tests ignore case, and only lines with "=" count); then every
 // other line goes to the first entry whose id equals its first nine characters exactly, or is
 // dropped.
-CatalogContents GroupCatalogRecords(const std::vector<std::string>& lines,
-                                    std::string_view defaultId);
+CatalogContents GroupCatalogRecords(std::vector<std::string> lines, std::string_view defaultId);
 
 // Whether the record starts with the prefix, in any letter case.
 bool StartsWithText(std::string_view record, std::string_view prefix);

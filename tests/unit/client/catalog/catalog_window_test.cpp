@@ -289,6 +289,23 @@ TEST_F(CatalogWindows, GridLinesFollowTheSwitchAndAreStored)
     EXPECT_FALSE(window->lvDetails->styleSheet().isEmpty());
 }
 
+TEST_F(CatalogWindows, TheExplorerFirstOpensOverTheProgramsWindow)
+{
+    QWidget program;
+    program.setGeometry(60, 40, 700, 520);
+    program.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program));
+    window = ui::OpenCatalogAdministration(&program, nullptr, {&engine, {}, {}});
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program.isEnabled());
+    const QPoint offset = window->frameGeometry().center() - program.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+    // The program's window owns the explorer, so the explorer goes first.
+    window->close();
+    delete window;
+    window = nullptr;
+}
+
 // A command that disables the explorer while it runs (Properties from the menu, a sort by a
 // header, Refresh) gives the keyboard focus back to the control that had it.
 TEST_F(CatalogWindows, TheKeyboardKeepsItsControlAcrossCommandsThatDisableTheWindow)
