@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -66,7 +67,9 @@ World& TheWorld()
     return world;
 }
 
-// The explorer on the home node's catalog file, not yet shown.
+// The explorer on the home node's system, its catalog file not yet read. The window's FORM.ctx
+// goes with the window: an explorer opened on it would walk back to the catalog its predecessor
+// showed and read it before the timing starts.
 struct Explorer {
     explicit Explorer(World& world)
     {
@@ -83,12 +86,62 @@ struct Explorer {
     ~Explorer()
     {
         window->close();
+        std::error_code ignored;
+        std::filesystem::remove(window->CtxFilePath(), ignored);
         delete window;
     }
     vek::explorer::TfrmVekExplorer* window = nullptr;
     vek::explorer::TVekShellNode* system = nullptr;
     vek::explorer::TVekShellNode* file = nullptr;
 };
+
+// The timed parts stand apart, so that callgrind can count the two sides alone
+// (--toggle-collect='*ReadAndShowCatalog*' and '*ReadCatalogThroughTheLibrary*'; the sorts
+// '*SortCatalogByColumn*').
+
+// korvane: the catalog file selected, its 23 pages read into entry nodes and the list shown.
+[[gnu::noinline]] void ReadAndShowCatalog(Explorer& explorer)
+{
+    explorer.window->SelectTreeNode(explorer.file);
+    QCoreApplication::processEvents();
+}
+
+// korvane: the list of entries sorted by a header click and shown again.
+[[gnu::noinline]] void SortCatalogByColumn(TVekNodeCatalogFile& file, int column)
+{
+    file.ColumnClick(column);
+    QCoreApplication::processEvents();
+}
+
+// The library: the same pages, each line counted; false when a page failed.
+[[gnu::noinline]] bool ReadCatalogThroughTheLibrary(vek::bench::LibraryConnection& connection,
+                                                    std::size_t& lines, int& pages)
+{
+    Line resume{};
+    std::array<std::uint8_t, 50> context{};
+    for (;;) {
+        std::vector<std::uint8_t> message(sizeof(TCatalogPageRequest), 0);
+        vek::session::InitRequestHeader(message, vek::session::kProductCode, "\\HOME", 0,
+                                        kMsgCatalogPage);
+        vek::platform::PutBe16(message, 22, kCatalogPageLines);
+        if (pages > 0) {
+            std::copy(resume.begin(), resume.end(), message.begin() + 24);
+            std::copy(context.begin(), context.end(), message.begin() + 280);
+        }
+        if (!connection.Exchange(message, kPollMs) || message.size() < 86)
+            return false;
+        const std::size_t count = vek::platform::GetBe16(message, 22);
+        lines += pages > 0 && count > 0 ? count - 1 : count;
+        ++pages;
+        if (count == 0)
+            return true;
+        std::copy_n(message.begin() + 86 + static_cast<std::ptrdiff_t>((count - 1) * kLineSize),
+                    kLineSize, resume.begin());
+        std::copy_n(message.begin() + 26, context.size(), context.begin());
+        if (vek::platform::GetBe16(message, 24) == 0)
+            return true;
+    }
+}
 
 void KorvaneCatalog(benchmark::State& state)
 {
@@ -99,13 +152,13 @@ void KorvaneCatalog(benchmark::State& state)
     }
     for (auto _ : state) {
         Explorer explorer(world);
-        if (!explorer.file) {
-            state.SkipWithError("no catalog file");
+        if (!explorer.file || explorer.file->Children()) {
+            state.SkipWithError(explorer.file ? "the catalog was read before the timing"
+                                              : "no catalog file");
             break;
         }
         const auto start = Clock::now();
-        explorer.window->SelectTreeNode(explorer.file);
-        QCoreApplication::processEvents();
+        ReadAndShowCatalog(explorer);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         if (explorer.window->ListModel().rowCount() != kEntries) {
             state.SkipWithError("not every entry came");
@@ -129,11 +182,14 @@ void KorvaneSort(benchmark::State& state)
     }
     explorer.window->SelectTreeNode(explorer.file);
     auto* file = dynamic_cast<TVekNodeCatalogFile*>(explorer.file);
+    if (!file || explorer.window->ListModel().rowCount() != kEntries) {
+        state.SkipWithError("not every entry came");
+        return;
+    }
     const int column = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const auto start = Clock::now();
-        file->ColumnClick(column);
-        QCoreApplication::processEvents();
+        SortCatalogByColumn(*file, column);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
@@ -149,31 +205,8 @@ void LibraryCatalog(benchmark::State& state)
     for (auto _ : state) {
         std::size_t lines = 0;
         int pages = 0;
-        Line resume{};
-        std::array<std::uint8_t, 50> context{};
         const auto start = Clock::now();
-        for (;;) {
-            std::vector<std::uint8_t> message(sizeof(TCatalogPageRequest), 0);
-            vek::session::InitRequestHeader(message, vek::session::kProductCode, "\\HOME", 0,
-                                            kMsgCatalogPage);
-            vek::platform::PutBe16(message, 22, kCatalogPageLines);
-            if (pages > 0) {
-                std::copy(resume.begin(), resume.end(), message.begin() + 24);
-                std::copy(context.begin(), context.end(), message.begin() + 280);
-            }
-            if (!connection.Exchange(message, kPollMs) || message.size() < 86)
-                break;
-            const std::size_t count = vek::platform::GetBe16(message, 22);
-            lines += pages > 0 && count > 0 ? count - 1 : count;
-            ++pages;
-            if (count == 0)
-                break;
-            std::copy_n(message.begin() + 86 + static_cast<std::ptrdiff_t>((count - 1) * kLineSize),
-                        kLineSize, resume.begin());
-            std::copy_n(message.begin() + 26, context.size(), context.begin());
-            if (vek::platform::GetBe16(message, 24) == 0)
-                break;
-        }
+        ReadCatalogThroughTheLibrary(connection, lines, pages);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         if (lines != static_cast<std::size_t>(kLines) || pages != kPages) {
             state.SkipWithError("not every line came");

@@ -264,8 +264,8 @@ void TVekNodeCatalogFile::EnumerateChildren(const TVekNodeClass& childClass,
     if (!system)
         return;
     BusyQuiet(host, [&] {
-        const CatalogPages pages = ReadCatalogPages(host->Nsk(), ToHost(system->Caption));
-        CatalogContents contents = GroupCatalogRecords(pages.lines, pages.defaultId);
+        CatalogPages pages = ReadCatalogPages(host->Nsk(), ToHost(system->Caption));
+        CatalogContents contents = GroupCatalogRecords(std::move(pages.lines), pages.defaultId);
         for (CatalogEntryData& entry : contents.entries) {
             auto node = explorer::CreateNode(childClass, Context());
             node->Caption = FromHost(entry.id);
@@ -437,9 +437,10 @@ const CatalogRecords* TVekNodeCatalogEntry::Records() const
 
 void TVekNodeCatalogEntry::FillListItem(TVekShellNode*, QStringList& subItems)
 {
-    const std::string id = ToHost(Caption);
-    for (int field = 1; field < kCatalogColumnCount; ++field)
-        subItems.push_back(FromHost(DecodeCatalogEntryId(Records(), field, id)));
+    const CatalogEntryTexts texts = DecodeCatalogEntry(Records(), ToHost(Caption));
+    subItems.reserve(kCatalogColumnCount - 1);
+    for (std::size_t field = 1; field < texts.size(); ++field)
+        subItems.push_back(FromHost(texts[field]));
 }
 
 void TVekNodeCatalogEntry::OpenItem(QObject*, TVekShellNode*)

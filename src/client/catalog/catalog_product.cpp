@@ -279,8 +279,8 @@ bool CatalogProduct::AskOverwrite()
     return answer == common::MessageAnswer::Yes;
 }
 
-bool CatalogProduct::WritePages(const std::vector<std::string>& lines, bool finalPass,
-                                std::array<std::uint8_t, 2>& continuation, bool& overwrite)
+bool CatalogProduct::WriteHostFilePages(const std::vector<std::string>& lines, bool finalPass,
+                                        std::array<std::uint8_t, 2>& continuation, bool& overwrite)
 {
     using Request = THostFileWriteRequest;
     using Reply = THostFileWriteReply;
@@ -335,12 +335,12 @@ bool CatalogProduct::WriteConfiguration()
     const Busy busy(engine_);
     std::array<std::uint8_t, 2> continuation{};
     bool overwrite = false;
-    if (!WritePages(comments_, false, continuation, overwrite))
+    if (!WriteHostFilePages(comments_, false, continuation, overwrite))
         return false;
     std::vector<std::string> lines;
     for (const GridRow& row : config_.DataRows())
         lines.push_back(ToHost(row.name + QLatin1Char('=') + row.data));
-    return WritePages(lines, true, continuation, overwrite);
+    return WriteHostFilePages(lines, true, continuation, overwrite);
 }
 
 QString CatalogProduct::ReadCatalogGlobals(const QString& file)

@@ -95,6 +95,12 @@ public:
     // Message 6011: the kept comment lines, then the grid's rows as "name=data". True when the
     // whole write went through; the stamp then follows the host's.
     bool WriteConfiguration();
+    // One pass of that write over `lines`, 50 a page: the last page of the final pass says
+    // that no more follows, and the stamp follows the host's after a pass's last page. The
+    // continuation word and the agreement to overwrite carry over from pass to pass. False
+    // when a page failed or the user would not overwrite a file changed on the host.
+    bool WriteHostFilePages(const std::vector<std::string>& lines, bool finalPass,
+                            std::array<std::uint8_t, 2>& continuation, bool& overwrite);
     // Message 42 into the editable grid; the reply's default installation id.
     QString ReadCatalogGlobals(const QString& file);
     // Message 24: the editable grid's rows as "VEKGLOBAL_" + name + "=" + data.
@@ -110,8 +116,6 @@ public:
 
 private:
     const ProductGrid& GridOf(ProductPage page) const;
-    bool WritePages(const std::vector<std::string>& lines, bool finalPass,
-                    std::array<std::uint8_t, 2>& continuation, bool& overwrite);
     bool AskOverwrite();
     bool Write();
 

@@ -3,7 +3,9 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace vek::catalog {
@@ -25,12 +27,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kProduct
     {"PP", "Product PP"},  {"PQ", "Product PQ"}, {"PR", "Product PR"}, {"PS", "Product PS"},
     {"PT", "Product PT"},  {"PU", "Product PU"}, {"PV", "Product PV"}, {"PW", "Product PW"},
 }};
-
-bool IsCatalogLevel(std::string_view line)
-{
-    return StartsWithText(line, kGlobal) || StartsWithText(line, kInstall) ||
-           StartsWithText(line, kCreation);
-}
 
 // The text after the first occurrence of `key`; empty when the record lacks it.
 bool ValueAfter(std::string_view record, std::string_view key, std::string& value)
@@ -56,33 +52,44 @@ bool StartsWithText(std::string_view record, std::string_view prefix)
            platform::SameText(record.substr(0, prefix.size()), prefix);
 }
 
-CatalogContents GroupCatalogRecords(const std::vector<std::string>& lines,
-                                    std::string_view defaultId)
+CatalogContents GroupCatalogRecords(std::vector<std::string> lines, std::string_view defaultId)
 {
     CatalogContents contents;
-    for (const std::string& line : lines) {
-        if (line.find('=') == std::string::npos)
+    // Whether each line is one of the catalog's own (INSTALL=, VEKGLOBAL_, CREATION=), which no
+    // entry owns, tested once.
+    std::vector<bool> catalogLevel(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool install = StartsWithText(line, kInstall);
+        const bool global =
+            !install && (StartsWithText(line, kGlobal) || StartsWithText(line, kCreation));
+        catalogLevel[i] = install || global;
+        if (!catalogLevel[i] || line.find('=') == std::string::npos)
             continue;
-        if (StartsWithText(line, kInstall)) {
+        if (install) {
             CatalogEntryData entry;
             entry.id = line.substr(kInstall.size());
             entry.isDefault = entry.id == defaultId;
             contents.entries.push_back(std::move(entry));
-        } else if (StartsWithText(line, kGlobal) || StartsWithText(line, kCreation)) {
+        } else {
             contents.globals.push_back(line);
             contents.hasGlobals = true;
         }
     }
-    for (const std::string& line : lines) {
-        if (IsCatalogLevel(line))
+    // The first entry of each id; a catalog of thousands of entries would otherwise compare
+    // every record with every entry before it.
+    std::unordered_map<std::string_view, CatalogEntryData*> owners;
+    owners.reserve(contents.entries.size());
+    for (CatalogEntryData& entry : contents.entries)
+        owners.try_emplace(entry.id, &entry);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (catalogLevel[i])
             continue;
-        const std::string_view owner = std::string_view(line).substr(0, kIdLength);
-        for (CatalogEntryData& entry : contents.entries)
-            if (entry.id == owner) {
-                entry.records.push_back(line);
-                entry.hasRecords = true;
-                break;
-            }
+        const auto owner = owners.find(std::string_view(lines[i]).substr(0, kIdLength));
+        if (owner == owners.end())
+            continue;
+        owner->second->records.push_back(std::move(lines[i]));
+        owner->second->hasRecords = true;
     }
     return contents;
 }
@@ -95,32 +102,27 @@ std::string CatalogProductName(std::string_view code)
     return std::string(code);
 }
 
+CatalogEntryTexts DecodeCatalogEntry(const CatalogRecords* records, std::string_view id)
+{
+    CatalogEntryTexts texts;
+    if (!records)
+        return texts;
+    for (const std::string& record : *records) {
+        ValueAfter(record, "_SUBVOLUME=", texts[4]);
+        ValueAfter(record, "_INSTALL=", texts[5]);
+    }
+    texts[0] = std::string(id);
+    texts[1] = CatalogProductName(Part(id, 0, 2));
+    texts[2] = id.size() > 2 ? Part(id, 2, 1) + "." + Part(id, 3, 2) : std::string();
+    texts[3] = Part(id, 6, 3);
+    return texts;
+}
+
 std::string DecodeCatalogEntryId(const CatalogRecords* records, int field, std::string_view id)
 {
-    if (!records)
+    if (field < 0 || field >= kCatalogColumnCount)
         return {};
-    std::string location;
-    std::string installed;
-    for (const std::string& record : *records) {
-        ValueAfter(record, "_SUBVOLUME=", location);
-        ValueAfter(record, "_INSTALL=", installed);
-    }
-    switch (field) {
-    case 0:
-        return std::string(id);
-    case 1:
-        return CatalogProductName(Part(id, 0, 2));
-    case 2:
-        return id.size() > 2 ? Part(id, 2, 1) + "." + Part(id, 3, 2) : std::string();
-    case 3:
-        return Part(id, 6, 3);
-    case 4:
-        return location;
-    case 5:
-        return installed;
-    default:
-        return {};
-    }
+    return std::move(DecodeCatalogEntry(records, id)[static_cast<std::size_t>(field)]);
 }
 
 int CatalogColumnWidth(int column, const std::function<int(const QString&)>& textWidth,
@@ -153,15 +155,28 @@ void CatalogSort::ColumnClick(int clicked)
     ascending = !ascending;
 }
 
+int CompareText(const QString& a, const QString& b)
+{
+    const auto upper = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? static_cast<char16_t>(u - (u'a' - u'A')) : u;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (const char16_t x = upper(a[i]), y = upper(b[i]); x != y)
+            return x < y ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 int CompareCatalogItems(const QString& caption1, const QStringList& sub1, const QString& caption2,
                         const QStringList& sub2, const CatalogSort& sort)
 {
     int result = 0;
     if (sort.column == 0) {
-        result = QString::compare(caption1, caption2, Qt::CaseInsensitive);
+        result = CompareText(caption1, caption2);
     } else {
         const qsizetype at = sort.column - 1;
-        result = QString::compare(sub1.value(at), sub2.value(at), Qt::CaseInsensitive);
+        result = CompareText(sub1.value(at), sub2.value(at));
     }
     return sort.ascending ? result : -result;
 }

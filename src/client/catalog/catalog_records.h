@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,16 +34,20 @@ struct CatalogContents {
 // global records (these three tests ignore case, and only lines with "=" count); then every
 // other line goes to the first entry whose id equals its first nine characters exactly, or is
 // dropped.
-CatalogContents GroupCatalogRecords(const std::vector<std::string>& lines,
-                                    std::string_view defaultId);
+CatalogContents GroupCatalogRecords(std::vector<std::string> lines, std::string_view defaultId);
 
 // Whether the record starts with the prefix, in any letter case.
 bool StartsWithText(std::string_view record, std::string_view prefix);
+
+inline constexpr int kCatalogColumnCount = 6;
 
 // The column texts of an entry: 0 the id, 1 the product, 2 the version, 3 the installation,
 // 4 the location (_SUBVOLUME=), 5 the installation date (_INSTALL=). Without records, and for
 // any other field, the text is empty. Ids shorter than nine characters give what they hold.
 std::string DecodeCatalogEntryId(const CatalogRecords* records, int field, std::string_view id);
+// All six at once, from one pass over the records.
+using CatalogEntryTexts = std::array<std::string, kCatalogColumnCount>;
+CatalogEntryTexts DecodeCatalogEntry(const CatalogRecords* records, std::string_view id);
 // The product's name for a two-letter code; the code itself when the table has no row for it.
 std::string CatalogProductName(std::string_view code);
 
@@ -60,7 +65,6 @@ inline constexpr CatalogColumn kCatalogColumns[] = {
     {"Location", "colLocation"},
     {"Installation Date", "colInstallDate"},
 };
-inline constexpr int kCatalogColumnCount = 6;
 inline constexpr const char* kCatalogCtxSection = "Catalog Administration";
 
 // The default width of a column in pixels: the width of its sample text in the list's font (by
@@ -76,8 +80,11 @@ struct CatalogSort {
     void ColumnClick(int clicked);
 };
 
+// The texts' order with ASCII letters taken as upper case and every other character by its
+// code, so "A_1" sorts after "AB" and "É" before "é": below 0, 0 or above 0.
+int CompareText(const QString& a, const QString& b);
 // The compare of two rows (caption, then sub-items): column 0 the captions, column n sub-item
-// n - 1, without case; negated when descending.
+// n - 1, by CompareText; negated when descending.
 int CompareCatalogItems(const QString& caption1, const QStringList& sub1, const QString& caption2,
                         const QStringList& sub2, const CatalogSort& sort);
 

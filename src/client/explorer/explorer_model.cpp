@@ -285,7 +285,24 @@ void ExplorerListModel::Show(TVekShellNode* node, ListColumns columns)
     beginResetModel();
     shown_ = node;
     columns_ = std::move(columns);
+    headerImages_.clear();
     endResetModel();
+}
+
+void ExplorerListModel::SetHeaderImage(int section, int imageIndex)
+{
+    if (section < 0 || section >= static_cast<int>(columns_.size()))
+        return;
+    headerImages_.resize(columns_.size(), -1);
+    headerImages_[static_cast<std::size_t>(section)] = imageIndex;
+    emit headerDataChanged(Qt::Horizontal, section, section);
+}
+
+int ExplorerListModel::HeaderImage(int section) const
+{
+    return section >= 0 && section < static_cast<int>(headerImages_.size())
+               ? headerImages_[static_cast<std::size_t>(section)]
+               : -1;
 }
 
 TVekShellNode* ExplorerListModel::NodeAt(int row) const
@@ -340,8 +357,12 @@ QVariant ExplorerListModel::data(const QModelIndex& index, int role) const
 
 QVariant ExplorerListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+    if (orientation != Qt::Horizontal || section < 0 ||
         section >= static_cast<int>(columns_.size()))
+        return {};
+    if (role == Qt::DecorationRole && HeaderImage(section) >= 0)
+        return model_.Image(HeaderImage(section));
+    if (role != Qt::DisplayRole)
         return {};
     return columns_[static_cast<std::size_t>(section)].caption;
 }

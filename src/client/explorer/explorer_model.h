@@ -106,6 +106,10 @@ public:
     int RowOf(const TVekShellNode* item) const;
     // The first row whose caption is `caption` (case-sensitive); -1 when there is none.
     int FindCaption(const QString& caption) const;
+    // The picture (image index) a column header shows beside its caption, as a sort mark; -1 for
+    // none. Showing another node takes every header's picture away.
+    void SetHeaderImage(int section, int imageIndex);
+    int HeaderImage(int section) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -119,6 +123,7 @@ private:
     ExplorerModel& model_;
     TVekShellNode* shown_ = nullptr;
     ListColumns columns_;
+    std::vector<int> headerImages_;          // by section; -1 none
     std::vector<TVekShellNode*> reordering_; // the nodes of the persistent rows while sorting
 };
 

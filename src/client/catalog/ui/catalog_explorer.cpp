@@ -3,6 +3,7 @@
 
 #include "client/catalog/ui/catalog_product_window.h"
 #include "client/catalog/ui/unhide_cols.h"
+#include "client/explorer/ui/window_disabled.h"
 #include "common/qt/delay.h"
 #include "common/ui/image_library.h"
 #include "common/ui/menu_helpers.h"
@@ -20,8 +21,11 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QScreen>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace vek::catalog::ui {
 
@@ -40,21 +44,16 @@ const QString kGridStyle = QStringLiteral(
 // Holds the wait cursor and a disabled window for its life.
 class Waiting {
 public:
-    Waiting(QWidget& window, Qt::CursorShape shape) : window_(window)
+    Waiting(QWidget& window, Qt::CursorShape shape) : disabled_(window)
     {
-        window_.setEnabled(false);
         QApplication::setOverrideCursor(shape);
     }
-    ~Waiting()
-    {
-        QApplication::restoreOverrideCursor();
-        window_.setEnabled(true);
-    }
+    ~Waiting() { QApplication::restoreOverrideCursor(); }
     Waiting(const Waiting&) = delete;
     Waiting& operator=(const Waiting&) = delete;
 
 private:
-    QWidget& window_;
+    explorer::WindowDisabled disabled_;
 };
 
 } // namespace
@@ -139,10 +138,11 @@ std::vector<int> CatalogExplorerHost::ColumnWidths() const
 
 void CatalogExplorerHost::ShowSortMark(int column, bool ascending)
 {
-    QHeaderView* header = window_.lvDetails->header();
-    header->setSortIndicatorShown(column >= 0);
-    if (column >= 0)
-        header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // The catalog's own arrows (up: ascending), not the style's sort indicator, whose direction
+    // differs between styles.
+    explorer::ExplorerListModel& list = window_.ListModel();
+    for (int c = 0; c < list.columnCount(); ++c)
+        list.SetHeaderImage(c, c != column ? -1 : ascending ? kImageSortUp : kImageSortDown);
 }
 
 void CatalogExplorerHost::BindList(TVekNodeCatalogFile* node)
@@ -341,20 +341,39 @@ void SetUp(explorer::TfrmVekExplorer& window, CatalogServices services)
     });
 }
 
+// Centres the window over `owner`, or over the screen without one, inside the screen's free area.
+void PlaceOver(QWidget& window, const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), window.size());
+    frame.moveCenter(owner ? owner->window()->frameGeometry().center() : area.center());
+    frame.moveLeft(
+        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+    frame.moveTop(
+        std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    window.move(frame.topLeft());
+}
+
 } // namespace
 
 explorer::TfrmVekExplorer* OpenCatalogAdministration(QWidget* mainWindow,
                                                      explorer::TfrmVekExplorer* window,
                                                      CatalogServices services)
 {
+    std::optional<explorer::WindowDisabled> disabled;
     if (mainWindow)
-        mainWindow->setEnabled(false);
+        disabled.emplace(*mainWindow);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         if (!window) {
             window = new explorer::TfrmVekExplorer(mainWindow);
             window->setAttribute(Qt::WA_DeleteOnClose, false);
             SetUp(*window, std::move(services));
+            // Over the program's window until FORM.ctx has a placement of the user's.
+            PlaceOver(*window, mainWindow);
         }
         if (!window->isVisible()) {
             window->OpenRoot(CatalogHostOf(*window), QString::fromLatin1(kCatalogCaption),
@@ -370,8 +389,6 @@ explorer::TfrmVekExplorer* OpenCatalogAdministration(QWidget* mainWindow,
         // The menu entry stays usable; the window shows what it could open.
     }
     QApplication::restoreOverrideCursor();
-    if (mainWindow)
-        mainWindow->setEnabled(true);
     return window;
 }
 

@@ -15,11 +15,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vek::catalog::ui {
@@ -132,16 +134,23 @@ TfrmVekCatalogProduct::TfrmVekCatalogProduct(nsk::NskEngine& engine, QWidget* ow
     memGw->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     (new QVBoxLayout(tbsGateway))->addWidget(memGw);
 
-    cmdOK = AddOkButton("cmdOK", QStringLiteral("OK"));
+    cmdOK = AddButton("cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
     cmdCancel = AddCancelButton("cmdCancel", QStringLiteral("Cancel"));
-    cmdApply = AddApplyButton("cmdApply", QStringLiteral("Apply"));
+    cmdApply = AddButton("cmdApply", QStringLiteral("Apply"));
     // The write may have ended early; the grids show what the window holds either way.
     Sheet().OnModifiedChanged = [this](bool) { Render(); };
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAddClick(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDeleteClick(); });
     connect(cmdModify, &QPushButton::clicked, this, [this] { cmdModifyClick(); });
-    connect(sgrdConfig, &QTableWidget::cellDoubleClicked, this, [this] { cmdModifyClick(); });
+    connect(sgrdConfig, &QTableWidget::cellDoubleClicked, this, [this] { sgrdConfigDblClick(); });
+    connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApplyClick(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
+    for (QTableWidget* grid : {sgrdGeneral, sgrdConfig}) {
+        grid->viewport()->setMouseTracking(true);
+        grid->viewport()->installEventFilter(this);
+    }
     connect(Pages(), &QTabWidget::currentChanged, this, [this] { pgcVekProductChange(); });
     OnFormCopy = [this](QWidget&) { VekCtxFormFormCopy(); };
     OnFormPrint = [this](QWidget&) { VekCtxFormFormPrint(); };
@@ -169,9 +178,7 @@ void TfrmVekCatalogProduct::RenderGrid(QTableWidget& grid, const ProductGrid& mo
         const GridRow& row = rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < 2; ++c) {
             const QString& text = c == 0 ? row.name : row.data;
-            auto* item = new QTableWidgetItem(text);
-            item->setToolTip(text); // the cell under the mouse shows whole as its hint
-            grid.setItem(r, c, item);
+            grid.setItem(r, c, new QTableWidgetItem(text));
         }
         grid.setRowHidden(r, row.hidden);
     }
@@ -238,6 +245,60 @@ void TfrmVekCatalogProduct::cmdDeleteClick()
         return;
     logic_.Delete(row);
     Render();
+}
+
+void TfrmVekCatalogProduct::sgrdConfigDblClick()
+{
+    cmdModifyClick();
+}
+
+void TfrmVekCatalogProduct::cmdApplyClick()
+{
+    logic_.Apply();
+    Render();
+}
+
+void TfrmVekCatalogProduct::cmdOKClick()
+{
+    if (logic_.Ok())
+        accept();
+    else
+        Render();
+}
+
+void TfrmVekCatalogProduct::sgrdGeneralMouseMove(const QPoint& pos)
+{
+    ShowCellHint(*sgrdGeneral, pos);
+}
+
+void TfrmVekCatalogProduct::sgrdConfigMouseMove(const QPoint& pos)
+{
+    ShowCellHint(*sgrdConfig, pos);
+}
+
+bool TfrmVekCatalogProduct::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (watched == sgrdGeneral->viewport())
+            sgrdGeneralMouseMove(pos);
+        else if (watched == sgrdConfig->viewport())
+            sgrdConfigMouseMove(pos);
+    }
+    return TVekPropertyWindow::eventFilter(watched, event);
+}
+
+void ShowCellHint(QTableWidget& grid, const QPoint& pos)
+{
+    const QTableWidgetItem* cell = grid.itemAt(pos);
+    if (!cell) {
+        grid.setToolTip({});
+        QToolTip::hideText();
+        return;
+    }
+    grid.setToolTip(cell->text());
+    QToolTip::showText(grid.viewport()->mapToGlobal(pos), cell->text(), grid.viewport(),
+                       grid.visualItemRect(cell));
 }
 
 void TfrmVekCatalogProduct::pgcVekProductChange()

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPoint;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -62,18 +63,30 @@ public:
     QPushButton* cmdCancel;
     QPushButton* cmdApply;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Render();
     void RenderGrid(QTableWidget& grid, const ProductGrid& model);
     void cmdAddClick();
     void cmdModifyClick();
     void cmdDeleteClick();
+    void sgrdConfigDblClick();
+    void cmdApplyClick();
+    void cmdOKClick();
+    void sgrdGeneralMouseMove(const QPoint& pos);
+    void sgrdConfigMouseMove(const QPoint& pos);
     void pgcVekProductChange();
     void VekCtxFormFormCopy();
     void VekCtxFormFormPrint();
 
     CatalogProduct logic_;
 };
+
+// The cell of `grid` under the mouse at `pos` (viewport coordinates) becomes the grid's hint,
+// shown at once where the mouse is; off any cell the hint goes.
+void ShowCellHint(QTableWidget& grid, const QPoint& pos);
 
 // Shows the product window of `request` modally over `owner`.
 void ShowCatalogProduct(QWidget* owner, nsk::NskEngine& engine, const ProductRequest& request);

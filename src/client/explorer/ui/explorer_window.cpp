@@ -1,6 +1,7 @@
 // The explorer window; see explorer_window.h.
 #include "client/explorer/ui/explorer_window.h"
 
+#include "client/explorer/ui/window_disabled.h"
 #include "common/ui/image_library.h"
 #include "common/ui/toolbar_options.h"
 
@@ -435,21 +436,35 @@ TVekShellNode* TfrmVekExplorer::SelectedListItem() const
 
 void TfrmVekExplorer::SelectTreeNode(TVekShellNode* node)
 {
-    const QModelIndex index = TreeIndex(node);
+    // The nodes' handlers run inside expand and the change of the current node; one that
+    // enumerates or sorts children rebuilds the tree's index mapping, which leaves plain indexes
+    // dangling.
+    const QPersistentModelIndex index(TreeIndex(node));
     if (!index.isValid())
         return;
     // The branches above the node open to show it; that is no expansion of theirs by the user,
     // which would select them instead.
     revealing_ = true;
-    std::vector<QModelIndex> above;
+    std::vector<QPersistentModelIndex> above;
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
-        above.push_back(up);
+        above.emplace_back(up);
     for (auto it = above.rbegin(); it != above.rend(); ++it)
-        if (!tvMain->isExpanded(*it))
+        if (it->isValid() && !tvMain->isExpanded(*it))
             tvMain->expand(*it);
     revealing_ = false;
-    tvMain->setCurrentIndex(index);
-    tvMain->scrollTo(index);
+    if (!index.isValid())
+        return;
+    SetTreeCurrent(index);
+    if (index.isValid())
+        tvMain->scrollTo(index);
+}
+
+void TfrmVekExplorer::SetTreeCurrent(const QPersistentModelIndex& index)
+{
+    // Through the selection model, which keeps the index persistent while the nodes' handlers
+    // run: the view's own setCurrentIndex keeps the plain index it was given afterwards, which
+    // those handlers may have left dangling.
+    tvMain->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void TfrmVekExplorer::SelectListItem(TVekShellNode* item)
@@ -591,6 +606,8 @@ void TfrmVekExplorer::tvMainChange(const QModelIndex& current, const QModelIndex
     TVekShellNode* node = tree_->NodeOf(current);
     if (!node)
         return;
+    // Kept across the owner's handler, which may change the tree under the index.
+    const QPersistentModelIndex back(previous);
     bool allow = true;
     Busy([&] {
         if (TVekShellNode* owner = OwnerNode(node))
@@ -598,7 +615,7 @@ void TfrmVekExplorer::tvMainChange(const QModelIndex& current, const QModelIndex
     });
     if (!allow) {
         reverting_ = true;
-        tvMain->selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        tvMain->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect);
         reverting_ = false;
         return;
     }
@@ -616,13 +633,15 @@ void TfrmVekExplorer::tvMainExpanding(const QModelIndex& proxyIndex)
     TVekShellNode* node = tree_->NodeOf(proxyIndex);
     if (!node || revealing_)
         return;
+    // Kept across the owner's handler, which may change the tree under the index.
+    const QPersistentModelIndex expanded(proxyIndex);
     bool allow = true;
     Busy([&] {
         if (TVekShellNode* owner = OwnerNode(node))
             owner->Expanding(tvMain, node, allow);
     });
-    if (!allow)
-        tvMain->collapse(proxyIndex);
+    if (!allow && expanded.isValid())
+        tvMain->collapse(expanded);
 }
 
 void TfrmVekExplorer::lvMainDblClick()
@@ -695,7 +714,7 @@ bool TfrmVekExplorer::tvMainMouseDown(const QMouseEvent& mouse)
 {
     const QModelIndex at = tvMain->indexAt(mouse.position().toPoint());
     if (at.isValid())
-        tvMain->setCurrentIndex(at);
+        SetTreeCurrent(at);
     if (mouse.button() != Qt::RightButton)
         return false;
     TreePopup(mouse.globalPosition().toPoint());
@@ -713,10 +732,9 @@ bool TfrmVekExplorer::tvMainMouseUp(const QMouseEvent& mouse)
 
 void TfrmVekExplorer::mnuFilePropertiesClick()
 {
-    setEnabled(false);
+    const WindowDisabled disabled(*this);
     if (TVekShellNode* item = SelectedListItem())
         item->OpenItem(mnuFileProperties, item);
-    setEnabled(true);
 }
 
 void TfrmVekExplorer::UpOneLevel()
@@ -762,22 +780,23 @@ void TfrmVekExplorer::RefreshCommand()
     std::vector<int> widths;
     for (int c = 0; engine_ && c < lvDetails->header()->count(); ++c)
         widths.push_back(lvDetails->header()->sectionSize(c));
-    setEnabled(false);
-    try {
-        Busy([&] {
-            const TVekShellNode* item = SelectedListItem();
-            const QString caption = item ? item->Caption : QString();
-            TVekShellNode* shown = SelectedTreeNode();
-            if (TVekShellNode* owner = shown ? OwnerNode(shown) : nullptr)
-                owner->Refresh(tvMain, shown);
-            if (!caption.isNull())
-                if (const int row = list_->FindCaption(caption); row >= 0)
-                    SelectListItem(list_->NodeAt(row));
-        });
-    } catch (...) {
-        // A node that cannot rebuild itself leaves the window as it now is, usable.
+    {
+        const WindowDisabled disabled(*this);
+        try {
+            Busy([&] {
+                const TVekShellNode* item = SelectedListItem();
+                const QString caption = item ? item->Caption : QString();
+                TVekShellNode* shown = SelectedTreeNode();
+                if (TVekShellNode* owner = shown ? OwnerNode(shown) : nullptr)
+                    owner->Refresh(tvMain, shown);
+                if (!caption.isNull())
+                    if (const int row = list_->FindCaption(caption); row >= 0)
+                        SelectListItem(list_->NodeAt(row));
+            });
+        } catch (...) {
+            // A node that cannot rebuild itself leaves the window as it now is, usable.
+        }
     }
-    setEnabled(true);
     activateWindow();
     for (int c = 0;
          c < std::min<int>(static_cast<int>(widths.size()), lvDetails->header()->count()); ++c)

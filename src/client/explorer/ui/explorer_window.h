@@ -162,6 +162,8 @@ private:
     void VekCtxFormCtxSave(platform::IniDocument& ini);
 
     QModelIndex TreeIndex(const TVekShellNode* node) const;
+    // Makes `index` the tree's current and only selected node.
+    void SetTreeCurrent(const QPersistentModelIndex& index);
     // The width of the tree pane ("Split"), kept until the splitter is first laid out.
     int TreeWidth() const;
     void SetTreeWidth(int width);

@@ -122,6 +122,34 @@ TEST(CatalogSortOrder, ComparesCaptionsOrSubItemsWithoutCaseNegatedWhenDescendin
     EXPECT_EQ(CompareCatalogItems("Same", a, "sAME", a, {0, false}), 0);
 }
 
+TEST(CatalogSortOrder, TextsCompareWithAsciiLettersInUpperCase)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"kv230a001", "KV230A001", 0},
+        {"AB", "ABC", -1},
+        {"", "A", -1},
+        {"A_1", "AB", 1}, // "_" comes after the upper-case letters
+        {"a_1", "ab", 1},
+        {"$DATA.KVINST", "\\SYS1", -1},
+        {"2.30", "10.1", 1},
+    };
+    const auto sign = [](const char* a, const char* b) {
+        const int r = CompareText(QString::fromLatin1(a), QString::fromLatin1(b));
+        return (r > 0) - (r < 0);
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sign(c.a, c.b), c.sign) << c.a << " : " << c.b;
+        EXPECT_EQ(sign(c.b, c.a), -c.sign) << c.b << " : " << c.a;
+    }
+    // Letters beyond ASCII keep their case: the host's Latin-1 capital sorts first.
+    EXPECT_LT(CompareText(QString::fromLatin1("\xC9"), QString::fromLatin1("\xE9")), 0);
+}
+
 TEST(CatalogColumns, DefaultWidthsMeasureTheirSampleTexts)
 {
     const auto width = [](const QString& text) { return static_cast<int>(text.size()) * 7; };

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -184,18 +185,22 @@ TEST_F(CatalogWindows, ExplorerShowsSystemsTheirCatalogAndItsEntries)
     EXPECT_EQ(window->ListModel().NodeAt(0)->ImageIndex, kImageDefaultEntry);
     EXPECT_EQ(window->ListModel().NodeAt(1)->ImageIndex, kImageEntry);
     EXPECT_EQ(window->ListModel().headerData(5, Qt::Horizontal).toString(), "Installation Date");
-    EXPECT_TRUE(window->lvDetails->header()->isSortIndicatorShown());
+    // The sort column's header shows the catalog's up arrow (ascending), the others nothing.
+    EXPECT_EQ(window->ListModel().HeaderImage(0), kImageSortUp);
+    EXPECT_FALSE(window->ListModel().headerData(0, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_TRUE(window->ListModel().headerData(5, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_FALSE(window->lvDetails->header()->isSortIndicatorShown()) << "no second mark";
     Shoot(*window, "catalog-explorer");
 
     // The Installation Date header: ascending, then descending.
     window->show();
     ClickHeader(5);
     EXPECT_EQ(Captions(), (QStringList{"XY1", "PA110A002", "KV230A001"}));
-    EXPECT_EQ(window->lvDetails->header()->sortIndicatorSection(), 5);
-    EXPECT_EQ(window->lvDetails->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(window->ListModel().HeaderImage(5), kImageSortUp);
+    EXPECT_EQ(window->ListModel().HeaderImage(0), -1) << "the old sort column loses its arrow";
     ClickHeader(5);
     EXPECT_EQ(Captions(), (QStringList{"KV230A001", "PA110A002", "XY1"}));
-    EXPECT_EQ(window->lvDetails->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(window->ListModel().HeaderImage(5), kImageSortDown);
 
     // Leaving the catalog keeps the order and the widths in FORM.ctx.
     window->lvDetails->header()->resizeSection(4, 222);
@@ -284,6 +289,84 @@ TEST_F(CatalogWindows, GridLinesFollowTheSwitchAndAreStored)
     EXPECT_FALSE(window->lvDetails->styleSheet().isEmpty());
 }
 
+TEST_F(CatalogWindows, TheExplorerFirstOpensOverTheProgramsWindow)
+{
+    QWidget program;
+    program.setGeometry(60, 40, 700, 520);
+    program.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program));
+    window = ui::OpenCatalogAdministration(&program, nullptr, {&engine, {}, {}});
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(program.isEnabled());
+    const QPoint offset = window->frameGeometry().center() - program.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+    // The program's window owns the explorer, so the explorer goes first.
+    window->close();
+    delete window;
+    window = nullptr;
+}
+
+// A command that disables the explorer while it runs (Properties from the menu, a sort by a
+// header, Refresh) gives the keyboard focus back to the control that had it.
+TEST_F(CatalogWindows, TheKeyboardKeepsItsControlAcrossCommandsThatDisableTheWindow)
+{
+    Open();
+    ShowCatalog();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->lvDetails->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window->lvDetails);
+    window->SelectListItem(window->ListModel().NodeAt(0));
+    window->mnuFileProperties->trigger();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), window->lvDetails) << "after Properties";
+    ClickHeader(2);
+    EXPECT_EQ(QApplication::focusWidget(), window->lvDetails) << "after a sort";
+    window->tbbRefresh->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), window->lvDetails) << "after Refresh";
+}
+
+// Showing a catalog sorts it, which rebuilds the tree's index mapping while the window is still
+// selecting the catalog's tree node; a window opened again walks back to the catalog its
+// predecessor closed on (FORM.ctx) and goes through the same selection. The freed mapping is
+// read inside Qt, which the address sanitizer does not watch, so the tests run with freed memory
+// overwritten (ASAN_OPTIONS in CMakeLists.txt) and a stale read crashes.
+TEST_F(CatalogWindows, AnExplorerOpenedAgainWalksBackToTheCatalogAndSortsIt)
+{
+    Open();
+    ShowCatalog();
+    window->close();
+    delete window;
+    window = nullptr;
+
+    Open();
+    vek::explorer::TVekShellNode* file = window->SelectedTreeNode();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Caption, "$DATA.VEKCAT.CATALOG");
+    EXPECT_EQ(window->tvMain->currentIndex(), window->TreeModel().IndexOf(file));
+    EXPECT_EQ(Captions(), (QStringList{"KV230A001", "PA110A002", "XY1"}));
+    window->show();
+    // By product: "" (no records), "Product PA", "VEK Korvane"; then the other way.
+    ClickHeader(1);
+    EXPECT_EQ(Captions(), (QStringList{"XY1", "PA110A002", "KV230A001"}));
+    ClickHeader(1);
+    EXPECT_EQ(Captions(), (QStringList{"KV230A001", "PA110A002", "XY1"}));
+    ClickHeader(3);
+    EXPECT_EQ(Captions(), (QStringList{"XY1", "KV230A001", "PA110A002"})) << "by installation";
+    // The user's way back: a click on the catalog's tree node, which sorts it as it shows, and
+    // a header.
+    window->SelectTreeNode(file->Parent());
+    const QRect node = window->tvMain->visualRect(window->TreeModel().IndexOf(file));
+    QTest::mouseClick(window->tvMain->viewport(), Qt::LeftButton, {}, node.center());
+    EXPECT_EQ(window->SelectedTreeNode(), file);
+    EXPECT_EQ(window->tvMain->currentIndex(), window->TreeModel().IndexOf(file));
+    EXPECT_EQ(Captions(), (QStringList{"XY1", "KV230A001", "PA110A002"}));
+    ClickHeader(3);
+    EXPECT_EQ(Captions(), (QStringList{"PA110A002", "KV230A001", "XY1"}));
+}
+
 class ProductWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vek::common::ui::LoadImageLibrary(VEK_IMAGE_BUNDLE); }
@@ -360,6 +443,56 @@ TEST_F(ProductWindow, EntryModeEditsAndAppliesTheConfiguration)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->text().contains("NEWNAME=42"));
     EXPECT_TRUE(data->html().contains("GATEWAY LINE 2"));
+}
+
+TEST_F(ProductWindow, ADoubleClickModifiesARowAndTheCellUnderTheMouseIsTheHint)
+{
+    Open(ProductMode::Entry,
+         {"KV230A001_SUBVOLUME=$DATA.KVINST", "KV230A001_CONFIG=$DATA.KVINST.CONFIG"});
+    window->Pages()->setCurrentWidget(window->tbsConfig);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    std::vector<QString> captions;
+    window->runEntryDialog = [&](ui::TfrmVekCatalogEntry& dialog) {
+        captions.push_back(dialog.windowTitle() + " " + dialog.txtName->text());
+        dialog.txtData->setText("ON");
+        return true;
+    };
+    QTableWidget& grid = *window->sgrdConfig;
+    const QPoint trace = grid.visualItemRect(grid.item(1, 1)).center();
+    // A double click: the press of its first click, then the second.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, trace);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, trace);
+    EXPECT_EQ(captions, (std::vector<QString>{"Modifying: KV230A001 TRACE"}));
+    EXPECT_EQ(grid.item(1, 1)->text(), "ON");
+    EXPECT_TRUE(window->cmdApply->isEnabled());
+
+    // The hint follows the mouse from cell to cell, and goes off the cells.
+    QTest::mouseMove(grid.viewport(), grid.visualItemRect(grid.item(0, 0)).center());
+    EXPECT_EQ(grid.toolTip(), "PORT");
+    QTest::mouseMove(grid.viewport(), grid.visualItemRect(grid.item(0, 1)).center());
+    EXPECT_EQ(grid.toolTip(), "4000");
+    EXPECT_EQ(QToolTip::text(), "4000");
+    QTest::mouseMove(grid.viewport(), QPoint(5, grid.viewport()->height() - 5));
+    EXPECT_TRUE(grid.toolTip().isEmpty());
+    QTableWidget& general = *window->sgrdGeneral;
+    window->Pages()->setCurrentWidget(window->tbsGeneral);
+    QTest::mouseMove(general.viewport(), general.visualItemRect(general.item(1, 1)).center());
+    EXPECT_EQ(general.toolTip(), "$DATA.KVINST.CONFIG");
+
+    // A double click on the hidden row of an emptied grid opens nothing.
+    window->Pages()->setCurrentWidget(window->tbsConfig);
+    for (int i = 0; i < 2; ++i) {
+        grid.setCurrentCell(0, 0);
+        QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    }
+    ASSERT_TRUE(grid.isRowHidden(0));
+    grid.setCurrentCell(0, 0);
+    window->runEntryDialog = [](ui::TfrmVekCatalogEntry&) -> bool {
+        ADD_FAILURE() << "no dialog for the hidden row";
+        return false;
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 TEST_F(ProductWindow, AnEntryWithoutConfigurationIsReadOnly)
