@@ -1,10 +1,12 @@
 // The widgets the Guardian dialogs share, offscreen: the path box's entries with their levels
 // and indents, and the two list views over one model with one selection and one sort.
+#include "client/nsk/ui/nsk_browser.h"
 #include "client/nsk/ui/nsk_list_views.h"
 #include "client/nsk/ui/nsk_path_combo.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTest>
@@ -129,6 +131,22 @@ TEST(NskListViews, TheListViewFitsItsWidestCaptionAndShowsTheCurrentRow)
     model->setItem(1, 0, new QStandardItem("a caption longer than the others were"));
     QCoreApplication::processEvents();
     ExpectCaptionsFit(views, "rows removed and changed");
+}
+
+TEST(NskBrowser, TheListTakesTheWholeWidthUnlessASideBarStandsBesideIt)
+{
+    TNskBrowser browser({}, QIcon(), QIcon(), QIcon(), nullptr);
+    browser.resize(560, 300);
+    browser.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser.lvMain->geometry().left(), browser.lblLookIn->geometry().left())
+        << "no empty strip under \"Look in:\"";
+
+    auto* bar = new QWidget(&browser);
+    bar->setFixedSize(80, 200);
+    browser.SetSideBar(bar);
+    QCoreApplication::processEvents();
+    EXPECT_GE(browser.lvMain->geometry().left(), bar->geometry().right());
 }
 
 } // namespace
