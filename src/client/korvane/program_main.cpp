@@ -43,6 +43,7 @@
 #include "common/paths/app_paths.h"
 #include "common/qt/delay.h"
 #include "common/qt/pc_time_zone.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/image_library.h"
 #include "common/ui/qt_message_service.h"
@@ -208,7 +209,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
             *s, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
         nsk::ui::TfrmVekDlgUserOpen select(engine, window.get());
         select.cboIdentifier->setEnabled(false);
-        const std::string start = window->txtUser->text().toLatin1().toStdString();
+        const std::string start = common::ToHostText(window->txtUser->text());
         const int result =
             mode.inGroup ? select.ExecuteInGroup(start, mode.group) : select.Execute(start);
         if (result != QDialog::Accepted || select.SelectedGroupId < 0 ||

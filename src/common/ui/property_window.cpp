@@ -3,6 +3,7 @@
 #include "common/qt/qt_text.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -150,10 +151,7 @@ void TVekPropertyWindow::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    if (QWidget* owner = parentWidget(); owner != nullptr) {
-        const QRect frame = frameGeometry();
-        move(owner->window()->frameGeometry().center() - frame.center() + pos());
-    }
+    CentreOnOwner(*this);
 }
 
 } // namespace vek::common::ui

@@ -67,7 +67,7 @@ QLineEdit* ReadOnlyRow(QGridLayout& grid, QWidget* owner, const char* name, cons
     QLineEdit* box = Edit(owner, name);
     SetReadOnlyLook(*box);
     const int row = grid.rowCount();
-    grid.addWidget(Caption(owner, caption, box), row, 0);
+    grid.addWidget(ReadOnlyCaption(owner, caption, box), row, 0);
     grid.addWidget(box, row, 1);
     return box;
 }

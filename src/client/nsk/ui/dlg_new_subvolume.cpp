@@ -3,7 +3,9 @@
 
 #include "client/nsk/nsk_open_logic.h"
 #include "client/nsk/ui/nsk_name_validator.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 #include "common/window/message_service.h"
 #include "platform/text.h"
 
@@ -31,7 +33,7 @@ TfrmVekNewSubvolume::TfrmVekNewSubvolume(std::string_view volume, common::Messag
     group->setObjectName("grpSubvolume");
     auto* fields = new QVBoxLayout(group);
     txtVolume = Edit(this, "txtVolume");
-    txtVolume->setText(QString::fromLatin1(volume.data(), static_cast<qsizetype>(volume.size())));
+    txtVolume->setText(common::FromHostText(volume));
     common::ui::SetReadOnlyLook(*txtVolume);
     txtSubvolume = Edit(this, "txtSubvolume");
     txtSubvolume->setMaxLength(8);
@@ -56,16 +58,15 @@ TfrmVekNewSubvolume::TfrmVekNewSubvolume(std::string_view volume, common::Messag
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOkClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     resize(330, 110);
-    if (const QWidget* parent = parentWidget())
-        move(parent->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    common::ui::CentreOnOwner(*this);
     txtSubvolume->setFocus();
 }
 
 void TfrmVekNewSubvolume::cmdOkClick()
 {
-    const std::string volume = txtVolume->text().toLatin1().toStdString();
+    const std::string volume = common::ToHostText(txtVolume->text());
     const std::optional<std::string> name =
-        NewSubvolumeName(volume, txtSubvolume->text().toLatin1().toStdString());
+        NewSubvolumeName(volume, common::ToHostText(txtSubvolume->text()));
     if (!name) {
         messages_.Show(kSubvolumeErrorCaption, kSubvolumeErrorText, common::MessageIcon::Error,
                        common::MessageButtons::Ok);

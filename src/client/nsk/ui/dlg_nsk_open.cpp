@@ -7,6 +7,7 @@
 #include "common/nsk/nsk_names.h"
 #include "common/ui/image_library.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 #include "platform/text.h"
 
 #include <QAbstractItemView>
@@ -579,8 +580,7 @@ int TfrmVekDlgNskOpen::Execute(std::string_view initialName)
     cboFileName->setEditText(Q(initialName));
 
     // Centred on its owner until FORM.ctx has a place of its own for it.
-    if (const QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    common::ui::CentreOnOwner(*this);
     LoadCtx();
     cboFileName->setFocus();
     const int result = exec();

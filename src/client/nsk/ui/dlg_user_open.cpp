@@ -3,6 +3,7 @@
 
 #include "common/ui/image_library.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 #include "platform/text.h"
 
 #include <QAbstractItemView>
@@ -224,8 +225,7 @@ int TfrmVekDlgUserOpen::Execute(std::string_view id)
         Preselect(id);
 
     // Centred on its owner until FORM.ctx has a place of its own for it.
-    if (const QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    common::ui::CentreOnOwner(*this);
     LoadCtx();
     lvMain->CurrentView()->setFocus(); // the list is browsed by keyboard from the start
     showing_ = true;

@@ -1,6 +1,8 @@
 // The name boxes' validator; see nsk_name_validator.h.
 #include "client/nsk/ui/nsk_name_validator.h"
 
+#include "common/qt/qt_text.h"
+
 #include <algorithm>
 
 namespace vek::nsk::ui {
@@ -17,7 +19,7 @@ QValidator::State TNskNameValidator::validate(QString& input, int& pos) const
         if (c.unicode() < 256)
             latin1 += static_cast<char>(c.unicode());
     const std::string kept = filter_ ? filter_(latin1) : latin1;
-    const QString filtered = QString::fromLatin1(kept.data(), static_cast<qsizetype>(kept.size()));
+    const QString filtered = common::FromHostText(kept);
     if (filtered.size() > max_)
         return Invalid;
     if (filtered != input) {

@@ -1,6 +1,7 @@
 // The logon dialog and the server list; see connect_dialogs.h.
 #include "client/session/ui/connect_dialogs.h"
 
+#include "common/qt/qt_text.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
 #include "common/ui/image_library.h"
@@ -36,15 +37,8 @@ QColor Colour(const int (&rgb)[3])
 }
 
 // Wire and store texts are 8-bit; the boxes show them as Latin-1.
-QString Text(std::string_view s)
-{
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string Bytes(const QString& s)
-{
-    return s.toLatin1().toStdString();
-}
+using common::FromHostText;
+using common::ToHostText;
 
 } // namespace
 
@@ -125,7 +119,7 @@ void TfrmConnect::FormShow()
     const TConnectLogic::SessionList list = logic_.LoadSessions();
     cboSession->clear();
     for (const std::string& name : list.names)
-        cboSession->addItem(Text(name));
+        cboSession->addItem(FromHostText(name));
     cboSession->setCurrentIndex(list.selected);
     FillBoxes();
     // The session's logon name is usually there already: what is left to type is the password.
@@ -142,16 +136,16 @@ void TfrmConnect::FillBoxes()
 {
     // A session name longer than its box ends in "…"; its tooltip shows it whole.
     cboSession->setToolTip(common::ui::PlainToolTip(cboSession->currentText()));
-    txtServer->setText(Text(logic_.Server()));
-    txtLogon->setText(Text(logic_.LogonName()));
-    txtPassword->setText(Text(logic_.Password().view()));
+    txtServer->setText(FromHostText(logic_.Server()));
+    txtLogon->setText(FromHostText(logic_.LogonName()));
+    txtPassword->setText(FromHostText(logic_.Password().view()));
     if (!logic_.PasswordProblem().empty())
         common::ShowMessage(messages_, common::MessageIcon::Warning, logic_.PasswordProblem());
 }
 
 void TfrmConnect::cboSessionChange()
 {
-    logic_.LoadSessionSettings(platform::Trim(Bytes(cboSession->currentText())));
+    logic_.LoadSessionSettings(platform::Trim(ToHostText(cboSession->currentText())));
     FillBoxes();
 }
 
@@ -177,7 +171,7 @@ void TfrmConnect::cmdConnectClick()
         txtPassword->setFocus();
         return;
     }
-    if (!logic_.ConnectClick(Bytes(cboSession->currentText()), Bytes(txtLogon->text()),
+    if (!logic_.ConnectClick(ToHostText(cboSession->currentText()), ToHostText(txtLogon->text()),
                              password->view())) {
         if (logic_.FocusLogon())
             txtLogon->setFocus();
@@ -190,16 +184,16 @@ void TfrmConnect::cmdListServersClick()
 {
     if (serv_ == nullptr)
         return;
-    logic_.SelectServer(Bytes(cboSession->currentText()), *serv_,
+    logic_.SelectServer(ToHostText(cboSession->currentText()), *serv_,
                         [this](const std::vector<std::string>& servers,
                                const std::string& current) -> std::optional<std::string> {
-                            txtServer->setText(Text(current)); // the session's own server
+                            txtServer->setText(FromHostText(current)); // the session's own server
                             TfrmServers dialog(servers, current, messages_, this);
                             if (dialog.exec() != QDialog::Accepted)
                                 return std::nullopt;
                             return dialog.Selected();
                         });
-    txtServer->setText(Text(logic_.Server()));
+    txtServer->setText(FromHostText(logic_.Server()));
 }
 
 // ---- the server list -------------------------------------------------------------------------
@@ -239,7 +233,7 @@ TfrmServers::TfrmServers(std::vector<std::string> servers, std::string current,
     lstActiveServers->setObjectName(QStringLiteral("lstActiveServers"));
     lstActiveServers->setItemDelegate(new ServerItemDelegate(current_, lstActiveServers));
     for (const std::string& server : servers_)
-        lstActiveServers->addItem(Text(server));
+        lstActiveServers->addItem(FromHostText(server));
     cmdOk = Button(this, "cmdOk", QStringLiteral("OK"));
     cmdOk->setDefault(true);
     cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
@@ -267,7 +261,7 @@ TfrmServers::TfrmServers(std::vector<std::string> servers, std::string current,
 std::string TfrmServers::Selected() const
 {
     const QListWidgetItem* item = lstActiveServers->currentItem();
-    return item != nullptr ? Bytes(item->text()) : std::string{};
+    return item != nullptr ? ToHostText(item->text()) : std::string{};
 }
 
 void TfrmServers::showEvent(QShowEvent* event)
@@ -297,7 +291,7 @@ void TfrmServers::VekCtxFormFormCopy()
 
 void TfrmServers::VekCtxFormFormPrint()
 {
-    const QString text = Text(TConnectLogic::ServersPlainText(servers_));
+    const QString text = FromHostText(TConnectLogic::ServersPlainText(servers_));
     common::ui::PrintPlainTextWindow("Active Servers", text, this, messages_);
 }
 

@@ -65,8 +65,8 @@ DialogLogonPrompts::AskNodePassword(std::string_view caption, std::string_view n
         remoteLogon_->setWindowTitle(common::ToQString(caption));
         common::ui::SetPasswordRoom(*remoteLogon_->txtPassword, kDialogPasswordLength);
     }
-    remoteLogon_->txtServer->setText(QString::fromLatin1(node.data(), node.size()));
-    remoteLogon_->txtLogon->setText(QString::fromLatin1(logonName.data(), logonName.size()));
+    remoteLogon_->txtServer->setText(common::FromHostText(node));
+    remoteLogon_->txtLogon->setText(common::FromHostText(logonName));
     return AskUntilValid(*remoteLogon_, remoteLogon_->txtPassword, messages_,
                          [this] { remoteLogon_->txtPassword->clear(); });
 }

@@ -2,12 +2,12 @@
 #include "client/session/ui/splash_screen.h"
 
 #include "common/identity/version_info.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/image_library.h"
+#include "common/ui/window_placement.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vek::session::ui {
@@ -76,14 +76,12 @@ TfrmSplash::TfrmSplash(const std::string& version, const std::string& build, QWi
     layout->addStretch();
     layout->addWidget(lblEncryptionStatus);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    common::ui::CentreOnScreen(*this);
 }
 
 void TfrmSplash::ShowStatus(std::string_view text)
 {
-    lblEncryptionStatus->setText(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    lblEncryptionStatus->setText(common::FromHostText(text));
     lblEncryptionStatus->repaint();
 }
 

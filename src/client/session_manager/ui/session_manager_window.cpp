@@ -10,6 +10,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/toolbar_options.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 #include "platform/ini_file.h"
 
 #include <QAbstractItemView>
@@ -417,8 +418,7 @@ explorer::TfrmVekExplorer* ShowSessionManager(QWidget* owner, explorer::TfrmVekE
             window->setCtxLabel(QString::fromLatin1(kCtxLabel));
             window->mnuFile->setTitle(QStringLiteral("&Session"));
             // Centred on its owner, unless its FORM.ctx says where it stood when it last closed.
-            if (owner)
-                window->move(owner->frameGeometry().center() - window->rect().center());
+            common::ui::CentreOnOwner(*window);
         }
         if (!window->isVisible()) {
             const std::string version =

@@ -5,10 +5,10 @@
 #include "client/session_manager/session_keys.h"
 #include "client/session_properties/session_summary_text.h"
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
-#include "client/session_properties/ui/owner_centre.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 #include "platform/child_process.h"
 
 #include <QApplication>
@@ -1031,7 +1031,8 @@ bool ShowSessionProperties(QWidget* owner, const TSessionProfile& profile,
     TfrmConfigure dialog(profile, std::move(services), window, owner);
     if (!dialog.LoadSession(record))
         return false;
-    CentreOnOwner(dialog);
+    dialog.adjustSize();
+    common::ui::CentreOnOwner(dialog);
     dialog.LoadCtx();
     const int result = dialog.exec();
     dialog.SaveCtx();

@@ -1,8 +1,8 @@
 // The password mask editor; see frm_pwd_mask_def.h.
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
 
-#include "client/session_properties/ui/owner_centre.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -99,7 +99,8 @@ std::string TfrmVekPwdMaskDef::EditMask(std::string_view mask)
 {
     model_.Load(mask);
     Render();
-    CentreOnOwner(*this);
+    adjustSize();
+    common::ui::CentreOnOwner(*this);
     LoadCtx();
     const int result = exec();
     SaveCtx();

@@ -6,11 +6,10 @@
 #include "client/session_manager/ui/session_manager_window.h"
 #include "client/vekconfig/product_nodes.h"
 #include "common/qt/qt_text.h"
+#include "common/ui/window_placement.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QTreeView>
 
 namespace vek::vekconfig::ui {
@@ -62,8 +61,7 @@ ShowSessionManagerAt(const common::AppRecord& record, StartView level,
     window->setCtxLabel(QString::fromLatin1(kSessionManagerTitle));
     // Centred on the screen until its FORM.ctx says where it stood when it last closed.
     window->resize(760, 520);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    common::ui::CentreOnScreen(*window);
     const RootTexts texts = RootTextsAt(record, level);
     if (level == StartView::VersionLevel)
         window->tvMain->setRootIsDecorated(false);

@@ -105,8 +105,7 @@ std::vector<WizardSystem> TfrmVekKorvaneMain::ListedSystems() const
     std::vector<WizardSystem> systems;
     for (int i = 0; i < chklstSystem->count(); ++i) {
         const QListWidgetItem* item = chklstSystem->item(i);
-        systems.push_back(
-            {item->text().toLatin1().toStdString(), item->checkState() == Qt::Checked});
+        systems.push_back({common::ToHostText(item->text()), item->checkState() == Qt::Checked});
     }
     return systems;
 }
@@ -186,9 +185,9 @@ void TfrmVekKorvaneMain::wipgResultEnterPage()
     const reports::TResultPageView view =
         reports::ResultPageEnter(wizard_.Record(), wizard_.Switches().generate);
     lblNskUser->setText(ToQString(view.lblNskUser));
-    txtNskUser->setText(QString::fromLatin1(view.txtNskUser.c_str()));
+    txtNskUser->setText(common::FromHostText(view.txtNskUser));
     txtNotifyPwd->setEchoMode(view.passwordMasked ? QLineEdit::Password : QLineEdit::Normal);
-    txtNotifyPwd->setText(QString::fromLatin1(view.txtNotifyPwd.c_str()));
+    txtNotifyPwd->setText(common::FromHostText(view.txtNotifyPwd));
     chkNotifyIncPwdClick();
 }
 
@@ -204,10 +203,10 @@ void TfrmVekKorvaneMain::wipgResultFinishButtonClick()
     if (!chkEmail->isChecked())
         return;
     reports::NoticeInput in;
-    in.user = txtUser->text().toLatin1().toStdString();
+    in.user = common::ToHostText(txtUser->text());
     in.progress = &wizard_.ProgressRows();
     in.includePassword = chkNotifyIncPwd->isChecked();
-    in.password = txtNotifyPwd->text().toLatin1().toStdString();
+    in.password = common::ToHostText(txtNotifyPwd->text());
     in.text = reports::JoinTextLines(MemoLines(*memNotifyText));
     if (in.text.size() >= 2)
         in.text.resize(in.text.size() - 2); // the memo's text, without a line end after it
@@ -236,7 +235,7 @@ reports::ReportSources TfrmVekKorvaneMain::ReportSourcesNow() const
     s.targetUser = static_cast<std::uint8_t>(record.TargetId());
     s.subject = ToStdString(txtNotifySubject->text());
     s.userCaption = ToStdString(lblNskUser->text());
-    s.password = txtNotifyPwd->text().toLatin1().toStdString();
+    s.password = common::ToHostText(txtNotifyPwd->text());
     s.includePassword = chkNotifyIncPwd->isChecked();
     s.text = ToStdString(memNotifyText->toPlainText());
     return s;

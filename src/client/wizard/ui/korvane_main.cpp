@@ -2,10 +2,12 @@
 #include "client/wizard/ui/korvane_main.h"
 
 #include "client/wizard/reports/wizard_options.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/elided_label.h"
 #include "common/ui/image_library.h"
 #include "common/ui/password_edit.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 #include "platform/wipe.h"
 
 #include <QAction>
@@ -28,7 +30,6 @@
 #include <QMovie>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -528,8 +529,7 @@ void TfrmVekKorvaneMain::FormShow(const TLogonIdentity& logon,
     chklstSystem->clear();
     const QPixmap system = common::ui::LoadPicture("IDB_16_NSK_SYSTEM");
     for (const WizardSystem& s : wizard_.Systems()) {
-        auto* item =
-            new QListWidgetItem(QIcon(system), QString::fromLatin1(s.name.c_str()), chklstSystem);
+        auto* item = new QListWidgetItem(QIcon(system), common::FromHostText(s.name), chklstSystem);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -552,8 +552,7 @@ void TfrmVekKorvaneMain::PlaceOnScreen()
     // A single border: the window has the size its pages need, never less than the minimum,
     // and opens in the middle of the screen until it has a saved place.
     setFixedSize(sizeHint().expandedTo(kMinimumSize));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    common::ui::CentreOnScreen(*this);
 }
 
 void TfrmVekKorvaneMain::DefaultButtonClick()
@@ -656,7 +655,7 @@ void TfrmVekKorvaneMain::RenderRow(QTreeWidgetItem& item, const ResultRow& row)
     QIcon& icon = rowIcons_[static_cast<std::size_t>(row.Image())];
     if (icon.isNull())
         icon = QIcon(common::ui::LoadPicture(kImages[row.Image()]));
-    item.setText(0, QString::fromLatin1(row.system.c_str()));
+    item.setText(0, common::FromHostText(row.system));
     item.setText(1, QString::fromUtf8(row.StatusText()));
     item.setText(2, ToQString(row.description));
     item.setToolTip(2, common::ui::PlainToolTip(item.text(2))); // a host's text may be longer

@@ -6,6 +6,7 @@
 #include "common/ui/security_combo.h"
 #include "common/ui/send_mail_to.h"
 #include "common/ui/toolbar_options.h"
+#include "common/ui/window_placement.h"
 #include "support/recording_messages.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -269,3 +271,28 @@ TEST(SendMailTo, HandsTheEncodedLinkToTheDesktop)
 } // namespace
 
 #include "window_helpers_test.moc"
+
+TEST(WindowPlacement, ADialogOpensOverTheMiddleOfItsOwnersWindowOrOfTheScreen)
+{
+    // The owner handed over is a control deep in its window: the window's middle counts.
+    QWidget window;
+    window.setGeometry(140, 90, 600, 400);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(0, 0, 120, 80);
+    window.show();
+    QDialog dialog(panel);
+    dialog.resize(201, 99); // odd sizes: the middle is not rounded away twice
+    CentreOnOwner(dialog);
+    // Placed before its own frame is known: off by no more than a frame's thickness.
+    EXPECT_LE((dialog.frameGeometry().center() - window.frameGeometry().center()).manhattanLength(),
+              4);
+
+    QDialog alone;
+    alone.move(7, 9);
+    CentreOnOwner(alone);
+    EXPECT_EQ(alone.pos(), QPoint(7, 9)) << "a window without an owner stays where it is";
+
+    CentreOnScreen(alone);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((alone.frameGeometry().center() - screen.center()).manhattanLength(), 1);
+}
