@@ -1,19 +1,20 @@
 // "Select ID"'s longest list: 5,000 aliases of one system paged through message 37 by the user
-// side's loader, through the session and the connection object over the real libDavUvavX.so
-// against the host simulator on loopback, beside the same 21 exchanges through the library's
-// exports (the floor of a client that polls as often); and the same list served from the cache
-// table and shown, as the dialog shows it, in the Details view.
+// side's loader (the rows kept in the cache table as a refresh keeps them), through the session
+// and the connection object over the real libDavUvavX.so against the host simulator on loopback,
+// beside the same 21 exchanges through the library's exports (the floor of a client that polls
+// as often); and the same list served from the cache table and shown by the dialog's browsing
+// part, in the Details view and in the List view.
 //
 // Goals: the host load at most 10% over the exchanges alone; the cached list shown in under
 // 50 ms.
 #include "bench/comm/library_connection.h"
 #include "bench/comm/median_report.h"
-#include "client/nsk/nsk_column_model.h"
 #include "client/nsk/session_nsk_engine.h"
-#include "client/nsk/ui/nsk_list_views.h"
+#include "client/nsk/ui/nsk_browser.h"
 #include "client/nsk/users/user_list_loader.h"
 #include "client/nsk/users/user_tree.h"
 #include "client/session/cache/cache_database.h"
+#include "common/ui/image_library.h"
 #include "support/gateway_road.h"
 
 #include <QApplication>
@@ -76,6 +77,33 @@ nsk::TUserListScope Aliases()
     return scope;
 }
 
+// One whole list through the user side's loader, as a refresh of "Aliases" loads it: the rows
+// deleted, the pages asked for, the rows stored. The number of aliases that arrived.
+[[gnu::noinline]] std::size_t KorvanePages(session::CacheConnection& db, nsk::UserHost& host,
+                                           nsk::TNskBrowseOptions& options)
+{
+    const nsk::TUserListLoad load = nsk::LoadUserList(Aliases(), true, &db, host, options);
+    return load.complete && !load.fromCache ? load.children.size() : 0;
+}
+
+// The same pages through the library's exports: the words and the key of each reply go into
+// the next request. The number of aliases that arrived, 0 when an exchange failed.
+[[gnu::noinline]] std::size_t LibraryPages(bench::LibraryConnection& connection)
+{
+    nsk::TUserListPaging paging(nsk::TUserListKind::Aliases);
+    std::size_t entries = 0;
+    while (paging.More()) {
+        std::vector<std::uint8_t> message = paging.Request();
+        message.resize(paging.Layout().requestSize);
+        session::InitRequestHeader(message, session::kProductCode, "\\HOME", 0,
+                                   paging.Layout().code);
+        if (!connection.Exchange(message, kPollMs))
+            return 0;
+        entries += paging.Accept(message).size();
+    }
+    return entries;
+}
+
 void Korvane(benchmark::State& state)
 {
     World& world = TheWorld();
@@ -87,9 +115,9 @@ void Korvane(benchmark::State& state)
     nsk::TNskBrowseOptions options;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const nsk::TUserListLoad load = nsk::LoadUserList(Aliases(), true, nullptr, host, options);
+        const std::size_t aliases = KorvanePages(*world.cache.Connection(), host, options);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (!load.complete || load.children.size() != static_cast<std::size_t>(kAliases)) {
+        if (aliases != static_cast<std::size_t>(kAliases)) {
             state.SkipWithError("the list did not arrive whole");
             break;
         }
@@ -109,31 +137,29 @@ void Library(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        // The same pages: the words and the key of each reply go into the next request.
-        nsk::TUserListPaging paging(nsk::TUserListKind::Aliases);
-        std::size_t entries = 0;
-        bool ok = true;
         const auto start = Clock::now();
-        while (ok && paging.More()) {
-            std::vector<std::uint8_t> message = paging.Request();
-            message.resize(paging.Layout().requestSize);
-            session::InitRequestHeader(message, session::kProductCode, "\\HOME", 0,
-                                       paging.Layout().code);
-            ok = connection.Exchange(message, kPollMs);
-            if (ok)
-                entries += paging.Accept(message).size();
-        }
+        const std::size_t entries = LibraryPages(connection);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (!ok || entries != static_cast<std::size_t>(kAliases)) {
+        if (entries != static_cast<std::size_t>(kAliases)) {
             state.SkipWithError("the library's pages did not arrive whole");
             break;
         }
     }
 }
 
-// The list as the dialog shows it: the loader serves the aliases from the table, the node makes
-// its children, and the Details view shows them sorted with the first one selected.
-void Cached(benchmark::State& state)
+// The list as the dialog shows it: the browsing part of "Select ID" opens the system's
+// "Aliases", whose loader serves them from the table; the node makes its children and the
+// Details view shows them sorted with the first one selected and painted.
+[[gnu::noinline]] bool ShowAliasesOnce(nsk::ui::TNskBrowser& browser, nsk::TVekNsk& aliases)
+{
+    aliases.Children.Clear(); // as a new dialog's tree: loaded from the table again
+    browser.LoadEntry(browser.CurrentEntry(), false);
+    QApplication::processEvents();
+    const auto* list = dynamic_cast<nsk::TVekNskAliases*>(&aliases);
+    return list && list->LoadedFromCache() && browser.Model().rowCount() == kAliases;
+}
+
+void Cached(benchmark::State& state, nsk::ui::TNskListViews::ViewStyle style)
 {
     World& world = TheWorld();
     if (!world.failure.empty()) {
@@ -141,34 +167,40 @@ void Cached(benchmark::State& state)
         return;
     }
     nsk::NskUserCache() = {world.cache.Connection(), 1};
+    nsk::NskBrowseOptions().ShowAliases = true;
     nsk::SessionNskEngine engine(*world.road.session, [&world] { return world.dataFolder; });
-    {
-        nsk::TVekNskAliases fill(&engine);
-        fill.FullName = "\\HOME";
-        fill.Refresh(); // the rows, from the host once
+    nsk::TVekNskMyUsers root(&engine);
+    std::vector<QIcon> images;
+    for (const char* name :
+         {"IDB_16_UPDIR", "IDB_16_REFRESH", "IDB_16_VIEWS", "IDB_16_NSK_NEIGHBORHOOD",
+          "IDB_16_NSK_SYSTEM", "IDB_16_ALIASES", "IDB_16_ALIAS", "IDB_16_USERS", "IDB_16_GROUP",
+          "IDB_16_USER", "IDB_16_FILESHARING_GROUP"})
+        images.emplace_back(common::ui::LoadPicture(name));
+    nsk::ui::TNskBrowser browser(images, {}, {}, {}, nullptr);
+    browser.resize(568, 300);
+    browser.show();
+    browser.SetRoot(&root);
+    browser.LoadEntry(0, false);
+    nsk::TVekNsk* system = browser.Model().NodeAt(0);
+    browser.OpenNode(system);
+    nsk::TVekNsk* aliases = browser.CurrentItemNode();
+    if (!system || !aliases || aliases->Caption != "Aliases") {
+        state.SkipWithError("the system has no aliases");
+        return;
     }
-    nsk::ui::TNskListViews views;
-    nsk::NskColumnModel model;
-    views.SetModel(&model);
-    views.resize(568, 300);
-    views.show();
+    browser.OpenNode(aliases);
+    browser.RefreshCurrent(); // the rows, from the host once
+    browser.lvMain->SetViewStyle(style);
     for (auto _ : state) {
         const auto start = Clock::now();
-        nsk::TVekNskAliases aliases(&engine);
-        aliases.FullName = "\\HOME";
-        aliases.LoadChildren();
-        model.Show(&aliases);
-        views.SortBy(0, true);
-        views.SelectRow(0);
-        QApplication::processEvents();
+        const bool whole = ShowAliasesOnce(browser, *aliases);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        const bool whole = aliases.LoadedFromCache() && model.rowCount() == kAliases;
-        model.Show(nullptr);
         if (!whole) {
             state.SkipWithError("the list did not come whole from the table");
             break;
         }
     }
+    browser.Model().Show(nullptr);
 }
 
 void PrintTable(const bench::MedianReporter& reporter)
@@ -184,11 +216,13 @@ void PrintTable(const bench::MedianReporter& reporter)
     const double korvane = at("korvane/aliases37");
     const double library = at("library/aliases37");
     const double cached = at("korvane/cached_shown");
-    std::printf("\n%d aliases (medians, ms): through korvane %.1f, the exports alone %.1f "
-                "(%.1f%% over; goal at most 10%%); from the cache table, shown %.1f (goal under "
-                "50)\n",
-                kAliases, korvane, library, library > 0 ? 100.0 * (korvane / library - 1) : 0.0,
-                cached);
+    const double listView = at("korvane/cached_list_view");
+    std::printf(
+        "\n%d aliases (medians, ms): through korvane %.1f, the exports alone %.1f "
+        "(%.1f%% over; goal at most 10%%); from the cache table, shown %.1f in Details (goal "
+        "under 50), %.1f in List\n",
+        kAliases, korvane, library, library > 0 ? 100.0 * (korvane / library - 1) : 0.0, cached,
+        listView);
 }
 
 } // namespace
@@ -205,7 +239,13 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("korvane/cached_shown", Cached)
+    benchmark::RegisterBenchmark("korvane/cached_shown", Cached,
+                                 nsk::ui::TNskListViews::ViewStyle::Details)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("korvane/cached_list_view", Cached,
+                                 nsk::ui::TNskListViews::ViewStyle::List)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);

@@ -72,6 +72,17 @@ void SqliteStatement::run()
     }
 }
 
+void SqliteStatement::reset()
+{
+    // The result of the last step was already reported by step().
+    sqlite3_reset(stmt_.get());
+}
+
+int SqliteStatement::parameterIndex(const char* name) const
+{
+    return sqlite3_bind_parameter_index(stmt_.get(), name);
+}
+
 std::int64_t SqliteStatement::integer(int column) const
 {
     return sqlite3_column_int64(stmt_.get(), column);

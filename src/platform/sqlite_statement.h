@@ -31,6 +31,10 @@ public:
     SqliteStatement& bindBlob(int index, std::span<const std::uint8_t> bytes);
     bool step(); // true while a row is there; fails on an error
     void run();  // steps to the end
+    // Makes the statement ready to run again; its values stay bound until bound anew.
+    void reset();
+    // The index of a named parameter (":name"), 0 when the statement has none of that name.
+    int parameterIndex(const char* name) const;
     std::int64_t integer(int column) const;
     std::string text(int column) const;
     std::vector<std::uint8_t> blob(int column) const;

@@ -10,26 +10,36 @@
 
 namespace vek::korvane {
 
+void DeleteNodes(session::CacheConnection& db, std::int32_t appSessionId)
+{
+    session::CacheStatement remove(db,
+                                   "DELETE FROM tblNode WHERE AppSessionId = :parmAppSessionId");
+    remove.bind(remove.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
+    remove.run();
+}
+
 void StoreNodes(session::CacheConnection& db, std::int32_t appSessionId,
                 const std::vector<std::string>& names)
 {
     // The key (Node, AppSessionId) refuses a repeated name; it is skipped, not fatal.
+    session::CacheStatement insert(db, "INSERT OR IGNORE INTO tblNode (Node, AppSessionId) "
+                                       "VALUES (:parmNode, :parmAppSessionId)");
+    insert.bind(insert.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
     for (const std::string& name : names) {
         if (name.empty() || name.size() > kNodeNameMax)
             continue;
-        session::CacheStatement insert(
-            db, "INSERT OR IGNORE INTO tblNode (Node, AppSessionId) VALUES (?, ?)");
-        insert.bind(1, name).bind(2, static_cast<std::int64_t>(appSessionId));
+        insert.bind(insert.parameterIndex(":parmNode"), name);
         insert.run();
+        insert.reset();
     }
 }
 
 std::vector<std::string> ReadNodes(session::CacheConnection& db, std::int32_t appSessionId)
 {
     // By name without case, whatever order the host named them in.
-    session::CacheStatement select(
-        db, "SELECT Node FROM tblNode WHERE AppSessionId = ? ORDER BY Node COLLATE NOCASE");
-    select.bind(1, static_cast<std::int64_t>(appSessionId));
+    session::CacheStatement select(db, "SELECT Node FROM tblNode WHERE AppSessionId = "
+                                       ":parmAppSessionId ORDER BY Node COLLATE NOCASE");
+    select.bind(select.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
     std::vector<std::string> out;
     while (select.step())
         out.push_back(select.text(0));
@@ -60,9 +70,7 @@ void RefillNodeCache(session::TVekSession& session, session::TdmVekCache& cache,
                       common::MessageButtons::Ok);
     };
     try {
-        session::CacheStatement remove(*db, "DELETE FROM tblNode WHERE AppSessionId = ?");
-        remove.bind(1, static_cast<std::int64_t>(appSessionId));
-        remove.run();
+        DeleteNodes(*db, appSessionId);
     } catch (const session::CacheError& e) {
         shown(e);
     }

@@ -16,6 +16,9 @@ namespace vek::korvane {
 // The longest node name a tblNode row keeps ("\" and up to nine characters).
 inline constexpr std::size_t kNodeNameMax = 10;
 
+// Deletes this run's rows.
+void DeleteNodes(session::CacheConnection& db, std::int32_t appSessionId);
+
 // Replaces this run's rows by `names` in reply order. A name that is too long or repeats an
 // earlier one is skipped, so one odd name never costs the names after it.
 void StoreNodes(session::CacheConnection& db, std::int32_t appSessionId,

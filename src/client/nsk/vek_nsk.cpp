@@ -42,14 +42,17 @@ std::string MakeCacheFolder(NskEngine* engine)
     const std::filesystem::path data = engine->DataPath();
     if (data.empty())
         return {};
-    const std::string folder = (data / "nskCache").string();
-    // Every node of a tree lies in the same folder: it is made once, not once a node.
+    // Every node of a tree lies in the same folder: it is worked out and made once, not once a
+    // node (a list can make thousands).
+    static std::string dataOfMade;
     static std::string made;
-    if (folder != made) {
+    if (data.native() != dataOfMade) {
+        const std::string folder = (data / "nskCache").string();
         ::mkdir(folder.c_str(), 0700);
-        made = folder;
+        made = folder + "/";
+        dataOfMade = data.native();
     }
-    return folder + "/";
+    return made;
 }
 
 } // namespace

@@ -87,7 +87,8 @@ TNskBrowser::TNskBrowser(std::vector<QIcon> images, const QIcon& up, const QIcon
     lvMain = Named(new TNskListViews(this), "lvMain");
     lvMain->SetImages(images_, NskColumnModel::kImageIndexRole);
     lvMain->SetModel(&model_);
-    grid_->addWidget(lvMain, 1, 1);
+    // The list takes the whole width until a side bar claims the column under "Look in:".
+    grid_->addWidget(lvMain, 1, 0, 1, 2);
     grid_->setColumnStretch(1, 1);
     grid_->setRowStretch(1, 1);
 
@@ -131,7 +132,9 @@ void TNskBrowser::AddTool(QToolButton* button)
 
 void TNskBrowser::SetSideBar(QWidget* bar)
 {
+    grid_->removeWidget(lvMain);
     grid_->addWidget(bar, 1, 0, Qt::AlignTop);
+    grid_->addWidget(lvMain, 1, 1);
 }
 
 void TNskBrowser::SetRoot(TVekNsk* root)

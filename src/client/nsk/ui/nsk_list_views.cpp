@@ -2,12 +2,63 @@
 
 #include "client/nsk/users/select_id_logic.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QStyledItemDelegate>
 #include <QTreeView>
+#include <array>
 
 namespace vek::nsk::ui {
+
+namespace {
+
+// The List view's items all take the size of the widest caption. A size of its own for each
+// item would lay out every caption's text (thousands of aliases), and the size of one sample
+// item would cut the longer captions short. The view asks once per layout.
+class TWidestCaptionDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QAbstractItemModel* model = index.model();
+        if (model == nullptr)
+            return QStyledItemDelegate::sizeHint(option, index);
+        // The characters' advances added up (Latin-1 text has no ligatures, and kerning mostly
+        // narrows): the largest sum finds the widest caption and bounds the others.
+        const QFontMetrics metrics(option.font);
+        std::array<int, 256> advances;
+        advances.fill(-1);
+        const auto advance = [&](QChar c) {
+            if (c.unicode() >= advances.size())
+                return metrics.horizontalAdvance(c);
+            int& known = advances[c.unicode()];
+            if (known < 0)
+                known = metrics.horizontalAdvance(c);
+            return known;
+        };
+        QModelIndex widest = index;
+        int widestSum = -1;
+        for (int row = 0; row < model->rowCount(index.parent()); ++row) {
+            const QModelIndex at = model->index(row, 0, index.parent());
+            int sum = 0;
+            for (const QChar c : at.data().toString())
+                sum += advance(c);
+            if (sum > widestSum) {
+                widestSum = sum;
+                widest = at;
+            }
+        }
+        QSize size = QStyledItemDelegate::sizeHint(option, widest);
+        size.rwidth() +=
+            std::max(0, widestSum - metrics.horizontalAdvance(widest.data().toString()));
+        return size;
+    }
+};
+
+} // namespace
 
 void TNskListSort::SetImages(std::vector<QIcon> images, int imageRole)
 {
@@ -89,8 +140,8 @@ TNskListViews::TNskListViews(QWidget* parent) : QStackedWidget(parent)
     list_->setFlow(QListView::TopToBottom);
     list_->setWrapping(true);
     list_->setResizeMode(QListView::Adjust);
-    // Each caption its own width: one size for all would cut the longer ones short.
-    list_->setUniformItemSizes(false);
+    list_->setUniformItemSizes(true);
+    list_->setItemDelegate(new TWidestCaptionDelegate(list_));
 
     sort_.setSortCaseSensitivity(Qt::CaseSensitive);
     details_->setModel(&sort_);
@@ -172,8 +223,9 @@ void TNskListViews::SelectRow(int sourceRow)
     const QModelIndex index = sort_.mapFromSource(sort_.sourceModel()->index(sourceRow, 0));
     selection->setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    details_->scrollTo(index);
-    list_->scrollTo(index);
+    // Only the view shown scrolls: the other one would lay out every row for nothing. A hidden
+    // view scrolls to its current row when it is shown.
+    CurrentView()->scrollTo(index);
 }
 
 void TNskListViews::ColumnClicked(int column)

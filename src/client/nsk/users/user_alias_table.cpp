@@ -4,33 +4,38 @@ namespace vek::nsk {
 
 namespace {
 
-// The rows of each list: parameters 1 session, 2 node, 3 this group.
+// The rows of each list, by the statements' named parameters: :parmAppSessionId the session,
+// :parmNode the system, :parmGroupId the user group listed, :parmFSGroupId the file-sharing
+// group listed.
 const char* RowsOf(TUserListClass list)
 {
     switch (list) {
     case TUserListClass::Aliases:
-        return "AppSessionId = ?1 AND Node = ?2 AND FSGroupId IS NULL AND Alias = 1";
+        return "AppSessionId = :parmAppSessionId AND Node = :parmNode AND FSGroupId IS NULL "
+               "AND Alias = 1";
     case TUserListClass::Users:
     case TUserListClass::FileShare:
-        return "AppSessionId = ?1 AND Node = ?2 AND FSGroupId IS NULL AND UserId IS NULL";
+        return "AppSessionId = :parmAppSessionId AND Node = :parmNode AND FSGroupId IS NULL "
+               "AND UserId IS NULL";
     case TUserListClass::UserGroup:
-        return "AppSessionId = ?1 AND Node = ?2 AND FSGroupId IS NULL AND Alias = 0 "
-               "AND GroupId = ?3 AND UserId IS NOT NULL";
+        return "AppSessionId = :parmAppSessionId AND Node = :parmNode AND FSGroupId IS NULL "
+               "AND Alias = 0 AND GroupId = :parmGroupId AND UserId IS NOT NULL";
     case TUserListClass::FSAliases:
     case TUserListClass::FSUsers:
-        return "AppSessionId = ?1 AND Node = ?2 AND FSGroupId = ?3";
+        return "AppSessionId = :parmAppSessionId AND Node = :parmNode "
+               "AND FSGroupId = :parmFSGroupId";
     }
     return "0";
 }
 
-// How the cache query narrows them: parameter 4 whether a group filter is set, 5 the filter.
-const char* NarrowingOf(TUserListClass list)
+// How the cache query narrows them; a group filter is :parmGroupId there.
+const char* NarrowingOf(const TUserListScope& scope)
 {
-    switch (list) {
+    switch (scope.list) {
     case TUserListClass::Aliases:
-        return " AND (?4 = 0 OR GroupId = ?5)";
+        return scope.groupFilter ? " AND GroupId = :parmGroupId" : "";
     case TUserListClass::Users:
-        return " AND Admin = 1 AND (?4 = 0 OR GroupId = ?5)";
+        return scope.groupFilter ? " AND Admin = 1 AND GroupId = :parmGroupId" : " AND Admin = 1";
     case TUserListClass::FSAliases:
         return " AND Alias = 1";
     case TUserListClass::FSUsers:
@@ -40,19 +45,57 @@ const char* NarrowingOf(TUserListClass list)
     }
 }
 
-// Every statement names each of its parameters (a list that does not need one compares it
-// with itself), so one binding serves every list.
+// The row a received entry becomes, by list (its values are the named parameters).
+const char* InsertOf(TUserListClass list)
+{
+    switch (list) {
+    case TUserListClass::Aliases:
+        return "INSERT INTO tblUserAlias (AppSessionId, Node, Admin, Alias, FSGroupId, GroupId, "
+               "UserId, Name) VALUES (:parmAppSessionId, :parmNode, 0, 1, NULL, :parmGroupId, "
+               ":parmUserId, :parmName)";
+    case TUserListClass::Users:
+    case TUserListClass::FileShare:
+        return "INSERT INTO tblUserAlias (AppSessionId, Node, Admin, Alias, FSGroupId, GroupId, "
+               "UserId, Name) VALUES (:parmAppSessionId, :parmNode, :parmAdmin, 0, NULL, "
+               ":parmGroupId, NULL, :parmName)";
+    case TUserListClass::UserGroup:
+        return "INSERT INTO tblUserAlias (AppSessionId, Node, Admin, Alias, FSGroupId, GroupId, "
+               "UserId, Name) VALUES (:parmAppSessionId, :parmNode, 0, :parmAlias, NULL, "
+               ":parmGroupId, :parmUserId, :parmName)";
+    case TUserListClass::FSAliases:
+    case TUserListClass::FSUsers:
+        return "INSERT INTO tblUserAlias (AppSessionId, Node, Admin, Alias, FSGroupId, GroupId, "
+               "UserId, Name) VALUES (:parmAppSessionId, :parmNode, 0, :parmAlias, "
+               ":parmFSGroupId, :parmGroupId, :parmUserId, :parmName)";
+    }
+    return "";
+}
+
+// Binds a named parameter when the statement has it.
+template <class T>
+void BindNamed(session::CacheStatement& s, const char* name, const T& value)
+{
+    if (const int at = s.parameterIndex(name); at > 0)
+        s.bind(at, value);
+}
+
+// The parameters that pick a list's rows.
 void BindScope(session::CacheStatement& s, const TUserListScope& scope)
 {
-    s.bind(1, scope.appSessionId).bind(2, scope.node).bind(3, std::int64_t{scope.group});
+    BindNamed(s, ":parmAppSessionId", scope.appSessionId);
+    BindNamed(s, ":parmNode", std::string_view(scope.node));
+    const std::uint32_t group = scope.list == TUserListClass::UserGroup
+                                    ? scope.group
+                                    : std::uint32_t{scope.groupFilter.value_or(0)};
+    BindNamed(s, ":parmGroupId", std::int64_t{group});
+    BindNamed(s, ":parmFSGroupId", std::int64_t{scope.group});
 }
 
 } // namespace
 
 void DeleteListRows(session::CacheConnection& db, const TUserListScope& scope)
 {
-    const std::string sql =
-        std::string("DELETE FROM tblUserAlias WHERE ") + RowsOf(scope.list) + " AND ?3 = ?3";
+    const std::string sql = std::string("DELETE FROM tblUserAlias WHERE ") + RowsOf(scope.list);
     session::CacheStatement remove(db, sql.c_str());
     BindScope(remove, scope);
     remove.run();
@@ -62,20 +105,16 @@ std::vector<TUserEntry> QueryListRows(session::CacheConnection& db, const TUserL
 {
     const std::string sql =
         std::string("SELECT Name, GroupId, IFNULL(UserId, 0), Alias FROM tblUserAlias WHERE ") +
-        RowsOf(scope.list) + NarrowingOf(scope.list) +
-        " AND ?3 = ?3 AND ?4 = ?4 AND ?5 = ?5 ORDER BY Name";
+        RowsOf(scope.list) + NarrowingOf(scope) + " ORDER BY Name";
     session::CacheStatement select(db, sql.c_str());
     BindScope(select, scope);
-    select.bind(4, std::int64_t{scope.groupFilter.has_value()})
-        .bind(5, std::int64_t{scope.groupFilter.value_or(0)});
     std::vector<TUserEntry> rows;
     while (select.step()) {
-        TUserEntry row;
+        TUserEntry& row = rows.emplace_back();
         row.name = select.text(0);
         row.group = static_cast<std::uint16_t>(select.integer(1));
         row.user = static_cast<std::uint16_t>(select.integer(2));
         row.alias = select.integer(3) != 0;
-        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -83,47 +122,33 @@ std::vector<TUserEntry> QueryListRows(session::CacheConnection& db, const TUserL
 void AppendListRows(session::CacheConnection& db, const TUserListScope& scope,
                     const std::vector<TUserEntry>& received)
 {
+    const bool userGroup = scope.list == TUserListClass::UserGroup;
     db.transaction([&] {
+        // One statement for every row: prepared once, run again with each entry's values.
+        session::CacheStatement insert(db, InsertOf(scope.list));
+        BindNamed(insert, ":parmAppSessionId", scope.appSessionId);
+        BindNamed(insert, ":parmNode", std::string_view(scope.node));
+        BindNamed(insert, ":parmFSGroupId", std::int64_t{scope.group});
+        // Each entry's values, by the indexes of their names (looked up once).
+        const int admin = insert.parameterIndex(":parmAdmin");
+        const int alias = insert.parameterIndex(":parmAlias");
+        const int group = insert.parameterIndex(":parmGroupId");
+        const int user = insert.parameterIndex(":parmUserId");
+        const int name = insert.parameterIndex(":parmName");
+        const auto bind = [&insert](int at, const auto& value) {
+            if (at > 0)
+                insert.bind(at, value);
+        };
         for (const TUserEntry& e : received) {
-            switch (scope.list) {
-            case TUserListClass::Aliases: {
-                session::CacheStatement insert(
-                    db, "INSERT INTO tblUserAlias (AppSessionId, Node, Admin, Alias, FSGroupId, "
-                        "GroupId, UserId, Name) VALUES (?, ?, 0, 1, NULL, ?, ?, ?)");
-                insert.bind(1, scope.appSessionId).bind(2, scope.node);
-                insert.bind(3, std::int64_t{e.group}).bind(4, std::int64_t{e.user}).bind(5, e.name);
-                insert.run();
-                break;
-            }
-            case TUserListClass::Users:
-            case TUserListClass::FileShare: {
-                session::CacheStatement insert(
-                    db, "INSERT INTO tblUserAlias (AppSessionId, Node, Admin, Alias, FSGroupId, "
-                        "GroupId, UserId, Name) VALUES (?, ?, ?, 0, NULL, ?, NULL, ?)");
-                insert.bind(1, scope.appSessionId).bind(2, scope.node);
-                insert.bind(3, std::int64_t{IsValidGuardianName(e.group, e.name)});
-                insert.bind(4, std::int64_t{e.group}).bind(5, e.name);
-                insert.run();
-                break;
-            }
-            case TUserListClass::UserGroup:
-            case TUserListClass::FSAliases:
-            case TUserListClass::FSUsers: {
-                const bool userGroup = scope.list == TUserListClass::UserGroup;
-                if (userGroup && e.alias)
-                    break;
-                session::CacheStatement insert(
-                    db, "INSERT INTO tblUserAlias (AppSessionId, Node, Admin, Alias, FSGroupId, "
-                        "GroupId, UserId, Name) VALUES (?1, ?2, 0, ?3, "
-                        "CASE WHEN ?4 THEN NULL ELSE ?5 END, ?6, ?7, ?8)");
-                insert.bind(1, scope.appSessionId).bind(2, scope.node);
-                insert.bind(3, std::int64_t{e.alias}).bind(4, std::int64_t{userGroup});
-                insert.bind(5, std::int64_t{scope.group}).bind(6, std::int64_t{e.group});
-                insert.bind(7, std::int64_t{e.user}).bind(8, e.name);
-                insert.run();
-                break;
-            }
-            }
+            if (userGroup && e.alias)
+                continue;
+            bind(admin, std::int64_t{IsValidGuardianName(e.group, e.name)});
+            bind(alias, std::int64_t{e.alias});
+            bind(group, std::int64_t{e.group});
+            bind(user, std::int64_t{e.user});
+            bind(name, std::string_view(e.name));
+            insert.run();
+            insert.reset();
         }
     });
 }

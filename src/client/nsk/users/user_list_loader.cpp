@@ -52,8 +52,10 @@ bool MakesChild(const TUserListScope& scope, const TUserEntry& entry)
 
 void SortEntries(std::vector<TUserEntry>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TUserEntry& a, const TUserEntry& b) { return a.name < b.name; });
+    const auto byName = [](const TUserEntry& a, const TUserEntry& b) { return a.name < b.name; };
+    // A host lists by name already, most of the time.
+    if (!std::is_sorted(entries.begin(), entries.end(), byName))
+        std::stable_sort(entries.begin(), entries.end(), byName);
 }
 
 TUserListLoad LoadUserList(const TUserListScope& scope, bool refresh, session::CacheConnection* db,
@@ -76,10 +78,10 @@ TUserListLoad LoadUserList(const TUserListScope& scope, bool refresh, session::C
                     scope.list == TUserListClass::FSAliases)
                     for (TUserEntry& row : rows)
                         row.alias = true;
+                // Already in order: the query sorts by name, byte by byte as SortEntries does.
                 load.children = std::move(rows);
                 load.fromCache = true;
                 load.complete = true;
-                SortEntries(load.children);
                 return load;
             }
         } catch (const session::CacheError&) {
@@ -140,10 +142,7 @@ std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection*
             if (db && refresh) {
                 try {
                     db->transaction([&] {
-                        session::CacheStatement remove(
-                            *db, "DELETE FROM tblNode WHERE AppSessionId = ?");
-                        remove.bind(1, std::int64_t{appSessionId});
-                        remove.run();
+                        korvane::DeleteNodes(*db, appSessionId);
                         korvane::StoreNodes(*db, appSessionId, names);
                     });
                 } catch (const session::CacheError&) {

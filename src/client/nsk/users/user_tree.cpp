@@ -167,14 +167,19 @@ void TVekNskUserList::LoadChildren()
     const TUserListLoad load = LoadUserList(ScopeOf(*this, ListClass()), ForceRefresh,
                                             NskUserCache().db, host, NskBrowseOptions());
     fromCache_ = load.fromCache;
+    const std::string system = ExtractNodeName(FullName) + ".";
+    Children.Items().reserve(load.children.size());
     for (const TUserEntry& entry : load.children)
-        MakeChild(entry);
+        MakeChild(entry, system);
     SortNskChildren(Children, true);
 }
 
-void TVekNskUserList::MakeChild(const TUserEntry& entry)
+void TVekNskUserList::MakeChild(const TUserEntry& entry, std::string_view systemPrefix)
 {
-    TVekNsk* child = AddChild(entry.name, ExtractNodeName(FullName) + "." + entry.name);
+    std::string fullName;
+    fullName.reserve(systemPrefix.size() + entry.name.size());
+    fullName.append(systemPrefix).append(entry.name);
+    TVekNsk* child = AddChild(entry.name, fullName);
     if (!child)
         return;
     switch (ListClass()) {

@@ -73,8 +73,9 @@ public:
 
 protected:
     virtual TUserListClass ListClass() const = 0;
-    // The child made for an entry (of the class ChildClass names).
-    virtual void MakeChild(const TUserEntry& entry);
+    // The child made for an entry (of the class ChildClass names); its full name is the system's
+    // prefix ("\\SYS.") and the entry's name.
+    virtual void MakeChild(const TUserEntry& entry, std::string_view systemPrefix);
 
 private:
     bool fromCache_ = false;

@@ -159,6 +159,60 @@ TEST_F(UserCache, FileSharingGroupMembersSplitIntoAliasesAndUsers)
     EXPECT_EQ(Number("SELECT COUNT(*) FROM tblUserAlias WHERE FSGroupId = 1000"), 3);
 }
 
+// Each row as "Admin Alias FSGroupId GroupId UserId Name", a null as "-", in the order written.
+std::vector<std::string> RowTexts(session::CacheConnection& db)
+{
+    session::CacheStatement select(
+        db, "SELECT Admin, Alias, IFNULL(FSGroupId, '-'), GroupId, IFNULL(UserId, '-'), Name, "
+            "AppSessionId, Node FROM tblUserAlias ORDER BY rowid");
+    std::vector<std::string> rows;
+    while (select.step()) {
+        std::string row;
+        for (int c = 0; c < 6; ++c)
+            row += (c ? " " : "") + select.text(c);
+        EXPECT_EQ(select.integer(6), 3);
+        EXPECT_EQ(select.text(7), "\\N1");
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(UserCache, EachListWritesItsKindOfRow)
+{
+    struct Case {
+        TUserListClass list;
+        std::uint32_t group;
+        std::vector<TUserEntry> received;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {TUserListClass::Aliases,
+         0,
+         {{"john.smith-2", 100, 3, true}},
+         {"0 1 - 100 3 john.smith-2"}},
+        {TUserListClass::Users,
+         0,
+         {{"ADMIN1", 7, 0, false}, {"web-dev", 20, 0, false}},
+         {"1 0 - 7 - ADMIN1", "0 0 - 20 - web-dev"}},
+        {TUserListClass::UserGroup,
+         255,
+         {{"SUPER.OPER", 255, 1, false}, {"root-alias", 255, 9, true}},
+         {"0 0 - 255 1 SUPER.OPER"}},
+        {TUserListClass::FSUsers,
+         1000,
+         {{"SUPER.OPER", 255, 1, false}, {"root-alias", 255, 9, true}},
+         {"0 0 1000 255 1 SUPER.OPER", "0 1 1000 255 9 root-alias"}},
+    };
+    for (const Case& c : cases) {
+        Db().exec("DELETE FROM tblUserAlias");
+        host.entries = c.received;
+        Load(Scope(c.list, c.group));
+        EXPECT_EQ(RowTexts(Db()), c.rows) << static_cast<int>(c.list);
+        const auto again = Load(Scope(c.list, c.group));
+        EXPECT_TRUE(again.fromCache) << static_cast<int>(c.list);
+    }
+}
+
 TEST_F(UserCache, RefreshDeletesExactlyTheListsRows)
 {
     host.entries = Aliases(2);

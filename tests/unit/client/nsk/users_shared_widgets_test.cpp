@@ -1,8 +1,12 @@
 // The widgets the Guardian dialogs share, offscreen: the path box's entries with their levels
 // and indents, and the two list views over one model with one selection and one sort.
+#include "client/nsk/ui/nsk_browser.h"
 #include "client/nsk/ui/nsk_list_views.h"
 #include "client/nsk/ui/nsk_path_combo.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTest>
@@ -83,6 +87,66 @@ TEST(NskListViews, BothViewsShareTheModelTheSelectionAndTheSort)
     views.List()->setFocus();
     QTest::keyClick(views.List(), Qt::Key_Return);
     EXPECT_EQ(activated, 2) << "Enter opens the current row";
+}
+
+// Whether every caption of the List view fits its item, and the current one is in sight.
+void ExpectCaptionsFit(const TNskListViews& views, const char* when)
+{
+    QListView* list = views.List();
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        EXPECT_GE(list->visualRect(index).width(),
+                  metrics.horizontalAdvance(index.data().toString()))
+            << when << ": " << index.data().toString().toStdString();
+    }
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())))
+        << when;
+}
+
+TEST(NskListViews, TheListViewFitsItsWidestCaptionAndShowsTheCurrentRow)
+{
+    TNskListViews views;
+    QStandardItemModel* model = Rows(&views);
+    for (int i = 0; i < 300; ++i)
+        model->appendRow({new QStandardItem(QString("u%1").arg(i)), new QStandardItem("1")});
+    model->appendRow(
+        {new QStandardItem("john.smith-2 of the longest name"), new QStandardItem("1")});
+    model->appendRow({new QStandardItem("zz"), new QStandardItem("1")});
+    views.SetModel(model);
+    views.resize(400, 200);
+    views.show();
+    views.SortBy(0, true);
+    views.SelectRow(model->rowCount() - 1); // zz, far down the Details view
+    views.SetViewStyle(TNskListViews::ViewStyle::List);
+    QCoreApplication::processEvents();
+    ExpectCaptionsFit(views, "shown");
+
+    // The rows change: the items take the size of the new widest caption.
+    model->appendRow(
+        {new QStandardItem("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), new QStandardItem("2")});
+    QCoreApplication::processEvents();
+    ExpectCaptionsFit(views, "a row added");
+    model->setRowCount(3);
+    model->setItem(1, 0, new QStandardItem("a caption longer than the others were"));
+    QCoreApplication::processEvents();
+    ExpectCaptionsFit(views, "rows removed and changed");
+}
+
+TEST(NskBrowser, TheListTakesTheWholeWidthUnlessASideBarStandsBesideIt)
+{
+    TNskBrowser browser({}, QIcon(), QIcon(), QIcon(), nullptr);
+    browser.resize(560, 300);
+    browser.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser.lvMain->geometry().left(), browser.lblLookIn->geometry().left())
+        << "no empty strip under \"Look in:\"";
+
+    auto* bar = new QWidget(&browser);
+    bar->setFixedSize(80, 200);
+    browser.SetSideBar(bar);
+    QCoreApplication::processEvents();
+    EXPECT_GE(browser.lvMain->geometry().left(), bar->geometry().right());
 }
 
 } // namespace
