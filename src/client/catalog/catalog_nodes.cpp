@@ -4,6 +4,7 @@
 #include "client/catalog/catalog_messages.h"
 #include "client/explorer/explorer_model.h"
 #include "client/nsk/nsk_file_tree.h"
+#include "common/qt/qt_text.h"
 
 #include <algorithm>
 
@@ -21,15 +22,8 @@ using explorer::TVekShellNode;
 constexpr const char* kSortColumnKey = "sortColumn";
 constexpr const char* kSortAscKey = "sortAsc";
 
-QString FromHost(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToHost(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
+using common::FromHostText;
+using common::ToHostText;
 
 // "P&roperties" of the list's popup: with exactly one row selected it opens that row.
 void AddOpenSelected(TVekShellNode* sender, PopupItems& menu)
@@ -95,7 +89,7 @@ CatalogHost* HostOf(const TVekShellNode& node)
 void CatalogHost::ShowSystemProperties(const QString& system)
 {
     nsk::TVekNskSystem node(&Nsk());
-    node.Caption = ToHost(system);
+    node.Caption = ToHostText(system);
     node.FullName = node.Caption;
     node.ShowProperties();
 }
@@ -160,7 +154,7 @@ void TVekNodeCatalogNeighborhood::EnumerateChildren(const TVekNodeClass& childCl
     BusyQuiet(host, [&] {
         for (const std::string& name : ReadNetworkSystems(host->Nsk())) {
             auto node = explorer::CreateNode(childClass, Context());
-            node->Caption = FromHost(name);
+            node->Caption = FromHostText(name);
             explorer::AddChildObject(children, std::move(node));
         }
     });
@@ -194,11 +188,11 @@ void TVekNodeCatalogSystem::EnumerateChildren(const TVekNodeClass& childClass,
 {
     CatalogHost* host = HostOf(*this);
     BusyQuiet(host, [&] {
-        const std::string name = ReadCatalogFileName(host->Nsk(), ToHost(Caption));
+        const std::string name = ReadCatalogFileName(host->Nsk(), ToHostText(Caption));
         if (name.empty())
             return;
         auto node = explorer::CreateNode(childClass, Context());
-        node->Caption = FromHost(CatalogFileCaption(name));
+        node->Caption = FromHostText(CatalogFileCaption(name));
         explorer::AddChildObject(children, std::move(node));
     });
 }
@@ -264,11 +258,11 @@ void TVekNodeCatalogFile::EnumerateChildren(const TVekNodeClass& childClass,
     if (!system)
         return;
     BusyQuiet(host, [&] {
-        CatalogPages pages = ReadCatalogPages(host->Nsk(), ToHost(system->Caption));
+        CatalogPages pages = ReadCatalogPages(host->Nsk(), ToHostText(system->Caption));
         CatalogContents contents = GroupCatalogRecords(std::move(pages.lines), pages.defaultId);
         for (CatalogEntryData& entry : contents.entries) {
             auto node = explorer::CreateNode(childClass, Context());
-            node->Caption = FromHost(entry.id);
+            node->Caption = FromHostText(entry.id);
             node->ImageIndex = entry.isDefault ? kImageDefaultEntry : kImageEntry;
             if (entry.hasRecords) {
                 auto records = std::make_unique<CatalogRecordsPayload>();
@@ -437,10 +431,10 @@ const CatalogRecords* TVekNodeCatalogEntry::Records() const
 
 void TVekNodeCatalogEntry::FillListItem(TVekShellNode*, QStringList& subItems)
 {
-    const CatalogEntryTexts texts = DecodeCatalogEntry(Records(), ToHost(Caption));
+    const CatalogEntryTexts texts = DecodeCatalogEntry(Records(), ToHostText(Caption));
     subItems.reserve(kCatalogColumnCount - 1);
     for (std::size_t field = 1; field < texts.size(); ++field)
-        subItems.push_back(FromHost(texts[field]));
+        subItems.push_back(FromHostText(texts[field]));
 }
 
 void TVekNodeCatalogEntry::OpenItem(QObject*, TVekShellNode*)

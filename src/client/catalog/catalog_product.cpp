@@ -1,6 +1,7 @@
 // The product window's logic; see catalog_product.h.
 #include "client/catalog/catalog_product.h"
 
+#include "common/qt/qt_text.h"
 #include "common/text/html_format.h"
 #include "common/window/message_service.h"
 #include "platform/byte_order.h"
@@ -18,15 +19,8 @@ constexpr int kPrintLinesPerPage = 55;
 constexpr std::string_view kGlobalPrefix = "VEKGLOBAL_";
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString FromHost(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToHost(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
+using common::FromHostText;
+using common::ToHostText;
 
 std::string Html(const QString& text)
 {
@@ -66,7 +60,7 @@ std::optional<EntryRefusal> CheckCatalogEntry(const QString& name, const QString
         return EntryRefusal{"Name value is empty.  Please enter a name.", false};
     if (trimmed.contains(QLatin1Char('=')))
         return EntryRefusal{"Name value contains \"=\".  Please remove it from the name.", false};
-    if (IsCommentLine(ToHost(trimmed)))
+    if (IsCommentLine(ToHostText(trimmed)))
         return EntryRefusal{"Name value starts with \"" + std::string(1, trimmed[0].toLatin1()) +
                                 "\", which marks a comment.  Please begin it with another "
                                 "character.",
@@ -105,9 +99,9 @@ void CatalogProduct::LoadProductProperties(ProductMode mode, const CatalogRecord
         for (const std::string& record : records ? *records : CatalogRecords{}) {
             QString name;
             QString data;
-            SplitNameValue(
-                FromHost(std::string_view(record).substr(std::min<std::size_t>(10, record.size()))),
-                name, data);
+            SplitNameValue(FromHostText(std::string_view(record).substr(
+                               std::min<std::size_t>(10, record.size()))),
+                           name, data);
             if (name.contains(QStringLiteral("POLICY")))
                 continue;
             general_.AddGridRow(name, data);
@@ -131,7 +125,7 @@ void CatalogProduct::LoadProductProperties(ProductMode mode, const CatalogRecord
     general_.AddGridRow(QStringLiteral("CATALOG"), configFile_);
     for (const std::string& record : records ? *records : CatalogRecords{})
         if (const std::size_t at = record.find("CREATION="); at != std::string::npos)
-            general_.AddGridRow(QStringLiteral("CREATION"), FromHost(record.substr(at + 9)));
+            general_.AddGridRow(QStringLiteral("CREATION"), FromHostText(record.substr(at + 9)));
     general_.AddGridRow(QStringLiteral("CURRENT PRODUCT ID"), currentId);
     general_.SetCurrent(0);
 }
@@ -224,7 +218,7 @@ HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString
     HostStamp stamp{};
     std::vector<std::uint8_t> buffer(std::max(sizeof(Request), sizeof(Reply)), 0);
     std::array<std::uint8_t, 2> continuation{};
-    const std::string host = ToHost(node);
+    const std::string host = ToHostText(node);
     for (std::size_t page = 0; page < kMaxPages; ++page) {
         std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
         platform::PutBe16(buffer, offsetof(Request, linesWanted), kHostFilePageLines);
@@ -232,7 +226,8 @@ HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString
                           static_cast<std::uint16_t>(readMode));
         std::copy(continuation.begin(), continuation.end(),
                   buffer.begin() + offsetof(Request, continuation));
-        PutText(buffer, offsetof(Request, fileName), sizeof(Request::fileName), ToHost(fileName));
+        PutText(buffer, offsetof(Request, fileName), sizeof(Request::fileName),
+                ToHostText(fileName));
         if (!engine_
                  .Send(buffer, kMsgHostFileRead, host, showErrors, sizeof(Reply), sizeof(Request))
                  .ok)
@@ -246,7 +241,7 @@ HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString
         for (std::size_t i = 0; i < count; ++i) {
             const std::string line = LineText(buffer, offsetof(Reply, lines) + i * kLineSize);
             if (target == HostFileTarget::Memo) {
-                memo_.push_back(FromHost(line));
+                memo_.push_back(FromHostText(line));
                 continue;
             }
             if (IsCommentLine(line)) {
@@ -255,7 +250,7 @@ HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString
             }
             QString name;
             QString data;
-            SplitNameValue(FromHost(line), name, data);
+            SplitNameValue(FromHostText(line), name, data);
             if (!name.isEmpty() || !data.isEmpty())
                 config_.AddGridRow(name, data);
         }
@@ -285,7 +280,7 @@ bool CatalogProduct::WriteHostFilePages(const std::vector<std::string>& lines, b
     using Request = THostFileWriteRequest;
     using Reply = THostFileWriteReply;
     std::vector<std::uint8_t> buffer(std::max(sizeof(Request), sizeof(Reply)), 0);
-    const std::string host = ToHost(system_);
+    const std::string host = ToHostText(system_);
     std::size_t next = 0;
     bool last = false;
     while (!last) {
@@ -306,7 +301,7 @@ bool CatalogProduct::WriteHostFilePages(const std::vector<std::string>& lines, b
             else
                 std::copy(stamp_.begin(), stamp_.end(), buffer.begin() + offsetof(Request, stamp));
             PutText(buffer, offsetof(Request, fileName), sizeof(Request::fileName),
-                    ToHost(configFile_));
+                    ToHostText(configFile_));
             for (std::size_t i = 0; i < take; ++i)
                 PutText(buffer, offsetof(Request, lines) + i * kLineSize, kLineSize,
                         lines[next + i]);
@@ -339,23 +334,23 @@ bool CatalogProduct::WriteConfiguration()
         return false;
     std::vector<std::string> lines;
     for (const GridRow& row : config_.DataRows())
-        lines.push_back(ToHost(row.name + QLatin1Char('=') + row.data));
+        lines.push_back(ToHostText(row.name + QLatin1Char('=') + row.data));
     return WriteHostFilePages(lines, true, continuation, overwrite);
 }
 
 QString CatalogProduct::ReadCatalogGlobals(const QString& file)
 {
     config_.ResetGrid();
-    const CatalogPages pages =
-        ReadCatalogGlobalPages(engine_, ToHost(system_), ToHost(system_ + QLatin1Char('.') + file));
+    const CatalogPages pages = ReadCatalogGlobalPages(
+        engine_, ToHostText(system_), ToHostText(system_ + QLatin1Char('.') + file));
     for (const std::string& line : pages.lines) {
         QString name;
         QString data;
-        SplitNameValue(FromHost(line), name, data);
+        SplitNameValue(FromHostText(line), name, data);
         config_.AddGridRow(name.mid(static_cast<qsizetype>(kGlobalPrefix.size())), data);
     }
     config_.SetCurrent(0);
-    return FromHost(pages.defaultId);
+    return FromHostText(pages.defaultId);
 }
 
 bool CatalogProduct::WriteGlobalSettings()
@@ -365,9 +360,9 @@ bool CatalogProduct::WriteGlobalSettings()
     std::vector<std::string> lines;
     for (const GridRow& row : config_.DataRows())
         lines.push_back(std::string(kGlobalPrefix) +
-                        ToHost(row.name + QLatin1Char('=') + row.data));
+                        ToHostText(row.name + QLatin1Char('=') + row.data));
     std::vector<std::uint8_t> buffer(sizeof(Request), 0);
-    const std::string host = ToHost(system_);
+    const std::string host = ToHostText(system_);
     std::size_t next = 0;
     for (bool first = true, last = false; !last; first = false) {
         const std::size_t left = lines.size() - next;
@@ -378,7 +373,7 @@ bool CatalogProduct::WriteGlobalSettings()
         platform::PutBe16(buffer, offsetof(Request, laterPage), first ? 0 : 1);
         platform::PutBe16(buffer, offsetof(Request, lineCount), static_cast<std::uint16_t>(take));
         PutText(buffer, offsetof(Request, fileName), sizeof(Request::fileName),
-                ToHost(configFile_));
+                ToHostText(configFile_));
         for (std::size_t i = 0; i < take; ++i)
             PutText(buffer, offsetof(Request, lines) + i * kLineSize, kLineSize, lines[next + i]);
         if (!engine_

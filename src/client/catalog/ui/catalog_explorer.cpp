@@ -11,6 +11,7 @@
 #include "common/ui/printer_job.h"
 #include "common/ui/progress_dialog.h"
 #include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 #include "common/window/silent_abort.h"
 
 #include <QAction>
@@ -21,9 +22,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
-#include <QScreen>
 #include <QTreeView>
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -341,22 +340,6 @@ void SetUp(explorer::TfrmVekExplorer& window, CatalogServices services)
     });
 }
 
-// Centres the window over `owner`, or over the screen without one, inside the screen's free area.
-void PlaceOver(QWidget& window, const QWidget* owner)
-{
-    const QScreen* screen = owner ? owner->screen() : window.screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect frame(QPoint(), window.size());
-    frame.moveCenter(owner ? owner->window()->frameGeometry().center() : area.center());
-    frame.moveLeft(
-        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
-    frame.moveTop(
-        std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
-    window.move(frame.topLeft());
-}
-
 } // namespace
 
 explorer::TfrmVekExplorer* OpenCatalogAdministration(QWidget* mainWindow,
@@ -373,7 +356,10 @@ explorer::TfrmVekExplorer* OpenCatalogAdministration(QWidget* mainWindow,
             window->setAttribute(Qt::WA_DeleteOnClose, false);
             SetUp(*window, std::move(services));
             // Over the program's window until FORM.ctx has a placement of the user's.
-            PlaceOver(*window, mainWindow);
+            if (mainWindow)
+                common::ui::CentreOnOwner(*window);
+            else
+                common::ui::CentreOnScreen(*window);
         }
         if (!window->isVisible()) {
             window->OpenRoot(CatalogHostOf(*window), QString::fromLatin1(kCatalogCaption),

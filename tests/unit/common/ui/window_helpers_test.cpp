@@ -295,4 +295,9 @@ TEST(WindowPlacement, ADialogOpensOverTheMiddleOfItsOwnersWindowOrOfTheScreen)
     CentreOnScreen(alone);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((alone.frameGeometry().center() - screen.center()).manhattanLength(), 1);
+
+    // An owner at the screen's corner: the dialog over it stays on the screen.
+    window.move(screen.right() - 100, screen.bottom() - 50);
+    CentreOnOwner(dialog);
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << "placed off the screen";
 }
