@@ -12,6 +12,7 @@
 #include "client/nsk/transfer_messages.h"
 #include "client/session/road/host_header.h"
 #include "platform/byte_order.h"
+#include "platform/heap_policy.h"
 #include "support/gateway_road.h"
 
 #include <QBuffer>
@@ -360,6 +361,9 @@ void PrintTable(const vek::bench::MedianReporter& reporter)
 
 int main(int argc, char** argv)
 {
+    // The process keeps freed heap as korvane does, so each round's tree reuses the pages the
+    // round before it freed, as a refreshed list in the program does.
+    vek::platform::KeepFreedHeap();
     QCoreApplication app(argc, argv);
     const struct {
         const char* name;

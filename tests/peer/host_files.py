@@ -284,6 +284,21 @@ def page_reply(code, files, node, names_or_entries, continuation_in, entry_size,
     return host_reply(code, 0, None, bytes(body), length)
 
 
+class Rendered:
+    """A list whose entries are made only when a page takes them, so that a page of a long list
+    costs its own entries rather than the whole list's."""
+
+    def __init__(self, items, render):
+        self.items = items
+        self.render = render
+
+    def __len__(self):
+        return len(self.items)
+
+    def __getitem__(self, part):
+        return [self.render(item) for item in self.items[part]]
+
+
 def name_field(name, size):
     return name.encode("latin-1")[:size].ljust(size, b"\0")
 
@@ -344,8 +359,8 @@ def file_list(session, request, files):
     if sub is None:
         return page_reply(6021, files, node, [], request[24:26], 44, 28)
     wanted = struct.unpack_from(">H", request, 26)[0]
-    entries = [f.attributes() + name_field(f.name, 11) for f in sub.files
-               if wanted == 0xFFFF or f.code == wanted]
+    entries = Rendered([f for f in sub.files if wanted == 0xFFFF or f.code == wanted],
+                       lambda f: f.attributes() + name_field(f.name, 11))
     return page_reply(6021, files, node, entries, request[24:26], 44, 28)
 
 

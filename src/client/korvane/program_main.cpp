@@ -46,6 +46,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/qt_message_service.h"
 #include "common/ui/vek_app.h"
+#include "platform/heap_policy.h"
 #include "platform/secret_store.h"
 #include "platform/secure_random.h"
 #include "platform/wipe.h"
@@ -140,6 +141,7 @@ bool OpenLocalFile(const std::filesystem::path& file, const std::string& anchor)
 int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
 {
     platform::DisableCoreDumps(); // it holds the logon and the new passwords
+    platform::KeepFreedHeap();    // Guardian lists of thousands of files are dropped and made again
     QApplication app(argc, argv);
     // Under a driver no box is modal: the driver answers them.
     common::ui::QtMessageService boxes;

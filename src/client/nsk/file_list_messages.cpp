@@ -24,6 +24,7 @@ NamePage ReadNamePage(std::span<const std::uint8_t> reply)
     const std::size_t count =
         BoundedCount(ReplyBe16(reply, offsetof(TNamePageReply, Count)), kPageEntries, reply.size(),
                      offsetof(TNamePageReply, Names), 10);
+    page.names.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         page.names.push_back(FixedText(reply, offsetof(TNamePageReply, Names) + 10 * i, 10, true));
     return page;
@@ -50,6 +51,7 @@ FilePage ReadFilePage(std::span<const std::uint8_t> reply)
     const std::size_t count =
         BoundedCount(ReplyBe16(reply, offsetof(TFilePageReply, Count)), kPageEntries, reply.size(),
                      kEntries, sizeof(TFileEntry));
+    page.files.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kEntries + sizeof(TFileEntry) * i;
         FileEntry entry;

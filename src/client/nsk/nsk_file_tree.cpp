@@ -30,7 +30,7 @@ std::string Decimal(long long value)
 void LoadNamePages(TVekNsk& node, std::uint16_t code, std::string_view volume, bool sort)
 {
     const std::optional<std::filesystem::path> cacheFile =
-        PathCacheFile(node.CacheFolder, node.FullName);
+        PathCacheFile(node.CacheFolder(), node.FullName);
     if (cacheFile && !node.ForceRefresh) {
         if (const auto names = ReadPathCache(*cacheFile, node.FullName)) {
             for (const std::string& name : *names)
@@ -136,7 +136,10 @@ void TVekNskMyFiles::SetupColumns(NskColumnSink& columns)
     columns.AddColumn("System", 162, ColumnAlignment::Left);
 }
 
-TVekNskSystem::TVekNskSystem(NskEngine* engine) : TVekNsk(engine)
+TVekNskSystem::TVekNskSystem(NskEngine* engine) : TVekNskSystem(engine, NskCacheFolder(engine)) {}
+
+TVekNskSystem::TVekNskSystem(NskEngine* engine, NskFolder cacheFolder)
+    : TVekNsk(engine, std::move(cacheFolder))
 {
     ImageIndex = kImageSystem;
     ChildClass = &NskClassOf<TVekNskVolume>::Instance();
@@ -167,7 +170,10 @@ void TVekNskSystem::SetupColumns(NskColumnSink& columns)
     columns.AddColumn("Volume", 162, ColumnAlignment::Left);
 }
 
-TVekNskVolume::TVekNskVolume(NskEngine* engine) : TVekNsk(engine)
+TVekNskVolume::TVekNskVolume(NskEngine* engine) : TVekNskVolume(engine, NskCacheFolder(engine)) {}
+
+TVekNskVolume::TVekNskVolume(NskEngine* engine, NskFolder cacheFolder)
+    : TVekNsk(engine, std::move(cacheFolder))
 {
     ImageIndex = kImageVolume;
     ChildClass = &NskClassOf<TVekNskSubvolume>::Instance();
@@ -202,7 +208,12 @@ void TVekNskVolume::SetupColumns(NskColumnSink& columns)
     columns.AddColumn("Subvolume", 162, ColumnAlignment::Left);
 }
 
-TVekNskSubvolume::TVekNskSubvolume(NskEngine* engine) : TVekNsk(engine)
+TVekNskSubvolume::TVekNskSubvolume(NskEngine* engine)
+    : TVekNskSubvolume(engine, NskCacheFolder(engine))
+{}
+
+TVekNskSubvolume::TVekNskSubvolume(NskEngine* engine, NskFolder cacheFolder)
+    : TVekNsk(engine, std::move(cacheFolder))
 {
     ImageIndex = kImageSubvolume;
     ChildClass = &NskClassOf<TVekNskFile>::Instance();
@@ -217,6 +228,9 @@ void TVekNskSubvolume::LoadChildren()
     const std::string target = ExtractNodeName(FullName);
     const std::string volume = ExtractVolumeName(FullName);
     Continuation sent{};
+    // One name buffer for every child's full name, so a page does not build two strings a file.
+    std::string childName = FullName + ".";
+    const std::size_t stem = childName.size();
     try {
         for (;;) {
             std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
@@ -227,7 +241,9 @@ void TVekNskSubvolume::LoadChildren()
                 break;
             const FilePage page = ReadFilePage(std::span(buffer).first(reply.received));
             for (const FileEntry& entry : page.files) {
-                TVekNsk* child = AddChild(entry.name, FullName + "." + entry.name);
+                childName.resize(stem);
+                childName += entry.name;
+                TVekNsk* child = AddChild(entry.name, childName);
                 if (child != nullptr)
                     child->Attributes.assign(entry.attributes.begin(), entry.attributes.end());
             }
@@ -252,7 +268,10 @@ void TVekNskSubvolume::SetupColumns(NskColumnSink& columns)
     columns.AddColumn("SExt", 40, ColumnAlignment::Left);
 }
 
-TVekNskFile::TVekNskFile(NskEngine* engine) : TVekNsk(engine)
+TVekNskFile::TVekNskFile(NskEngine* engine) : TVekNskFile(engine, NskCacheFolder(engine)) {}
+
+TVekNskFile::TVekNskFile(NskEngine* engine, NskFolder cacheFolder)
+    : TVekNsk(engine, std::move(cacheFolder))
 {
     ImageIndex = kImageFile;
     DetailCount = 7;
@@ -419,5 +438,32 @@ bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns)
         return false;
     }
 }
+
+TVekNskLocationRoot::TVekNskLocationRoot(NskEngine* engine, std::string caption, int image,
+                                         std::string column)
+    : TVekNsk(engine), column_(std::move(column))
+{
+    Caption = std::move(caption);
+    ImageIndex = image;
+}
+
+void TVekNskLocationRoot::LoadChildren()
+{
+    TVekNsk::LoadChildren();
+}
+
+void TVekNskLocationRoot::SetupColumns(NskColumnSink& columns)
+{
+    TVekNsk::SetupColumns(columns);
+    columns.AddColumn(column_, 162, ColumnAlignment::Left);
+}
+
+TVekNskFavourites::TVekNskFavourites(NskEngine* engine)
+    : TVekNskLocationRoot(engine, "Favourites", kImageFavourites, "File")
+{}
+
+TVekNskHistory::TVekNskHistory(NskEngine* engine)
+    : TVekNskLocationRoot(engine, "History", kImageHistory, "Locations")
+{}
 
 } // namespace vek::nsk

@@ -21,6 +21,8 @@ enum NskImage : int {
     kImageVolume = 2,
     kImageSubvolume = 3,
     kImageFile = 4,
+    kImageHistory = 11,
+    kImageFavourites = 12,
 };
 
 // Names under which the windows register the file side's property windows.
@@ -44,6 +46,7 @@ public:
 class TVekNskSystem : public TVekNsk {
 public:
     explicit TVekNskSystem(NskEngine* engine);
+    TVekNskSystem(NskEngine* engine, NskFolder cacheFolder);
     bool CanShowProperties() override;
     void ShowProperties() override; // 6031
     void LoadChildren() override;   // the path cache, else 6003 pages, sorted
@@ -53,6 +56,7 @@ public:
 class TVekNskVolume : public TVekNsk {
 public:
     explicit TVekNskVolume(NskEngine* engine);
+    TVekNskVolume(NskEngine* engine, NskFolder cacheFolder);
     bool CanShowProperties() override;
     void ShowProperties() override; // 6006
     void LoadChildren() override;   // the path cache, else 6004 pages
@@ -62,6 +66,7 @@ public:
 class TVekNskSubvolume : public TVekNsk {
 public:
     explicit TVekNskSubvolume(NskEngine* engine);
+    TVekNskSubvolume(NskEngine* engine, NskFolder cacheFolder);
     void LoadChildren() override; // 6021 pages with FileCodeFilter
     void SetupColumns(NskColumnSink& columns) override;
 
@@ -71,6 +76,7 @@ public:
 class TVekNskFile : public TVekNsk {
 public:
     explicit TVekNskFile(NskEngine* engine);
+    TVekNskFile(NskEngine* engine, NskFolder cacheFolder);
     // Removes the local copy when the node owns it.
     ~TVekNskFile() override;
 
@@ -117,6 +123,31 @@ public:
 
 private:
     bool HasRecord(); // the record, fetched when missing
+};
+
+// The roots of the Guardian dialog's favourite and recent locations. Nothing makes them yet
+// (the dialog's buttons for them stay hidden), so they load no children of their own; each
+// shows one column.
+class TVekNskLocationRoot : public TVekNsk {
+public:
+    void LoadChildren() override;
+    void SetupColumns(NskColumnSink& columns) override;
+
+protected:
+    TVekNskLocationRoot(NskEngine* engine, std::string caption, int image, std::string column);
+
+private:
+    std::string column_;
+};
+
+class TVekNskFavourites : public TVekNskLocationRoot {
+public:
+    explicit TVekNskFavourites(NskEngine* engine);
+};
+
+class TVekNskHistory : public TVekNskLocationRoot {
+public:
+    explicit TVekNskHistory(NskEngine* engine);
 };
 
 } // namespace vek::nsk

@@ -31,33 +31,39 @@ TVekNskItem* NskChildAt(const TVekNskCollection& children, int index)
     return children.Items()[static_cast<std::size_t>(index)].get();
 }
 
-namespace {
-
-// The cache folder below the data folder, for the user alone; a failure to make it is left to
-// the cache's readers and writers, which then find no folder.
-std::string MakeCacheFolder(NskEngine* engine)
+// A failure to make the folder is left to the cache's readers and writers, which then find no
+// folder.
+NskFolder NskCacheFolder(NskEngine* engine)
 {
+    static const NskFolder none = std::make_shared<const std::string>();
     if (engine == nullptr)
-        return {};
+        return none;
     const std::filesystem::path data = engine->DataPath();
     if (data.empty())
-        return {};
-    // Every node of a tree lies in the same folder: it is worked out and made once, not once a
-    // node (a list can make thousands).
-    static std::string dataOfMade;
-    static std::string made;
-    if (data.native() != dataOfMade) {
+        return none;
+    // Every node of a tree lies in the same folder: it is made once, not once a node.
+    static std::string madeFor;
+    static NskFolder made;
+    if (!made || data.native() != madeFor) {
         const std::string folder = (data / "nskCache").string();
         ::mkdir(folder.c_str(), 0700);
-        made = folder + "/";
-        dataOfMade = data.native();
+        madeFor = data.native();
+        made = std::make_shared<const std::string>(folder + "/");
     }
     return made;
 }
 
-} // namespace
+TVekNsk::TVekNsk(NskEngine* engine) : TVekNsk(engine, NskCacheFolder(engine)) {}
 
-TVekNsk::TVekNsk(NskEngine* engine) : CacheFolder(MakeCacheFolder(engine)), Engine(engine) {}
+TVekNsk::TVekNsk(NskEngine* engine, NskFolder cacheFolder)
+    : Engine(engine), cacheFolder_(std::move(cacheFolder))
+{}
+
+const std::string& TVekNsk::CacheFolder() const
+{
+    static const std::string none;
+    return cacheFolder_ ? *cacheFolder_ : none;
+}
 
 TVekNsk::~TVekNsk() = default;
 
@@ -147,7 +153,7 @@ TVekNsk* TVekNsk::AddChild(std::string_view caption, std::string_view fullName)
 {
     if (ChildClass == nullptr)
         return nullptr;
-    TVekNskItem& item = AddNskChild(Children, ChildClass->Create(Engine));
+    TVekNskItem& item = AddNskChild(Children, ChildClass->CreateChild(*this));
     TVekNsk* child = item.Node();
     child->Caption = caption;
     child->Level = Level + 1;

@@ -10,11 +10,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vek::nsk {
 
 class TVekNsk;
+
+// A node's cache folder, shared by the nodes made in it.
+using NskFolder = std::shared_ptr<const std::string>;
 
 // A list view's columns as a node sets them up: the caption, the width in pixels and whether
 // the column's texts stand right-aligned. The windows bind it to their item model.
@@ -32,9 +36,14 @@ class TVekNskClass {
 public:
     virtual ~TVekNskClass() = default;
     virtual std::unique_ptr<TVekNsk> Create(NskEngine* engine) const = 0;
+    // A node of the class made by `parent` for its children: on the parent's engine, in the
+    // parent's cache folder.
+    virtual std::unique_ptr<TVekNsk> CreateChild(const TVekNsk& parent) const = 0;
 };
 
-// The class object of a node type T constructible from an engine.
+// The class object of a node type T constructible from an engine. A T that can also be made
+// from an engine and a cache folder takes its parent's folder, so a list of thousands of
+// children does not ask for the data folder once a child.
 template <class T>
 class NskClassOf final : public TVekNskClass {
 public:
@@ -42,6 +51,7 @@ public:
     {
         return std::make_unique<T>(engine);
     }
+    std::unique_ptr<TVekNsk> CreateChild(const TVekNsk& parent) const override;
     static const TVekNskClass& Instance()
     {
         static const NskClassOf instance;
@@ -93,6 +103,8 @@ public:
     // Level 0, no picture (-1), no children, no record; the cache folder is the engine's data
     // folder + "nskCache/", made (for the user alone) when missing.
     explicit TVekNsk(NskEngine* engine);
+    // The same in a cache folder already made (a parent's).
+    TVekNsk(NskEngine* engine, NskFolder cacheFolder);
     virtual ~TVekNsk();
     TVekNsk(const TVekNsk&) = delete;
     TVekNsk& operator=(const TVekNsk&) = delete;
@@ -100,7 +112,6 @@ public:
     int ImageIndex = -1;
     int Level = 0;
     std::string Caption;
-    std::string CacheFolder; // empty when the engine has no data folder
     bool ForceRefresh = false;
     std::uint32_t DetailCount = 0;        // detail columns after the caption
     std::vector<std::uint8_t> Attributes; // the node's host record; empty until loaded
@@ -108,6 +119,11 @@ public:
     const TVekNskClass* ChildClass = nullptr;
     std::string FullName;
     NskEngine* Engine = nullptr;
+
+    // The data folder + "nskCache/"; empty when the engine has no data folder.
+    const std::string& CacheFolder() const;
+    // The same text, for a child to share.
+    const NskFolder& SharedCacheFolder() const { return cacheFolder_; }
 
     virtual std::string GetColumnText(int column);
     // The value a detail column sorts by where its text would sort wrongly (numbers, times);
@@ -141,7 +157,23 @@ public:
     // A new child of ChildClass, appended with its caption, level and full name; nullptr when
     // the node names no child class.
     TVekNsk* AddChild(std::string_view caption, std::string_view fullName);
+
+private:
+    NskFolder cacheFolder_; // one text for a whole tree, not one a node
 };
+
+template <class T>
+std::unique_ptr<TVekNsk> NskClassOf<T>::CreateChild(const TVekNsk& parent) const
+{
+    if constexpr (std::is_constructible_v<T, NskEngine*, NskFolder>)
+        return std::make_unique<T>(parent.Engine, parent.SharedCacheFolder());
+    else
+        return std::make_unique<T>(parent.Engine);
+}
+
+// The cache folder of a node made on `engine`: its data folder + "nskCache/", made (for the
+// user alone) when missing; empty without an engine or a data folder.
+NskFolder NskCacheFolder(NskEngine* engine);
 
 // The system part of a Guardian name, trimmed and upper-cased, up to its first point; empty
 // unless the name begins with a backslash.

@@ -91,6 +91,91 @@ TEST(FileNodes, ChildrenStayUntilARefreshWhichRestoresItsFlag)
     EXPECT_EQ(engine.busyState.Depth(), 0);
 }
 
+// Children are made in their parent's cache folder; a node made on its own asks the engine,
+// and a new data folder gives a new cache folder.
+TEST(FileNodes, ChildrenShareTheirParentsCacheFolder)
+{
+    vek::test::TempHome home;
+    FakeNskEngine engine;
+    engine.data = home.dataHome();
+    std::filesystem::create_directories(engine.data);
+    engine.answer = [&](const SentRequest& r) {
+        auto bytes = Reply(r.code, 26 + 20);
+        PutBe16(bytes, 22, 2);
+        std::copy_n("$DATA", 5, bytes.begin() + 26);
+        std::copy_n("$SYSTEM", 7, bytes.begin() + 36);
+        return ScriptedReply{bytes, true};
+    };
+    TVekNskSystem system(&engine);
+    system.FullName = system.Caption = "\\N1";
+    const std::string folder = (home.dataHome() / "nskCache").string() + "/";
+    EXPECT_EQ(system.CacheFolder(), folder);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    system.LoadChildren();
+    ASSERT_EQ(system.Children.Count(), 2);
+    for (const auto& item : system.Children.Items())
+        EXPECT_EQ(item->Node()->SharedCacheFolder(), system.SharedCacheFolder());
+
+    vek::test::TempHome other;
+    engine.data = other.dataHome();
+    std::filesystem::create_directories(engine.data);
+    TVekNskVolume volume(&engine);
+    EXPECT_EQ(volume.CacheFolder(), (other.dataHome() / "nskCache").string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(other.dataHome() / "nskCache"));
+    engine.data.clear();
+    EXPECT_EQ(TVekNskFile(&engine).CacheFolder(), "");
+    EXPECT_EQ(TVekNskFile(nullptr).CacheFolder(), "");
+}
+
+// The roots of favourite and recent locations: nothing to load and a column of their own.
+TEST(FileNodes, EachRootAndListSetsItsOwnColumns)
+{
+    struct Sink final : NskColumnSink {
+        std::vector<std::pair<std::string, int>> columns;
+        void ClearColumns() override { columns.clear(); }
+        void AddColumn(std::string_view caption, int width, ColumnAlignment) override
+        {
+            columns.emplace_back(caption, width);
+        }
+    };
+    using Columns = std::vector<std::pair<std::string, int>>;
+    FakeNskEngine engine;
+    TVekNskFavourites favourites(&engine);
+    TVekNskHistory history(&engine);
+    TVekNskMyFiles root(&engine);
+    TVekNskSystem system(&engine);
+    TVekNskVolume volume(&engine);
+    TVekNskFile file(&engine);
+    const struct {
+        TVekNsk* node;
+        Columns columns;
+    } cases[] = {
+        {&favourites, {{"File", 162}}},  {&history, {{"Locations", 162}}},
+        {&root, {{"System", 162}}},      {&system, {{"Volume", 162}}},
+        {&volume, {{"Subvolume", 162}}}, {&file, {}},
+    };
+    for (const auto& c : cases) {
+        Sink sink;
+        sink.columns = {{"stale", 1}};
+        c.node->SetupColumns(sink);
+        EXPECT_EQ(sink.columns, c.columns) << c.node->Caption;
+    }
+    EXPECT_EQ(favourites.Caption, "Favourites");
+    EXPECT_EQ(favourites.ImageIndex, kImageFavourites);
+    EXPECT_EQ(history.Caption, "History");
+    EXPECT_EQ(history.ImageIndex, kImageHistory);
+    for (TVekNsk* node : {static_cast<TVekNsk*>(&favourites), static_cast<TVekNsk*>(&history)}) {
+        EXPECT_EQ(node->ChildClass, nullptr);
+        EXPECT_EQ(node->DetailCount, 0u);
+        EXPECT_EQ(node->Level, 0);
+        node->LoadChildren();
+        node->Refresh();
+        EXPECT_TRUE(node->Children.Empty());
+        EXPECT_EQ(node->AddChild("X", "X"), nullptr);
+    }
+    EXPECT_TRUE(engine.sent.empty());
+}
+
 TEST(FileNodes, AFileListThatKeepsSayingMoreWithNothingNewEnds)
 {
     FakeNskEngine engine;
