@@ -1,6 +1,8 @@
 // The item model over a node's children.
 #include "client/nsk/nsk_column_model.h"
 
+#include "common/qt/qt_text.h"
+
 namespace vek::nsk {
 
 NskColumnModel::NskColumnModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -42,8 +44,7 @@ void NskColumnModel::ClearColumns()
 
 void NskColumnModel::AddColumn(std::string_view caption, int width, ColumnAlignment alignment)
 {
-    columns_.push_back({QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())),
-                        width, alignment});
+    columns_.push_back({common::FromHostText(caption), width, alignment});
 }
 
 int NskColumnModel::rowCount(const QModelIndex& parent) const
@@ -65,7 +66,7 @@ QVariant NskColumnModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         const std::string text =
             index.column() == 0 ? node->Caption : node->GetColumnText(index.column() - 1);
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        return common::FromHostText(text);
     }
     case Qt::TextAlignmentRole:
         return columns_[static_cast<std::size_t>(index.column())].alignment ==
@@ -81,10 +82,7 @@ QVariant NskColumnModel::data(const QModelIndex& index, int role) const
         return key ? QVariant(static_cast<qlonglong>(*key)) : QVariant();
     }
     case Qt::EditRole:
-        return index.column() == 0
-                   ? QString::fromLatin1(node->Caption.data(),
-                                         static_cast<qsizetype>(node->Caption.size()))
-                   : QVariant();
+        return index.column() == 0 ? common::FromHostText(node->Caption) : QVariant();
     default:
         return {};
     }

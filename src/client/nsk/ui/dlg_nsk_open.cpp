@@ -5,6 +5,7 @@
 #include "client/nsk/ui/nsk_browser.h"
 #include "client/nsk/ui/nsk_name_validator.h"
 #include "common/nsk/nsk_names.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/image_library.h"
 #include "common/ui/widget_parts.h"
 #include "common/ui/window_placement.h"
@@ -64,15 +65,9 @@ enum : std::size_t {
 };
 static_assert(std::size(kImages) == kDefaultLocationImage + 1);
 
-QString Q(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Latin1(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
+// Host texts (names, identifiers) are 8-bit; the boxes show them as Latin-1.
+using common::FromHostText;
+using common::ToHostText;
 
 NskEntryKind KindOf(const TVekNsk* node)
 {
@@ -196,7 +191,7 @@ public:
         editor = new CaptionEditor(view->viewport());
         editor->setObjectName("edtCaption");
         editor->setMaxLength(kNskRenameMax);
-        editor->setText(Q(node->Caption));
+        editor->setText(FromHostText(node->Caption));
         editor->setGeometry(view->visualRect(index).adjusted(18, 0, 0, 0));
         editor->OnEnd = [this, node, view](bool commit) { EndRename(commit, node, view); };
         renaming = node;
@@ -209,7 +204,7 @@ public:
     {
         if (!editor)
             return;
-        const std::string text = Latin1(editor->text());
+        const std::string text = ToHostText(editor->text());
         editor->OnEnd = nullptr;
         editor->hide();
         editor->deleteLater();
@@ -230,7 +225,7 @@ public:
         if (*caption == node->Caption || !node->Rename(*caption))
             return;
         d_.browser->ReshowList(node);
-        d_.cboFileName->setEditText(Q(node->FullName));
+        d_.cboFileName->setEditText(FromHostText(node->FullName));
     }
     bool Editing() const { return editor != nullptr; }
     void EndEditing(bool commit)
@@ -404,17 +399,17 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     connect(browser, &TNskBrowser::itemChanged, this, [this](TVekNsk* node) {
         impl_->UpdateActions(node);
         if (node)
-            cboFileName->setEditText(Q(node->FullName));
+            cboFileName->setEditText(FromHostText(node->FullName));
     });
     connect(browser, &TNskBrowser::itemActivated, this, [this](TVekNsk* node) {
         const NskEntryKind kind = KindOf(node);
         if (((Options & kNskOpenChooseVolume) && kind == NskEntryKind::Volume) ||
             ((Options & kNskOpenChooseSubvol) && kind == NskEntryKind::Subvolume)) {
-            cboFileName->setEditText(Q(node->FullName));
+            cboFileName->setEditText(FromHostText(node->FullName));
             cmdOkClick();
         } else if (dynamic_cast<TVekNskFile*>(node)) {
             // A file is the choice itself, never a file set.
-            cboFileName->setEditText(Q(node->FullName));
+            cboFileName->setEditText(FromHostText(node->FullName));
             const std::uint8_t kept = Options;
             Options = static_cast<std::uint8_t>(Options & ~kNskOpenFileSets);
             cmdOkClick();
@@ -526,7 +521,7 @@ bool TfrmVekDlgNskOpen::Loading() const
 
 std::string TfrmVekDlgNskOpen::FileName() const
 {
-    return Latin1(cboFileName->currentText());
+    return ToHostText(cboFileName->currentText());
 }
 
 void TfrmVekDlgNskOpen::SetOptions(std::uint8_t options)
@@ -541,7 +536,7 @@ void TfrmVekDlgNskOpen::SetOptions(std::uint8_t options)
     lblFileType->setVisible(layout.fileTypeVisible);
     cboFileType->setVisible(layout.fileTypeVisible);
     tbbMyDefault->setEnabled(layout.myDefaultEnabled);
-    lblFileName->setText(Q(layout.nameLabel));
+    lblFileName->setText(FromHostText(layout.nameLabel));
 }
 
 int TfrmVekDlgNskOpen::AddFileType(std::string_view caption, std::int32_t code, bool select)
@@ -551,7 +546,7 @@ int TfrmVekDlgNskOpen::AddFileType(std::string_view caption, std::int32_t code, 
         // An entry only added is not chosen: the filter stays as it was.
         const QSignalBlocker quiet(cboFileType);
         const int current = cboFileType->currentIndex();
-        cboFileType->addItem(Q(caption), code);
+        cboFileType->addItem(FromHostText(caption), code);
         index = cboFileType->count() - 1;
         cboFileType->setCurrentIndex(current);
     }
@@ -566,18 +561,18 @@ int TfrmVekDlgNskOpen::Execute(std::string_view initialName)
 {
     DefaultLocation = GetDefaultLocation(engine_, "");
     if (!HistoryLabel.empty()) {
-        cboFileName->setCtxLabel(Q(HistoryLabel));
+        cboFileName->setCtxLabel(FromHostText(HistoryLabel));
         cboFileName->LoadHistory();
     }
     const TNskOpenTexts texts = NskOpenTexts(Mode);
-    setWindowTitle(Q(texts.caption));
-    lblLookIn->setText(Q(texts.lookIn));
-    lblFileType->setText(Q(texts.fileType));
-    cmdOk->setText(Q(texts.okButton));
+    setWindowTitle(FromHostText(texts.caption));
+    lblLookIn->setText(FromHostText(texts.lookIn));
+    lblFileType->setText(FromHostText(texts.fileType));
+    cmdOk->setText(FromHostText(texts.okButton));
     SetOptions(Options);
 
     NavigateTo(initialName);
-    cboFileName->setEditText(Q(initialName));
+    cboFileName->setEditText(FromHostText(initialName));
 
     // Centred on its owner until FORM.ctx has a place of its own for it.
     common::ui::CentreOnOwner(*this);
@@ -615,7 +610,7 @@ void TfrmVekDlgNskOpen::cmdOkClick()
             return NskNameExistsEx(engine_, name, level);
         },
         engine_.Messages());
-    cboFileName->setEditText(Q(result.name));
+    cboFileName->setEditText(FromHostText(result.name));
     setEnabled(true);
     switch (result.action) {
     case NskOkAction::Accept:

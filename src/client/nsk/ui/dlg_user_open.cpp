@@ -1,6 +1,7 @@
 // "Select ID"; see dlg_user_open.h.
 #include "client/nsk/ui/dlg_user_open.h"
 
+#include "common/qt/qt_text.h"
 #include "common/ui/image_library.h"
 #include "common/ui/widget_parts.h"
 #include "common/ui/window_placement.h"
@@ -52,15 +53,9 @@ std::vector<QIcon> SmallImages()
     return icons;
 }
 
-QString Q(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-
-std::string Latin1(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
+// Host texts (names, identifiers) are 8-bit; the boxes show them as Latin-1.
+using common::FromHostText;
+using common::ToHostText;
 
 std::string Digits3(int n)
 {
@@ -212,7 +207,7 @@ int TfrmVekDlgUserOpen::Execute(std::string_view id)
     SpecNode = parts.node;
     SpecRest = parts.rest;
     if (!HistoryLabel.empty()) {
-        cboIdentifier->setCtxLabel(Q(HistoryLabel));
+        cboIdentifier->setCtxLabel(FromHostText(HistoryLabel));
         cboIdentifier->LoadHistory();
     }
     TBrowseScope scope(NskBrowseOptions(), Options, NodeFilter);
@@ -257,7 +252,7 @@ void TfrmVekDlgUserOpen::ItemChanged(TVekNsk* node)
 {
     actProperties->setEnabled(node && node->CanShowProperties());
     if (node)
-        cboIdentifier->setEditText(Q(node->FullName));
+        cboIdentifier->setEditText(FromHostText(node->FullName));
 }
 
 void TfrmVekDlgUserOpen::ItemActivated(TVekNsk* node)
@@ -339,7 +334,7 @@ void TfrmVekDlgUserOpen::cmdOkClick()
     setEnabled(false);
     TSelectedId selected;
     const TOkOutcome outcome = SelectIdOk(
-        Latin1(cboIdentifier->currentText()), Options, SpecNode, NodeFilter, engine_.HomeNode(),
+        ToHostText(cboIdentifier->currentText()), Options, SpecNode, NodeFilter, engine_.HomeNode(),
         [this](std::string_view id, std::uint8_t options, TResolvedId& out) {
             return Resolve(id, options, out);
         },

@@ -1,6 +1,7 @@
 // The browsing part of the Guardian dialogs; see nsk_browser.h.
 #include "client/nsk/ui/nsk_browser.h"
 
+#include "common/qt/qt_text.h"
 #include "common/ui/widget_parts.h"
 
 #include <QAbstractItemView>
@@ -170,10 +171,8 @@ void TNskBrowser::SyncPathBox()
     syncing_ = true;
     cboNskRoot->clear();
     for (TVekNsk* node : path_.entries)
-        cboNskRoot->InsertEntry(
-            -1, ImageOf(*node),
-            QString::fromLatin1(node->Caption.data(), static_cast<qsizetype>(node->Caption.size())),
-            node->Level, node);
+        cboNskRoot->InsertEntry(-1, ImageOf(*node), common::FromHostText(node->Caption),
+                                node->Level, node);
     cboNskRoot->setCurrentIndex(current_);
     syncing_ = false;
 }
