@@ -34,6 +34,8 @@ void CentreOnOwner(QWidget& window)
     if (const QWidget* owner = window.parentWidget()) {
         const QWidget* top = owner->window();
         CentreAt(window, top->frameGeometry().center(), top->screen());
+    } else {
+        CentreOnScreen(window);
     }
 }
 

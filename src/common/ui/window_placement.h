@@ -7,8 +7,9 @@ class QWidget;
 namespace vek::common::ui {
 
 // Moves `window` so that its frame's middle lies over the middle of its owner's top-level window;
-// a window without an owner stays where it is. The window's current size is used, so a window
-// sizes itself first. Either way a window is kept on the screen's available area as far as it fits.
+// a window without an owner opens over the screen's middle (CentreOnScreen). The window's current
+// size is used, so a window sizes itself first. Either way a window is kept on the screen's
+// available area as far as it fits.
 void CentreOnOwner(QWidget& window);
 
 // Moves `window` over the middle of the primary screen's available area (the desktop less its

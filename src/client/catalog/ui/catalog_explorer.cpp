@@ -356,10 +356,7 @@ explorer::TfrmVekExplorer* OpenCatalogAdministration(QWidget* mainWindow,
             window->setAttribute(Qt::WA_DeleteOnClose, false);
             SetUp(*window, std::move(services));
             // Over the program's window until FORM.ctx has a placement of the user's.
-            if (mainWindow)
-                common::ui::CentreOnOwner(*window);
-            else
-                common::ui::CentreOnScreen(*window);
+            common::ui::CentreOnOwner(*window);
         }
         if (!window->isVisible()) {
             window->OpenRoot(CatalogHostOf(*window), QString::fromLatin1(kCatalogCaption),

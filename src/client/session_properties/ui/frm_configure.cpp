@@ -1037,11 +1037,9 @@ bool ShowSessionProperties(QWidget* owner, const TSessionProfile& profile,
     if (!dialog.LoadSession(record))
         return false;
     dialog.adjustSize();
-    // Opened alone (vekConfig started for one session's properties) it has no owner to open over.
-    if (owner)
-        common::ui::CentreOnOwner(dialog);
-    else
-        common::ui::CentreOnScreen(dialog);
+    // Opened alone (vekConfig started for one session's properties) it has no owner to open over,
+    // and opens over the screen's middle.
+    common::ui::CentreOnOwner(dialog);
     dialog.LoadCtx();
     const int result = dialog.exec();
     dialog.SaveCtx();

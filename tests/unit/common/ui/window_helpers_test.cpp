@@ -287,14 +287,14 @@ TEST(WindowPlacement, ADialogOpensOverTheMiddleOfItsOwnersWindowOrOfTheScreen)
     EXPECT_LE((dialog.frameGeometry().center() - window.frameGeometry().center()).manhattanLength(),
               4);
 
-    QDialog alone;
-    alone.move(7, 9);
-    CentreOnOwner(alone);
-    EXPECT_EQ(alone.pos(), QPoint(7, 9)) << "a window without an owner stays where it is";
-
-    CentreOnScreen(alone);
+    // Without an owner (a program started for one dialog) it opens over the screen's middle.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE((alone.frameGeometry().center() - screen.center()).manhattanLength(), 1);
+    for (const auto place : {CentreOnOwner, CentreOnScreen}) {
+        QDialog alone;
+        alone.move(7, 9);
+        place(alone);
+        EXPECT_LE((alone.frameGeometry().center() - screen.center()).manhattanLength(), 1);
+    }
 
     // An owner at the screen's corner: the dialog over it stays on the screen.
     window.move(screen.right() - 100, screen.bottom() - 50);
