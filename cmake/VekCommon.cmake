@@ -37,17 +37,36 @@ if(VEK_TSAN)
   target_compile_options(vek_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(vek_options INTERFACE -fsanitize=thread)
 endif()
+
+# vek_env_option(<name> <help>): an option that is off unless the environment sets it.
+macro(vek_env_option name help)
+  set(_vek_env_default OFF)
+  if(DEFINED ENV{${name}})
+    set(_vek_env_default "$ENV{${name}}")
+  endif()
+  option(${name} "${help}" ${_vek_env_default})
+endmacro()
+
 # Debug information of line tables only: a sanitizer's backtrace still names file and line, and the
 # builds and links take markedly less time, but a debugger sees no variables. For builds that are
 # only run, not debugged: continuous integration sets VEK_LINE_TABLES_ONLY in its environment.
-set(line_tables_default OFF)
-if(DEFINED ENV{VEK_LINE_TABLES_ONLY})
-  set(line_tables_default "$ENV{VEK_LINE_TABLES_ONLY}")
-endif()
-option(VEK_LINE_TABLES_ONLY "Debug information of line tables only" ${line_tables_default})
+vek_env_option(VEK_LINE_TABLES_ONLY "Debug information of line tables only")
 if(VEK_LINE_TABLES_ONLY)
   # After the build type's -g, so it wins.
   target_compile_options(vek_options INTERFACE -g1)
+endif()
+
+# Batches: each target's sources compiled 16 to a translation unit, so the headers they share (Qt,
+# googletest, the standard library) are parsed and instantiated once per batch. It cuts a full
+# build to about a third; a change then rebuilds its whole batch. Continuous integration sets
+# VEK_UNITY_BUILD in its environment; so names local to a file must not clash within a target.
+vek_env_option(VEK_UNITY_BUILD "Compile each target's sources in batches")
+if(VEK_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  # In a batch every source is an included file, where gcc takes a class holding a file-local
+  # type for one defined in a header.
+  target_compile_options(vek_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
 
 # Output folders: every program, library and resource of the suite lands in one bin/ folder,

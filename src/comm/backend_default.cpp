@@ -9,24 +9,24 @@ namespace {
 
 ProfileConfig profileConfig;
 SocketConnector socketConnector;
-ConfigSource* config = &profileConfig;
-Connector* connector = &socketConnector;
+ConfigSource* currentConfig = &profileConfig;
+Connector* currentConnector = &socketConnector;
 
 } // namespace
 
 ConfigSource& CurrentConfig()
 {
-    return *config;
+    return *currentConfig;
 }
 Connector& CurrentConnector()
 {
-    return *connector;
+    return *currentConnector;
 }
 
 void SetBackendForTesting(ConfigSource* c, Connector* k)
 {
-    config = c ? c : &profileConfig;
-    connector = k ? k : &socketConnector;
+    currentConfig = c ? c : &profileConfig;
+    currentConnector = k ? k : &socketConnector;
 }
 
 } // namespace vek::comm

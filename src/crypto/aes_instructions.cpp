@@ -20,7 +20,7 @@ namespace {
 constexpr int kMaxRounds = 14;
 
 // SubWord of one key-schedule word held in memory byte order.
-VEK_AES_TARGET std::uint32_t SubWord(std::uint32_t w)
+VEK_AES_TARGET std::uint32_t SubWordInMemoryOrder(std::uint32_t w)
 {
     const __m128i r = _mm_aeskeygenassist_si128(_mm_set_epi32(0, 0, static_cast<int>(w), 0), 0);
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(r));
@@ -38,10 +38,10 @@ VEK_AES_TARGET int ExpandKey(std::span<const std::uint8_t> key, __m128i* k)
         std::uint32_t t = w[i - 1];
         if (i % nk == 0) {
             // RotWord then SubWord, which is SubWord then RotWord: bytes move, each is substituted.
-            t = std::rotr(SubWord(t), 8) ^ rcon;
+            t = std::rotr(SubWordInMemoryOrder(t), 8) ^ rcon;
             rcon = (rcon << 1) ^ ((rcon & 0x80) != 0 ? 0x11b : 0);
         } else if (nk > 6 && i % nk == 4) {
-            t = SubWord(t);
+            t = SubWordInMemoryOrder(t);
         }
         w[i] = w[i - nk] ^ t;
     }

@@ -33,7 +33,7 @@ constexpr std::uint8_t kShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 
 
 // S-boxes as printed: four rows of sixteen; the row is bits 1 and 6 of the group, the column
 // bits 2 to 5.
-constexpr std::uint8_t kSbox[8][64] = {
+constexpr std::uint8_t kDesSbox[8][64] = {
     {14, 4,  13, 1, 2,  15, 11, 8, 3, 10, 6, 12, 5,  9,  0,  7,  0,  15, 7,  4,  14, 2,
      13, 1,  10, 6, 12, 11, 9,  5, 3, 8,  4, 1,  14, 8,  13, 6,  2,  11, 15, 12, 9,  7,
      3,  10, 5,  0, 15, 12, 8,  2, 4, 9,  1, 7,  5,  11, 3,  14, 10, 0,  6,  13},
@@ -126,7 +126,7 @@ constexpr SpTables MakeSpTables()
         for (int v = 0; v < 64; ++v) {
             const int row = ((v >> 4) & 2) | (v & 1);
             const int col = (v >> 1) & 0xf;
-            const std::uint64_t s = std::uint64_t{kSbox[i][row * 16 + col]} << (28 - 4 * i);
+            const std::uint64_t s = std::uint64_t{kDesSbox[i][row * 16 + col]} << (28 - 4 * i);
             sp[i][v] = std::rotl(static_cast<std::uint32_t>(Permute(s, 32, kP, 32)), 5);
         }
     }

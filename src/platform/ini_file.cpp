@@ -314,7 +314,7 @@ void IniDocument::RemoveLines(const std::vector<bool>& drop)
 
 namespace {
 
-[[noreturn]] void Fail(const std::filesystem::path& path, std::string_view what, int error)
+[[noreturn]] void FailOnFile(const std::filesystem::path& path, std::string_view what, int error)
 {
     throw IniError(path.string() + ": " + std::string(what) + ": " + std::strerror(error));
 }
@@ -328,18 +328,18 @@ IniDocument LoadIniFile(const std::filesystem::path& path)
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return {};
-        Fail(path, "cannot open", errno);
+        FailOnFile(path, "cannot open", errno);
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        Fail(path, "cannot read", errno);
+        FailOnFile(path, "cannot read", errno);
     if (!S_ISREG(st.st_mode))
         throw IniError(path.string() + ": not a regular file");
 
     // Read to the end instead of trusting st_size, one byte past the limit to see a larger file.
     std::string text;
     if (const int error = ReadToEnd(fd.get(), kMaxIniFileSize, text); error != 0)
-        Fail(path, "cannot read", error);
+        FailOnFile(path, "cannot read", error);
     try {
         return IniDocument::Parse(text);
     } catch (const IniError& e) {

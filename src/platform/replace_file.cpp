@@ -16,7 +16,7 @@
 namespace vek::platform {
 namespace {
 
-[[noreturn]] void Fail(const std::filesystem::path& path, std::string_view what, int error)
+[[noreturn]] void FailToReplace(const std::filesystem::path& path, std::string_view what, int error)
 {
     throw ReplaceFileError(path.string() + ": " + std::string(what) + ": " + std::strerror(error));
 }
@@ -31,7 +31,7 @@ public:
         for (int attempt = 0; attempt < 100 && fd_.get() < 0; ++attempt) {
             std::uint64_t random = 0;
             if (!TryFillSecureRandom(std::as_writable_bytes(std::span(&random, 1))))
-                Fail(target, "cannot create a temporary file", errno);
+                FailToReplace(target, "cannot create a temporary file", errno);
             char suffix[17];
             std::snprintf(suffix, sizeof suffix, "%016llx",
                           static_cast<unsigned long long>(random));
@@ -39,10 +39,10 @@ public:
             path_.replace_filename("." + target.filename().string() + "." + suffix);
             fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (fd_.get() < 0 && errno != EEXIST)
-                Fail(target, "cannot create a temporary file", errno);
+                FailToReplace(target, "cannot create a temporary file", errno);
         }
         if (fd_.get() < 0)
-            Fail(target, "cannot create a temporary file", EEXIST);
+            FailToReplace(target, "cannot create a temporary file", EEXIST);
     }
     ~TemporaryFile()
     {
@@ -70,7 +70,7 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view text)
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::fchmod(temp.fd().get(), st.st_mode & 07777) != 0)
-        Fail(path, "cannot set the permissions of the new file", errno);
+        FailToReplace(path, "cannot set the permissions of the new file", errno);
 
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -78,15 +78,15 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view text)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            Fail(path, "cannot write", errno);
+            FailToReplace(path, "cannot write", errno);
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
     if (::fsync(temp.fd().get()) != 0)
-        Fail(path, "cannot write", errno);
+        FailToReplace(path, "cannot write", errno);
     if (!temp.fd().Close())
-        Fail(path, "cannot write", errno);
+        FailToReplace(path, "cannot write", errno);
     if (::rename(temp.path().c_str(), path.c_str()) != 0)
-        Fail(path, "cannot replace", errno);
+        FailToReplace(path, "cannot replace", errno);
     temp.MarkRenamed();
 
     // Make the rename itself durable. The new text is in place already, so a folder that cannot

@@ -62,17 +62,17 @@ void RecentLists::push(RecentKind kind, const std::string& text, bool ignoreCase
         return;
     const platform::RegKey root = store_->root();
     const std::string key = XfrKeyPath(KeyOf(kind));
-    std::vector<std::string> slots(kRecentSlots);
+    std::vector<std::string> entries(kRecentSlots);
     for (int i = 0; i < kRecentSlots; ++i)
-        slots[i] = platform::RegReadText(root, key, ValueName(kind, i)).value_or("");
-    for (const auto& slot : slots) {
+        entries[i] = platform::RegReadText(root, key, ValueName(kind, i)).value_or("");
+    for (const auto& slot : entries) {
         if (slot.empty())
             continue;
         if (ignoreCase ? platform::UpperCase(slot) == platform::UpperCase(text) : slot == text)
             return;
     }
     for (int i = kRecentSlots - 1; i > 0; --i)
-        platform::RegWriteText(root, key, ValueName(kind, i), slots[i - 1]);
+        platform::RegWriteText(root, key, ValueName(kind, i), entries[i - 1]);
     platform::RegWriteText(root, key, ValueName(kind, 0), text);
 }
 

@@ -9,7 +9,10 @@
 
 namespace vek::test {
 
+// The maker's key above every product's, korvane's version key and its sessions.
+inline const std::string kMakerKey = "Software\\Orvalent Inc.";
 inline constexpr const char* kKorvaneVersionKey = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
+inline const std::string kKorvaneSessionsKey = std::string(kKorvaneVersionKey) + "\\Sessions";
 
 // The session `name`, made current: the simulator at `port`, server $KV, a private data
 // folder and the given poll interval (milliseconds, as the session keeps it: text).

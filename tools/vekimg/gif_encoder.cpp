@@ -8,7 +8,7 @@
 namespace vek::tools::vekimg {
 namespace {
 
-constexpr int kMaxSide = 65535;
+constexpr int kMaxGifSide = 65535;
 constexpr std::uint8_t kTransparentIndex = 255;
 constexpr int kMinCodeSize = 8; // 256-entry palette
 constexpr int kMaxCodes = 4096; // 12-bit LZW codes
@@ -216,7 +216,7 @@ QByteArray EncodeGif(const std::vector<QImage>& frames, const GifOptions& option
     if (frames.empty())
         throw GifError("an animation needs at least one frame");
     const QSize size = frames.front().size();
-    if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
+    if (size.isEmpty() || size.width() > kMaxGifSide || size.height() > kMaxGifSide)
         throw GifError("frame size out of range");
     if (options.delay_ms < 0 || options.delay_ms / 10 > 65535)
         throw GifError("frame delay out of range");

@@ -8,7 +8,7 @@
 namespace vek::tools::vekimg {
 namespace {
 
-constexpr int kMaxSide = 1024;
+constexpr int kMaxPictureSide = 1024;
 constexpr int kMaxFrames = 256;
 
 [[noreturn]] void Fail(int line, const QString& what)
@@ -20,7 +20,7 @@ double Number(const QString& text, int line)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok || value < -kMaxSide || value > kMaxSide)
+    if (!ok || value < -kMaxPictureSide || value > kMaxPictureSide)
         Fail(line, QStringLiteral("\"%1\" is no number in range").arg(text));
     return value;
 }
@@ -52,7 +52,7 @@ QSize Size(const QString& text, int line)
     const QStringList parts = text.split(QLatin1Char('x'));
     if (parts.size() != 2)
         Fail(line, QStringLiteral("\"%1\" is no size such as 16x16").arg(text));
-    return {Whole(parts[0], 1, kMaxSide, line), Whole(parts[1], 1, kMaxSide, line)};
+    return {Whole(parts[0], 1, kMaxPictureSide, line), Whole(parts[1], 1, kMaxPictureSide, line)};
 }
 
 QString Name(const QString& text, QSet<QString>& seen, int line)

@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<int, kCatalogColumnCount> kWidths = {11, 15, 9, 14, 30, 21};
 constexpr int kLandscapeFooter = 148;
 constexpr int kPortraitFooter = 105;
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kListingLineEnd = QStringLiteral("\r\n");
 
 QString Fixed(const QString& text, int width)
 {
@@ -88,19 +88,19 @@ std::vector<QString> ListingPages(const std::vector<ListingRow>& rows,
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (onPage == kListingRowsPerPage) {
             ++page;
-            pages.push_back(text + kCrLf + Footer(page, request.landscape));
+            pages.push_back(text + kListingLineEnd + Footer(page, request.landscape));
             text.clear();
             onPage = 0;
         }
         if (onPage == 0)
-            text = HeaderLine() + kCrLf;
-        text += ListingLine(chosen[i]->caption, chosen[i]->subItems) + kCrLf;
+            text = HeaderLine() + kListingLineEnd;
+        text += ListingLine(chosen[i]->caption, chosen[i]->subItems) + kListingLineEnd;
         ++onPage;
     }
     ++page;
     for (; onPage < kListingRowsPerPage; ++onPage)
-        text += kCrLf;
-    pages.push_back(text + kCrLf + Footer(page, request.landscape));
+        text += kListingLineEnd;
+    pages.push_back(text + kListingLineEnd + Footer(page, request.landscape));
     return pages;
 }
 

@@ -17,7 +17,7 @@ constexpr int kGlobalGeneralHelp = 5559;
 constexpr int kGlobalEditHelp = 5560;
 constexpr int kPrintLinesPerPage = 55;
 constexpr std::string_view kGlobalPrefix = "VEKGLOBAL_";
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kProductTextLineEnd = QStringLiteral("\r\n");
 
 using common::FromHostText;
 using common::ToHostText;
@@ -393,9 +393,10 @@ const ProductGrid& CatalogProduct::GridOf(ProductPage page) const
 
 QString CatalogProduct::GridAsText(ProductPage page) const
 {
-    QString text = kCrLf + kCrLf + kCrLf + PageCaption(page).toUpper() + kCrLf + kCrLf;
+    QString text = kProductTextLineEnd + kProductTextLineEnd + kProductTextLineEnd +
+                   PageCaption(page).toUpper() + kProductTextLineEnd + kProductTextLineEnd;
     for (const GridRow& row : GridOf(page).DataRows())
-        text += row.name + QLatin1Char('=') + row.data + kCrLf;
+        text += row.name + QLatin1Char('=') + row.data + kProductTextLineEnd;
     return text;
 }
 
@@ -406,9 +407,11 @@ QString CatalogProduct::AsText() const
         if (PageVisible(page))
             text += GridAsText(page);
     if (PageVisible(ProductPage::Gateway)) {
-        text += kCrLf + kCrLf + kCrLf + PageCaption(ProductPage::Gateway).toUpper() + kCrLf + kCrLf;
+        text += kProductTextLineEnd + kProductTextLineEnd + kProductTextLineEnd +
+                PageCaption(ProductPage::Gateway).toUpper() + kProductTextLineEnd +
+                kProductTextLineEnd;
         for (const QString& line : memo_)
-            text += line + kCrLf;
+            text += line + kProductTextLineEnd;
     }
     return text;
 }
@@ -457,12 +460,12 @@ QString CatalogProduct::AsHtml() const
 
 std::vector<QString> CatalogProduct::PrintPages() const
 {
-    QStringList lines = AsText().split(kCrLf);
+    QStringList lines = AsText().split(kProductTextLineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the text's last line end starts no line of its own
     std::vector<QString> pages;
     for (qsizetype at = 0; at < lines.size() || pages.empty(); at += kPrintLinesPerPage)
-        pages.push_back(lines.mid(at, kPrintLinesPerPage).join(kCrLf));
+        pages.push_back(lines.mid(at, kPrintLinesPerPage).join(kProductTextLineEnd));
     return pages;
 }
 

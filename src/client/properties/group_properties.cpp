@@ -68,27 +68,23 @@ std::vector<std::string> MemoLines(std::string_view text)
 
 namespace {
 
-constexpr const char* kEol = "\r\n";
-
-void Line(std::string& out, int indent, const std::string& text)
-{
-    common::window::AppendReportLine(out, indent, text);
-}
+using common::window::AppendReportLine;
+using common::window::kReportLineEnd;
 
 } // namespace
 
 std::string GroupReportAsText(const TGroupPropertyView& view)
 {
-    std::string out = view.Caption + kEol + kEol;
-    out += std::string("\tGeneral") + kEol + kEol;
-    Line(out, 2, "Group: " + view.Group);
-    Line(out, 2, "ID: " + view.Id);
-    Line(out, 2, "Description: ");
-    out += kEol;
+    std::string out = view.Caption + kReportLineEnd + kReportLineEnd;
+    out += std::string("\tGeneral") + kReportLineEnd + kReportLineEnd;
+    AppendReportLine(out, 2, "Group: " + view.Group);
+    AppendReportLine(out, 2, "ID: " + view.Id);
+    AppendReportLine(out, 2, "Description: ");
+    out += kReportLineEnd;
     for (const std::string& line : MemoLines(view.Description))
-        Line(out, 2, line);
-    out += kEol;
-    Line(out, 2, "Auto-Delete: " + view.AutoDelete);
+        AppendReportLine(out, 2, line);
+    out += kReportLineEnd;
+    AppendReportLine(out, 2, "Auto-Delete: " + view.AutoDelete);
     return out;
 }
 
@@ -104,24 +100,25 @@ std::string GroupReportAsHtml(const TGroupPropertyView& view)
         {"Description: ", description},
         {"Auto-Delete: ", HtmlEscape(view.AutoDelete)}};
     std::string out;
-    Line(out, 0, "<h3>" + HtmlEscape(view.Caption) + "</h3>");
-    Line(out, 0, "<table border=\"1\" width=\"100%\">");
-    Line(out, 1, "<tr>");
-    Line(out, 2, "<th width=\"100%\">General</th>");
-    Line(out, 1, "</tr>");
-    Line(out, 1, "<tr>");
-    Line(out, 2, "<td width=\"100%\">");
-    Line(out, 3, "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">");
+    AppendReportLine(out, 0, "<h3>" + HtmlEscape(view.Caption) + "</h3>");
+    AppendReportLine(out, 0, "<table border=\"1\" width=\"100%\">");
+    AppendReportLine(out, 1, "<tr>");
+    AppendReportLine(out, 2, "<th width=\"100%\">General</th>");
+    AppendReportLine(out, 1, "</tr>");
+    AppendReportLine(out, 1, "<tr>");
+    AppendReportLine(out, 2, "<td width=\"100%\">");
+    AppendReportLine(out, 3,
+                     "<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">");
     for (const auto& [label, value] : rows) {
-        Line(out, 4, "<tr>");
-        Line(out, 5, "<td align=\"right\">" + label + "</td>");
-        Line(out, 5, "<td>" + value + "</td>");
-        Line(out, 4, "</tr>");
+        AppendReportLine(out, 4, "<tr>");
+        AppendReportLine(out, 5, "<td align=\"right\">" + label + "</td>");
+        AppendReportLine(out, 5, "<td>" + value + "</td>");
+        AppendReportLine(out, 4, "</tr>");
     }
-    Line(out, 3, "</table>");
-    Line(out, 2, "</td>");
-    Line(out, 1, "</tr>");
-    Line(out, 0, "</table>");
+    AppendReportLine(out, 3, "</table>");
+    AppendReportLine(out, 2, "</td>");
+    AppendReportLine(out, 1, "</tr>");
+    AppendReportLine(out, 0, "</table>");
     return out;
 }
 

@@ -33,12 +33,8 @@ TProcessCheckList CheckList(std::string caption, const std::array<TProcessCheckI
     return list;
 }
 
-constexpr const char* kEol = "\r\n";
-
-void Line(std::string& out, int indent, const std::string& text)
-{
-    common::window::AppendReportLine(out, indent, text);
-}
+using common::window::AppendReportLine;
+using common::window::kReportLineEnd;
 
 // The three check lists with their items, in the order the Advanced page shows them.
 struct CheckListOfView {
@@ -192,24 +188,24 @@ LoadProcessPropertyView(nsk::NskEngine& engine, std::string_view system, std::st
 
 std::string ProcessReportAsText(const TProcessPropertyView& view)
 {
-    std::string out = view.Caption + kEol + kEol;
-    out += std::string("\tProcess") + kEol + kEol;
+    std::string out = view.Caption + kReportLineEnd + kReportLineEnd;
+    out += std::string("\tProcess") + kReportLineEnd + kReportLineEnd;
     for (const auto& [label, value] : ProcessRows(view))
-        Line(out, 2, label + value);
-    out += kEol;
-    out += std::string("\tAdvanced") + kEol + kEol;
+        AppendReportLine(out, 2, label + value);
+    out += kReportLineEnd;
+    out += std::string("\tAdvanced") + kReportLineEnd + kReportLineEnd;
     for (const CheckListOfView& group : CheckLists(view)) {
-        Line(out, 2, platform::Trim(group.list.caption));
-        out += kEol;
+        AppendReportLine(out, 2, platform::Trim(group.list.caption));
+        out += kReportLineEnd;
         for (const std::string& item : CheckedItems(group))
-            Line(out, 2, " - " + item);
-        out += kEol;
+            AppendReportLine(out, 2, " - " + item);
+        out += kReportLineEnd;
     }
     if (view.OssVisible) {
-        out += kEol;
-        out += std::string("\tOSS") + kEol + kEol;
-        Line(out, 2, "PID: " + view.OssPid);
-        Line(out, 2, "Program: " + view.OssProgram);
+        out += kReportLineEnd;
+        out += std::string("\tOSS") + kReportLineEnd + kReportLineEnd;
+        AppendReportLine(out, 2, "PID: " + view.OssPid);
+        AppendReportLine(out, 2, "Program: " + view.OssProgram);
     }
     return out;
 }
@@ -219,27 +215,28 @@ std::string ProcessReportAsHtml(const TProcessPropertyView& view)
     using common::HtmlEscape;
     std::string out;
     const auto section = [&out](const char* title) {
-        Line(out, 1, "<tr>");
-        Line(out, 2,
-             std::string("<td width=\"100%\"><p align=\"center\"><b>") + title + "</b></p></td>");
-        Line(out, 1, "</tr>");
-        Line(out, 1, "<tr>");
-        Line(out, 2, "<td width=\"100%\">");
-        Line(out, 3, "<table border=\"0\" width=\"100%\">");
+        AppendReportLine(out, 1, "<tr>");
+        AppendReportLine(out, 2,
+                         std::string("<td width=\"100%\"><p align=\"center\"><b>") + title +
+                             "</b></p></td>");
+        AppendReportLine(out, 1, "</tr>");
+        AppendReportLine(out, 1, "<tr>");
+        AppendReportLine(out, 2, "<td width=\"100%\">");
+        AppendReportLine(out, 3, "<table border=\"0\" width=\"100%\">");
     };
     const auto sectionEnd = [&out] {
-        Line(out, 3, "</table>");
-        Line(out, 2, "</td>");
-        Line(out, 1, "</tr>");
+        AppendReportLine(out, 3, "</table>");
+        AppendReportLine(out, 2, "</td>");
+        AppendReportLine(out, 1, "</tr>");
     };
     const auto row = [&out](const std::string& labelCell, const std::string& valueCell) {
-        Line(out, 4, "<tr>");
-        Line(out, 5, labelCell);
-        Line(out, 5, valueCell);
-        Line(out, 4, "</tr>");
+        AppendReportLine(out, 4, "<tr>");
+        AppendReportLine(out, 5, labelCell);
+        AppendReportLine(out, 5, valueCell);
+        AppendReportLine(out, 4, "</tr>");
     };
-    Line(out, 0, "<h3>" + HtmlEscape(view.Caption) + "</h3>");
-    Line(out, 0, "<table border=\"1\" width=\"100%\">");
+    AppendReportLine(out, 0, "<h3>" + HtmlEscape(view.Caption) + "</h3>");
+    AppendReportLine(out, 0, "<table border=\"1\" width=\"100%\">");
     section("Process");
     for (const auto& [label, value] : ProcessRows(view))
         row("<td align=\"right\" width=\"130\">" + HtmlEscape(label) + "</td>",
@@ -247,14 +244,15 @@ std::string ProcessReportAsHtml(const TProcessPropertyView& view)
     sectionEnd();
     section("Advanced");
     for (const CheckListOfView& group : CheckLists(view)) {
-        Line(out, 4, "<tr>");
-        Line(out, 5, "<td width=\"100%\">" + HtmlEscape(platform::Trim(group.list.caption)));
-        Line(out, 6, "<ul>");
+        AppendReportLine(out, 4, "<tr>");
+        AppendReportLine(out, 5,
+                         "<td width=\"100%\">" + HtmlEscape(platform::Trim(group.list.caption)));
+        AppendReportLine(out, 6, "<ul>");
         for (const std::string& item : CheckedItems(group))
-            Line(out, 7, "<li>" + HtmlEscape(item) + "</li>");
-        Line(out, 6, "</ul>");
-        Line(out, 5, "</td>");
-        Line(out, 4, "</tr>");
+            AppendReportLine(out, 7, "<li>" + HtmlEscape(item) + "</li>");
+        AppendReportLine(out, 6, "</ul>");
+        AppendReportLine(out, 5, "</td>");
+        AppendReportLine(out, 4, "</tr>");
     }
     sectionEnd();
     if (view.OssVisible) {
@@ -265,7 +263,7 @@ std::string ProcessReportAsHtml(const TProcessPropertyView& view)
             "<td width=\"50%\">" + HtmlEscape(view.OssProgram) + "</td>");
         sectionEnd();
     }
-    Line(out, 0, "</table>");
+    AppendReportLine(out, 0, "</table>");
     return out;
 }
 

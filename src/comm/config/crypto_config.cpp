@@ -12,7 +12,7 @@
 namespace vek::comm {
 namespace {
 
-constexpr const char* kSection = "Encryption";
+constexpr const char* kEncryptionSection = "Encryption";
 constexpr std::size_t kHalfDigits = crypto::kPrimeBytes; // two digits a byte, half the bytes
 
 // An integer that configuration values cannot hold, so that a missing value is told apart.
@@ -21,7 +21,7 @@ constexpr int kMissing = std::numeric_limits<int>::min();
 bool ReadHalf(std::string_view name, ConfigSource& config, const char* key, std::uint8_t* out,
               std::string& why)
 {
-    const std::string text = config.ReadString(name, kSection, key, "");
+    const std::string text = config.ReadString(name, kEncryptionSection, key, "");
     if (text.size() != kHalfDigits) {
         why = Cat(key, " must be ", kHalfDigits, " hexadecimal digits");
         return false;
@@ -40,7 +40,7 @@ bool ReadHalf(std::string_view name, ConfigSource& config, const char* key, std:
 bool ReadU16(std::string_view name, ConfigSource& config, const char* key, std::uint16_t& out,
              std::string& why)
 {
-    const int v = config.ReadInt(name, kSection, key, kMissing);
+    const int v = config.ReadInt(name, kEncryptionSection, key, kMissing);
     if (v == kMissing)
         return true;
     if (v < 0 || v > 65535) {
@@ -57,8 +57,8 @@ std::optional<crypto::CryptoSettings> ReadCryptoSettings(std::string_view name,
                                                          ConfigSource& config, std::string& why)
 {
     crypto::CryptoSettings s;
-    const bool high = !config.ReadString(name, kSection, "DH_PrimeHigh", "").empty();
-    const bool low = !config.ReadString(name, kSection, "DH_PrimeLow", "").empty();
+    const bool high = !config.ReadString(name, kEncryptionSection, "DH_PrimeHigh", "").empty();
+    const bool low = !config.ReadString(name, kEncryptionSection, "DH_PrimeLow", "").empty();
     if (high || low) {
         if (!ReadHalf(name, config, "DH_PrimeHigh", s.Prime.data(), why) ||
             !ReadHalf(name, config, "DH_PrimeLow", s.Prime.data() + kHalfDigits / 2, why))

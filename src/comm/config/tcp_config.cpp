@@ -16,7 +16,7 @@
 
 namespace vek::comm {
 
-constexpr const char* kSection = "Tcpip";
+constexpr const char* kTcpipSection = "Tcpip";
 
 std::int32_t TimeoutSeconds(std::int32_t stored, bool fromIni)
 {
@@ -45,13 +45,13 @@ void RecordLookupFailure(TcpPort& p, std::int32_t error)
 bool ReadTcpConfig(TcpPort& p, ConfigSource& config)
 {
     const std::string_view name = p.configName;
-    int level = config.ReadInt(name, kSection, "TraceLevel", 0);
+    int level = config.ReadInt(name, kTcpipSection, "TraceLevel", 0);
     if (level < 0 || level > 3)
         level = 3;
     p.traceLevel = level;
 
     // A name is looked up by the connector, which must not wait for the answer.
-    const std::string host = config.ReadString(name, kSection, "Host_IP_Addr", "0.0.0.0");
+    const std::string host = config.ReadString(name, kTcpipSection, "Host_IP_Addr", "0.0.0.0");
     if (CheckIPAddr(host.c_str())) {
         SetHostAddress(p, host);
         p.hostName.clear();
@@ -61,7 +61,7 @@ bool ReadTcpConfig(TcpPort& p, ConfigSource& config)
     }
 
     // Ports below 1024 belong to system services; above 65535 there is no port at all.
-    const int port = config.ReadInt(name, kSection, "TcpIp_Port", 1024);
+    const int port = config.ReadInt(name, kTcpipSection, "TcpIp_Port", 1024);
     if (port < 1024 || port > 65535) {
         SetError(p, 0, code::LE_Param, code::VCERR_INVALID_HOST_PORT_NO,
                  "Invalid Host TcpIp port number, contact your system administrator");
@@ -70,11 +70,12 @@ bool ReadTcpConfig(TcpPort& p, ConfigSource& config)
     p.port = port;
     p.info.HostPort = static_cast<std::uint16_t>(port);
 
-    p.timeout = TimeoutSeconds(config.ReadInt(name, kSection, "Timeout", 180), IsIniName(name));
-    p.maxMsg = std::max(std::min(config.ReadInt(name, kSection, "Max_Msg", 16384), 16384), 74);
-    p.maxPacket =
-        std::min(std::max(config.ReadInt(name, kSection, "Max_Packet", 16406), 96), p.maxMsg + 22);
-    p.heartBeat = std::max(config.ReadInt(name, kSection, "HeartBeat", 0), 0);
+    p.timeout =
+        TimeoutSeconds(config.ReadInt(name, kTcpipSection, "Timeout", 180), IsIniName(name));
+    p.maxMsg = std::max(std::min(config.ReadInt(name, kTcpipSection, "Max_Msg", 16384), 16384), 74);
+    p.maxPacket = std::min(std::max(config.ReadInt(name, kTcpipSection, "Max_Packet", 16406), 96),
+                           p.maxMsg + 22);
+    p.heartBeat = std::max(config.ReadInt(name, kTcpipSection, "HeartBeat", 0), 0);
     ReadCryptoConfig(p, config);
 
     if (p.traceLevel >= 1)

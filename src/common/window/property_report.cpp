@@ -7,8 +7,6 @@
 namespace vek::common::window {
 namespace {
 
-constexpr const char* kEol = "\r\n";
-
 bool AnySectionTitled(const PropertyReport& report)
 {
     return std::any_of(report.sections.begin(), report.sections.end(),
@@ -26,22 +24,22 @@ void AppendReportLine(std::string& out, int indent, const std::string& text)
 {
     out.append(static_cast<std::size_t>(indent), '\t');
     out += text;
-    out += kEol;
+    out += kReportLineEnd;
 }
 
 std::string ReportAsText(const PropertyReport& report)
 {
     const std::string rowIndent = AnySectionTitled(report) ? "\t\t" : "\t";
-    std::string out = report.title + kEol + kEol;
+    std::string out = report.title + kReportLineEnd + kReportLineEnd;
     bool rowsBefore = false;
     for (const ReportSection& section : report.sections) {
         if (!section.title.empty()) {
             if (rowsBefore)
-                out += kEol;
-            out += "\t" + section.title + kEol + kEol;
+                out += kReportLineEnd;
+            out += "\t" + section.title + kReportLineEnd + kReportLineEnd;
         }
         for (const ReportRow& row : section.rows) {
-            out += rowIndent + row.label + row.value + kEol;
+            out += rowIndent + row.label + row.value + kReportLineEnd;
             rowsBefore = true;
         }
     }

@@ -32,6 +32,9 @@ struct HtmlReportWidths {
     std::string value = "79%";
 };
 
+// What ends every line of a rendering.
+inline constexpr const char* kReportLineEnd = "\r\n";
+
 // Appends `text` as one line of a rendering: `indent` tabs before it, CR LF after it. For the
 // windows whose report has a layout of its own.
 void AppendReportLine(std::string& out, int indent, const std::string& text);

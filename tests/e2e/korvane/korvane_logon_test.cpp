@@ -13,7 +13,8 @@ namespace {
 using vek::test::EventsOf;
 using vek::test::HookEvent;
 
-constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
+constexpr const char* kLogonHost =
+    R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
   "host": {"nodes": ["\\SYS2"],
            "users": [{"name": "SUPER.OPER", "password": "homepw", "admin_level": 2},
                      {"name": "FROZEN.USER", "password": "frozenpw", "logon_status": 48,
@@ -47,7 +48,7 @@ class KorvaneLogon : public ::testing::TestWithParam<LogonCase> {};
 TEST_P(KorvaneLogon, AttemptsMessagesAndRequests)
 {
     const LogonCase& c = GetParam();
-    vek::test::KorvaneHarness korvane(kFixture);
+    vek::test::KorvaneHarness korvane(kLogonHost);
     const auto run = korvane.Run("logon " + std::string(c.user) + "\n" + c.script, c.secrets);
     ASSERT_EQ(run.status, 0);
 
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and the next attempt logs on over a new connection.
 TEST(KorvaneLogonRoad, ADroppedConnectionLeadsToTheNextAttempt)
 {
-    std::string fixture = kFixture;
+    std::string fixture = kLogonHost;
     fixture.insert(1, R"("faults": [{"service": 17, "nth": 2, "action": "drop", "conn": 1}], )");
     vek::test::KorvaneHarness korvane(fixture);
     const auto run = korvane.Run("logon SUPER.OPER\n", {"homepw", "homepw"});

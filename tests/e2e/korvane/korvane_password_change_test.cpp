@@ -15,7 +15,8 @@ using vek::test::EventsOf;
 using vek::test::HookEvent;
 
 // \SYS2 wants a logon of its own; on \SYS3 the user has another Guardian ID.
-constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
+constexpr const char* kPasswordChangeHost =
+    R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
   "host": {"nodes": ["\\SYS2", "\\SYS3"], "min_password_length": 3,
            "users": [{"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 255,
                       "admin_level": 2,
@@ -77,7 +78,7 @@ std::vector<std::string> Changed(const vek::test::KorvaneHarness& korvane)
 
 TEST(KorvanePasswordChange, ChangesThePasswordOnThreeSystems)
 {
-    vek::test::KorvaneHarness korvane(kFixture);
+    vek::test::KorvaneHarness korvane(kPasswordChangeHost);
     const auto run = korvane.Run("logon SUPER.OPER\n"
                                  "prompt remote-logon \\SYS2\n"
                                  "answer Yes User ID Mismatch Error\n" +
@@ -157,7 +158,7 @@ TEST(KorvanePasswordChange, ChangesThePasswordOnThreeSystems)
 // row keeps its failure, nothing is retried, and \SYS3 keeps its password.
 TEST(KorvanePasswordChange, WithoutPreValidationAndTheMismatchDeclined)
 {
-    vek::test::KorvaneHarness korvane(kFixture);
+    vek::test::KorvaneHarness korvane(kPasswordChangeHost);
     const auto run = korvane.Run("logon SUPER.OPER\n"
                                  "prompt remote-logon \\SYS2\n"
                                  "check chklstSystem \\HOME \\SYS2 \\SYS3\n"
@@ -206,7 +207,7 @@ TEST(KorvanePasswordChange, TheNewPasswordReachesTheHostAsTheLogonSendsIt)
     const std::string latin1 = "K\xe4"
                                "7new"; // "Kä7new" as the host stores it
     const std::string tooLong(65, 'a');
-    vek::test::KorvaneHarness korvane(kFixture);
+    vek::test::KorvaneHarness korvane(kPasswordChangeHost);
     const auto run = korvane.Run("logon SUPER.OPER\n"
                                  "check chklstSystem \\HOME\n"
                                  "click cmdNext\n"

@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
+constexpr const char* kProgramHost =
+    R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
   "host": {"nodes": ["\\SYS2", "\\SYS3"],
            "systems": ["\\HOME", "\\SYS2", "\\sys2", "\\SYS3"],
            "users": [{"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 255,
@@ -46,7 +47,7 @@ protected:
         return out;
     }
 
-    vek::test::KorvaneHarness korvane{kFixture};
+    vek::test::KorvaneHarness korvane{kProgramHost};
 };
 
 TEST_F(KorvaneProgram, LogsOnRefillsTheNodeCacheAndEndsWithoutALogoff)

@@ -17,7 +17,8 @@ namespace {
 using vek::test::EventsOf;
 using vek::test::HookEvent;
 
-constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
+constexpr const char* kSecondCopyHost =
+    R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
   "host": {"nodes": ["\\SYS2"],
            "users": [{"name": "SUPER.OPER", "password": "homepw", "admin_level": 2}]}})";
 
@@ -34,7 +35,7 @@ bool WaitForFile(const std::filesystem::path& file, std::chrono::seconds limit)
 
 TEST(KorvaneSecondCopy, IsRefusedWhileTheFirstHoldsTheSessionAndTheFirstGoesOn)
 {
-    vek::test::KorvaneHarness korvane(kFixture);
+    vek::test::KorvaneHarness korvane(kSecondCopyHost);
     const std::filesystem::path ready = korvane.home.root() / "first-ready";
     const std::filesystem::path go = korvane.home.root() / "second-done";
     // The first copy holds the wizard until the second has ended, then pre-validates on the

@@ -5,6 +5,7 @@
 #include "comm/config/profile_config.h"
 #include "comm/config/tcp_config.h"
 #include "comm/connection/tcp_port.h"
+#include "map_config.h"
 
 #include <cstdio>
 #include <fstream>
@@ -17,24 +18,7 @@ namespace crypto = vek::crypto;
 
 namespace {
 
-class MapConfig final : public ConfigSource {
-public:
-    std::map<std::string, int, std::less<>> ints;
-    std::map<std::string, std::string, std::less<>> texts;
-    int ReadInt(std::string_view, std::string_view, std::string_view key, int fallback) override
-    {
-        const auto it = ints.find(key);
-        return it == ints.end() ? fallback : it->second;
-    }
-    std::string ReadString(std::string_view, std::string_view, std::string_view key,
-                           std::string_view fallback) override
-    {
-        if (key == "Host_IP_Addr")
-            return "10.1.2.3";
-        const auto it = texts.find(key);
-        return it == texts.end() ? std::string(fallback) : it->second;
-    }
-};
+using vek::comm::test::MapConfig;
 
 // A 512-bit odd number with its top bit set (primality is the site's concern, not the reader's).
 const std::string kHigh = "F" + std::string(62, '0') + "1";

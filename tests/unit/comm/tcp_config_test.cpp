@@ -4,6 +4,7 @@
 #include "comm/config/tcp_config.h"
 #include "comm/connection/tcp_port.h"
 #include "comm/socket/socket_errors.h"
+#include "map_config.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -14,20 +15,7 @@ using namespace vek::comm;
 
 namespace {
 
-class MapConfig final : public ConfigSource {
-public:
-    std::map<std::string, int, std::less<>> ints;
-    int ReadInt(std::string_view, std::string_view, std::string_view key, int fallback) override
-    {
-        const auto it = ints.find(key);
-        return it == ints.end() ? fallback : it->second;
-    }
-    std::string ReadString(std::string_view, std::string_view, std::string_view key,
-                           std::string_view fallback) override
-    {
-        return key == "Host_IP_Addr" ? "10.1.2.3" : std::string(fallback);
-    }
-};
+using vek::comm::test::MapConfig;
 
 TEST(TcpConfig, ClampsEveryValue)
 {

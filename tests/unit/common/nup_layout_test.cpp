@@ -11,7 +11,7 @@ using vek::common::ComputeNUpLayout;
 using vek::common::NUpLayout;
 using vek::common::TPPVals;
 
-constexpr double kEps = 1e-9;
+constexpr double kLayoutEps = 1e-9;
 
 struct Expected {
     double top, bottom, left, right, pageWidth, pageHeight;
@@ -67,14 +67,14 @@ TEST(NUpLayout, MarginsAndPageSizesFollowTheBlock)
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         const NUpLayout l = ComputeNUpLayout(c.vals);
-        EXPECT_NEAR(l.topMargin, c.expected.top, kEps);
-        EXPECT_NEAR(l.bottomMargin, c.expected.bottom, kEps);
-        EXPECT_NEAR(l.leftMargin, c.expected.left, kEps);
-        EXPECT_NEAR(l.rightMargin, c.expected.right, kEps);
-        EXPECT_NEAR(l.pageWidth, c.expected.pageWidth, kEps);
-        EXPECT_NEAR(l.pageHeight, c.expected.pageHeight, kEps);
-        EXPECT_NEAR(l.sheetWidth, c.vals.Landscape ? 11 : 8.5, kEps);
-        EXPECT_NEAR(l.sheetHeight, c.vals.Landscape ? 8.5 : 11, kEps);
+        EXPECT_NEAR(l.topMargin, c.expected.top, kLayoutEps);
+        EXPECT_NEAR(l.bottomMargin, c.expected.bottom, kLayoutEps);
+        EXPECT_NEAR(l.leftMargin, c.expected.left, kLayoutEps);
+        EXPECT_NEAR(l.rightMargin, c.expected.right, kLayoutEps);
+        EXPECT_NEAR(l.pageWidth, c.expected.pageWidth, kLayoutEps);
+        EXPECT_NEAR(l.pageHeight, c.expected.pageHeight, kLayoutEps);
+        EXPECT_NEAR(l.sheetWidth, c.vals.Landscape ? 11 : 8.5, kLayoutEps);
+        EXPECT_NEAR(l.sheetHeight, c.vals.Landscape ? 8.5 : 11, kLayoutEps);
     }
 }
 
@@ -87,29 +87,29 @@ TEST(NUpLayout, LogicalPagesSitInTheirColumnAndRow)
     ASSERT_EQ(l.pages.size(), 4u);
     const double pw = (9.8 - 0.1) / 2 - 0.04;
     const double ph = (7.7 - 0.2) / 2;
-    EXPECT_NEAR(l.pageWidth, pw, kEps);
-    EXPECT_NEAR(l.pageHeight, ph, kEps);
+    EXPECT_NEAR(l.pageWidth, pw, kLayoutEps);
+    EXPECT_NEAR(l.pageHeight, ph, kLayoutEps);
     // Top to bottom: the second logical page is under the first.
     EXPECT_EQ(l.pages[1].column, 0);
     EXPECT_EQ(l.pages[1].row, 1);
     EXPECT_EQ(l.pages[2].column, 1);
     EXPECT_EQ(l.pages[2].row, 0);
     const auto& last = l.pages[3];
-    EXPECT_NEAR(last.frame.left, 0.6 + pw + 0.04 + 0.1, kEps);
-    EXPECT_NEAR(last.frame.top, 0.4 + ph + 0.2, kEps);
-    EXPECT_NEAR(last.frame.width, pw + 0.04, kEps);
-    EXPECT_NEAR(last.frame.height, ph, kEps);
-    EXPECT_NEAR(last.text.left, last.frame.left + 0.02, kEps);
-    EXPECT_NEAR(last.text.top, last.frame.top, kEps);
-    EXPECT_NEAR(last.text.width, pw, kEps);
-    EXPECT_NEAR(last.text.height, ph - 0.1, kEps);
+    EXPECT_NEAR(last.frame.left, 0.6 + pw + 0.04 + 0.1, kLayoutEps);
+    EXPECT_NEAR(last.frame.top, 0.4 + ph + 0.2, kLayoutEps);
+    EXPECT_NEAR(last.frame.width, pw + 0.04, kLayoutEps);
+    EXPECT_NEAR(last.frame.height, ph, kLayoutEps);
+    EXPECT_NEAR(last.text.left, last.frame.left + 0.02, kLayoutEps);
+    EXPECT_NEAR(last.text.top, last.frame.top, kLayoutEps);
+    EXPECT_NEAR(last.text.width, pw, kLayoutEps);
+    EXPECT_NEAR(last.text.height, ph - 0.1, kLayoutEps);
 
     // Left to right: the second logical page is beside the first.
     v.TopToBottom = false;
     const NUpLayout rowsFirst = ComputeNUpLayout(v);
     EXPECT_EQ(rowsFirst.pages[1].column, 1);
     EXPECT_EQ(rowsFirst.pages[1].row, 0);
-    EXPECT_NEAR(rowsFirst.pages[1].frame.left, last.frame.left, kEps);
+    EXPECT_NEAR(rowsFirst.pages[1].frame.left, last.frame.left, kLayoutEps);
     EXPECT_EQ(rowsFirst.IndexOf(0, 1, false), 2);
     EXPECT_EQ(rowsFirst.IndexOf(0, 1, true), 1);
 }

@@ -18,7 +18,7 @@ namespace {
 using namespace vek::common;
 using vek::test::RecordingCanvas;
 
-constexpr double kEps = 1e-9;
+constexpr double kPrintEps = 1e-9;
 constexpr double kTextPoints = 6;
 
 // Where a line went: the sheet and the fill-order index of its logical page.
@@ -68,7 +68,8 @@ protected:
                 int page = -1;
                 for (std::size_t i = 0; i < layout.pages.size(); ++i) {
                     const NUpRect& r = layout.pages[i].text;
-                    if (std::abs(t.x - r.left) < kEps && t.y >= r.top - kEps && t.y < r.bottom())
+                    if (std::abs(t.x - r.left) < kPrintEps && t.y >= r.top - kPrintEps &&
+                        t.y < r.bottom())
                         page = static_cast<int>(i);
                 }
                 lines.push_back({t.text, static_cast<int>(s), page});
@@ -103,11 +104,11 @@ TEST_F(NUpPrint, TwoUpSheetHasFramesHeaderFooterAndLines)
             lines.push_back(&t);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->text, "alpha");
-    EXPECT_NEAR(lines[0]->x, 0.62, kEps);
-    EXPECT_NEAR(lines[0]->y, 0.7, kEps);
-    EXPECT_NEAR(lines[0]->clipRight, 0.62 + 4.83, kEps);
+    EXPECT_NEAR(lines[0]->x, 0.62, kPrintEps);
+    EXPECT_NEAR(lines[0]->y, 0.7, kPrintEps);
+    EXPECT_NEAR(lines[0]->clipRight, 0.62 + 4.83, kPrintEps);
     EXPECT_EQ(lines[1]->text, "beta");
-    EXPECT_NEAR(lines[1]->y, 0.7 + lineHeight, kEps);
+    EXPECT_NEAR(lines[1]->y, 0.7 + lineHeight, kPrintEps);
 
     // Two white frames with a thin pen, each numbered in 4-point type in a gap of its bottom.
     std::vector<RecordingCanvas::BoxCall> frames;
@@ -115,10 +116,10 @@ TEST_F(NUpPrint, TwoUpSheetHasFramesHeaderFooterAndLines)
         if (b.pen > 0 && b.grey == 255)
             frames.push_back(b);
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_NEAR(frames[0].rect.left, 0.6, kEps);
-    EXPECT_NEAR(frames[0].rect.width, 4.87, kEps);
-    EXPECT_NEAR(frames[0].rect.height, 7.1, kEps);
-    EXPECT_NEAR(frames[1].rect.left, 0.6 + 4.87 + 0.06, kEps);
+    EXPECT_NEAR(frames[0].rect.left, 0.6, kPrintEps);
+    EXPECT_NEAR(frames[0].rect.width, 4.87, kPrintEps);
+    EXPECT_NEAR(frames[0].rect.height, 7.1, kPrintEps);
+    EXPECT_NEAR(frames[1].rect.left, 0.6 + 4.87 + 0.06, kPrintEps);
     EXPECT_EQ(printer.TextsOfSize(0, 4), (std::vector<std::string>{"1", "2"}));
 
     // The grey header box over the block, the title centred above it, the footer below it.
@@ -127,10 +128,10 @@ TEST_F(NUpPrint, TwoUpSheetHasFramesHeaderFooterAndLines)
         if (b.grey == 225)
             grey.push_back(b);
     ASSERT_EQ(grey.size(), 1u);
-    EXPECT_NEAR(grey[0].rect.left, 0.6, kEps);
-    EXPECT_NEAR(grey[0].rect.top, 0.4, kEps);
-    EXPECT_NEAR(grey[0].rect.width, 9.8, kEps);
-    EXPECT_NEAR(grey[0].rect.height, 0.25, kEps);
+    EXPECT_NEAR(grey[0].rect.left, 0.6, kPrintEps);
+    EXPECT_NEAR(grey[0].rect.top, 0.4, kPrintEps);
+    EXPECT_NEAR(grey[0].rect.width, 9.8, kPrintEps);
+    EXPECT_NEAR(grey[0].rect.height, 0.25, kPrintEps);
     const auto title = printer.TextsOfSize(0, 8);
     ASSERT_EQ(title, std::vector<std::string>{"listing.txt"});
     const auto footer = printer.TextsOfSize(0, 5);
@@ -138,13 +139,13 @@ TEST_F(NUpPrint, TwoUpSheetHasFramesHeaderFooterAndLines)
     for (const auto& t : sheet.texts) {
         if (t.text == "listing.txt") {
             EXPECT_TRUE(t.font.bold);
-            EXPECT_NEAR(t.x, 5.5 - 11 * 8 * 0.6 / 72 / 2, kEps);
-            EXPECT_NEAR(t.y, 0.7 - 0.237, kEps);
+            EXPECT_NEAR(t.x, 5.5 - 11 * 8 * 0.6 / 72 / 2, kPrintEps);
+            EXPECT_NEAR(t.y, 0.7 - 0.237, kPrintEps);
         }
         if (t.text == footer[0]) {
             EXPECT_TRUE(t.font.bold);
-            EXPECT_NEAR(t.x, 5.5 - 16 * 5 * 0.6 / 72 / 2, kEps);
-            EXPECT_NEAR(t.y, 8.5 - 0.7 + 0.05, kEps);
+            EXPECT_NEAR(t.x, 5.5 - 16 * 5 * 0.6 / 72 / 2, kPrintEps);
+            EXPECT_NEAR(t.y, 8.5 - 0.7 + 0.05, kPrintEps);
         }
     }
 }
@@ -182,8 +183,9 @@ TEST_F(NUpPrint, ColumnFootersNumberTheLogicalPageAtTheBottomOfEachColumn)
     ASSERT_EQ(titleCentres.size(), 2u);
     for (int c = 0; c < 2; ++c) {
         const NUpRect& frame = layout.pages[static_cast<std::size_t>(c)].frame;
-        EXPECT_NEAR(boxLefts[static_cast<std::size_t>(c)], frame.left, kEps);
-        EXPECT_NEAR(titleCentres[static_cast<std::size_t>(c)], frame.left + frame.width / 2, kEps);
+        EXPECT_NEAR(boxLefts[static_cast<std::size_t>(c)], frame.left, kPrintEps);
+        EXPECT_NEAR(titleCentres[static_cast<std::size_t>(c)], frame.left + frame.width / 2,
+                    kPrintEps);
     }
 
     // Columns fill first: the second line goes under the first.
@@ -206,7 +208,7 @@ TEST_F(NUpPrint, FullPagesMoveOnAndFramesCountAcrossSheets)
 
     const NUpLayout layout = ComputeNUpLayout(nup.PropertiesToOptions());
     const double lineHeight = 6 * 1.2 / 72 + 2 * 6 * 0.1 / 72;
-    const int perPage = static_cast<int>((layout.pages[0].text.height + kEps) / lineHeight);
+    const int perPage = static_cast<int>((layout.pages[0].text.height + kPrintEps) / lineHeight);
     ASSERT_EQ(perPage, 20);
     const std::vector<Placed> lines = Lines();
     ASSERT_EQ(lines.size(), 60u);
@@ -279,7 +281,7 @@ TEST_F(NUpPrint, LongLinesWrapOrAreClippedAndCarryTheirNumber)
     lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "    1 " + std::string(200, 'w'));
-    EXPECT_NEAR(printer.sheets[0].texts.back().clipRight, 0.42 + 7.66, kEps);
+    EXPECT_NEAR(printer.sheets[0].texts.back().clipRight, 0.42 + 7.66, kPrintEps);
 
     // A 300-character line is two lines of the reader before it wraps.
     printer = {};

@@ -128,12 +128,12 @@ TEST(RegistryFiles, NewStoreIsPrivateWhateverTheUmask)
 
 // --- names -----------------------------------------------------------------------------------
 
-struct NameCase {
+struct KeyNameCase {
     std::string created, looked;
     bool same;
 };
 
-class RegistryNames : public Registry, public testing::WithParamInterface<NameCase> {};
+class RegistryNames : public Registry, public testing::WithParamInterface<KeyNameCase> {};
 
 TEST_P(RegistryNames, CompareWithoutAsciiCaseAndKeepTheirCase)
 {
@@ -163,16 +163,17 @@ TEST_P(RegistryNames, CompareWithoutAsciiCaseAndKeepTheirCase)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryNames,
-    testing::Values(NameCase{"Sessions", "SESSIONS", true}, NameCase{"Default", "dEFAULT", true},
-                    NameCase{"Orvalent Inc.", "orvalent inc.", true},
-                    NameCase{"CONFIRM_ADD/ALTER", "confirm_add/alter", true},
-                    NameCase{"Snd CI Play", "snd ci play", true},
-                    NameCase{"\xc3\x84rger", "\xc3\xa4rger", false}, // non-ASCII letters differ
-                    NameCase{"Stra\xc3\x9f"
-                             "e",
-                             "STRASSE", false},
-                    NameCase{"[k]", "{k}", false}, // 0x20 apart, but not letters
-                    NameCase{"@", "`", false}, NameCase{"Host1", "Host 1", false}));
+    testing::Values(KeyNameCase{"Sessions", "SESSIONS", true},
+                    KeyNameCase{"Default", "dEFAULT", true},
+                    KeyNameCase{"Orvalent Inc.", "orvalent inc.", true},
+                    KeyNameCase{"CONFIRM_ADD/ALTER", "confirm_add/alter", true},
+                    KeyNameCase{"Snd CI Play", "snd ci play", true},
+                    KeyNameCase{"\xc3\x84rger", "\xc3\xa4rger", false}, // non-ASCII letters differ
+                    KeyNameCase{"Stra\xc3\x9f"
+                                "e",
+                                "STRASSE", false},
+                    KeyNameCase{"[k]", "{k}", false}, // 0x20 apart, but not letters
+                    KeyNameCase{"@", "`", false}, KeyNameCase{"Host1", "Host 1", false}));
 
 TEST_F(Registry, PathsRefuseEmptyComponentsAndAcceptTheRoot)
 {

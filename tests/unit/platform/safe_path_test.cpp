@@ -11,17 +11,17 @@ using vek::platform::IsSafeChildName;
 using vek::platform::SafeChildNameOf;
 using vek::platform::SafeChildPath;
 
-struct NameCase {
+struct SafeNameCase {
     std::string name;
     bool safe;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os)
+void PrintTo(const SafeNameCase& c, std::ostream* os)
 {
     *os << testing::PrintToString(c.name);
 }
 
-class SafeChildName : public testing::TestWithParam<NameCase> {};
+class SafeChildName : public testing::TestWithParam<SafeNameCase> {};
 
 TEST_P(SafeChildName, AcceptsOnlyOnePlainEntry)
 {
@@ -38,17 +38,17 @@ TEST_P(SafeChildName, AcceptsOnlyOnePlainEntry)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SafeChildName,
-                         testing::Values(NameCase{"Default", true}, NameCase{"My Session 2", true},
-                                         NameCase{"\\SYSTEM", false},
-                                         NameCase{"host.example.com", true}, NameCase{"...", true},
-                                         NameCase{".hidden", true}, NameCase{"caf\xc3\xa9", true},
-                                         NameCase{"", false}, NameCase{".", false},
-                                         NameCase{"..", false}, NameCase{"a/b", false},
-                                         NameCase{"/etc", false}, NameCase{"a\\b", false},
-                                         NameCase{std::string("a\0b", 3), false},
-                                         NameCase{"tab\there", false}, NameCase{"line\n", false},
-                                         NameCase{"del\x7f", false}, NameCase{"\x1b[31m", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeChildName,
+    testing::Values(SafeNameCase{"Default", true}, SafeNameCase{"My Session 2", true},
+                    SafeNameCase{"\\SYSTEM", false}, SafeNameCase{"host.example.com", true},
+                    SafeNameCase{"...", true}, SafeNameCase{".hidden", true},
+                    SafeNameCase{"caf\xc3\xa9", true}, SafeNameCase{"", false},
+                    SafeNameCase{".", false}, SafeNameCase{"..", false}, SafeNameCase{"a/b", false},
+                    SafeNameCase{"/etc", false}, SafeNameCase{"a\\b", false},
+                    SafeNameCase{std::string("a\0b", 3), false}, SafeNameCase{"tab\there", false},
+                    SafeNameCase{"line\n", false}, SafeNameCase{"del\x7f", false},
+                    SafeNameCase{"\x1b[31m", false}));
 
 TEST(SafeChildNameOf, ReplacesWhatCannotStandInOneEntry)
 {

@@ -34,7 +34,7 @@ fs::path BesideTests(const std::string& name)
     return fs::read_symlink("/proc/self/exe").parent_path() / name;
 }
 
-std::vector<std::uint8_t> Bytes(const fs::path& file)
+std::vector<std::uint8_t> FileBytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -112,7 +112,7 @@ TEST_P(BuiltRecord, ReadsBackWhatTheBuildPutIn)
     ASSERT_TRUE(from_file) << path;
     ExpectRecord(*from_file, c.want);
 
-    const auto bytes = Bytes(path);
+    const auto bytes = FileBytes(path);
     const auto from_bytes = ReadVersionRecordFromBytes(bytes);
     ASSERT_TRUE(from_bytes);
     ExpectRecord(*from_bytes, c.want);
@@ -143,7 +143,7 @@ TEST(OwnRecord, RunningProgramHasTheProjectDefaults)
 
 TEST(CutRecord, EveryCutOfARealProgramIsRefused)
 {
-    const auto bytes = Bytes(BesideTests(kFixtureProgram.file));
+    const auto bytes = FileBytes(BesideTests(kFixtureProgram.file));
     ASSERT_GT(bytes.size(), 4096u);
     for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{4}, std::size_t{16},
                                   std::size_t{52}, std::size_t{63}, std::size_t{64},

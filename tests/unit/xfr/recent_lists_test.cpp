@@ -11,7 +11,7 @@ namespace vek::xfr {
 namespace {
 
 struct RecentListsTest : ::testing::Test {
-    test::TempHome home;
+    vek::test::TempHome home;
     platform::RegistryStore store = platform::RegistryStore::openUser();
     RecentLists recent{&store};
 

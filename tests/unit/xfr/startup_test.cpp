@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 TEST(AppPaths, DefaultAndRedirectedFolders)
 {
-    test::TempHome home;
-    test::RecordingMessages messages;
+    vek::test::TempHome home;
+    vek::test::RecordingMessages messages;
     const fs::path local = home.dataHome();
     const auto plain = ResolveAppPaths({}, local, "VekXfr", "1.2.3", messages);
     EXPECT_EQ(plain.appLocalPath, local / "vek" / "VekXfr 1.2.3");
@@ -46,7 +46,7 @@ TEST(AppPaths, DefaultAndRedirectedFolders)
 
 TEST(AppPaths, BadCacheFoldersEndTheProgram)
 {
-    test::TempHome home;
+    vek::test::TempHome home;
     const fs::path missing = home.root() / "missing";
     const fs::path shared = home.root() / "shared";
     fs::create_directory(shared);
@@ -55,7 +55,7 @@ TEST(AppPaths, BadCacheFoldersEndTheProgram)
     fs::create_directory(good);
     fs::permissions(good, fs::perms::owner_all);
     const auto refused = [&](const std::vector<std::string>& args) {
-        test::RecordingMessages messages;
+        vek::test::RecordingMessages messages;
         const auto paths = ResolveAppPaths(args, home.dataHome(), "VekXfr", "1.2.3", messages);
         EXPECT_TRUE(paths.terminate);
         EXPECT_FALSE(fs::exists(home.dataHome() / "vek")) << "nothing made before the end";
@@ -81,8 +81,8 @@ TEST(AppPaths, BadCacheFoldersEndTheProgram)
 
 TEST(AppPaths, UncreatableFolderIsReportedAndTheRunGoesOn)
 {
-    test::TempHome home;
-    test::RecordingMessages messages;
+    vek::test::TempHome home;
+    vek::test::RecordingMessages messages;
     const fs::path blocked = home.root() / "file";
     std::ofstream(blocked) << "x";
     const auto paths = ResolveAppPaths({}, blocked, "VekXfr", "1.2.3", messages);
@@ -94,7 +94,7 @@ TEST(AppPaths, UncreatableFolderIsReportedAndTheRunGoesOn)
 
 TEST(SetupFolder, FirstArgumentThatIsNotAnOption)
 {
-    test::TempHome home;
+    vek::test::TempHome home;
     const fs::path cwd = home.root();
     EXPECT_EQ(SetupFolder({"/cache=/x", "/data/setup"}, cwd), "/data/setup");
     EXPECT_EQ(SetupFolder({"/cache=/x"}, cwd), cwd);

@@ -39,7 +39,7 @@ using common::ui::Caption;
 using common::ui::Named;
 
 // The small pictures, by the file side's ImageIndex (0 to 4) and the dialog's own.
-constexpr const char* kImages[] = {
+constexpr const char* kFileOpenImages[] = {
     "IDB_16_NSK_NEIGHBORHOOD",
     "IDB_16_NSK_SYSTEM",
     "IDB_16_NSK_VOLUME",
@@ -63,7 +63,7 @@ enum : std::size_t {
     kViews = 9,
     kRefresh = 10
 };
-static_assert(std::size(kImages) == kDefaultLocationImage + 1);
+static_assert(std::size(kFileOpenImages) == kDefaultLocationImage + 1);
 
 // Host texts (names, identifiers) are 8-bit; the boxes show them as Latin-1.
 using common::FromHostText;
@@ -250,7 +250,7 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     setWindowFlags((windowFlags() | Qt::WindowSystemMenuHint) & ~Qt::WindowContextHelpButtonHint);
 
     std::vector<QIcon> images;
-    for (const char* name : kImages)
+    for (const char* name : kFileOpenImages)
         images.emplace_back(common::ui::LoadPicture(name));
     auto* outer = new QVBoxLayout(this);
     browser = new TNskBrowser(images, images[kUpDir], images[kRefresh], images[kViews], this);

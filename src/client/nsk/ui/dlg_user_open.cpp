@@ -31,7 +31,7 @@ using common::ui::Button;
 using common::ui::Caption;
 using common::ui::Named;
 
-constexpr const char* kImages[] = {
+constexpr const char* kUserOpenImages[] = {
     "IDB_16_UPDIR",
     "IDB_16_REFRESH",
     "IDB_16_VIEWS",
@@ -48,7 +48,7 @@ constexpr const char* kImages[] = {
 std::vector<QIcon> SmallImages()
 {
     std::vector<QIcon> icons;
-    for (const char* name : kImages)
+    for (const char* name : kUserOpenImages)
         icons.emplace_back(common::ui::LoadPicture(name));
     return icons;
 }

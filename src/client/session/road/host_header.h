@@ -20,6 +20,9 @@ inline constexpr std::size_t kHostHeaderSize = 22;
 inline constexpr std::uint16_t kProductCode = 0x4B56; // the characters "KV"
 inline constexpr std::size_t kHeaderNodeOffset = 8;
 inline constexpr std::size_t kHeaderNodeLength = 10;
+// The logon request's user name field after the header (the request and its trace).
+inline constexpr std::size_t kLogonRequestNameOffset = 32;
+inline constexpr std::size_t kLogonRequestNameLength = 61;
 
 // Reply statuses the client acts on.
 enum HostStatus : std::uint16_t {

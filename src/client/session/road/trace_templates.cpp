@@ -13,8 +13,6 @@ namespace vek::session {
 
 namespace {
 
-constexpr std::size_t kLogonNameOffset = 32;
-constexpr std::size_t kLogonNameLength = 61;
 constexpr std::size_t kMaxLineLength = 4096;
 
 std::string CodeKey(std::uint16_t code)
@@ -83,7 +81,7 @@ std::string TraceTemplates::Render(std::span<const std::uint8_t> message) const
     std::optional<std::string> line;
     if (code == 1) {
         const std::array<std::string, 2> texts{
-            node, FieldText(message, kLogonNameOffset, kLogonNameLength)};
+            node, FieldText(message, kLogonRequestNameOffset, kLogonRequestNameLength)};
         line = Fill(*format, texts);
     } else {
         const std::array<std::string, 1> texts{node};

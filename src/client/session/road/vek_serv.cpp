@@ -18,8 +18,6 @@ constexpr auto kTransactStep = 90ms;
 constexpr auto kResendStep = 5ms; // the polls of the other-node logon and resend
 constexpr std::size_t kNodeFieldOffset = 22;
 constexpr std::size_t kNodeFieldLength = 9;
-constexpr std::size_t kLogonNameOffset = 32;
-constexpr std::size_t kLogonNameLength = 61;
 constexpr std::size_t kPasswordOffset = 93;
 constexpr std::size_t kPasswordFieldLength = 65;
 constexpr std::size_t kPasswordLength = 64;
@@ -421,7 +419,7 @@ void TVekServ::TraceReply(std::uint16_t textOffset)
                            static_cast<std::uint16_t>(text.size())))
         return;
     std::string line;
-    const auto emit = [&] {
+    const auto flushLine = [&] {
         if (!line.empty()) {
             OnTrace("  " + line);
             ++traceLines_;
@@ -430,12 +428,12 @@ void TVekServ::TraceReply(std::uint16_t textOffset)
     };
     for (const std::uint8_t b : text) {
         if (b == 0 || line.size() == 255) {
-            emit();
+            flushLine();
             continue;
         }
         line += (b < ' ' || b > '~') ? ' ' : static_cast<char>(b);
     }
-    emit();
+    flushLine();
 }
 
 bool TVekServ::Transact(std::span<std::uint8_t> message, TCommStatus& statusOut)
@@ -527,10 +525,11 @@ void BuildNodeLogon(platform::SecretBuffer& logon, std::string_view node,
     logon.Zero(kLogonRequestSize);
     const auto out = logon.Bytes();
     PutText(out, kNodeFieldOffset, kNodeFieldLength, node, 0);
-    if (saved.size() > kLogonNameOffset) {
+    if (saved.size() > kLogonRequestNameOffset) {
         const auto name = saved.subspan(
-            kLogonNameOffset, std::min(kLogonNameLength, saved.size() - kLogonNameOffset));
-        std::copy(name.begin(), name.end(), out.begin() + kLogonNameOffset);
+            kLogonRequestNameOffset,
+            std::min(kLogonRequestNameLength, saved.size() - kLogonRequestNameOffset));
+        std::copy(name.begin(), name.end(), out.begin() + kLogonRequestNameOffset);
     }
     PutText(out, kPasswordOffset, kPasswordLength, password, ' ');
     if (newPassword != nullptr) {
@@ -565,7 +564,8 @@ void TVekServ::Intercept()
 
         const std::string title = platform::Trim(env_.programTitle);
         const auto saved = multi_.savedLogon.Bytes();
-        const std::string logonName = FieldText(saved, kLogonNameOffset, kLogonNameLength);
+        const std::string logonName =
+            FieldText(saved, kLogonRequestNameOffset, kLogonRequestNameLength);
         platform::SecretString oldPassword(FieldText(saved, kPasswordOffset, kPasswordFieldLength));
         bool expired = status == kStatusPasswordExpired;
         for (int showings = 0; showings < kMaxShowings;) {

@@ -340,7 +340,7 @@ TEST(NskOpenOk, TheDecisionTableOfEveryModeAndOption)
     };
     for (const OkCase& c : cases) {
         SCOPED_TRACE(c.what);
-        test::RecordingMessages messages;
+        vek::test::RecordingMessages messages;
         messages.answers.assign(c.answers.begin(), c.answers.end());
         std::vector<std::string> asked;
         const TNskExists exists = [&](std::string_view name, NskLevel level) {

@@ -127,7 +127,7 @@ TEST_F(VolumeReport, AVolumeWithoutACapacityPageReportsOnlyItsDeviceType)
 
 TEST(PropertyReports, TheFileWindowsThreeSectionsAndItsTextsEscaped)
 {
-    FileProperties view;
+    vek::properties::FileProperties view;
     view.caption = "\\N1.$DATA.SUB.A&B Properties";
     view.fileName = "\\N1.$DATA.SUB.A&B";
     view.code = "101";

@@ -6,6 +6,7 @@
 #include "client/session_manager/session_keys.h"
 #include "client/session_manager/session_name.h"
 #include "platform/registry_values.h"
+#include "support/korvane_session.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ using namespace vek::session_manager;
 using vek::platform::RegistryStore;
 using vek::platform::RegKey;
 
-const std::string kSessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
-const std::string kVersion = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
+using vek::test::kKorvaneSessionsKey;
+using vek::test::kKorvaneVersionKey;
 
 std::vector<std::uint8_t> Bytes(std::string_view s)
 {
@@ -26,15 +27,21 @@ std::vector<std::uint8_t> Bytes(std::string_view s)
 
 class SessionKeysTest : public testing::Test {
 protected:
-    RegKey Session(const std::string& name) { return store.createKey(kSessions + "\\" + name); }
-    bool Exists(const std::string& name) { return store.keyExists(kSessions + "\\" + name); }
+    RegKey Session(const std::string& name)
+    {
+        return store.createKey(kKorvaneSessionsKey + "\\" + name);
+    }
+    bool Exists(const std::string& name)
+    {
+        return store.keyExists(kKorvaneSessionsKey + "\\" + name);
+    }
     std::optional<std::string> Text(const std::string& session, const std::string& value)
     {
-        const auto key = store.openKey(kSessions + "\\" + session);
+        const auto key = store.openKey(kKorvaneSessionsKey + "\\" + session);
         return key ? key->readText(value) : std::nullopt;
     }
     // The exact names of the subkeys of Sessions, in the store's order.
-    std::vector<std::string> Names() { return store.createKey(kSessions).subKeyNames(); }
+    std::vector<std::string> Names() { return store.createKey(kKorvaneSessionsKey).subKeyNames(); }
 
     vek::test::TempHome home;
     RegistryStore store =
@@ -45,9 +52,9 @@ protected:
 TEST_F(SessionKeysTest, AVersionWithoutSessionsGetsADefaultSessionThatIsCurrent)
 {
     EXPECT_EQ(keys.Enumerate(), std::vector<std::string>{"Default"});
-    EXPECT_EQ(store.openKey(kVersion)->readText("CurrentSession"), "Default");
+    EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "Default");
     EXPECT_EQ(Text("Default", "Host_IP_Addr"), "0.0.0.0");
-    EXPECT_EQ(store.openKey(kSessions + "\\Default")->readDword("TcpIp_Port"), 1024u);
+    EXPECT_EQ(store.openKey(kKorvaneSessionsKey + "\\Default")->readDword("TcpIp_Port"), 1024u);
     EXPECT_TRUE(keys.IsDefault(" default "));
 
     // With sessions there, none is added and the default stays what it is.
@@ -101,7 +108,7 @@ TEST_F(SessionKeysTest, RenameRefusesWhatNoSessionNameMayBeAndKeepsTheOldKey)
     // Nothing moved: the old key with its own letter case and its value, no nested key.
     EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(Text("Alpha", "Server"), "$KV");
-    EXPECT_FALSE(store.keyExists(kSessions + "\\Prod"));
+    EXPECT_FALSE(store.keyExists(kKorvaneSessionsKey + "\\Prod"));
 }
 
 TEST_F(SessionKeysTest, RenameMovesTheWholeSessionAndTheDefaultAlong)
@@ -118,7 +125,7 @@ TEST_F(SessionKeysTest, RenameMovesTheWholeSessionAndTheDefaultAlong)
     EXPECT_EQ(r.outcome, RenameOutcome::Renamed);
     EXPECT_EQ(r.name, thirty);
     EXPECT_FALSE(Exists("Alpha"));
-    const auto moved = store.openKey(kSessions + "\\" + thirty);
+    const auto moved = store.openKey(kKorvaneSessionsKey + "\\" + thirty);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->readText("Server"), "$KV");
     EXPECT_EQ(moved->readDword("TcpIp_Port"), 4000u);
@@ -172,7 +179,7 @@ TEST_F(SessionPasteTest, KorvanesBlobPastesItsValuesAndTemplatesUnchanged)
     const PasteResult r = keys.Paste(Span(blob), true);
     EXPECT_EQ(r.name, "New Session #1");
     EXPECT_TRUE(r.leftOut.empty());
-    const auto pasted = store.openKey(kSessions + "\\New Session #1");
+    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\New Session #1");
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->values(), Source().values());
     EXPECT_EQ(pasted->openSubKey("DefaultACLs")->readText("$DATA"), "NUNU");
@@ -191,7 +198,7 @@ TEST_F(SessionPasteTest, DeeperVersionNodesPasteNoTemplatesAndReadTheOtherProgra
     const std::string korvaneBlob = BlobOf(source.path());
     EXPECT_EQ(keys.Paste(Span(korvaneBlob), false).name, "New Session #2");
     EXPECT_EQ(Text("New Session #2", "User"), "SUPER.OPER");
-    EXPECT_FALSE(store.keyExists(kSessions + "\\New Session #2\\DefaultACLs"));
+    EXPECT_FALSE(store.keyExists(kKorvaneSessionsKey + "\\New Session #2\\DefaultACLs"));
 }
 
 // A blob as another program could put it on the clipboard, value by value.
@@ -244,7 +251,7 @@ TEST_F(SessionPasteTest, APastedSessionKeepsNothingThatCouldRedirectTheTraceOrCa
             .Bytes();
 
     const PasteResult r = keys.Paste(Span(blob), true);
-    const auto pasted = store.openKey(kSessions + "\\" + r.name);
+    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\" + r.name);
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->valueNames(), (std::vector<std::string>{"Host_IP_Addr", "TraceLevel"}));
     EXPECT_EQ(pasted->readDword("TraceLevel"), 0u);
@@ -265,7 +272,7 @@ TEST_F(SessionPasteTest, ABlobThatDoesNotReadMakesNoSession)
 
     // Nothing on the clipboard: an empty session of the new kind.
     EXPECT_EQ(keys.Paste(std::nullopt, true).name, "New Session #1");
-    EXPECT_TRUE(store.openKey(kSessions + "\\New Session #1")->values().empty());
+    EXPECT_TRUE(store.openKey(kKorvaneSessionsKey + "\\New Session #1")->values().empty());
 }
 
 TEST_F(SessionKeysTest, TheLogonExportSwitchLivesInTheMakerKey)
@@ -307,7 +314,7 @@ TEST(SessionPlace, BothLevelsNameOneProgramVersionAndOneClipboardFormat)
               (SessionPlace{"Korvane", "2.3.0"}));
     EXPECT_EQ(SessionFormatName(0, record, "Korvane"), "vekKorvane");
     EXPECT_EQ(SessionFormatName(2, record, "Korvane"), "VEKKorvane");
-    EXPECT_EQ(SessionsKeyPathOf({"Korvane", "2.3.0"}), kSessions);
+    EXPECT_EQ(SessionsKeyPathOf({"Korvane", "2.3.0"}), kKorvaneSessionsKey);
     // A caption holding a separator names no key at all.
     EXPECT_FALSE(SessionsKeyPathOf({"Korvane\\..", "2.3.0"}));
     EXPECT_FALSE(SessionsKeyPathOf(PlaceOfVersionNode("Korvane", "Version")));

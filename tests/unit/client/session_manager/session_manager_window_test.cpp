@@ -11,6 +11,7 @@
 #include "common/mail/mail_attachments.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/image_library.h"
+#include "support/korvane_session.h"
 #include "support/recording_messages.h"
 #include "unit/common/mail_standins.h"
 
@@ -39,8 +40,8 @@ using vek::explorer::TfrmVekExplorer;
 using vek::explorer::TVekShellNode;
 using vek::platform::RegistryStore;
 
-const std::string kSessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
-const std::string kVersion = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
+using vek::test::kKorvaneSessionsKey;
+using vek::test::kKorvaneVersionKey;
 
 vek::common::AppRecord KorvaneRecord()
 {
@@ -110,13 +111,13 @@ protected:
     }
     void Session(const std::string& name, const std::string& address = "0.0.0.0")
     {
-        const auto key = store.createKey(kSessions + "\\" + name);
+        const auto key = store.createKey(kKorvaneSessionsKey + "\\" + name);
         key.writeText("Host_IP_Addr", address);
         key.writeDword("TcpIp_Port", 1024);
     }
     void Default(const std::string& name)
     {
-        store.createKey(kVersion).writeText("CurrentSession", name);
+        store.createKey(kKorvaneVersionKey).writeText("CurrentSession", name);
     }
     ui::SessionManagerServices Services()
     {
@@ -151,7 +152,10 @@ protected:
                 return box;
         return nullptr;
     }
-    bool Exists(const std::string& name) { return store.keyExists(kSessions + "\\" + name); }
+    bool Exists(const std::string& name)
+    {
+        return store.keyExists(kKorvaneSessionsKey + "\\" + name);
+    }
     // The popup entries as "caption" with "-" for separators, "(hidden)", "(off)" and "(x)".
     std::vector<std::string> Popup()
     {
@@ -342,11 +346,11 @@ TEST_F(SessionManagerWindowTest, TheOnlySessionMadeByNewBecomesTheDefault)
     Default("Gone");
     Open();
     // Another program removed every session meanwhile.
-    store.deleteKey(kSessions + "\\Gone");
-    store.createKey(kVersion).writeText("CurrentSession", "Gone");
+    store.deleteKey(kKorvaneSessionsKey + "\\Gone");
+    store.createKey(kKorvaneVersionKey).writeText("CurrentSession", "Gone");
     window->mnuFileNew->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(store.openKey(kVersion)->readText("CurrentSession"), "New Session #1");
+    EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "New Session #1");
     EXPECT_EQ(Item("New Session #1")->ImageIndex, kImgDefaultSession);
 }
 
@@ -409,25 +413,25 @@ TEST_F(SessionManagerWindowTest, ARefusedRenameSaysWhyAndKeepsTheName)
         EXPECT_EQ(messages.boxes[0].text, c.text);
         EXPECT_EQ(Item("Alpha")->Caption, "Alpha");
     }
-    EXPECT_FALSE(store.keyExists(kSessions + "\\Prod"));
+    EXPECT_FALSE(store.keyExists(kKorvaneSessionsKey + "\\Prod"));
     messages.boxes.clear();
     window->ListModel().setData(
         window->ListModel().index(window->ListModel().FindCaption("Alpha"), 0), "ALPHA");
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(store.createKey(kSessions).subKeyNames(),
+    EXPECT_EQ(store.createKey(kKorvaneSessionsKey).subKeyNames(),
               (std::vector<std::string>{"Alpha", "Beta"}));
 
     // Renaming the default moves the default along.
     window->ListModel().setData(
         window->ListModel().index(window->ListModel().FindCaption("Beta"), 0), "Gamma");
-    EXPECT_EQ(store.openKey(kVersion)->readText("CurrentSession"), "Gamma");
+    EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "Gamma");
     EXPECT_TRUE(Exists("Gamma"));
 }
 
 TEST_F(SessionManagerWindowTest, CopyAndPasteMakeANewSessionWithTheValues)
 {
     Session("Prod", "10.9.8.7");
-    store.openKey(kSessions + "\\Prod")->writeText("User", "SUPER.OPER");
+    store.openKey(kKorvaneSessionsKey + "\\Prod")->writeText("User", "SUPER.OPER");
     Default("Prod");
     Open();
     Select("Prod");
@@ -440,7 +444,7 @@ TEST_F(SessionManagerWindowTest, CopyAndPasteMakeANewSessionWithTheValues)
 
     Host().mnuEditShiftIns->trigger();
     QCoreApplication::processEvents();
-    const auto pasted = store.openKey(kSessions + "\\New Session #1");
+    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\New Session #1");
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->readText("Host_IP_Addr"), "10.9.8.7");
     EXPECT_FALSE(pasted->hasValue("User"));
@@ -457,7 +461,7 @@ TEST_F(SessionManagerWindowTest, PasteWithoutASessionMakesAnEmptyOneAndAHostileB
     Host().mnuEditPaste->trigger();
     QCoreApplication::processEvents();
     ASSERT_TRUE(Exists("New Session #1"));
-    EXPECT_TRUE(store.openKey(kSessions + "\\New Session #1")->values().empty());
+    EXPECT_TRUE(store.openKey(kKorvaneSessionsKey + "\\New Session #1")->values().empty());
     EXPECT_TRUE(RenameBox());
     QTest::keyClick(RenameBox(), Qt::Key_Escape);
 
@@ -478,7 +482,8 @@ TEST_F(SessionManagerWindowTest, ASessionDroppedOnTheListIsPastedThere)
     Open();
     // What another running copy's drag carries.
     vek::session::TVekConfigDragDataObject dragged(store);
-    dragged.InitDataObject(QString::fromStdString(kSessions + "\\Prod"), "VEKKorvane", false);
+    dragged.InitDataObject(QString::fromStdString(kKorvaneSessionsKey + "\\Prod"), "VEKKorvane",
+                           false);
     QWidget* list = window->lvDetails->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list, &enter);
@@ -487,7 +492,8 @@ TEST_F(SessionManagerWindowTest, ASessionDroppedOnTheListIsPastedThere)
     QApplication::sendEvent(list, &drop);
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     ASSERT_TRUE(Exists("New Session #1"));
-    EXPECT_EQ(store.openKey(kSessions + "\\New Session #1")->readText("Host_IP_Addr"), "10.3.3.3");
+    EXPECT_EQ(store.openKey(kKorvaneSessionsKey + "\\New Session #1")->readText("Host_IP_Addr"),
+              "10.3.3.3");
 
     // Plain text is no session: the list does not take it.
     QMimeData text;
@@ -505,7 +511,7 @@ TEST_F(SessionManagerWindowTest, SetAsDefaultMovesThePictureAndTheStoredDefault)
     Open();
     Select("Test");
     Host().mnuFileSetDefault->trigger();
-    EXPECT_EQ(store.openKey(kVersion)->readText("CurrentSession"), "Test");
+    EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "Test");
     EXPECT_EQ(Item("Test")->ImageIndex, kImgDefaultSession);
     EXPECT_EQ(Item("Prod")->ImageIndex, kImgSession);
 }
@@ -513,7 +519,9 @@ TEST_F(SessionManagerWindowTest, SetAsDefaultMovesThePictureAndTheStoredDefault)
 TEST_F(SessionManagerWindowTest, ExportWritesTheSessionKeyAloneToTheChosenFile)
 {
     Session("Prod/Test", "10.1.1.1");
-    store.openKey(kSessions + "\\Prod/Test")->createSubKey("DefaultACLs").writeText("a", "b");
+    store.openKey(kKorvaneSessionsKey + "\\Prod/Test")
+        ->createSubKey("DefaultACLs")
+        .writeText("a", "b");
     Default("Prod/Test");
     Open();
     QString proposed;
@@ -528,14 +536,15 @@ TEST_F(SessionManagerWindowTest, ExportWritesTheSessionKeyAloneToTheChosenFile)
     const auto text = ReadFile(file);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->rfind("REGEDIT4\r\n", 0), 0u);
-    EXPECT_NE(text->find("[HKEY_CURRENT_USER\\" + kSessions + "\\Prod/Test]"), std::string::npos);
+    EXPECT_NE(text->find("[HKEY_CURRENT_USER\\" + kKorvaneSessionsKey + "\\Prod/Test]"),
+              std::string::npos);
     EXPECT_NE(text->find("\"Host_IP_Addr\"=\"10.1.1.1\""), std::string::npos);
     EXPECT_EQ(text->find("DefaultACLs"), std::string::npos);
 
     EXPECT_TRUE(messages.boxes.empty());
 
     // A value that would add lines of its own to the file stays out, and the user is told.
-    store.openKey(kSessions + "\\Prod/Test")
+    store.openKey(kKorvaneSessionsKey + "\\Prod/Test")
         ->writeText("Comment_Remarks", "x\r\n[HKEY_CURRENT_USER\\Software\\Evil]");
     Host().mnuFileExport->trigger();
     EXPECT_EQ(ReadFile(file)->find("Evil"), std::string::npos);
@@ -597,7 +606,7 @@ TEST_F(SessionManagerWindowTest, PropertiesOpenTheRegisteredDialogAndShowWhatItS
                                         const std::string& session) {
         seen = {vek::common::FieldText(r.InternalName), vek::common::FieldText(r.ProductVersion),
                 vek::common::FieldText(r.SessionName), session};
-        store.openKey(kSessions + "\\" + session)->writeText("Server", " $NEW ");
+        store.openKey(kKorvaneSessionsKey + "\\" + session)->writeText("Server", " $NEW ");
         return true;
     });
     Session("Prod");
@@ -636,7 +645,9 @@ TEST_F(SessionManagerWindowTest, TheLogonExportOptionIsStoredAndShown)
 TEST_F(SessionManagerWindowTest, ADeeperVersionNodeTakesItsPlaceFromTheTree)
 {
     Session("Prod", "10.5.5.5");
-    store.openKey(kSessions + "\\Prod")->createSubKey("DefaultACLs").writeText("$DATA", "NUNU");
+    store.openKey(kKorvaneSessionsKey + "\\Prod")
+        ->createSubKey("DefaultACLs")
+        .writeText("$DATA", "NUNU");
     vek::common::AppRecord config = vek::common::EmptyAppRecord();
     vek::common::SetField(config.InternalName, "vekConfig");
     vek::common::SetField(config.ProductVersion, "1.0.0.1");
@@ -663,7 +674,7 @@ TEST_F(SessionManagerWindowTest, ADeeperVersionNodeTakesItsPlaceFromTheTree)
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
         "application/x-vek-session;name=vekkorvane"));
     host.mnuEditPaste->trigger();
-    const auto pasted = store.openKey(kSessions + "\\New Session #1");
+    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\New Session #1");
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->readText("Host_IP_Addr"), "10.5.5.5");
     EXPECT_FALSE(pasted->openSubKey("DefaultACLs")); // vekConfig keeps its templates elsewhere

@@ -1,6 +1,7 @@
 // The product and application levels from a store fixture: which program keys and version keys
 // are shown, in which order, with which captions.
 #include "client/vekconfig/product_nodes.h"
+#include "support/korvane_session.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 using namespace vek::vekconfig;
 using Names = std::vector<std::string>;
 
-const std::string kMaker = "Software\\Orvalent Inc.";
+using vek::test::kMakerKey;
 
 TEST(VekConfigProducts, KnownProductKeysOnly)
 {
@@ -40,7 +41,7 @@ TEST_F(VekConfigProductStore, TheProductLevelShowsStoredKnownProgramsButItsOwn)
     EXPECT_TRUE(ProductKeyNames(store, "SessionConfig").empty()); // no maker key
     for (const char* key : {"KORVANE\\2.3.0", "VEKXFR\\Default\\Context", "tallowine\\1.4.2",
                             "SessionConfig\\1.0.0", "Qyl", "Unknown"})
-        store.createKey(kMaker + "\\" + key);
+        store.createKey(kMakerKey + "\\" + key);
     EXPECT_EQ(ProductKeyNames(store, "SessionConfig"), (Names{"KORVANE", "Qyl", "tallowine"}));
     EXPECT_EQ(ProductKeyNames(store, " qyl"), (Names{"KORVANE", "tallowine"}));
 }
@@ -48,7 +49,7 @@ TEST_F(VekConfigProductStore, TheProductLevelShowsStoredKnownProgramsButItsOwn)
 TEST_F(VekConfigProductStore, TheApplicationLevelShowsVersionsInVersionOrder)
 {
     for (const char* version : {"2.3.0", "2.3", "2.3.0.1", "2.10.0", "2.9.0", "Window"})
-        store.createKey(kMaker + "\\KORVANE\\" + version);
+        store.createKey(kMakerKey + "\\KORVANE\\" + version);
     EXPECT_EQ(VersionKeyNames(store, "korvane"), (Names{"2.3.0", "2.9.0", "2.10.0"}));
     EXPECT_TRUE(VersionKeyNames(store, "TARNOCK").empty());
     EXPECT_TRUE(VersionKeyNames(store, "KORVANE\\2.3.0").empty()); // a caption is one key

@@ -3,6 +3,7 @@
 #include "client/vekconfig/app_command_line.h"
 #include "client/vekconfig/start_record.h"
 #include "client/vekconfig/suite_discovery.h"
+#include "support/korvane_session.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 
@@ -18,7 +19,7 @@ using vek::common::FieldText;
 using vek::platform::RegistryStore;
 namespace fs = std::filesystem;
 
-const std::string kMaker = "Software\\Orvalent Inc.";
+using vek::test::kMakerKey;
 
 TEST(VekConfigCommandLine, ArgumentsFillTheRecordAndNameItsKey)
 {
@@ -30,21 +31,21 @@ TEST(VekConfigCommandLine, ArgumentsFillTheRecordAndNameItsKey)
     const std::string v13 = "1.2.3.4.5.6.7"; // 13 characters: ".0" still fits
     const Case cases[] = {
         {{}, false, "", "", "", ""},
-        {{" korvane "}, true, "vekKORVANE", "", "", kMaker + "\\KORVANE"},
-        {{"korvane", "2.3.0"}, true, "vekKORVANE", "2.3.0.0", "", kMaker + "\\KORVANE\\2.3.0"},
+        {{" korvane "}, true, "vekKORVANE", "", "", kMakerKey + "\\KORVANE"},
+        {{"korvane", "2.3.0"}, true, "vekKORVANE", "2.3.0.0", "", kMakerKey + "\\KORVANE\\2.3.0"},
         {{"korvane", "2.3.0", "Default"},
          true,
          "vekKORVANE",
          "2.3.0.0",
          "Default",
-         kMaker + "\\KORVANE\\2.3.0\\Sessions"},
+         kMakerKey + "\\KORVANE\\2.3.0\\Sessions"},
         {{"korvane", "2.3.0", "Alpha", "ignored"},
          true,
          "vekKORVANE",
          "2.3.0.0",
          "Alpha",
-         kMaker + "\\KORVANE\\2.3.0\\Sessions"},
-        {{"korvane", v13}, true, "vekKORVANE", v13 + ".0", "", kMaker + "\\KORVANE\\" + v13},
+         kMakerKey + "\\KORVANE\\2.3.0\\Sessions"},
+        {{"korvane", v13}, true, "vekKORVANE", v13 + ".0", "", kMakerKey + "\\KORVANE\\" + v13},
         // A longer version would lose its key to the field's width: refused.
         {{"korvane", v13 + "8"}, false, "", "", "", ""},
         // Arguments that would reach other keys, or hold control characters.
@@ -60,7 +61,7 @@ TEST(VekConfigCommandLine, ArgumentsFillTheRecordAndNameItsKey)
          "vek" + std::string(28, 'A'),
          "",
          "",
-         kMaker + "\\" + std::string(28, 'A')},
+         kMakerKey + "\\" + std::string(28, 'A')},
     };
     for (const Case& c : cases) {
         const auto record = RecordFromCommandLine(c.args);
@@ -73,7 +74,7 @@ TEST(VekConfigCommandLine, ArgumentsFillTheRecordAndNameItsKey)
         EXPECT_EQ(RecordKeyPath(*record), c.key);
         EXPECT_EQ(record->KeyExists, 0);
     }
-    EXPECT_EQ(RecordKeyPath(vek::common::EmptyAppRecord()), kMaker);
+    EXPECT_EQ(RecordKeyPath(vek::common::EmptyAppRecord()), kMakerKey);
 }
 
 TEST(VekConfigCommandLine, TheMostPreciseExistingPartDecidesWhatOpens)
@@ -149,20 +150,20 @@ TEST_F(VekConfigFolder, DiscoveryTakesTheSuitesFilesInNameOrderAndSkipsTheRest)
 
 TEST_F(VekConfigFolder, KeysAreMadeDownToTheVersionAndAnOlderVersionIsOfferedFirst)
 {
-    store.createKey(kMaker + "\\TARNOCK\\3.0.9\\Sessions\\Prod").writeText("Host_IP_Addr", "h");
-    store.createKey(kMaker + "\\TARNOCK\\3.10.0\\Sessions\\Newer"); // newer: never taken over
+    store.createKey(kMakerKey + "\\TARNOCK\\3.0.9\\Sessions\\Prod").writeText("Host_IP_Addr", "h");
+    store.createKey(kMakerKey + "\\TARNOCK\\3.10.0\\Sessions\\Newer"); // newer: never taken over
     auto found = FindSuitePrograms(folder, own);
     messages.answers = {vek::common::MessageAnswer::Yes};
     CreateApplicationKeys(store, found, &messages);
     for (const AppRecord& r : found)
         EXPECT_EQ(r.KeyExists, 1) << FieldText(r.InternalName);
-    EXPECT_TRUE(store.keyExists(kMaker + "\\Korvane\\2.3.0"));
-    EXPECT_FALSE(store.keyExists(kMaker + "\\Korvane\\2.3.0\\Sessions"));
-    EXPECT_TRUE(store.keyExists(kMaker + "\\Tallowine\\1.4.2"));
+    EXPECT_TRUE(store.keyExists(kMakerKey + "\\Korvane\\2.3.0"));
+    EXPECT_FALSE(store.keyExists(kMakerKey + "\\Korvane\\2.3.0\\Sessions"));
+    EXPECT_TRUE(store.keyExists(kMakerKey + "\\Tallowine\\1.4.2"));
     ASSERT_EQ(messages.boxes.size(), 1u); // only Tarnock has an older version
     EXPECT_NE(messages.boxes[0].text.find("Tarnock XP"), std::string::npos);
-    EXPECT_TRUE(store.keyExists(kMaker + "\\Tarnock\\3.1.0\\Sessions\\Prod"));
-    EXPECT_FALSE(store.keyExists(kMaker + "\\Tarnock\\3.1.0\\Sessions\\Newer"));
+    EXPECT_TRUE(store.keyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Prod"));
+    EXPECT_FALSE(store.keyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Newer"));
 
     // A second start asks nothing: the keys are there.
     CreateApplicationKeys(store, found, &messages);
@@ -171,18 +172,18 @@ TEST_F(VekConfigFolder, KeysAreMadeDownToTheVersionAndAnOlderVersionIsOfferedFir
 
 TEST_F(VekConfigFolder, TheUpgradeQuestionAnsweredNoCopiesNothing)
 {
-    store.createKey(kMaker + "\\TARNOCK\\3.0.9\\Sessions\\Prod");
+    store.createKey(kMakerKey + "\\TARNOCK\\3.0.9\\Sessions\\Prod");
     auto found = FindSuitePrograms(folder, own);
     messages.otherwise = vek::common::MessageAnswer::No;
     CreateApplicationKeys(store, found, &messages);
-    EXPECT_TRUE(store.keyExists(kMaker + "\\Tarnock\\3.1.0"));
-    EXPECT_FALSE(store.keyExists(kMaker + "\\Tarnock\\3.1.0\\Sessions\\Prod"));
+    EXPECT_TRUE(store.keyExists(kMakerKey + "\\Tarnock\\3.1.0"));
+    EXPECT_FALSE(store.keyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Prod"));
 }
 
 TEST_F(VekConfigFolder, CommandLinesOpenTheirLevelOrFallBackToDiscovery)
 {
-    store.createKey(kMaker + "\\Korvane\\2.3.0\\Sessions\\Alpha");
-    store.createKey(kMaker + "\\Korvane\\2.2.5\\Sessions");
+    store.createKey(kMakerKey + "\\Korvane\\2.3.0\\Sessions\\Alpha");
+    store.createKey(kMakerKey + "\\Korvane\\2.2.5\\Sessions");
     struct Case {
         std::vector<std::string> args;
         StartView view;
@@ -227,7 +228,7 @@ TEST_F(VekConfigFolder, NothingBesideItAndNoCommandLineOpensTheProductLevel)
     const AppRecord r = ChooseStartRecord(store, {}, {empty, empty / "vekConfig"}, &messages);
     EXPECT_EQ(WhatToOpen(r), StartView::ProductLevel);
     EXPECT_EQ(FieldText(r.InternalName), "");
-    EXPECT_FALSE(store.keyExists(kMaker));
+    EXPECT_FALSE(store.keyExists(kMakerKey));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/vek_combo.h"
 #include "support/fake_secret_store.h"
+#include "support/korvane_session.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 
@@ -42,7 +43,7 @@ using vek::explorer::ChildByCaption;
 using vek::explorer::TVekShellNode;
 using vek::platform::RegistryStore;
 
-const std::string kMaker = "Software\\Orvalent Inc.";
+using vek::test::kMakerKey;
 
 vek::common::AppRecord Record(const char* internalName, const char* version)
 {
@@ -59,13 +60,13 @@ protected:
     {
         vek::common::ui::LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE));
         vek::common::ui::SetCtxDataFolder([this] { return home.dataHome(); });
-        store.createKey(kMaker + "\\KORVANE\\2.3.0\\Sessions\\Alpha")
+        store.createKey(kMakerKey + "\\KORVANE\\2.3.0\\Sessions\\Alpha")
             .writeText("Host_IP_Addr", "10.1.2.3");
-        store.createKey(kMaker + "\\KORVANE\\2.3");
-        store.createKey(kMaker + "\\KORVANE\\2.3.0.1");
-        store.createKey(kMaker + "\\VEKXFR\\Default\\Context");
-        store.createKey(kMaker + "\\tallowine\\1.4.2\\Sessions");
-        store.createKey(kMaker + "\\SessionConfig\\1.0.0");
+        store.createKey(kMakerKey + "\\KORVANE\\2.3");
+        store.createKey(kMakerKey + "\\KORVANE\\2.3.0.1");
+        store.createKey(kMakerKey + "\\VEKXFR\\Default\\Context");
+        store.createKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions");
+        store.createKey(kMakerKey + "\\SessionConfig\\1.0.0");
     }
     void TearDown() override { vek::common::ui::SetCtxDataFolder(nullptr); }
 
@@ -160,9 +161,9 @@ TEST_F(VekConfigWindows, MovingUpFromAVersionTakesTheSessionCommandsAway)
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     EXPECT_FALSE(host->mnuEdit->isEnabled());
     const int before = static_cast<int>(
-        store.openKey(kMaker + "\\tallowine\\1.4.2\\Sessions")->subKeyNames().size());
+        store.openKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions")->subKeyNames().size());
     window->mnuFileNew->trigger();
-    EXPECT_EQ(store.openKey(kMaker + "\\tallowine\\1.4.2\\Sessions")->subKeyNames().size(),
+    EXPECT_EQ(store.openKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions")->subKeyNames().size(),
               static_cast<std::size_t>(before));
 }
 
@@ -343,7 +344,7 @@ protected:
         return v ? *v : "<missing>";
     }
 
-    const std::string kSessions = kMaker + "\\TARNOCK\\3.0.9\\Sessions";
+    const std::string kSessions = kMakerKey + "\\TARNOCK\\3.0.9\\Sessions";
     vek::test::TempHome home;
     RegistryStore store = RegistryStore::openUser();
     vek::test::RecordingMessages messages;

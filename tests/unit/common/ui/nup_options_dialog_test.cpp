@@ -3,6 +3,7 @@
 // component's editor with the values it gives brought into the properties' ranges.
 #include "common/ui/nup_options_dialog.h"
 #include "common/ui/printer_job.h"
+#include "support/widget_clicks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,11 +32,7 @@ T* Find(QWidget& parent, const char* name)
     return found;
 }
 
-// Clicks a check box or radio button on its indicator, where a user clicks it.
-void Tick(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
+using vek::test::Tick;
 
 TPPVals Record()
 {

@@ -8,6 +8,7 @@
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
+#include "support/widget_clicks.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -32,11 +33,7 @@ using namespace vek::common::ui;
 using vek::test::FakePrinters;
 using vek::test::RecordingMessages;
 
-// Clicks a check box or radio button on its indicator, where a user clicks it.
-void Tick(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
+using vek::test::Tick;
 
 class PrintDialog : public testing::Test {
 protected:

@@ -22,7 +22,7 @@ namespace {
 using namespace vek::common;
 using vek::common::ui::TVEKCombo;
 
-const QString kBundle = QStringLiteral(VEK_IMAGE_BUNDLE);
+const QString kPictureBundle = QStringLiteral(VEK_IMAGE_BUNDLE);
 
 // A form with an entry combo box, another field and a Cancel button.
 class ComboForm : public testing::Test {
@@ -207,7 +207,7 @@ TEST_F(ComboForm, ArrowKeysKeepAnInvalidText)
 
 TEST_F(ComboForm, DoubleClickAndTheButtonBrowse)
 {
-    ui::ImageLibHandle bundle{kBundle};
+    ui::ImageLibHandle bundle{kPictureBundle};
     std::vector<TBrowseRequest> requests;
     combo->Events().OnLoggedOn = [] { return true; };
     combo->Events().OnBrowse = [&](const TBrowseRequest& r) -> std::optional<std::string> {

@@ -7,6 +7,7 @@
 #include "common/ui/html_clipboard.h"
 #include "common/ui/progress_dialog.h"
 #include "common/window/silent_abort.h"
+#include "support/print_fakes.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -92,14 +93,6 @@ private:
     vek::common::MessageService& messages_;
 };
 
-QString PdfText(const QString& file)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
 const std::vector<std::string> kLines{"\\PROD: password changed", "\\TEST: <refused> & locked",
                                       "\\DEV: not reached"};
 
@@ -127,7 +120,8 @@ TEST(WindowCommands, PrintWindowPrintsTheWindowsTextPageByPage)
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
 
     EXPECT_TRUE(messages.boxes.empty());
-    const QStringList pages = PdfText(output).split(QChar('\f'), Qt::SkipEmptyParts);
+    const QStringList pages =
+        vek::test::PdfText(output, false).split(QChar('\f'), Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("\\PROD: password changed"));
     EXPECT_TRUE(pages[0].contains("\\TEST: <refused> & locked"));
