@@ -25,6 +25,11 @@ target_compile_options(vek_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow
   $<$<BOOL:${VEK_WERROR}>:-Werror>)
 target_compile_definitions(vek_options INTERFACE _FILE_OFFSET_BITS=64 _GNU_SOURCE)
+# lld links the large sanitizer programs in well under half the time of the default linker.
+find_program(VEK_LLD ld.lld)
+if(VEK_LLD)
+  target_link_options(vek_options INTERFACE -fuse-ld=lld)
+endif()
 if(VEK_SANITIZE)
   target_compile_options(vek_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -66,7 +71,8 @@ if(VEK_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
   # In a batch every source is an included file, where gcc takes a class holding a file-local
   # type for one defined in a header.
-  target_compile_options(vek_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_compile_options(vek_options INTERFACE
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endif()
 
 # Output folders: every program, library and resource of the suite lands in one bin/ folder,
@@ -130,6 +136,12 @@ function(vek_add_test name)
   target_link_libraries(${name} PRIVATE vek_options vek_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
   vek_link_sanitizer_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  # A test program starts once per case, well over a thousand times a run. Linked at a fixed
+  # address it has no start-up relocations to apply (some hundred thousand in a sanitizer build,
+  # a third of a short case's time). ThreadSanitizer wants its programs position independent.
+  if(NOT VEK_TSAN)
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_LIST ${name}_cases)
   # gtest_discover_tests splits a list-valued property into separate arguments, so the
   # environment and the labels are set by a script that ctest runs after registering the cases.
