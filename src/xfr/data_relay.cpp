@@ -286,6 +286,8 @@ void DataRelay::step(int timeoutMs, int wake)
         const std::size_t room = cut ? up_.size() : up_.size() - upTo_;
         const ssize_t got = ::recv(own_.get(), into, room, 0);
         if (got > 0) {
+            if (!cut && upFrom_ == upTo_)
+                lastMove_ = now; // a stall counts from when bytes began to wait
             if (!cut)
                 upTo_ += static_cast<std::size_t>(got);
         } else if (got == 0 || !WouldBlock()) {
