@@ -266,6 +266,9 @@ void CurlFtpSession::finishRelay()
 size_t CurlFtpSession::readUpload(char* buffer, size_t size, size_t count, void* self)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
+    // The file's bytes flow now: the relay's work moves to this thread.
+    if (session->relay_)
+        session->relay_->takeOver();
     // The server cut the data connection off: the file ends here, so libcurl reads the reply.
     if (session->relay_ && session->relay_->cut())
         return 0;
@@ -426,7 +429,25 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        // While an upload's bytes flow, this thread moves them on to the server too.
+        curl_waitfd relayFds[2] = {};
+        unsigned relayCount = 0;
+        int timeout = 1000;
+        if (relay_) {
+            relay_->pump();
+            for (const pollfd& p : relay_->wants())
+                if (p.fd >= 0)
+                    relayFds[relayCount++] = {
+                        p.fd,
+                        static_cast<short>(((p.events & POLLIN) ? CURL_WAIT_POLLIN : 0) |
+                                           ((p.events & POLLOUT) ? CURL_WAIT_POLLOUT : 0)),
+                        0};
+            if (const int stall = relay_->waitMs(); stall >= 0)
+                timeout = std::min(timeout, stall);
+        }
+        curl_multi_poll(multi_, relayFds, relayCount, timeout, nullptr);
+        if (relay_)
+            relay_->pump();
     }
     long osErrno = 0;
     curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osErrno);

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <span>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,10 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Towards the server: large, so each pass moves much (an upload is bulk). Back from it: only
-// the TLS handshake and its alerts.
+// Towards the server: large, so each pass moves much (an upload is bulk).
 constexpr std::size_t kUpBytes = std::size_t{1} << 20;
-constexpr std::size_t kDownBytes = 16 * 1024;
 
 bool WouldBlock()
 {
@@ -107,9 +106,13 @@ int ConnectWithin(int fd, const sockaddr* address, socklen_t length,
 
 DataRelay::DataRelay(int server, std::chrono::milliseconds connectTimeout,
                      std::chrono::milliseconds stallTime)
-    : server_(server), connectTimeout_(connectTimeout), stallTime_(stallTime)
+    : server_(server), connectTimeout_(connectTimeout), stallTime_(stallTime), up_(kUpBytes),
+      lastMove_(Clock::now())
 {
     SetNonBlocking(server_.get());
+    wake_.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (wake_.get() < 0)
+        return;
     listener_.Reset(BoundLocalSocket("relay", listenAt_, listenLength_));
     if (listener_.get() < 0 || ::listen(listener_.get(), 4) != 0)
         return;
@@ -121,10 +124,13 @@ DataRelay::DataRelay(int server, std::chrono::milliseconds connectTimeout,
     const int room = static_cast<int>(kUpBytes) * 4;
     ::setsockopt(client_.get(), SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
     thread_ = std::thread([this] {
-        if (acceptClient())
-            run();
-        else
+        if (!acceptClient()) {
             giveUp(); // nothing reaches the server: the upload must end
+            clientDone_ = true;
+            return;
+        }
+        while (!handOver_ && !done())
+            step(-1, wake_.get());
     });
 }
 
@@ -162,8 +168,40 @@ DataRelay::~DataRelay()
     wait();
 }
 
+void DataRelay::takeOver()
+{
+    if (taken_)
+        return;
+    handOver_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t woken = ::write(wake_.get(), &one, sizeof one);
+    if (thread_.joinable())
+        thread_.join();
+    taken_ = true;
+}
+
+void DataRelay::pump()
+{
+    if (!taken_)
+        return;
+    // Until the sockets take or give nothing more, which a pass with nothing to do says.
+    for (int pass = 0; pass < 64 && !done(); ++pass) {
+        const std::size_t before = upFrom_ + upTo_ + downFrom_ + downTo_;
+        const bool wasDone = clientDone_ || serverDone_ || cut_;
+        step(0, -1);
+        if (upFrom_ + upTo_ + downFrom_ + downTo_ == before &&
+            (clientDone_ || serverDone_ || cut_) == wasDone)
+            break;
+    }
+}
+
 void DataRelay::wait()
 {
+    if (taken_) {
+        while (!done())
+            step(-1, -1);
+        return;
+    }
     if (thread_.joinable())
         thread_.join();
 }
@@ -173,106 +211,133 @@ void DataRelay::giveUp()
     cut_ = true;
 }
 
-void DataRelay::run()
+bool DataRelay::done() const
 {
-    std::vector<char> up(kUpBytes);
-    std::array<char, kDownBytes> down{};
-    std::size_t upFrom = 0;
-    std::size_t upTo = 0;
-    std::size_t downFrom = 0;
-    std::size_t downTo = 0;
-    bool clientDone = false; // libcurl has closed its end
-    bool serverDone = false; // the server has closed its sending side
-    Clock::time_point lastMove = Clock::now();
-    while (!(clientDone && (cut_ || upFrom == upTo))) {
-        const bool cut = cut_;
-        pollfd fds[2] = {{own_.get(), 0, 0}, {server_.get(), 0, 0}};
-        // Once cut off, whatever libcurl still writes is read and dropped.
-        if (!clientDone && (cut || upTo < up.size()))
-            fds[0].events |= POLLIN;
-        if (downFrom < downTo)
-            fds[0].events |= POLLOUT;
-        if (upFrom < upTo)
-            fds[1].events |= POLLOUT;
-        if (!serverDone && downTo < down.size())
-            fds[1].events |= POLLIN;
-        if (fds[0].events == 0)
-            fds[0].fd = -1;
-        if (cut)
-            fds[1].fd = -1;
-        // Only data that the server does not take counts as a stall; an idle relay waits for
-        // libcurl, whose own time-outs hold.
-        const bool waiting = !cut && upFrom < upTo;
-        const int n =
-            ::poll(fds, 2, waiting ? Milliseconds(lastMove + stallTime_ - Clock::now()) : -1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        const Clock::time_point now = Clock::now();
-        if (n == 0) {
-            if (waiting && now - lastMove >= stallTime_)
-                giveUp();
-            continue;
-        }
-        const short fromClient = fds[0].revents;
-        const short fromServer = cut ? 0 : fds[1].revents;
-        if ((fds[0].events & POLLIN) && (fromClient & (POLLIN | POLLHUP | POLLERR))) {
-            char* into = cut ? up.data() : up.data() + upTo;
-            const std::size_t room = cut ? up.size() : up.size() - upTo;
-            const ssize_t got = ::recv(own_.get(), into, room, 0);
-            if (got > 0) {
-                if (!cut)
-                    upTo += static_cast<std::size_t>(got);
-            } else if (got == 0 || !WouldBlock()) {
-                clientDone = true;
-            }
-        }
-        if (fromClient & POLLOUT) {
-            const ssize_t sent =
-                ::send(own_.get(), down.data() + downFrom, downTo - downFrom, MSG_NOSIGNAL);
-            if (sent > 0)
-                downFrom += static_cast<std::size_t>(sent);
-            else if (!WouldBlock())
-                downFrom = downTo; // libcurl is gone; what the server said goes nowhere
-        }
-        // A reset, or a shutdown by abort(): nothing more reaches the server.
-        if (fromServer & (POLLERR | POLLHUP))
-            giveUp();
-        if (!cut_ && (fromServer & POLLOUT)) {
-            const ssize_t sent =
-                ::send(server_.get(), up.data() + upFrom, upTo - upFrom, MSG_NOSIGNAL);
-            if (sent > 0) {
-                upFrom += static_cast<std::size_t>(sent);
-                lastMove = now;
-            } else if (!WouldBlock()) {
-                giveUp();
-            }
-        }
-        if (!cut_ && (fds[1].events & POLLIN) && (fromServer & POLLIN)) {
-            const ssize_t got =
-                ::recv(server_.get(), down.data() + downTo, down.size() - downTo, 0);
-            if (got > 0)
-                downTo += static_cast<std::size_t>(got);
-            // An end from the server alone cuts nothing: an upload it no longer reads fails at
-            // the next send, and one that is all there ends as it should.
-            else if (got == 0)
-                serverDone = true;
-            else if (!WouldBlock())
-                giveUp();
-        }
-        if (cut_)
-            upFrom = upTo; // never sent now
-        if (upFrom == upTo)
-            upFrom = upTo = 0;
-        else if (upTo == up.size() && upFrom > 0) {
-            std::memmove(up.data(), up.data() + upFrom, upTo - upFrom);
-            upTo -= upFrom;
-            upFrom = 0;
-        }
-        if (downFrom == downTo)
-            downFrom = downTo = 0;
+    return clientDone_ && (cut_ || upFrom_ == upTo_);
+}
+
+std::array<pollfd, 2> DataRelay::wants() const
+{
+    // Until takeOver() the bytes are the relay's thread's alone.
+    if (!taken_)
+        return {{{-1, 0, 0}, {-1, 0, 0}}};
+    return sockets();
+}
+
+int DataRelay::waitMs() const
+{
+    return taken_ ? stallMs() : -1;
+}
+
+std::array<pollfd, 2> DataRelay::sockets() const
+{
+    std::array<pollfd, 2> fds = {{{own_.get(), 0, 0}, {server_.get(), 0, 0}}};
+    const bool cut = cut_;
+    // Once cut off, whatever libcurl still writes is read and dropped.
+    if (!clientDone_ && (cut || upTo_ < up_.size()))
+        fds[0].events |= POLLIN;
+    if (downFrom_ < downTo_)
+        fds[0].events |= POLLOUT;
+    if (upFrom_ < upTo_)
+        fds[1].events |= POLLOUT;
+    if (!serverDone_ && downTo_ < down_.size())
+        fds[1].events |= POLLIN;
+    if (fds[0].events == 0 || done())
+        fds[0].fd = -1;
+    if (cut || done())
+        fds[1].fd = -1;
+    return fds;
+}
+
+int DataRelay::stallMs() const
+{
+    // Only data that the server does not take counts as a stall; an idle relay waits for
+    // libcurl, whose own time-outs hold.
+    if (cut_ || upFrom_ == upTo_)
+        return -1;
+    return Milliseconds(lastMove_ + stallTime_ - Clock::now());
+}
+
+void DataRelay::step(int timeoutMs, int wake)
+{
+    const bool cut = cut_;
+    const std::array<pollfd, 2> wanted = sockets();
+    pollfd fds[3] = {wanted[0], wanted[1], {wake, POLLIN, 0}};
+    const int stall = stallMs();
+    const int timeout = stall < 0 ? timeoutMs : timeoutMs < 0 ? stall : std::min(stall, timeoutMs);
+    const int n = ::poll(fds, wake >= 0 ? 3 : 2, timeout);
+    if (n < 0 && errno == EINTR)
+        return;
+    if (n < 0) {
+        giveUp(); // nothing more can be moved
+        clientDone_ = true;
+        return;
     }
+    const Clock::time_point now = Clock::now();
+    if (n == 0) {
+        if (stall >= 0 && now - lastMove_ >= stallTime_)
+            giveUp();
+        return;
+    }
+    const short fromClient = fds[0].fd >= 0 ? fds[0].revents : 0;
+    const short fromServer = fds[1].fd >= 0 ? fds[1].revents : 0;
+    if ((fds[0].events & POLLIN) && (fromClient & (POLLIN | POLLHUP | POLLERR))) {
+        char* into = cut ? up_.data() : up_.data() + upTo_;
+        const std::size_t room = cut ? up_.size() : up_.size() - upTo_;
+        const ssize_t got = ::recv(own_.get(), into, room, 0);
+        if (got > 0) {
+            if (!cut && upFrom_ == upTo_)
+                lastMove_ = now; // a stall counts from when bytes began to wait
+            if (!cut)
+                upTo_ += static_cast<std::size_t>(got);
+        } else if (got == 0 || !WouldBlock()) {
+            clientDone_ = true;
+        }
+    }
+    if (fromClient & POLLOUT) {
+        const ssize_t sent =
+            ::send(own_.get(), down_.data() + downFrom_, downTo_ - downFrom_, MSG_NOSIGNAL);
+        if (sent > 0)
+            downFrom_ += static_cast<std::size_t>(sent);
+        else if (!WouldBlock())
+            downFrom_ = downTo_; // libcurl is gone; what the server said goes nowhere
+    }
+    // A reset, or a shutdown by abort(): nothing more reaches the server.
+    if (fromServer & (POLLERR | POLLHUP))
+        giveUp();
+    if (!cut_ && (fromServer & POLLOUT)) {
+        const ssize_t sent =
+            ::send(server_.get(), up_.data() + upFrom_, upTo_ - upFrom_, MSG_NOSIGNAL);
+        if (sent > 0) {
+            upFrom_ += static_cast<std::size_t>(sent);
+            lastMove_ = now;
+        } else if (!WouldBlock()) {
+            giveUp();
+        }
+    }
+    if (!cut_ && (fds[1].events & POLLIN) && (fromServer & POLLIN)) {
+        const ssize_t got =
+            ::recv(server_.get(), down_.data() + downTo_, down_.size() - downTo_, 0);
+        if (got > 0)
+            downTo_ += static_cast<std::size_t>(got);
+        // An end from the server alone cuts nothing: an upload it no longer reads fails at
+        // the next send, and one that is all there ends as it should.
+        else if (got == 0)
+            serverDone_ = true;
+        else if (!WouldBlock())
+            giveUp();
+    }
+    if (cut_)
+        upFrom_ = upTo_; // never sent now
+    if (upFrom_ == upTo_)
+        upFrom_ = upTo_ = 0;
+    else if (upTo_ == up_.size() && upFrom_ > 0) {
+        std::memmove(up_.data(), up_.data() + upFrom_, upTo_ - upFrom_);
+        upTo_ -= upFrom_;
+        upFrom_ = 0;
+    }
+    if (downFrom_ == downTo_)
+        downFrom_ = downTo_ = 0;
 }
 
 } // namespace vek::xfr

@@ -5,16 +5,24 @@
 // relay libcurl never sees that error: once the server has cut the data connection off, the relay
 // swallows what libcurl still writes, the upload source ends the file early (cut()), and libcurl
 // reads the server's reply (426) and keeps the control connection for the next file and its QUIT.
+//
+// The relay's own thread carries the connection while libcurl may wait inside itself (the TLS
+// handshake of the data connection); once the file's bytes flow, the upload's thread takes over
+// (takeOver(), then pump() between libcurl's steps), so an upload keeps one thread busy, not two.
 #pragma once
 
 #include "platform/unique_fd.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
+#include <vector>
 
 namespace vek::xfr {
 
@@ -40,14 +48,29 @@ public:
     // True once the server's side broke, or took nothing for the stall time: what libcurl still
     // sends goes nowhere, and the upload must end.
     bool cut() const { return cut_; }
+    // Ends the relay's thread: from now on the caller moves the bytes, with pump(), on its own
+    // thread. Does nothing the second time.
+    void takeOver();
+    // After takeOver(): moves what can be moved now, without waiting.
+    void pump();
+    // After takeOver(): what pump() waits for next (fd -1: nothing), and the longest wait before
+    // the next pump() (-1: none), so that a stall is seen.
+    std::array<pollfd, 2> wants() const;
+    int waitMs() const;
     // Waits until libcurl has closed its end and everything it wrote is with the server (or the
-    // connection is cut off).
+    // connection is cut off); after takeOver() the bytes are moved on the caller's thread.
     void wait();
 
 private:
     // Takes libcurl's connection, and only that one; false when it did not come in time.
     bool acceptClient();
-    void run();
+    bool done() const;
+    // What the next pass waits for, and how long at most before a stall is seen (-1: no end).
+    std::array<pollfd, 2> sockets() const;
+    int stallMs() const;
+    // One pass: waits up to `timeoutMs` (-1: without end, but no longer than a stall) for the
+    // sockets, and for `wake` when it is given, then moves what they allow.
+    void step(int timeoutMs, int wake);
     void giveUp();
 
     platform::UniqueFd server_;
@@ -61,6 +84,20 @@ private:
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds stallTime_;
     std::atomic<bool> cut_{false};
+    // The bytes on their way, touched by the relay's thread until takeOver() joins it, then by
+    // the caller's alone.
+    std::vector<char> up_;
+    std::array<char, 16 * 1024> down_{}; // back from the server: only TLS handshakes and alerts
+    std::size_t upFrom_ = 0;
+    std::size_t upTo_ = 0;
+    std::size_t downFrom_ = 0;
+    std::size_t downTo_ = 0;
+    bool clientDone_ = false; // libcurl has closed its end
+    bool serverDone_ = false; // the server has closed its sending side
+    std::chrono::steady_clock::time_point lastMove_;
+    platform::UniqueFd wake_; // ends the thread's wait at takeOver()
+    std::atomic<bool> handOver_{false};
+    bool taken_ = false;
     std::thread thread_;
 };
 

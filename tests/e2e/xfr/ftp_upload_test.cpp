@@ -469,6 +469,39 @@ TEST_F(Upload, ADataConnectionCutMidWayEndsTheSessionWithQuit)
     }
 }
 
+// The server stops reading while most of a large file is still to send, plain and encrypted:
+// the stalled file fails with its reason, the run goes on, and the next file arrives.
+TEST_F(Upload, AServerThatStopsReadingMidFileFailsThatFileAndTheRunGoesOn)
+{
+    write("SETUP.700", std::string(32 << 20, 's'));
+    FtpOptions quick;
+    quick.responseTimeout = std::chrono::milliseconds(1000);
+    quick.stallTime = std::chrono::seconds(1);
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        boxes_.boxes.clear();
+        const auto authority = home_.root() / "hold-ca.pem";
+        std::vector<std::string> args = {"--hold-data", "SETUP,700"};
+        FtpOptions options = quick;
+        if (tls) {
+            args.insert(args.end(), {"--tls-cert", authority.string()});
+            options.tls = FtpTls::Require;
+            options.caFile = authority.string();
+        }
+        startPeer(args);
+        ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, options);
+        const Lines shown = boxes_.shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("Error: Error while transferring File(s) \nSETUP,700: ", 0), 0u)
+            << shown[0];
+        EXPECT_EQ(shown[0].find("DATA,1729"), std::string::npos) << shown[0];
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u) << "the run went on";
+        EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+        ASSERT_FALSE(peer_->commands().empty());
+        EXPECT_EQ(peer_->commands().back(), "QUIT");
+    }
+}
+
 // The server refuses one file, before its data (553) or after it (451): the others arrive over
 // the same connection, and the result names that one file with the server's reply.
 TEST_F(Upload, AFileTheServerRefusesIsNamedWithItsReply)
