@@ -185,14 +185,9 @@ void DataRelay::pump()
     if (!taken_)
         return;
     // Until the sockets take or give nothing more, which a pass with nothing to do says.
-    for (int pass = 0; pass < 64 && !done(); ++pass) {
-        const std::size_t before = upFrom_ + upTo_ + downFrom_ + downTo_;
-        const bool wasDone = clientDone_ || serverDone_ || cut_;
-        step(0, -1);
-        if (upFrom_ + upTo_ + downFrom_ + downTo_ == before &&
-            (clientDone_ || serverDone_ || cut_) == wasDone)
+    for (int pass = 0; pass < 64 && !done(); ++pass)
+        if (!step(0, -1))
             break;
-    }
 }
 
 void DataRelay::wait()
@@ -258,26 +253,29 @@ int DataRelay::stallMs() const
     return Milliseconds(lastMove_ + stallTime_ - Clock::now());
 }
 
-void DataRelay::step(int timeoutMs, int wake)
+bool DataRelay::step(int timeoutMs, int wake)
 {
     const bool cut = cut_;
+    const auto ended = [this] { return clientDone_ || serverDone_ || cut_; };
+    const bool endedBefore = ended();
+    bool moved = false;
     const std::array<pollfd, 2> wanted = sockets();
     pollfd fds[3] = {wanted[0], wanted[1], {wake, POLLIN, 0}};
     const int stall = stallMs();
     const int timeout = stall < 0 ? timeoutMs : timeoutMs < 0 ? stall : std::min(stall, timeoutMs);
     const int n = ::poll(fds, wake >= 0 ? 3 : 2, timeout);
     if (n < 0 && errno == EINTR)
-        return;
+        return false;
     if (n < 0) {
         giveUp(); // nothing more can be moved
         clientDone_ = true;
-        return;
+        return true;
     }
     const Clock::time_point now = Clock::now();
     if (n == 0) {
         if (stall >= 0 && now - lastMove_ >= stallTime_)
             giveUp();
-        return;
+        return ended() != endedBefore;
     }
     const short fromClient = fds[0].fd >= 0 ? fds[0].revents : 0;
     const short fromServer = fds[1].fd >= 0 ? fds[1].revents : 0;
@@ -286,6 +284,7 @@ void DataRelay::step(int timeoutMs, int wake)
         const std::size_t room = cut ? up_.size() : up_.size() - upTo_;
         const ssize_t got = ::recv(own_.get(), into, room, 0);
         if (got > 0) {
+            moved = true;
             if (!cut && upFrom_ == upTo_)
                 lastMove_ = now; // a stall counts from when bytes began to wait
             if (!cut)
@@ -297,9 +296,10 @@ void DataRelay::step(int timeoutMs, int wake)
     if (fromClient & POLLOUT) {
         const ssize_t sent =
             ::send(own_.get(), down_.data() + downFrom_, downTo_ - downFrom_, MSG_NOSIGNAL);
-        if (sent > 0)
+        if (sent > 0) {
             downFrom_ += static_cast<std::size_t>(sent);
-        else if (!WouldBlock())
+            moved = true;
+        } else if (!WouldBlock())
             downFrom_ = downTo_; // libcurl is gone; what the server said goes nowhere
     }
     // A reset, or a shutdown by abort(): nothing more reaches the server.
@@ -311,6 +311,7 @@ void DataRelay::step(int timeoutMs, int wake)
         if (sent > 0) {
             upFrom_ += static_cast<std::size_t>(sent);
             lastMove_ = now;
+            moved = true;
         } else if (!WouldBlock()) {
             giveUp();
         }
@@ -318,8 +319,10 @@ void DataRelay::step(int timeoutMs, int wake)
     if (!cut_ && (fds[1].events & POLLIN) && (fromServer & POLLIN)) {
         const ssize_t got =
             ::recv(server_.get(), down_.data() + downTo_, down_.size() - downTo_, 0);
-        if (got > 0)
+        if (got > 0) {
             downTo_ += static_cast<std::size_t>(got);
+            moved = true;
+        }
         // An end from the server alone cuts nothing: an upload it no longer reads fails at
         // the next send, and one that is all there ends as it should.
         else if (got == 0)
@@ -338,6 +341,7 @@ void DataRelay::step(int timeoutMs, int wake)
     }
     if (downFrom_ == downTo_)
         downFrom_ = downTo_ = 0;
+    return moved || ended() != endedBefore;
 }
 
 } // namespace vek::xfr

@@ -69,8 +69,9 @@ private:
     std::array<pollfd, 2> sockets() const;
     int stallMs() const;
     // One pass: waits up to `timeoutMs` (-1: without end, but no longer than a stall) for the
-    // sockets, and for `wake` when it is given, then moves what they allow.
-    void step(int timeoutMs, int wake);
+    // sockets, and for `wake` when it is given, then moves what they allow. True when a byte
+    // moved or a side ended.
+    bool step(int timeoutMs, int wake);
     void giveUp();
 
     platform::UniqueFd server_;

@@ -71,6 +71,19 @@ protected:
         peer_ = std::make_unique<test::FtpPeer>(home_.root(), args);
     }
 
+    // The peer with `args`, plain, or behind TLS with a certificate of its own that `options`
+    // then requires and trusts.
+    void startPeer(bool tls, std::vector<std::string> args, FtpOptions& options)
+    {
+        if (tls) {
+            const std::string authority = (home_.root() / "peer-ca.pem").string();
+            args.insert(args.end(), {"--tls-cert", authority});
+            options.tls = FtpTls::Require;
+            options.caFile = authority;
+        }
+        startPeer(std::move(args));
+    }
+
     MainFields fields(const std::string& host = "127.0.0.1") const
     {
         MainFields f;
@@ -436,15 +449,8 @@ TEST_F(Upload, ADataConnectionCutMidWayEndsTheSessionWithQuit)
     for (const bool tls : {false, true}) {
         SCOPED_TRACE(tls ? "TLS" : "plain");
         boxes_.boxes.clear();
-        const auto authority = home_.root() / "cut-ca.pem";
-        std::vector<std::string> args = {"--drop-data", "SETUP,700"};
         FtpOptions options;
-        if (tls) {
-            args.insert(args.end(), {"--tls-cert", authority.string()});
-            options.tls = FtpTls::Require;
-            options.caFile = authority.string();
-        }
-        startPeer(args);
+        startPeer(tls, {"--drop-data", "SETUP,700"}, options);
         ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, options);
         EXPECT_EQ(boxes_.shown(),
                   Lines{"Error: Error while transferring File(s) \nSETUP,700: 426 Connection "
@@ -480,15 +486,8 @@ TEST_F(Upload, AServerThatStopsReadingMidFileFailsThatFileAndTheRunGoesOn)
     for (const bool tls : {false, true}) {
         SCOPED_TRACE(tls ? "TLS" : "plain");
         boxes_.boxes.clear();
-        const auto authority = home_.root() / "hold-ca.pem";
-        std::vector<std::string> args = {"--hold-data", "SETUP,700"};
         FtpOptions options = quick;
-        if (tls) {
-            args.insert(args.end(), {"--tls-cert", authority.string()});
-            options.tls = FtpTls::Require;
-            options.caFile = authority.string();
-        }
-        startPeer(args);
+        startPeer(tls, {"--hold-data", "SETUP,700"}, options);
         ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, options);
         const Lines shown = boxes_.shown();
         ASSERT_EQ(shown.size(), 1u);
