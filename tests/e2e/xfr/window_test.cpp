@@ -51,7 +51,8 @@ public:
     FtpStatus command(std::string_view) override { return {}; }
     FtpStatus changeWorkingDir(std::string_view) override { return {}; }
     void setBinaryMode(bool) override {}
-    FtpStatus storeFile(const std::filesystem::path&, std::string_view remote) override
+    FtpStatus storeFile(const std::filesystem::path&, std::string_view remote,
+                        std::string_view) override
     {
         std::unique_lock lock(m_);
         stored_.emplace_back(remote);
@@ -163,6 +164,7 @@ struct MainWindowTest : ::testing::Test {
 
     void SetUp() override
     {
+        boxes.otherwise = common::MessageAnswer::Yes; // to a logon without TLS
         std::filesystem::create_directories(folder);
         for (const char* name : {"SETUP.700", "loader.101", "NOTES.TXT", "DATA.1729"})
             std::ofstream(folder / name) << "x\n";
@@ -227,7 +229,7 @@ TEST_F(MainWindowTest, EnterInAFieldPressesOk)
     w->show();
     Fill(*w, "10.1.2.3", 21);
     QTest::keyClick(w->edtPassword(), Qt::Key_Return);
-    EXPECT_EQ(boxes.shown(),
+    EXPECT_EQ(test::ShownButQuestions(boxes),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(fake.stored(), (std::vector<std::string>{"loader,101", "DATA,1729", "SETUP,700"}));
 }
@@ -380,7 +382,7 @@ TEST_F(MainWindowTest, ASilentServerCanBeLeftWithExit)
     EXPECT_TRUE(okDuringLogon);
     EXPECT_TRUE(hourglass);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(boxes.shown().empty()) << "the user left; no box about the logon";
+    EXPECT_TRUE(test::ShownButQuestions(boxes).empty()) << "the user left; no box about the logon";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -405,7 +407,7 @@ TEST_F(MainWindowTest, CancelInTheTransferDialogLeavesNoPartFileOnTheHost)
     QTimer::singleShot(0, cancelWhenHeld);
     QTest::mouseClick(w->btnOK(), Qt::LeftButton);
     ASSERT_TRUE(cancelled);
-    EXPECT_EQ(boxes.shown(),
+    EXPECT_EQ(test::ShownButQuestions(boxes),
               std::vector<std::string>{"Warning: Cancel File transferring\n\nThe partly "
                                        "transferred file $DATA.SUB.BIG was removed from the "
                                        "Nonstop Server."});
@@ -423,7 +425,7 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     w->show();
     Fill(*w, "127.0.0.1", peer.port());
     QTest::mouseClick(w->btnOK(), Qt::LeftButton);
-    EXPECT_EQ(boxes.shown(),
+    EXPECT_EQ(test::ShownButQuestions(boxes),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
     EXPECT_EQ(w->statusText().toStdString(), "File(s) transferred successfully")
