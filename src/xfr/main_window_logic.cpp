@@ -91,7 +91,7 @@ std::string CertificateFailureText(const FtpStatus& status, const std::string& h
         failed + ": its certificate could not be verified" + where + ": " + status.detail + ". ";
     switch (status.certificate) {
     case CertificateProblem::Expired:
-        return head + "The certificate has expired; the server's administrator must renew it.";
+        return head + "The server's administrator must renew the certificate.";
     case CertificateProblem::NotYetValid:
         return head + "The certificate is not valid yet; check the date and time of this "
                       "workstation and of the server.";

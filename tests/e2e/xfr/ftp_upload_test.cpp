@@ -833,7 +833,7 @@ TEST_F(Upload, CertificatesThatDoNotVerifySayWhy)
          "authority that signed it (a PEM file) in FtpTlsCaFile in Software\\Orvalent "
          "Inc.\\VEKXFR\\Default."},
         {"expired", true, "certificate has expired",
-         "The certificate has expired; the server's administrator must renew it."},
+         "The server's administrator must renew the certificate."},
         {"wrong-host", true, "127.0.0.1",
          "The certificate does not name the address 127.0.0.1; connect to an address it names, "
          "or have the server's administrator issue one that names 127.0.0.1."},
@@ -856,6 +856,10 @@ TEST_F(Upload, CertificatesThatDoNotVerifySayWhy)
                   0u)
             << shown;
         EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        const auto expired = shown.find("has expired");
+        EXPECT_TRUE(expired == std::string::npos ||
+                    shown.find("has expired", expired + 1) == std::string::npos)
+            << "said once: " << shown;
         EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), c.advice.size())), c.advice);
         const Lines sent = peer_->commands();
         EXPECT_EQ(std::find(sent.begin(), sent.end(), "PASS ****"), sent.end());

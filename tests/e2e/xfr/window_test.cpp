@@ -464,6 +464,13 @@ TEST(TFormSplash, InstanceAccessClickAndLinks)
     EXPECT_EQ(opened[0].scheme(), "mailto");
     EXPECT_EQ(opened[1].toString(), "https://www.orvalent.example");
     EXPECT_EQ(finished.count(), 0) << "a link does not close the box";
+    // Clicked as the user does, on the link's text and beside it.
+    for (const char* name : {"JvHotLinkWebAddr", "JvHotLinkSupportEmail"}) {
+        auto* link = box->findChild<QLabel*>(name);
+        for (const QPoint at : {QPoint(4, link->height() / 2), QPoint(link->width() - 2, 2)})
+            QTest::mouseClick(link, Qt::LeftButton, {}, at);
+        EXPECT_EQ(finished.count(), 0) << name;
+    }
     QTest::mouseClick(box->findChild<QLabel*>("lblNotice"), Qt::LeftButton);
     EXPECT_EQ(finished.count(), 1);
     TFormSplash::ReleaseInstance();

@@ -494,7 +494,7 @@ TEST_F(Road, CertificateFailuresSayWhyAndWhatToDo)
     };
     const Case cases[] = {
         {CertificateProblem::Expired, "SSL certificate problem: certificate has expired",
-         "The certificate has expired; the server's administrator must renew it."},
+         "The server's administrator must renew the certificate."},
         {CertificateProblem::NotYetValid, "SSL certificate problem: certificate is not yet valid",
          "The certificate is not valid yet; check the date and time of this workstation and of "
          "the server."},
