@@ -215,7 +215,8 @@ std::string MainWindowLogic::loginFailureReason(const FtpStatus& status,
         reason = "The server refused the logon: " + said;
         break;
     case FtpError::Connect:
-        reason = "No connection to " + server + ": " + said;
+        reason = "No connection to " + server + ": " + said +
+                 ". Check the host address and the FTP port, and that an FTP server runs there.";
         break;
     case FtpError::Timeout: {
         const auto seconds = std::max<long long>(

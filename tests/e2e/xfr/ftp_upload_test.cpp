@@ -190,7 +190,8 @@ TEST_F(Upload, NoListenerIsARefusedLogon)
     const std::string port = f.port;
     ok(std::move(f), {"LOADER.101"});
     EXPECT_EQ(shown(), Lines{"Error: Unable to login\n\nNo connection to 127.0.0.1 port " + port +
-                             ": Connection refused"});
+                             ": Connection refused. Check the host address and the FTP port, and "
+                             "that an FTP server runs there."});
 }
 
 TEST_F(Upload, ASilentServerIsALogonThatTimesOut)

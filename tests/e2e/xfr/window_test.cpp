@@ -223,6 +223,41 @@ TEST_F(MainWindowTest, ListsTheFolderSetupFilesAllSelected)
     EXPECT_EQ(w->statusText(), "No Nonstop Server Files were selected.)");
 }
 
+// Without a kept place the window opens over the screen's middle, as the suite's windows do.
+TEST_F(MainWindowTest, OpensOverTheScreensMiddle)
+{
+    auto w = window(fake, folder);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint off = w->frameGeometry().center() - area.center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+}
+
+// Alt and a caption's letter move the focus to its field.
+TEST_F(MainWindowTest, FieldsAreReachedByTheirMnemonics)
+{
+    auto w = window(fake, folder);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const std::pair<Qt::Key, QWidget*> keys[] = {
+        {Qt::Key_L, w->findChild<QLineEdit*>("dedDirectoryEdit")},
+        {Qt::Key_T, w->flstbxFiles()},
+        {Qt::Key_I, w->cbxHost()},
+        {Qt::Key_P, w->edtPort()},
+        {Qt::Key_U, w->cbxVolSvol()},
+        {Qt::Key_G, w->cbxUser()},
+        {Qt::Key_W, w->edtPassword()},
+    };
+    for (const auto& [key, field] : keys) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        w->btnOK()->setFocus();
+        QTest::keyClick(w.get(), key, Qt::AltModifier);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == field || field->isAncestorOf(focused))
+            << (focused ? focused->objectName().toStdString() : "none");
+    }
+}
+
 TEST_F(MainWindowTest, EnterInAFieldPressesOk)
 {
     auto w = window(fake, folder);
