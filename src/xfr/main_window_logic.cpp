@@ -167,7 +167,7 @@ bool MainWindowLogic::logOn(const MainFields& fields, FtpStatus& status)
         PrintableText("The server does not offer an encrypted logon: it refused AUTH TLS and "
                       "AUTH SSL. The logon name and the password would go to " +
                       fields.host + " port " + fields.port +
-                      " unencrypted, readable by anyone on the network between. Send the logon "
+                      " unencrypted, readable by anyone on the network path to it. Send the logon "
                       "unencrypted?"),
         common::MessageIcon::Question, common::MessageButtons::YesNoDefaultNo);
     if (answer != common::MessageAnswer::Yes)
