@@ -374,6 +374,27 @@ TEST_F(SessionValuesIoTest, WithoutAMailHandOffTheTransportIsSmtp)
     EXPECT_EQ(Text("Transport"), "SMTP");
 }
 
+TEST_F(SessionValuesIoTest, AStoredEncryptionStaysAsItIsUnlessTheBoxChanged)
+{
+    // A "2" may also arrive as a number value (pasted, or set with vekreg); a save that leaves
+    // the box alone keeps it, type and all. A session without the value gets the box's word.
+    const TSessionProfile vek = VekConfigProfile();
+    Key().writeDword("Encryption", 2);
+    SessionFormState s = Read(kAllPages, &vek);
+    EXPECT_TRUE(s.encryption);
+    Write(s, kAllPages, &vek);
+    EXPECT_EQ(Dword("Encryption"), 2U);
+    s.encryption = false;
+    Write(s, kAllPages, &vek);
+    EXPECT_EQ(Text("Encryption"), "0");
+
+    Key().deleteValue("Encryption");
+    s = Read(kAllPages, &vek);
+    EXPECT_FALSE(s.encryption);
+    Write(s, kAllPages, &vek);
+    EXPECT_EQ(Text("Encryption"), "FALSE");
+}
+
 TEST_F(SessionValuesIoTest, VekConfigProfileValues)
 {
     const TSessionProfile vek = VekConfigProfile();

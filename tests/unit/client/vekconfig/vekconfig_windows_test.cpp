@@ -438,7 +438,8 @@ TEST_F(VekConfigProperties, TemplateEntriesFromTheEditorAreSavedOnOkOnePerUserId
     ASSERT_TRUE(ini.OpenKey(kSessions, false));
     ini.SetSessionName("Default");
     EXPECT_EQ(ini.GetDefaultACLs(), std::vector<std::string>{"2,2=Deny-P"});
-    EXPECT_EQ(Stored("Default", "Encryption"), "TRUE");
+    // Saved without a change, the session keeps its "1".
+    EXPECT_EQ(Stored("Default", "Encryption"), "1");
     EXPECT_EQ(Stored("Default", "User"), "**NONE**");
 }
 

@@ -164,6 +164,43 @@ TEST_F(ConfigureWindow, SaveKeepsTheTimeoutUnlessTheSliderMoved)
     EXPECT_EQ(store.openKey(SessionPath("Korvane"))->readDword("Timeout"), 60000U);
 }
 
+TEST_F(ConfigureWindow, SaveWritesTheEncryptionBackAsReadUnlessTheBoxChanged)
+{
+    // vekConfig's "Encrypt Messages" box over every stored form: OK without an edit keeps the
+    // text, so a "2" (strong encryption only) is never weakened; a changed box writes the opposite
+    // in the stored form. korvane's dialog has no such box and never writes the value.
+    struct Case {
+        const char* stored;
+        bool checked;        // how the box shows it
+        const char* toggled; // what OK writes after one click on the box
+    };
+    const Case cases[] = {{"2", true, "0"},
+                          {"1", true, "0"},
+                          {"TRUE", true, "FALSE"},
+                          {"0", false, "1"},
+                          {"FALSE", false, "TRUE"}};
+    for (const Case& c : cases) {
+        for (int clicks : {0, 1, 2}) {
+            for (const bool vekConfig : {true, false}) {
+                store.createKey(SessionPath("Korvane")).writeText("Encryption", c.stored);
+                Open("Korvane", true, vekConfig ? VekConfigProfile() : KorvaneProfile());
+                Show();
+                if (vekConfig) {
+                    EXPECT_EQ(window->chkEncryption->isChecked(), c.checked) << c.stored;
+                }
+                for (int i = 0; i < clicks; ++i)
+                    window->chkEncryption->click();
+                QTest::keyClick(window->cmdOk, Qt::Key_Space);
+                ASSERT_EQ(window->result(), QDialog::Accepted);
+                const std::string expected = vekConfig && clicks == 1 ? c.toggled : c.stored;
+                EXPECT_EQ(Text("Korvane", "Encryption"), expected)
+                    << c.stored << ", " << clicks << " clicks, "
+                    << (vekConfig ? "vekConfig" : "korvane");
+            }
+        }
+    }
+}
+
 TEST_F(ConfigureWindow, KeyboardReachesEveryPageAndItsControls)
 {
     Open("Tarnock");
