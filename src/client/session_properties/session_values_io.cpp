@@ -84,8 +84,12 @@ void ReadPassword(SessionIo& io, const platform::RegKey* key, SessionFormState& 
         state.password.assign(*legacy); // the session manager's placeholder, not a password
         return;
     }
-    if (io.secrets)
-        session::RecallPassword(*key, *io.secrets, io.secretKey, state.password);
+    // A `PasswordStored` with nothing behind it (the secret went with another session, or was
+    // removed from the desktop's keyring) shows as not remembered.
+    if (io.secrets &&
+        session::RecallPassword(*key, *io.secrets, io.secretKey, state.password).outcome ==
+            platform::SecretOutcome::NotFound)
+        state.savePassword = false;
 }
 
 std::string WritePassword(SessionIo& io, const platform::RegKey& key, const SessionFormState& state)

@@ -364,6 +364,25 @@ TEST_F(SessionValuesIoTest, RememberedPasswordLivesInTheSecretStoreOnly)
     EXPECT_EQ(Text("Password"), "<missing>");
 }
 
+TEST_F(SessionValuesIoTest, AStoredFlagWithoutItsPasswordShowsAsNotRemembered)
+{
+    // The flag came with a paste, or the password went with a session of the same name.
+    const std::pair<const char*, TSessionProfile> programs[] = {{"korvane", KorvaneProfile()},
+                                                                {"vekConfig", VekConfigProfile()}};
+    for (const auto& [program, p] : programs) {
+        Key().writeText("PasswordStored", "1");
+        SessionFormState s = Read(kAllPages, &p);
+        EXPECT_FALSE(s.savePassword) << program;
+        EXPECT_TRUE(s.password.empty()) << program;
+        Write(s, kAllPages, &p);
+        EXPECT_EQ(Text("PasswordStored"), "0") << program;
+    }
+    // With its password there, it is remembered.
+    ASSERT_TRUE(secrets.Store({"Orvalent Inc.", "Korvane", "2.3.0", "Prod"}, "Secret12").ok());
+    Key().writeText("PasswordStored", "1");
+    EXPECT_TRUE(Read().savePassword);
+}
+
 TEST_F(SessionValuesIoTest, WithoutAMailHandOffTheTransportIsSmtp)
 {
     Key().writeText("Transport", "MAPI");
