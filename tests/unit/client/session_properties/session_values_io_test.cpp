@@ -189,6 +189,34 @@ TEST_F(SessionValuesIoTest, EveryValueReadFromAStoredSessionAndWrittenBack)
     EXPECT_EQ(again.zoneIndex, 3);
 }
 
+TEST_F(SessionValuesIoTest, EachConfirmationBoxReadsAndWritesItsOwnValue)
+{
+    // The boxes in their order on the Options page, and the value each one stands for.
+    const std::array<const char*, kConfirmations> values{
+        "CONFIRM_ADD",      "CONFIRM_ALTER",  "CONFIRM_DELETE", "CONFIRM_NEXTFILE",
+        "CONFIRM_RELEASE",  "CONFIRM_FREEZE", "CONFIRM_THAW",   "CONFIRM_RESTORE",
+        "CONFIRM_CONTINUE", // "List"
+        "CONFIRM_SUBMIT"};
+    const PageSet options{Page::General, Page::TcpIp, Page::TarnockOpt};
+    for (std::size_t box = 0; box < kConfirmations; ++box) {
+        for (std::size_t i = 0; i < kConfirmations; ++i)
+            Key().writeText(values[i], i == box ? "0" : "1");
+        SessionFormState s = Read(options);
+        std::array<bool, kConfirmations> expected{};
+        expected.fill(true);
+        expected[box] = false;
+        EXPECT_EQ(s.confirmations, expected) << values[box];
+
+        // Saved over a session where every value is on, that box's value alone goes off.
+        for (const char* value : values)
+            Key().writeText(value, "1");
+        Write(s, options);
+        for (std::size_t i = 0; i < kConfirmations; ++i)
+            EXPECT_EQ(Text(values[i]), i == box ? "0" : "1")
+                << values[box] << " box, " << values[i];
+    }
+}
+
 TEST_F(SessionValuesIoTest, TimeoutPositionsAndWhatASaveWrites)
 {
     struct Case {
