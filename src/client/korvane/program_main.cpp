@@ -290,7 +290,8 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     // The session manager: modal from the logon dialog, freed after each use; from the main
     // window's Options > Session one window, kept and shown again.
     const session_manager::ui::SessionManagerServices managerServices{
-        &messages, platform::RegistryStore::openUser(), record, session::IniFlavour::Korvane};
+        &messages, platform::RegistryStore::openUser(), record, session::IniFlavour::Korvane,
+        secrets.get()};
     dialog.SetSessionManager([&managerServices](QWidget& owner) {
         const std::unique_ptr<explorer::TfrmVekExplorer> manager(
             session_manager::ui::ShowSessionManager(&owner, nullptr, true, managerServices));

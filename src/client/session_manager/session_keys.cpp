@@ -2,6 +2,7 @@
 #include "client/session_manager/session_keys.h"
 
 #include "client/session/settings/ini.h"
+#include "client/session/settings/session_password.h"
 #include "client/session/settings/settings.h"
 #include "client/session_manager/session_name.h"
 #include "common/identity/key_paths.h"
@@ -37,7 +38,7 @@ bool KeepPasted(const platform::RegValue& v)
                           (v.type == platform::kRegDword && v.data.size() == 4);
     return typeKept && v.data.size() <= kMaxPastedValueBytes &&
            v.name.size() <= kMaxPastedNameBytes && v.name.find('\0') == std::string::npos &&
-           !Named(v, "Password") && !Named(v, "TraceFile");
+           !Named(v, "Password") && !Named(v, "PasswordStored") && !Named(v, "TraceFile");
 }
 
 void WritePasted(const platform::RegKey& key, const std::vector<platform::RegValue>& values,
@@ -75,8 +76,8 @@ void SetExportLogonInfo(const platform::RegistryStore& store, bool value)
 }
 
 TSessionKeys::TSessionKeys(platform::RegistryStore store, SessionPlace place,
-                           session::IniFlavour flavour)
-    : store_(std::move(store)), place_(std::move(place)), flavour_(flavour)
+                           session::IniFlavour flavour, platform::SecretStore* secrets)
+    : store_(std::move(store)), place_(std::move(place)), flavour_(flavour), secrets_(secrets)
 {}
 
 std::string TSessionKeys::SessionPath(std::string_view session) const
@@ -207,10 +208,42 @@ PasteResult TSessionKeys::Paste(std::optional<std::span<const std::uint8_t>> blo
     return result;
 }
 
+platform::SecretKey TSessionKeys::SecretKeyOf(std::string_view session) const
+{
+    return session::SessionSecretKey(place_.app, place_.version, session);
+}
+
+void TSessionKeys::MoveRememberedPassword(std::string_view from, std::string_view to) const
+{
+    const platform::SecretKey oldKey = SecretKeyOf(from);
+    const platform::SecretKey newKey = SecretKeyOf(to);
+    platform::SecretString password;
+    const platform::SecretResult found = secrets_->Lookup(oldKey, password);
+    if (found.outcome == platform::SecretOutcome::Unavailable)
+        return;
+    bool moved = false;
+    if (found.ok())
+        moved = secrets_->Store(newKey, password.view()).ok();
+    else
+        secrets_->Erase(newKey); // left by a session of that name deleted before: no one's
+    secrets_->Erase(oldKey);
+    // A password that could not follow is no longer remembered.
+    if (found.ok() && !moved) {
+        if (const auto key = store_.openKey(SessionPath(to)))
+            key->writeText("PasswordStored", "0");
+    }
+}
+
 bool TSessionKeys::Delete(std::string_view session) const
 {
     const std::string path = SessionPath(session);
-    return !path.empty() && store_.deleteKey(path);
+    if (path.empty())
+        return false;
+    const bool deleted = store_.deleteKey(path);
+    // Else the password would come back for the next session of that name.
+    if (secrets_)
+        secrets_->Erase(SecretKeyOf(session));
+    return deleted;
 }
 
 RenameResult TSessionKeys::Rename(std::string_view oldName, std::string_view newName) const
@@ -238,6 +271,8 @@ RenameResult TSessionKeys::Rename(std::string_view oldName, std::string_view new
             return {RenameOutcome::NotUnique, std::string(oldName)};
         return unchanged;
     }
+    if (secrets_)
+        MoveRememberedPassword(oldName, name);
     return {RenameOutcome::Renamed, name};
 }
 

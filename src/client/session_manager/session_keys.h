@@ -1,7 +1,9 @@
 // The sessions of one program version in the settings store, as the session manager changes
 // them: listing (a version without sessions gets "Default"), the default session, new sessions,
 // pasted sessions, delete and rename. Every change is one store transaction, so another program
-// working on the same keys sees it whole or not at all.
+// working on the same keys sees it whole or not at all. A session's remembered password lives in
+// the desktop secret store under the session's name, so it moves with a rename and goes with a
+// delete.
 #pragma once
 
 #include "client/session/export/session_export.h"
@@ -9,6 +11,7 @@
 #include "client/session_manager/session_place.h"
 #include "client/session_manager/session_summary.h"
 #include "platform/registry_store.h"
+#include "platform/secret_store.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,8 +52,10 @@ void SetExportLogonInfo(const platform::RegistryStore& store, bool value);
 
 class TSessionKeys {
 public:
+    // Without `secrets` remembered passwords are left where they are.
     TSessionKeys(platform::RegistryStore store, SessionPlace place,
-                 session::IniFlavour flavour = session::IniFlavour::Korvane);
+                 session::IniFlavour flavour = session::IniFlavour::Korvane,
+                 platform::SecretStore* secrets = nullptr);
 
     const SessionPlace& Place() const { return place_; }
     const platform::RegistryStore& Store() const { return store_; }
@@ -74,23 +79,28 @@ public:
     // Makes a session of that kind with the new-session values; returns its name.
     std::string NewSession() const;
     // Makes a session of that kind from a clipboard blob (or empty, for no blob): values of
-    // text, number and binary type up to kMaxPastedValueBytes, never `Password` or `TraceFile`,
-    // with `TraceLevel` set to 0; its DefaultACLs values too when `withAcls`. A blob that does
-    // not read throws session blob error and makes nothing.
+    // text, number and binary type up to kMaxPastedValueBytes, never `Password`,
+    // `PasswordStored` (the password stays with the session it was remembered for) or
+    // `TraceFile`, with `TraceLevel` set to 0; its DefaultACLs values too when `withAcls`. A blob
+    // that does not read throws session blob error and makes nothing.
     PasteResult Paste(std::optional<std::span<const std::uint8_t>> blob, bool withAcls) const;
 
-    // Deletes the session key with everything below it; false when it did not exist.
+    // Deletes the session key with everything below it, and its remembered password; false
+    // when the key did not exist.
     bool Delete(std::string_view session) const;
     // Renames `oldName` to `newName` (trimmed) with the checks of an in-place rename; the
-    // default session's name moves along.
+    // default session's name and the remembered password move along.
     RenameResult Rename(std::string_view oldName, std::string_view newName) const;
 
 private:
     std::optional<platform::RegKey> SessionsKey(bool create) const;
+    platform::SecretKey SecretKeyOf(std::string_view session) const;
+    void MoveRememberedPassword(std::string_view from, std::string_view to) const;
 
     platform::RegistryStore store_;
     SessionPlace place_;
     session::IniFlavour flavour_;
+    platform::SecretStore* secrets_;
 };
 
 } // namespace vek::session_manager

@@ -9,6 +9,7 @@
 #include "common/identity/app_record.h"
 #include "common/window/message_service.h"
 #include "platform/registry_store.h"
+#include "platform/secret_store.h"
 
 #include <filesystem>
 #include <functional>
@@ -62,6 +63,8 @@ public:
     virtual const common::AppRecord& Record() const = 0;
     virtual const platform::RegistryStore& Store() const = 0;
     virtual session::IniFlavour Flavour() const = 0;
+    // Where the sessions' remembered passwords are kept; nullptr: none are (they stay put).
+    virtual platform::SecretStore* Secrets() const = 0;
     // The window as the owner of the dialogs the nodes open.
     virtual QWidget* Owner() = 0;
 

@@ -76,7 +76,7 @@ std::string TVekNodeVer::FormatName() const
 TSessionKeys TVekNodeVer::Keys() const
 {
     const SessionManagerHost* host = Host();
-    return TSessionKeys(host->Store(), Place(), host->Flavour());
+    return TSessionKeys(host->Store(), Place(), host->Flavour(), host->Secrets());
 }
 
 TVekNodeSession* TVekNodeVer::ItemNamed(const QString& caption) const

@@ -56,6 +56,8 @@ struct SessionFormState {
     std::string zoneName;            // the selected zone's display name, for the summary
     bool privateData = true;         // cbPrivateData
     bool encryption = false;         // vekConfig's hidden chkEncryption
+    // `Encryption` as stored (nothing when missing): an unchanged box writes it back as it was.
+    std::optional<std::string> encryptionStored;
 
     // TCP / IP
     std::string server;      // txtServerProc

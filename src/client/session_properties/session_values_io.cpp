@@ -84,8 +84,12 @@ void ReadPassword(SessionIo& io, const platform::RegKey* key, SessionFormState& 
         state.password.assign(*legacy); // the session manager's placeholder, not a password
         return;
     }
-    if (io.secrets)
-        session::RecallPassword(*key, *io.secrets, io.secretKey, state.password);
+    // A `PasswordStored` with nothing behind it (the secret went with another session, or was
+    // removed from the desktop's keyring) shows as not remembered.
+    if (io.secrets &&
+        session::RecallPassword(*key, *io.secrets, io.secretKey, state.password).outcome ==
+            platform::SecretOutcome::NotFound)
+        state.savePassword = false;
 }
 
 std::string WritePassword(SessionIo& io, const platform::RegKey& key, const SessionFormState& state)
@@ -205,6 +209,15 @@ bool EncryptMessagesChecked(std::string_view stored)
     return number && *number != 0;
 }
 
+std::optional<std::string> EncryptionToWrite(const std::optional<std::string>& stored, bool checked)
+{
+    if (stored && EncryptMessagesChecked(*stored) == checked)
+        return std::nullopt;
+    if (stored && platform::ParseTextInteger(*stored))
+        return checked ? "1" : "0";
+    return checked ? "TRUE" : "FALSE";
+}
+
 TAclEntry ParseAclLine(std::string_view line)
 {
     TAclEntry entry;
@@ -281,8 +294,11 @@ void readSession(SessionIo& io, std::string_view sessionName, SessionFormState& 
     state.gateTimeout = ReadTimeoutSlider(
         AsMilliseconds(ReadNumber(ini, session, "Timeout", kDefaultGateTimeoutMs)), kGateTimeoutLow,
         kGateTimeoutHigh);
-    if (d.encryption)
-        state.encryption = EncryptMessagesChecked(ini.ReadString(session, "Encryption", "FALSE"));
+    if (d.encryption) {
+        const auto value = key ? key->value("Encryption") : std::nullopt;
+        state.encryptionStored = value ? platform::TextOf(*value) : std::nullopt;
+        state.encryption = EncryptMessagesChecked(state.encryptionStored.value_or("FALSE"));
+    }
 
     state.emailEnabled = ini.ReadBool(session, "EmailEnabled", false);
     state.transportMapi =
@@ -379,8 +395,10 @@ WriteResult writeSession(SessionIo& io, std::string_view sessionName, const Sess
         for (const DiagnosticValue& v : kDiagnostics)
             if (!key.hasValue(v.name))
                 key.writeDword(v.name, v.value);
-        if (d.encryption)
-            ini.WriteString(session, "Encryption", state.encryption ? "TRUE" : "FALSE");
+        if (d.encryption) {
+            if (const auto encryption = EncryptionToWrite(state.encryptionStored, state.encryption))
+                ini.WriteString(session, "Encryption", *encryption);
+        }
 
         if (io.pages.Has(Page::Email)) {
             ini.WriteBool(session, "EmailEnabled", state.emailEnabled);

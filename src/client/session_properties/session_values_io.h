@@ -9,6 +9,7 @@
 #include "platform/secret_store.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,12 @@ void ReadAutoLogoff(std::int32_t stored, SessionFormState& state);
 // Whether the hidden "Encrypt Messages" box shows a stored `Encryption` ticked: a switch word
 // such as "TRUE", or a non-zero number (what a new session starts with).
 bool EncryptMessagesChecked(std::string_view stored);
+// What a save writes as `Encryption`: nothing while the box still shows the stored value, so a
+// "2" (strong encryption only) or a "1" survives a save that left the box alone; a changed box
+// (or a missing value) writes the box in the stored form, "1" or "0" over a number, else "TRUE"
+// or "FALSE".
+std::optional<std::string> EncryptionToWrite(const std::optional<std::string>& stored,
+                                             bool checked);
 
 // A `DefaultACLs` line "caption=grant-permission", split at the first "=" and the first "-"
 // after it; a value without "-" is all permission.

@@ -9,7 +9,7 @@
 
 namespace vek::common::ui {
 
-inline constexpr std::array<std::string_view, 94> kPictureNames = {
+inline constexpr std::array<std::string_view, 102> kPictureNames = {
     "IDB_16_ALIAS",
     "IDB_16_ALIASES",
     "IDB_16_BACK",
@@ -50,6 +50,14 @@ inline constexpr std::array<std::string_view, 94> kPictureNames = {
     "IDB_16_USER",
     "IDB_16_USERS",
     "IDB_16_VIEWS",
+    "IDB_16_EVT_CON_INFO",
+    "IDB_16_EVT_CON_WARNING",
+    "IDB_16_EVT_CON_CRITICAL",
+    "IDB_16_EVT_EMAIL",
+    "IDB_16_EVT_EMS_INFO",
+    "IDB_16_EVT_EMS_CRITICAL",
+    "IDB_16_EVT_EXECUTE",
+    "IDB_16_EVT_LOG_TO",
     "IDB_20G_VEK_ADM_EMAIL",
     "IDB_20G_VEK_APP_NEW_SESSION",
     "IDB_20G_DELETE",

@@ -29,9 +29,16 @@ bool IsStored(const platform::RegKey& sessionKey)
 
 platform::SecretKey SessionSecretKey(const common::AppRecord& record, std::string_view session)
 {
+    return SessionSecretKey(common::ApplicationKey(record),
+                            common::VersionKey(common::FieldText(record.ProductVersion)), session);
+}
+
+platform::SecretKey SessionSecretKey(std::string_view application, std::string_view version,
+                                     std::string_view session)
+{
     platform::SecretKey key;
-    key.application = common::ApplicationKey(record);
-    key.version = common::VersionKey(common::FieldText(record.ProductVersion));
+    key.application = std::string(application);
+    key.version = std::string(version);
     key.session = SessionKeyName(session);
     return key;
 }

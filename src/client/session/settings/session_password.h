@@ -13,6 +13,9 @@ namespace vek::session {
 
 // The secret-store key of a session of the program named by `record`.
 platform::SecretKey SessionSecretKey(const common::AppRecord& record, std::string_view session);
+// The secret-store key of a session of an application key's version.
+platform::SecretKey SessionSecretKey(std::string_view application, std::string_view version,
+                                     std::string_view session);
 
 // With `remember`, stores the password and sets `PasswordStored` "1"; without it (or when the
 // secret store cannot take it) erases any stored password and sets "0". Any legacy `Password`

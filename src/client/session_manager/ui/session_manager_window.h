@@ -25,12 +25,14 @@ namespace vek::session_manager::ui {
 inline constexpr int kSessionManagerHelpContext = 2036;
 
 // What the session manager works with: the running program's record (whose sessions it shows at
-// its root), the store and the program's message boxes.
+// its root), the store, the program's message boxes and the secret store of the remembered
+// passwords.
 struct SessionManagerServices {
     common::MessageService* messages = nullptr;
     std::optional<platform::RegistryStore> store;
     common::AppRecord record = common::EmptyAppRecord();
     session::IniFlavour flavour = session::IniFlavour::Korvane;
+    platform::SecretStore* secrets = nullptr;
 };
 
 // The window's side of the session nodes' host. Made by SetupSessionManagerWindow as a child of
@@ -64,6 +66,7 @@ public:
     const common::AppRecord& Record() const override { return services_.record; }
     const platform::RegistryStore& Store() const override { return *services_.store; }
     session::IniFlavour Flavour() const override { return services_.flavour; }
+    platform::SecretStore* Secrets() const override { return services_.secrets; }
     QWidget* Owner() override;
     void Bind(SessionCommand command, std::function<void()> handler, bool enabled) override;
     void Unbind(SessionCommand command) override;

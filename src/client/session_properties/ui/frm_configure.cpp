@@ -45,6 +45,21 @@ constexpr std::array<const char*, kFeatures> kFeatureNames{
 constexpr std::array<const char*, kConfirmations> kConfirmNames{
     "chkAdd",    "chkAlter", "chkDelete",  "chkNextFile", "chkRelease",
     "chkFreeze", "chkThaw",  "chkRestore", "chkList",     "chkSubmit"};
+// The Sound Scheme page's event pictures, in the order of the image list they come from.
+struct EventPicture {
+    const char* label;
+    const char* picture;
+};
+constexpr std::array<EventPicture, kSoundEvents> kEventPictures{{
+    {"imgConInfo", "IDB_16_EVT_CON_INFO"},
+    {"imgConWarning", "IDB_16_EVT_CON_WARNING"},
+    {"imgConCritical", "IDB_16_EVT_CON_CRITICAL"},
+    {"imgEvtEmail", "IDB_16_EVT_EMAIL"},
+    {"imgEmsInfo", "IDB_16_EVT_EMS_INFO"},
+    {"imgEmsCritical", "IDB_16_EVT_EMS_CRITICAL"},
+    {"imgLogTo", "IDB_16_EVT_LOG_TO"},
+    {"imgExecute", "IDB_16_EVT_EXECUTE"},
+}};
 // The summary's pause after the page is drawn: 1.5 seconds.
 constexpr int kPrintPauseUnits = 1'500'000 / 864;
 
@@ -393,24 +408,28 @@ QWidget* TfrmConfigure::BuildSchemes()
 {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    grid->addWidget(Picture(page, "IDB_32_SOUND", "imgSound"), 0, 0, 1, 4);
+    grid->addWidget(Picture(page, "IDB_32_SOUND", "imgSound"), 0, 0, 1, 5);
     for (std::size_t i = 0; i < kSoundEvents; ++i) {
         const SoundEventInfo& e = SoundEvents()[i];
         const std::string name = e.objectName;
+        // Each event's picture stands before its box: "chkConInfo" has "imgConInfo".
+        soundPictures[i] = Named(new QLabel(page), ("img" + name.substr(3)).c_str());
+        soundPictures[i]->setVisible(false);
         soundChecks[i] = Check(page, e.objectName, QString::fromLatin1(e.caption));
         soundFiles[i] = Edit(page, (name + "File").c_str());
         soundBrowse[i] = BrowseButton(page, (name + "Browse").c_str());
         soundTry[i] = Button(page, (name + "Try").c_str(), QStringLiteral("Try"));
         const int row = static_cast<int>(i) + 1;
-        grid->addWidget(soundChecks[i], row, 0);
-        grid->addWidget(soundFiles[i], row, 1);
-        grid->addWidget(soundBrowse[i], row, 2);
-        grid->addWidget(soundTry[i], row, 3);
+        grid->addWidget(soundPictures[i], row, 0);
+        grid->addWidget(soundChecks[i], row, 1);
+        grid->addWidget(soundFiles[i], row, 2);
+        grid->addWidget(soundBrowse[i], row, 3);
+        grid->addWidget(soundTry[i], row, 4);
         connect(soundChecks[i], &QCheckBox::clicked, this, [this, i] { EvtSchemeClick(i); });
         connect(soundTry[i], &QPushButton::clicked, this, [this, i] { cmdTryClick(i); });
         connect(soundBrowse[i], &QPushButton::clicked, this, [this, i] { cboSchemeClick(i); });
     }
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
     grid->setRowStretch(static_cast<int>(kSoundEvents) + 1, 1);
     return page;
 }
@@ -429,12 +448,17 @@ QWidget* TfrmConfigure::BuildOptions()
         featureColumn->addWidget(featureChecks[i]);
     }
     cboHolmgraveLoc = Edit(features, "cboHolmgraveLoc");
+    cmdHolmgraveLoc = BrowseButton(features, "cmdHolmgraveLoc");
+    cmdHolmgraveLoc->setToolTip(QStringLiteral("Browse for the Holmgrave program"));
     QLabel* holmgrave =
         Caption(features, QStringLiteral("Holmgrave E&xecutable:"), cboHolmgraveLoc);
-    holmgrave->setVisible(d.holmgraveLoc);
-    cboHolmgraveLoc->setVisible(d.holmgraveLoc);
+    for (QWidget* w : std::initializer_list<QWidget*>{holmgrave, cboHolmgraveLoc, cmdHolmgraveLoc})
+        w->setVisible(d.holmgraveLoc);
+    auto* holmgraveRow = new QHBoxLayout;
+    holmgraveRow->addWidget(cboHolmgraveLoc, 1);
+    holmgraveRow->addWidget(cmdHolmgraveLoc);
     featureColumn->addWidget(holmgrave);
-    featureColumn->addWidget(cboHolmgraveLoc);
+    featureColumn->addLayout(holmgraveRow);
     featureColumn->addStretch(1);
 
     auto* confirmations = Group(page, "grpConfirmations", kConfirmGroupCaption);
@@ -477,9 +501,10 @@ QWidget* TfrmConfigure::BuildOptions()
 
     connect(chkAll, &QCheckBox::clicked, this, [this] { chkAllClick(); });
     connect(featureChecks[1], &QCheckBox::clicked, this, [this] { chkPolicyMgmtClick(); });
+    connect(cmdHolmgraveLoc, &QPushButton::clicked, this, [this] { cboHolmgraveLocButtonClick(); });
     connect(featureChecks[4], &QCheckBox::clicked, this, [this](bool checked) {
         if (logic_.Profile().differences.holmgraveLoc) {
-            cboHolmgraveLoc->setEnabled(checked);
+            EnableHolmgraveLoc(checked);
             if (!checked)
                 cboHolmgraveLoc->clear();
         }
@@ -621,6 +646,13 @@ void TfrmConfigure::CustomizeForApplication()
     cmdPwdMask->setVisible(row && row->passwordMask);
     // Only the objects' choice: the Broadcast group takes the row under it.
     grpMultiAcl->setVisible(!(row && row->broadcastOnlyObjects));
+    const bool soundPicturesShown = row && row->soundPictures;
+    for (std::size_t i = 0; i < kSoundEvents; ++i) {
+        QLabel* label = findChild<QLabel*>(QString::fromLatin1(kEventPictures[i].label));
+        if (soundPicturesShown)
+            ShowPicture(label, kEventPictures[i].picture);
+        label->setVisible(soundPicturesShown);
+    }
     pgcConfigChange();
     adjustSize();
 }
@@ -702,7 +734,7 @@ void TfrmConfigure::Render()
     edtLoadPolicy->setEnabled(s.policyOpenMode == 1);
     cboHolmgraveLoc->setText(ToQString(s.holmgraveLoc));
     if (logic_.Profile().differences.holmgraveLoc)
-        cboHolmgraveLoc->setEnabled(s.features[4]);
+        EnableHolmgraveLoc(s.features[4]);
 
     const std::array<QRadioButton*, 3> multi{rbAdd, rbAlter, rbBoth};
     multi[static_cast<std::size_t>(std::clamp(s.multiCommand, 0, 2))]->setChecked(true);
@@ -913,12 +945,43 @@ void TfrmConfigure::cmdTryClick(std::size_t event)
         window_.playSound(file);
 }
 
+QString TfrmConfigure::ChooseLocalFile(const QString& current, const QString& filter)
+{
+    QFileDialog dlgOpen(this);
+    dlgOpen.setObjectName(QStringLiteral("dlgOpen"));
+    dlgOpen.setAcceptMode(QFileDialog::AcceptOpen);
+    dlgOpen.setFileMode(QFileDialog::ExistingFile);
+    dlgOpen.setNameFilter(filter);
+    if (!current.isEmpty()) {
+        const QFileInfo info(current);
+        dlgOpen.setDirectory(info.absolutePath());
+        dlgOpen.selectFile(info.fileName());
+    }
+    if (dlgOpen.exec() != QDialog::Accepted || dlgOpen.selectedFiles().isEmpty())
+        return {};
+    return dlgOpen.selectedFiles().front();
+}
+
 void TfrmConfigure::cboSchemeClick(std::size_t event)
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), soundFiles[event]->text(),
-                                                      QStringLiteral("Sounds (*.wav)"));
+    const QString file =
+        ChooseLocalFile(soundFiles[event]->text(), QStringLiteral("Sounds (*.wav)"));
     if (!file.isEmpty())
         soundFiles[event]->setText(file);
+}
+
+void TfrmConfigure::cboHolmgraveLocButtonClick()
+{
+    // Programs here carry no ".exe": every file is offered.
+    const QString file = ChooseLocalFile(cboHolmgraveLoc->text(), QStringLiteral("Programs (*)"));
+    if (!file.isEmpty())
+        cboHolmgraveLoc->setText(file);
+}
+
+void TfrmConfigure::EnableHolmgraveLoc(bool enabled)
+{
+    cboHolmgraveLoc->setEnabled(enabled);
+    cmdHolmgraveLoc->setEnabled(enabled);
 }
 
 void TfrmConfigure::rbOpenPolicyClick()

@@ -94,6 +94,7 @@ public:
     std::array<QLineEdit*, kSoundEvents> soundFiles{};
     std::array<QPushButton*, kSoundEvents> soundBrowse{};
     std::array<QPushButton*, kSoundEvents> soundTry{};
+    std::array<QLabel*, kSoundEvents> soundPictures{}; // imgConInfo ... imgLogTo
     // Options
     QCheckBox* chkAll;
     std::array<QCheckBox*, kFeatures> featureChecks{}; // chkSfgMgmt .. chkHolmgrave
@@ -101,6 +102,7 @@ public:
     QCheckBox *chkDisUserDel, *chkDisObjectDel, *chkDelFromSfg;
     QRadioButton *rbAlwaysOpenThisPolicy, *rbOpenLastPolicy, *rbNeverOpenPolicy;
     QLineEdit *edtLoadPolicy, *cboHolmgraveLoc;
+    QPushButton* cmdHolmgraveLoc; // browse button of cboHolmgraveLoc
     QGroupBox* grpPolicyOpening;
     // Broadcast
     QGroupBox *grpMultiObject, *grpMultiAcl, *grpBroadcast;
@@ -137,6 +139,10 @@ private:
     void EvtSchemeClick(std::size_t event);
     void cmdTryClick(std::size_t event);
     void cboSchemeClick(std::size_t event);
+    void cboHolmgraveLocButtonClick();
+    void EnableHolmgraveLoc(bool enabled);
+    // dlgOpen: a file of this computer, starting at `current`; empty when cancelled.
+    QString ChooseLocalFile(const QString& current, const QString& filter);
     void rbOpenPolicyClick();
     void txtPwdMaskButtonClick();
     void cboOwnerButtonClick();

@@ -77,7 +77,7 @@ int ProgramMain(int argc, char** argv, ProgramDriver* driver)
         common::CleanUpMailAttachmentsAtExit();
         return 0;
     }
-    const auto window = ShowSessionManagerAt(record, view, store, messages);
+    const auto window = ShowSessionManagerAt(record, view, store, messages, secrets.get());
     if (driver)
         QTimer::singleShot(0, window.get(), [driver, &window] { driver->Opened(*window); });
     const int code = QApplication::exec();

@@ -51,12 +51,13 @@ RootTexts RootTextsAt(const common::AppRecord& record, StartView level)
 
 std::unique_ptr<explorer::TfrmVekExplorer>
 ShowSessionManagerAt(const common::AppRecord& record, StartView level,
-                     const platform::RegistryStore& store, common::MessageService& messages)
+                     const platform::RegistryStore& store, common::MessageService& messages,
+                     platform::SecretStore* secrets)
 {
     auto window = std::make_unique<explorer::TfrmVekExplorer>();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     session_manager::ui::SetupSessionManagerWindow(
-        *window, {&messages, store, record, session::IniFlavour::SessionConfig});
+        *window, {&messages, store, record, session::IniFlavour::SessionConfig, secrets});
     window->mnuFile->setTitle(QStringLiteral("&Session"));
     window->setCtxLabel(QString::fromLatin1(kSessionManagerTitle));
     // Centred on the screen until its FORM.ctx says where it stood when it last closed.

@@ -6,6 +6,7 @@
 #include "common/identity/app_record.h"
 #include "common/window/message_service.h"
 #include "platform/registry_store.h"
+#include "platform/secret_store.h"
 
 #include <QString>
 #include <memory>
@@ -24,9 +25,11 @@ RootTexts RootTextsAt(const common::AppRecord& record, StartView level);
 
 // Makes the explorer window a session manager over `store` with the record as its tag, and
 // opens it on a root of the level's class whose caption is its final text, so the root lists
-// the right key at once. The window is shown; closing it ends the program's main loop.
+// the right key at once. The window is shown; closing it ends the program's main loop. The
+// sessions' remembered passwords in `secrets` follow their renames and deletes.
 std::unique_ptr<explorer::TfrmVekExplorer>
 ShowSessionManagerAt(const common::AppRecord& record, StartView level,
-                     const platform::RegistryStore& store, common::MessageService& messages);
+                     const platform::RegistryStore& store, common::MessageService& messages,
+                     platform::SecretStore* secrets = nullptr);
 
 } // namespace vek::vekconfig::ui

@@ -1,11 +1,12 @@
 // The session manager's store operations, each checked in the store: the list of a version
 // without sessions, new-session numbering, paste of the other program's blob and of hostile
 // ones, delete, every rename refusal, a case-only rename, the default following a rename, the
-// logon-export switch and the summary texts.
+// logon-export switch, the remembered password following its session, and the summary texts.
 #include "client/session/export/session_export.h"
 #include "client/session_manager/session_keys.h"
 #include "client/session_manager/session_name.h"
 #include "platform/registry_values.h"
+#include "support/fake_secret_store.h"
 #include "support/korvane_session.h"
 #include "support/temp_home.h"
 
@@ -148,6 +149,71 @@ TEST_F(SessionKeysTest, DeleteTakesTheSessionWithEverythingBelowIt)
     EXPECT_FALSE(keys.Delete("Gone"));
 }
 
+// A session whose password is remembered: `PasswordStored` and the secret under its name.
+class RememberedPasswordTest : public SessionKeysTest {
+protected:
+    vek::platform::SecretKey SecretKey(const std::string& session) const
+    {
+        return {"Orvalent Inc.", "KORVANE", "2.3.0", session};
+    }
+    void Remember(const std::string& session, const std::string& password)
+    {
+        Session(session).writeText("PasswordStored", "1");
+        ASSERT_TRUE(secrets.Store(SecretKey(session), password).ok());
+    }
+    // The password remembered under a session's name; "<none>" when there is none.
+    std::string Secret(const std::string& session)
+    {
+        vek::platform::SecretString password;
+        return secrets.Lookup(SecretKey(session), password).ok() ? std::string(password.view())
+                                                                 : "<none>";
+    }
+
+    vek::test::FakeSecretStore secrets;
+    TSessionKeys keys{store, {"Korvane", "2.3.0"}, vek::session::IniFlavour::Korvane, &secrets};
+};
+
+TEST_F(RememberedPasswordTest, RenameMovesItAndDeleteTakesItAway)
+{
+    Remember("Alpha", "pw-alpha");
+    ASSERT_EQ(keys.Rename("Alpha", "Beta").outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(Secret("Beta"), "pw-alpha");
+    EXPECT_EQ(Secret("Alpha"), "<none>");
+    EXPECT_EQ(Text("Beta", "PasswordStored"), "1");
+
+    // A case-only rename changes nothing, so it keeps the password too.
+    EXPECT_EQ(keys.Rename("Beta", "BETA").outcome, RenameOutcome::Unchanged);
+    EXPECT_EQ(Secret("Beta"), "pw-alpha");
+
+    // Deleted, it does not come back for a later session of that name.
+    EXPECT_TRUE(keys.Delete("beta"));
+    EXPECT_EQ(secrets.size(), 0U);
+    Session("Beta").writeText("PasswordStored", "1");
+    EXPECT_EQ(Secret("Beta"), "<none>");
+}
+
+TEST_F(RememberedPasswordTest, ARenamedSessionNeverTakesAnotherOne)
+{
+    // Left under "Gamma" by a session deleted before passwords followed their sessions.
+    ASSERT_TRUE(secrets.Store(SecretKey("Gamma"), "stale").ok());
+    Session("Alpha").writeText("PasswordStored", "1");
+    ASSERT_EQ(keys.Rename("Alpha", "Gamma").outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(Secret("Gamma"), "<none>");
+
+    // A password the secret store cannot take under the new name is no longer remembered.
+    Remember("Delta", "pw-delta");
+    secrets.failNextStore = true;
+    ASSERT_EQ(keys.Rename("Delta", "Epsilon").outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(secrets.size(), 0U);
+    EXPECT_EQ(Text("Epsilon", "PasswordStored"), "0");
+
+    // Without a secret service the sessions are renamed and deleted all the same.
+    Remember("Zeta", "pw-zeta");
+    secrets.unavailableReason = "No secret service is running.";
+    EXPECT_EQ(keys.Rename("Zeta", "Eta").outcome, RenameOutcome::Renamed);
+    EXPECT_TRUE(keys.Delete("Eta"));
+}
+
 class SessionPasteTest : public SessionKeysTest {
 protected:
     // The blob of a session of another program version, as the clipboard carries it.
@@ -245,6 +311,7 @@ TEST_F(SessionPasteTest, APastedSessionKeepsNothingThatCouldRedirectTheTraceOrCa
             .Text("TraceFile", "/home/user/.bashrc")
             .Value("TraceLevel", vek::platform::kRegDword, std::string("\x03\0\0\0", 4))
             .Text(" password ", "0123456789ABCDEF01234567")
+            .Text("PasswordStored", "1")
             .Value("Odd", 7, std::string("multi\0string", 12))
             .Text("Huge", std::string(kMaxPastedValueBytes + 1, 'h'))
             .Value("ShortDword", vek::platform::kRegDword, "abc")
@@ -255,8 +322,8 @@ TEST_F(SessionPasteTest, APastedSessionKeepsNothingThatCouldRedirectTheTraceOrCa
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->valueNames(), (std::vector<std::string>{"Host_IP_Addr", "TraceLevel"}));
     EXPECT_EQ(pasted->readDword("TraceLevel"), 0u);
-    EXPECT_EQ(r.leftOut,
-              (std::vector<std::string>{"TraceFile", " password ", "Odd", "Huge", "ShortDword"}));
+    EXPECT_EQ(r.leftOut, (std::vector<std::string>{"TraceFile", " password ", "PasswordStored",
+                                                   "Odd", "Huge", "ShortDword"}));
 }
 
 TEST_F(SessionPasteTest, ABlobThatDoesNotReadMakesNoSession)

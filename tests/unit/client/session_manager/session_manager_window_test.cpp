@@ -1,7 +1,7 @@
 // The session manager window offscreen over a store fixture: what it lists and selects, its
 // entries and their states, the popup per selection, delete, new, paste, copy, rename in place
 // (with the rename box's own checks and its Del key), default, export to a file and to mail,
-// and the opener of the properties dialog.
+// the remembered password following its session, and the opener of the properties dialog.
 #include "client/session/ui/session_data_object.h"
 #include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_name.h"
@@ -11,6 +11,7 @@
 #include "common/mail/mail_attachments.h"
 #include "common/ui/ctx_form.h"
 #include "common/ui/image_library.h"
+#include "support/fake_secret_store.h"
 #include "support/korvane_session.h"
 #include "support/recording_messages.h"
 #include "unit/common/mail_standins.h"
@@ -124,7 +125,7 @@ protected:
     }
     ui::SessionManagerServices Services()
     {
-        return {&messages, store, KorvaneRecord(), vek::session::IniFlavour::Korvane};
+        return {&messages, store, KorvaneRecord(), vek::session::IniFlavour::Korvane, &secrets};
     }
     TfrmVekExplorer& Open()
     {
@@ -181,6 +182,7 @@ protected:
     RegistryStore store =
         RegistryStore::open(home.registryFile(), vek::platform::RegistryAccess::ReadWrite);
     vek::test::RecordingMessages messages;
+    vek::test::FakeSecretStore secrets;
     TfrmVekExplorer* window = nullptr;
 };
 
@@ -463,6 +465,47 @@ TEST_F(SessionManagerWindowTest, ARefusedRenameSaysWhyAndKeepsTheName)
         window->ListModel().index(window->ListModel().FindCaption("Beta"), 0), "Gamma");
     EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "Gamma");
     EXPECT_TRUE(Exists("Gamma"));
+}
+
+TEST_F(SessionManagerWindowTest, ARememberedPasswordFollowsItsSession)
+{
+    const auto secretKey = [](const char* session) {
+        return vek::platform::SecretKey{"Orvalent Inc.", "Korvane", "2.3.0", session};
+    };
+    const auto secret = [&](const char* session) {
+        vek::platform::SecretString password;
+        return secrets.Lookup(secretKey(session), password).ok() ? std::string(password.view())
+                                                                 : std::string("<none>");
+    };
+    Session("Prod");
+    Session("Test");
+    store.openKey(kKorvaneSessionsKey + "\\Test")->writeText("PasswordStored", "1");
+    ASSERT_TRUE(secrets.Store(secretKey("Test"), "pw-test").ok());
+    Default("Prod");
+    Open();
+
+    // Renamed in place, the password goes along.
+    window->ListModel().setData(
+        window->ListModel().index(window->ListModel().FindCaption("Test"), 0), "Staging");
+    EXPECT_EQ(secret("Staging"), "pw-test");
+    EXPECT_EQ(secret("Test"), "<none>");
+
+    // Copied and pasted, the new session has no password of its own.
+    Select("Staging");
+    Host().mnuEditCopy->trigger();
+    Host().mnuEditPaste->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Exists("New Session #1"));
+    EXPECT_FALSE(
+        store.openKey(kKorvaneSessionsKey + "\\New Session #1")->hasValue("PasswordStored"));
+    QTest::keyClick(RenameBox(), Qt::Key_Escape);
+
+    // Deleted, it is gone from the secret store too.
+    Select("Staging");
+    messages.answers = {MessageAnswer::Yes};
+    window->mnuFileDelete->trigger();
+    EXPECT_FALSE(Exists("Staging"));
+    EXPECT_EQ(secrets.size(), 0U);
 }
 
 TEST_F(SessionManagerWindowTest, CopyAndPasteMakeANewSessionWithTheValues)

@@ -189,6 +189,34 @@ TEST_F(SessionValuesIoTest, EveryValueReadFromAStoredSessionAndWrittenBack)
     EXPECT_EQ(again.zoneIndex, 3);
 }
 
+TEST_F(SessionValuesIoTest, EachConfirmationBoxReadsAndWritesItsOwnValue)
+{
+    // The boxes in their order on the Options page, and the value each one stands for.
+    const std::array<const char*, kConfirmations> values{
+        "CONFIRM_ADD",      "CONFIRM_ALTER",  "CONFIRM_DELETE", "CONFIRM_NEXTFILE",
+        "CONFIRM_RELEASE",  "CONFIRM_FREEZE", "CONFIRM_THAW",   "CONFIRM_RESTORE",
+        "CONFIRM_CONTINUE", // "List"
+        "CONFIRM_SUBMIT"};
+    const PageSet options{Page::General, Page::TcpIp, Page::TarnockOpt};
+    for (std::size_t box = 0; box < kConfirmations; ++box) {
+        for (std::size_t i = 0; i < kConfirmations; ++i)
+            Key().writeText(values[i], i == box ? "0" : "1");
+        SessionFormState s = Read(options);
+        std::array<bool, kConfirmations> expected{};
+        expected.fill(true);
+        expected[box] = false;
+        EXPECT_EQ(s.confirmations, expected) << values[box];
+
+        // Saved over a session where every value is on, that box's value alone goes off.
+        for (const char* value : values)
+            Key().writeText(value, "1");
+        Write(s, options);
+        for (std::size_t i = 0; i < kConfirmations; ++i)
+            EXPECT_EQ(Text(values[i]), i == box ? "0" : "1")
+                << values[box] << " box, " << values[i];
+    }
+}
+
 TEST_F(SessionValuesIoTest, TimeoutPositionsAndWhatASaveWrites)
 {
     struct Case {
@@ -364,6 +392,25 @@ TEST_F(SessionValuesIoTest, RememberedPasswordLivesInTheSecretStoreOnly)
     EXPECT_EQ(Text("Password"), "<missing>");
 }
 
+TEST_F(SessionValuesIoTest, AStoredFlagWithoutItsPasswordShowsAsNotRemembered)
+{
+    // The flag came with a paste, or the password went with a session of the same name.
+    const std::pair<const char*, TSessionProfile> programs[] = {{"korvane", KorvaneProfile()},
+                                                                {"vekConfig", VekConfigProfile()}};
+    for (const auto& [program, p] : programs) {
+        Key().writeText("PasswordStored", "1");
+        SessionFormState s = Read(kAllPages, &p);
+        EXPECT_FALSE(s.savePassword) << program;
+        EXPECT_TRUE(s.password.empty()) << program;
+        Write(s, kAllPages, &p);
+        EXPECT_EQ(Text("PasswordStored"), "0") << program;
+    }
+    // With its password there, it is remembered.
+    ASSERT_TRUE(secrets.Store({"Orvalent Inc.", "Korvane", "2.3.0", "Prod"}, "Secret12").ok());
+    Key().writeText("PasswordStored", "1");
+    EXPECT_TRUE(Read().savePassword);
+}
+
 TEST_F(SessionValuesIoTest, WithoutAMailHandOffTheTransportIsSmtp)
 {
     Key().writeText("Transport", "MAPI");
@@ -372,6 +419,27 @@ TEST_F(SessionValuesIoTest, WithoutAMailHandOffTheTransportIsSmtp)
     EXPECT_FALSE(s.transportMapi);
     Write(s);
     EXPECT_EQ(Text("Transport"), "SMTP");
+}
+
+TEST_F(SessionValuesIoTest, AStoredEncryptionStaysAsItIsUnlessTheBoxChanged)
+{
+    // A "2" may also arrive as a number value (pasted, or set with vekreg); a save that leaves
+    // the box alone keeps it, type and all. A session without the value gets the box's word.
+    const TSessionProfile vek = VekConfigProfile();
+    Key().writeDword("Encryption", 2);
+    SessionFormState s = Read(kAllPages, &vek);
+    EXPECT_TRUE(s.encryption);
+    Write(s, kAllPages, &vek);
+    EXPECT_EQ(Dword("Encryption"), 2U);
+    s.encryption = false;
+    Write(s, kAllPages, &vek);
+    EXPECT_EQ(Text("Encryption"), "0");
+
+    Key().deleteValue("Encryption");
+    s = Read(kAllPages, &vek);
+    EXPECT_FALSE(s.encryption);
+    Write(s, kAllPages, &vek);
+    EXPECT_EQ(Text("Encryption"), "FALSE");
 }
 
 TEST_F(SessionValuesIoTest, VekConfigProfileValues)

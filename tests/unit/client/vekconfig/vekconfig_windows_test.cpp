@@ -1,7 +1,8 @@
 // vekConfig's windows offscreen: the session manager at each level over a store fixture, the
-// session commands leaving the window on the way up, the ACL template entry editor driven by
-// keys and clicks, and the session properties as vekConfig's opener shows them, with the
-// "ACL Template" page worked by keyboard through the entry editor.
+// remembered password following its session, the session commands leaving the window on the way
+// up, the ACL template entry editor driven by keys and clicks, and the session properties as
+// vekConfig's opener shows them, with the "ACL Template" page worked by keyboard through the
+// entry editor.
 #include "client/explorer/explorer_model.h"
 #include "client/session/settings/ini.h"
 #include "client/session_manager/session_manager_host.h"
@@ -72,7 +73,7 @@ protected:
 
     void Open(const vek::common::AppRecord& record, StartView level)
     {
-        window = ShowSessionManagerAt(record, level, store, messages);
+        window = ShowSessionManagerAt(record, level, store, messages, &secrets);
         QCoreApplication::processEvents();
     }
     QStringList TreeChildren(TVekShellNode* node)
@@ -94,6 +95,7 @@ protected:
     vek::test::TempHome home;
     RegistryStore store = RegistryStore::openUser();
     vek::test::RecordingMessages messages;
+    vek::test::FakeSecretStore secrets;
     std::unique_ptr<vek::explorer::TfrmVekExplorer> window;
 };
 
@@ -134,6 +136,32 @@ TEST_F(VekConfigWindows, TheVersionRootShowsTheSessionsUnderTheProgramsCaption)
     EXPECT_FALSE(window->tvMain->rootIsDecorated());
     EXPECT_EQ(ListCaptions(), QStringList{"Alpha"});
     EXPECT_TRUE(window->mnuFileNew->isEnabled());
+}
+
+TEST_F(VekConfigWindows, ThePasswordKorvaneRemembersFollowsItsSession)
+{
+    const auto secretKey = [](const char* session) {
+        return vek::platform::SecretKey{"Orvalent Inc.", "Korvane", "2.3.0", session};
+    };
+    const std::string sessions = kMakerKey + "\\KORVANE\\2.3.0\\Sessions";
+    store.openKey(sessions + "\\Alpha")->writeText("PasswordStored", "1");
+    ASSERT_TRUE(secrets.Store(secretKey("Alpha"), "pw-alpha").ok());
+    store.createKey(sessions + "\\Other");
+    store.createKey(kMakerKey + "\\KORVANE\\2.3.0").writeText("CurrentSession", "Other");
+    Open(Record("vekKORVANE", "2.3.0.0"), StartView::VersionLevel);
+
+    window->ListModel().setData(
+        window->ListModel().index(window->ListModel().FindCaption("Alpha"), 0), "Beta");
+    vek::platform::SecretString password;
+    EXPECT_TRUE(secrets.Lookup(secretKey("Beta"), password).ok());
+    EXPECT_EQ(password.view(), "pw-alpha");
+    EXPECT_FALSE(secrets.Lookup(secretKey("Alpha"), password).ok());
+
+    window->SelectListItem(window->ListModel().NodeAt(window->ListModel().FindCaption("Beta")));
+    messages.answers = {vek::common::MessageAnswer::Yes};
+    window->mnuFileDelete->trigger();
+    EXPECT_FALSE(store.keyExists(sessions + "\\Beta"));
+    EXPECT_EQ(secrets.size(), 0U);
 }
 
 TEST_F(VekConfigWindows, MovingUpFromAVersionTakesTheSessionCommandsAway)
@@ -438,7 +466,8 @@ TEST_F(VekConfigProperties, TemplateEntriesFromTheEditorAreSavedOnOkOnePerUserId
     ASSERT_TRUE(ini.OpenKey(kSessions, false));
     ini.SetSessionName("Default");
     EXPECT_EQ(ini.GetDefaultACLs(), std::vector<std::string>{"2,2=Deny-P"});
-    EXPECT_EQ(Stored("Default", "Encryption"), "TRUE");
+    // Saved without a change, the session keeps its "1".
+    EXPECT_EQ(Stored("Default", "Encryption"), "1");
     EXPECT_EQ(Stored("Default", "User"), "**NONE**");
 }
 

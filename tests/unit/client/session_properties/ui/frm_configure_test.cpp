@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +164,43 @@ TEST_F(ConfigureWindow, SaveKeepsTheTimeoutUnlessTheSliderMoved)
     EXPECT_EQ(store.openKey(SessionPath("Korvane"))->readDword("Timeout"), 60000U);
 }
 
+TEST_F(ConfigureWindow, SaveWritesTheEncryptionBackAsReadUnlessTheBoxChanged)
+{
+    // vekConfig's "Encrypt Messages" box over every stored form: OK without an edit keeps the
+    // text, so a "2" (strong encryption only) is never weakened; a changed box writes the opposite
+    // in the stored form. korvane's dialog has no such box and never writes the value.
+    struct Case {
+        const char* stored;
+        bool checked;        // how the box shows it
+        const char* toggled; // what OK writes after one click on the box
+    };
+    const Case cases[] = {{"2", true, "0"},
+                          {"1", true, "0"},
+                          {"TRUE", true, "FALSE"},
+                          {"0", false, "1"},
+                          {"FALSE", false, "TRUE"}};
+    for (const Case& c : cases) {
+        for (int clicks : {0, 1, 2}) {
+            for (const bool vekConfig : {true, false}) {
+                store.createKey(SessionPath("Korvane")).writeText("Encryption", c.stored);
+                Open("Korvane", true, vekConfig ? VekConfigProfile() : KorvaneProfile());
+                Show();
+                if (vekConfig) {
+                    EXPECT_EQ(window->chkEncryption->isChecked(), c.checked) << c.stored;
+                }
+                for (int i = 0; i < clicks; ++i)
+                    window->chkEncryption->click();
+                QTest::keyClick(window->cmdOk, Qt::Key_Space);
+                ASSERT_EQ(window->result(), QDialog::Accepted);
+                const std::string expected = vekConfig && clicks == 1 ? c.toggled : c.stored;
+                EXPECT_EQ(Text("Korvane", "Encryption"), expected)
+                    << c.stored << ", " << clicks << " clicks, "
+                    << (vekConfig ? "vekConfig" : "korvane");
+            }
+        }
+    }
+}
+
 TEST_F(ConfigureWindow, KeyboardReachesEveryPageAndItsControls)
 {
     Open("Tarnock");
@@ -305,6 +344,83 @@ TEST_F(ConfigureWindow, SoundSchemeTry)
     Press(window->soundTry[0]);
     EXPECT_EQ(played, std::vector<std::string>{file.toStdString()});
     Shot("holmgrave-sound");
+}
+
+TEST_F(ConfigureWindow, TheSoundSchemePageShowsEachEventsPictureBeforeItsBox)
+{
+    struct Case {
+        const char* label;
+        const char* picture;
+        std::size_t event; // its row: CI, CW, CC, EM, EI, EC, EX, LT
+    };
+    const Case cases[] = {
+        {"imgConInfo", "IDB_16_EVT_CON_INFO", 0},
+        {"imgConWarning", "IDB_16_EVT_CON_WARNING", 1},
+        {"imgConCritical", "IDB_16_EVT_CON_CRITICAL", 2},
+        {"imgEvtEmail", "IDB_16_EVT_EMAIL", 3},
+        {"imgEmsInfo", "IDB_16_EVT_EMS_INFO", 4},
+        {"imgEmsCritical", "IDB_16_EVT_EMS_CRITICAL", 5},
+        {"imgExecute", "IDB_16_EVT_EXECUTE", 6},
+        {"imgLogTo", "IDB_16_EVT_LOG_TO", 7},
+    };
+    for (const bool vekConfig : {false, true}) {
+        Open("Holmgrave", true, vekConfig ? VekConfigProfile() : KorvaneProfile());
+        Show();
+        window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::Schemes)]);
+        for (const Case& c : cases) {
+            const auto* label = window->findChild<QLabel*>(c.label);
+            ASSERT_NE(label, nullptr) << c.label;
+            EXPECT_TRUE(label->isVisible()) << c.label;
+            EXPECT_EQ(label->property("picture").toString(), c.picture);
+            EXPECT_FALSE(label->pixmap().isNull()) << c.label << ": not in the bundle";
+            const QCheckBox* box = window->soundChecks[c.event];
+            EXPECT_LT(label->geometry().right(), box->geometry().left()) << c.label;
+            EXPECT_NEAR(label->geometry().center().y(), box->geometry().center().y(), 2) << c.label;
+        }
+        Shot(vekConfig ? "vekconfig-holmgrave-sound" : "holmgrave-sound-pictures");
+    }
+}
+
+TEST_F(ConfigureWindow, HolmgraveExecutableIsBrowsedForWithALocalFileDialog)
+{
+    QTemporaryDir folder;
+    const QString program = folder.filePath("holmgrave");
+    QFile(program).open(QIODevice::WriteOnly);
+    store.createKey(SessionPath("Tarnock"))
+        .writeText("HolmgraveLoc", folder.filePath("old").toStdString());
+    Open("Tarnock", true, VekConfigProfile());
+    Show();
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::TarnockOpt)]);
+    ASSERT_TRUE(window->cmdHolmgraveLoc->isVisible());
+    EXPECT_TRUE(window->cmdHolmgraveLoc->isEnabled());
+
+    QStringList filters;
+    QString startedAt;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), "dlgOpen");
+        filters = dialog->nameFilters();
+        startedAt = dialog->directory().absolutePath();
+        dialog->selectFile(program);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    Press(window->cmdHolmgraveLoc);
+    EXPECT_EQ(filters, QStringList{"Programs (*)"});
+    EXPECT_EQ(startedAt, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(window->cboHolmgraveLoc->text(), program);
+
+    // Without Holmgrave there is nothing to browse for.
+    Press(window->chkAll);
+    Press(window->featureChecks[4]);
+    EXPECT_FALSE(window->cmdHolmgraveLoc->isEnabled());
+    EXPECT_TRUE(window->cboHolmgraveLoc->text().isEmpty());
+    Press(window->featureChecks[4]);
+    EXPECT_TRUE(window->cmdHolmgraveLoc->isEnabled());
+    window->cboHolmgraveLoc->setText(program);
+    Shot("vekconfig-tarnock-options");
+    QTest::keyClick(window->cmdOk, Qt::Key_Space);
+    EXPECT_EQ(Text("Tarnock", "HolmgraveLoc"), program.toStdString());
 }
 
 TEST_F(ConfigureWindow, OkPutsTheFaultyPageInFrontWithItsControlFocused)
