@@ -34,6 +34,14 @@ void SecretString::assign(std::string_view text)
     size_ = text.size();
 }
 
+std::span<char> SecretString::overwrite(std::size_t size)
+{
+    clear();
+    data_ = std::make_unique<char[]>(size + 1);
+    size_ = size;
+    return {data_.get(), size};
+}
+
 void SecretString::clear()
 {
     if (data_)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace vek::platform {
@@ -18,6 +19,9 @@ public:
     SecretString& operator=(const SecretString&) = delete;
 
     void assign(std::string_view text);
+    // Replaces the text with `size` zero bytes for the caller to fill in place: a conversion
+    // that writes here passes the secret through no buffer of its own.
+    std::span<char> overwrite(std::size_t size);
     void clear();
     std::string_view view() const { return {data_.get(), size_}; }
     // NUL-terminated, for C interfaces that take a password as a plain string.

@@ -1,5 +1,6 @@
 // vekreg: reads and changes the settings store from the command line.
 #include "platform/version_record.h"
+#include "platform/wipe.h"
 #include "vekreg/commands.h"
 
 #include <iostream>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    vek::platform::DisableCoreDumps(); // the settings it reads may hold passwords
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto record = vek::platform::ReadOwnVersionRecord();
     const std::string version =

@@ -42,6 +42,8 @@ way in their continuation words. Modes for tests:
     "endless"     every page announces more, brings nothing and repeats the continuation [1, 0]
     "over_count"  every page announces 50 entries more than it carries
     "header_only" status 0 and nothing but the reply header
+    "flood"       (6034) every page brings a full page of "F" and announces another, for ever,
+                  whatever the file's size
 
 Properties: 6031 answers for every system of the file side, and for the home node and the
 host's other nodes with the defaults; 6006 for every volume, with the defaults for what its
@@ -427,8 +429,12 @@ def read_file(session, request, files):
     text_form = struct.unpack_from(">H", request, 24)[0] == 1 and f.code == 101
     contents = f.contents(text_form)
     page = struct.unpack_from(">H", request, 26)[0]
-    if files.mode(6034, upper(text_field(request, 28, 50)).split(".")[0]) == "endless":
+    mode = files.mode(6034, upper(text_field(request, 28, 50)).split(".")[0])
+    if mode == "endless":
         return host_reply(6034, 0, None, f.stamp() + struct.pack(">HHHH", 1, 0, 1, 0))
+    if mode == "flood":
+        return host_reply(6034, 0, None, f.stamp() + struct.pack(
+            ">HHHH", 1, 1 if text_form else 0, (page + 1) & 0xFFFF, READ_PAGE) + b"F" * READ_PAGE)
     data = contents[page * READ_PAGE:(page + 1) * READ_PAGE]
     more = (page + 1) * READ_PAGE < len(contents)
     stamp = f.stamp()

@@ -1,6 +1,7 @@
 // Content transfer of Guardian files in pages of one host message.
 #include "client/nsk/file_transfer.h"
 
+#include "client/nsk/file_attributes.h"
 #include "client/nsk/nsk_codec.h"
 #include "client/nsk/transfer_messages.h"
 #include "platform/byte_order.h"
@@ -57,8 +58,23 @@ std::string ConflictQuestion(std::string_view name)
            ") was modified by a different process.  Replace file contents regardless?";
 }
 
+std::string OversizeText(std::string_view name, std::uint64_t limit)
+{
+    return "The host sent more of " + std::string(name) + " than the " + std::to_string(limit) +
+           " bytes it may take. The transfer was stopped and nothing of it kept.";
+}
+
+std::uint64_t DownloadLimit(std::span<const std::uint8_t> attributes)
+{
+    const FileAttributesView record(attributes);
+    if (!record.Present() || record.Eof() < 0)
+        return kMaxDownload;
+    return std::min<std::uint64_t>(static_cast<std::uint64_t>(record.Eof()) + kReadPageData,
+                                   kMaxDownload);
+}
+
 bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& detail,
-                     QIODevice& out, bool& textForm, std::uint16_t code)
+                     QIODevice& out, bool& textForm, std::uint16_t code, std::uint64_t limit)
 {
     const BusySection busy(engine);
     KeepName(detail, name, kReadNameLength);
@@ -68,6 +84,7 @@ bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail
     bool first = true;
     bool ok = false;
     std::array<std::uint8_t, 8> stamp{};
+    std::uint64_t total = 0;
     try {
         for (;;) {
             std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
@@ -91,6 +108,14 @@ bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail
                              arrived.size(), offsetof(TReadFileReply, Data), 1);
             const auto* data =
                 reinterpret_cast<const char*>(buffer.data() + offsetof(TReadFileReply, Data));
+            if (count > limit - total) {
+                engine.Busy().SuspendBusy();
+                engine.Messages().Show(kOversizeCaption, OversizeText(name, limit),
+                                       common::MessageIcon::Error, common::MessageButtons::Ok);
+                engine.Busy().ResumeBusy();
+                break;
+            }
+            total += count;
             if (count > 0 &&
                 out.write(data, static_cast<qint64>(count)) != static_cast<qint64>(count)) {
                 break;

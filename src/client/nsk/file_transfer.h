@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,11 +27,20 @@ struct TVekNskFileDetail {
     std::array<std::uint8_t, 8> HostStamp{};
 };
 
+// The most a download may bring: a host that answers page after page would otherwise fill the
+// memory or the disk it goes to. For a file with an attribute record (6008), its end-of-file
+// plus one page, as its text form may differ a little from its size; never more than
+// kMaxDownload, which is also the limit of a file without a record.
+inline constexpr std::uint64_t kMaxDownload = std::uint64_t{1} << 30;
+std::uint64_t DownloadLimit(std::span<const std::uint8_t> attributes);
+
 // Reads the file page by page and appends the pages to `out`. `textForm` asks for the host's
 // text form and says afterwards whether the contents came in it. True when every page was read;
-// the stamp of the last page is kept then, and is zero after a failure.
+// the stamp of the last page is kept then, and is zero after a failure. A page that would take
+// the contents past `limit` is not written: the read stops there with an error box and fails.
 bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& detail,
-                     QIODevice& out, bool& textForm, std::uint16_t code = kMsgReadFile);
+                     QIODevice& out, bool& textForm, std::uint16_t code = kMsgReadFile,
+                     std::uint64_t limit = kMaxDownload);
 
 // Writes `in`, from its start, to the file in chunks that end at a line end where one lies in
 // them. The first chunk asks the host to check the stamp when the detail's stamp belongs to this
@@ -42,5 +52,8 @@ bool UploadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& 
 inline constexpr std::string_view kConflictCaption = "Error";
 // The question when a write finds the file changed by another process (%s: the file).
 std::string ConflictQuestion(std::string_view name);
+// The error when a read brings more than its limit.
+inline constexpr std::string_view kOversizeCaption = "Error";
+std::string OversizeText(std::string_view name, std::uint64_t limit);
 
 } // namespace vek::nsk

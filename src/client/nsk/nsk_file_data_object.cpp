@@ -83,8 +83,10 @@ TVekNskFileDo::~TVekNskFileDo() = default;
 
 void TVekNskFileDo::AddFile(TVekNskFile& file)
 {
+    // The name fetches the attribute record, which the limit then follows (a braced list is
+    // evaluated in order).
     files_.push_back({file.FullName, file.GetWindowsFileName(), file.GetModifiedTime(),
-                      file.TextForm, file.FileDetail});
+                      file.TextForm, file.FileDetail, DownloadLimit(file.Attributes)});
     local_.emplace_back();
 }
 
@@ -104,8 +106,8 @@ std::optional<std::filesystem::path> TVekNskFileDo::LocalCopy(std::size_t index)
     QByteArray contents;
     QBuffer buffer(&contents);
     buffer.open(QIODevice::WriteOnly);
-    const bool read =
-        DownloadNskFile(engine_, file.fullName, file.detail, buffer, file.textForm, kMsgReadFile);
+    const bool read = DownloadNskFile(engine_, file.fullName, file.detail, buffer, file.textForm,
+                                      kMsgReadFile, file.limit);
     reading_ = false;
     if (!read)
         return std::nullopt;

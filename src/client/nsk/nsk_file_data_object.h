@@ -50,6 +50,7 @@ struct NskFileCopy {
     std::int64_t modified = 0; // Julian timestamp
     bool textForm = false;
     TVekNskFileDetail detail;
+    std::uint64_t limit = kMaxDownload; // what its read may bring
 };
 
 class TVekNskFileDo final : public TVekStdDo {

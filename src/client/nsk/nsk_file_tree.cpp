@@ -426,10 +426,11 @@ bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns)
     try {
         // Written aside and put in place only when every page came: a failed read leaves the
         // file as it was, never a part of the contents.
+        const std::uint64_t limit = HasRecord() ? DownloadLimit(Attributes) : kMaxDownload;
         QSaveFile file(common::ToQString(path.string()));
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        if (!DownloadNskFile(*Engine, FullName, FileDetail, file, TextForm, kMsgReadFile)) {
+        if (!DownloadNskFile(*Engine, FullName, FileDetail, file, TextForm, kMsgReadFile, limit)) {
             file.cancelWriting();
             return false;
         }

@@ -2,10 +2,9 @@
 #include "common/ui/password_edit.h"
 
 #include "common/password/host_password.h"
-#include "platform/wipe.h"
+#include "common/qt/qt_secret.h"
 
 #include <QAction>
-#include <QByteArray>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -87,11 +86,7 @@ void SetPasswordRoom(QLineEdit& box, std::size_t field)
 std::optional<platform::SecretString> HostPasswordOf(const QLineEdit& box, std::size_t field,
                                                      MessageService& messages)
 {
-    QByteArray utf8 = box.text().toUtf8();
-    auto password = common::HostPasswordOrRefusal(
-        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), field, messages);
-    platform::WipeSecret(utf8.data(), static_cast<std::size_t>(utf8.size()));
-    return password;
+    return common::HostPasswordOrRefusal(common::SecretUtf8(box.text()).view(), field, messages);
 }
 
 void MarkSecret(QMimeData& data)

@@ -5,11 +5,13 @@
 // the host stamp, the file actions with their refusals, and a file on the clipboard.
 #include "client/nsk/file_actions.h"
 #include "client/nsk/file_attributes.h"
+#include "client/nsk/file_transfer.h"
 #include "client/nsk/nsk_file_data_object.h"
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/nsk_query.h"
 #include "client/nsk/path_cache.h"
 #include "client/nsk/session_nsk_engine.h"
+#include "client/nsk/transfer_messages.h"
 #include "road_fixture.h"
 
 #include <QBuffer>
@@ -17,6 +19,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -483,6 +486,64 @@ TEST_F(FileTree, AFailedPasteHandsOverNothing)
     EXPECT_TRUE(clipboard->data("text/uri-list").isEmpty());
     EXPECT_EQ(messages.shown(),
               (std::vector<std::string>{"Error: File \\HOME.$DATA.SUB.BIG not found"}));
+}
+
+// A host that answers page after page past a file's end fills neither the memory nor the disk:
+// the read stops where the contents would pass the file's size and one page, with a message, and
+// neither Copy nor Mail keeps or hands over any of it.
+TEST_F(FileTree, AHostSendingPastTheFilesSizeIsStoppedAtItsLimitAndNothingIsKept)
+{
+    const std::filesystem::path temp = home.root() / "tmp";
+    std::filesystem::create_directories(temp);
+    home.set("TMPDIR", temp.string());
+    const std::string files = R"({"systems": {"\\HOME": {"volumes": {"$DATA": {"subvolumes": {
+        "SUB": {"files": [{"name": "LOGFILE", "code": 101, "contents": "FIRST LINE\r\nSECOND\r\n"},
+                          {"name": "SIZED", "code": 101, "contents": "x", "eof": 20000}]}}}}}},
+      "modes": [{"code": 6034, "mode": "flood"}]})";
+    const struct {
+        const char* file;
+        std::uint64_t limit; // its end-of-file and a page
+        std::size_t reads;   // the pages that fit, and the one that does not
+    } rows[] = {
+        {"LOGFILE", 20 + kReadPageData, 2},
+        {"SIZED", 20000 + kReadPageData, 4},
+    };
+    const auto reads = [this] {
+        const auto all = Requests();
+        return std::count_if(all.begin(), all.end(),
+                             [](const std::string& r) { return r.rfind("6034 ", 0) == 0; });
+    };
+    for (const auto& row : rows) {
+        for (const bool mail : {false, true}) {
+            const std::string what = std::string(row.file) + (mail ? " mailed" : " copied");
+            Open(files);
+            auto root = Root();
+            auto* file =
+                static_cast<TVekNskFile*>(Child(Path(*root, {"\\HOME", "$DATA", "SUB"}), row.file));
+            ASSERT_NE(file, nullptr) << what;
+            messages.boxes.clear();
+            const auto before = reads();
+            if (mail) {
+                file->Mail();
+            } else {
+                file->Copy();
+                ASSERT_NE(clipboard, nullptr) << what;
+                EXPECT_TRUE(clipboard->data("text/uri-list").isEmpty()) << what;
+            }
+            EXPECT_EQ(static_cast<std::size_t>(reads() - before), row.reads) << what;
+            EXPECT_EQ(messages.shown(),
+                      (std::vector<std::string>{
+                          "Error: " +
+                          OversizeText("\\HOME.$DATA.SUB." + std::string(row.file), row.limit)}))
+                << what;
+            for (const auto& left : std::filesystem::directory_iterator(temp)) {
+                if (left.path().filename().string().rfind("vek-peer-", 0) != 0) // the host's
+                    ADD_FAILURE() << what << ": " << left.path() << " was left";
+            }
+            clipboard.reset();
+            Close();
+        }
+    }
 }
 
 TEST_F(FileTree, ADelayedHostIsWaitedForWithInputHeldOff)

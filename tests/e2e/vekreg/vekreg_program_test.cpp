@@ -1,9 +1,11 @@
 // The built bin/vekreg run as a process on a private store named by VEK_REGISTRY: a setting
-// changed and read back, its version record, and a failure's status and message.
+// changed and read back, its version record, a failure's status and message, and that it writes
+// no core file.
 #include "platform/registry_store.h"
 #include "platform/version_record.h"
 #include "support/temp_home.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -12,8 +14,11 @@
 #include <iterator>
 #include <regex>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -196,6 +201,76 @@ TEST_F(vekregProgram, ExportLeavesPasswordsOutOfANewPrivateFile)
     }
     EXPECT_EQ(ReadAll(target), "kept\n");
     EXPECT_EQ(ReadAll(reg), text);
+}
+
+// Like the other programs, it turns core files off first thing: the store it reads may hold
+// passwords. It is seen while it waits for the store's write lock, which the test holds, with a
+// core limit it would otherwise have inherited.
+TEST_F(vekregProgram, TurnsCoreFilesOff)
+{
+    rlimit inherited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &inherited), 0);
+    if (inherited.rlim_max != RLIM_INFINITY && inherited.rlim_max < 4096)
+        GTEST_SKIP() << "core files are off for every process here";
+    const auto store = RegistryStore::openUser();
+    store.createKey(kXfr).writeText("FtpTls", "require");
+
+    const char* bin = std::getenv("VEK_TEST_BIN");
+    ASSERT_TRUE(bin);
+    std::string program = (fs::path(bin) / "vekreg").string();
+    std::vector<std::string> args{program, "set", kXfr, "Port", "dword", "990"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // A sanitizer would turn core files off by itself.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.emplace_back(*e);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":disable_coredump=0");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    // Its limit as it stands: read again while it runs, and kept once it shows no core files.
+    const std::regex coreLimit("Max core file size +(\\S+)");
+    std::string limit;
+    pid_t pid = -1;
+    bool reaped = false;
+    store.transaction([&] {
+        const rlimit raised{std::min<rlim_t>(inherited.rlim_max, 1 << 20), inherited.rlim_max};
+        ::setrlimit(RLIMIT_CORE, &raised);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int rc =
+            ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::setrlimit(RLIMIT_CORE, &inherited);
+        if (rc != 0)
+            return;
+        // Without the lock it gives up after a while; until then it is there to be read.
+        const fs::path limits = fs::path("/proc") / std::to_string(pid) / "limits";
+        int status = 0;
+        while (limit != "0" && !reaped) {
+            const std::string text = ReadAll(limits);
+            std::smatch core;
+            if (std::regex_search(text, core, coreLimit))
+                limit = core[1].str();
+            reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+            ::usleep(1000);
+        }
+    });
+    ASSERT_GT(pid, 0);
+    if (!reaped) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_EQ(limit, "0");
 }
 
 } // namespace

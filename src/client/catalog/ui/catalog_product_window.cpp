@@ -296,8 +296,10 @@ void ShowCellHint(QTableWidget& grid, const QPoint& pos)
         QToolTip::hideText();
         return;
     }
-    grid.setToolTip(cell->text());
-    QToolTip::showText(grid.viewport()->mapToGlobal(pos), cell->text(), grid.viewport(),
+    // The cell holds the host's text: shown as it stands, never as rich text.
+    const QString tip = common::ui::PlainToolTip(cell->text());
+    grid.setToolTip(tip);
+    QToolTip::showText(grid.viewport()->mapToGlobal(pos), tip, grid.viewport(),
                        grid.visualItemRect(cell));
 }
 

@@ -4,6 +4,7 @@
 #include "client/explorer/ui/window_disabled.h"
 #include "common/ui/image_library.h"
 #include "common/ui/toolbar_options.h"
+#include "common/ui/widget_parts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -94,8 +95,9 @@ public:
         if (event->type() != QEvent::ToolTip || !index.isValid())
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         if (sizeHint(option, index).width() > view->visualRect(index).width())
-            QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view,
-                               view->visualRect(index));
+            QToolTip::showText(event->globalPos(),
+                               common::ui::PlainToolTip(index.data(Qt::DisplayRole).toString()),
+                               view, view->visualRect(index));
         else
             QToolTip::hideText();
         return true;

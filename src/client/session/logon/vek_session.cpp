@@ -112,8 +112,9 @@ TVekSession::~TVekSession()
     if (ownServ_) {
         TCommStatus status{};
         ownServ_->CloseAndWait(1, status);
+        ownServ_->WipeSecrets(); // the copy kept for the logons on other nodes
     }
-    platform::WipeSecret(&logonRequest_, sizeof logonRequest_);
+    ForgetLogonRequest();
 }
 
 // ---- the fields of the logon request ---------------------------------------------------------
@@ -187,7 +188,7 @@ void TVekSession::Logon(LogonDialog& dialog)
     roadEnded_ = false;
     loggedOn_ = false;
     logonMessage_.clear();
-    platform::WipeSecret(&logonRequest_, sizeof logonRequest_);
+    ForgetLogonRequest();
     logonRequest_ = TLogonRequest{};
     std::optional<TLogonValues> values = dialog.Execute(*serv_);
     if (!values) {
@@ -253,7 +254,7 @@ void TVekSession::Logon(LogonDialog& dialog)
 
 void TVekSession::WipeSecrets()
 {
-    platform::WipeSecret(&logonRequest_, sizeof logonRequest_);
+    ForgetLogonRequest();
     if (serv_ != nullptr)
         serv_->WipeSecrets();
 }
@@ -381,19 +382,33 @@ bool TVekSession::AgreeKey(const TEncryptionReply& reply, std::uint16_t seed, TC
     return set;
 }
 
+void TVekSession::ForgetLogonRequest()
+{
+    platform::WipeSecret(&logonRequest_, sizeof logonRequest_);
+}
+
 void TVekSession::LogonDone(const TCommStatus& status)
 {
     logonReply_ = TLogonReply{};
-    if (status.Ecode != 0) // the connection object has shown why
+    if (status.Ecode != 0) { // the connection object has shown why
+        ForgetLogonRequest();
         return Fail();
+    }
     const std::uint16_t received = serv_->BytesReceived();
     const auto replyBytes = BytesOf(logonReply_);
-    if (!serv_->ReadReply(replyBytes, 0, std::min<std::uint16_t>(received, sizeof logonReply_))) {
+    const bool read =
+        serv_->ReadReply(replyBytes, 0, std::min<std::uint16_t>(received, sizeof logonReply_));
+    const ReplyStatus reply = ParseReplyStatus(replyBytes);
+    // The request is sent again only with a new password for an expired one; else its passwords
+    // go now. The connection object keeps the one wiped copy that the logons on other nodes
+    // need, until the session goes.
+    if (!read || reply.status != kStatusPasswordExpired || attempts_ >= kMaxLogonRequests)
+        ForgetLogonRequest();
+    if (!read) {
         CloseSplash();
         ShowLibraryText();
         return EndRoad();
     }
-    const ReplyStatus reply = ParseReplyStatus(replyBytes);
     if (reply.status != kStatusOk) {
         CloseSplash();
         std::vector<std::uint8_t> whole(received);
@@ -414,8 +429,10 @@ void TVekSession::LogonDone(const TCommStatus& status)
         // The logon's own dialog keeps its caption; the connection object's names the program.
         auto typed = services_->prompts.AskNewPassword(kChangePasswordCaption);
         services_->prompts.EndPrompting();
-        if (!typed)
+        if (!typed) {
+            ForgetLogonRequest();
             return EndRoad();
+        }
         logonMessage_.clear();
         logonRequest_.changeFlag[0] = 0xFF;
         logonRequest_.changeFlag[1] = 0x00;

@@ -150,6 +150,7 @@ private:
     bool AgreeKey(const TEncryptionReply& reply, std::uint16_t seed, TCryptParams& params);
     void SendLogon();
     void LogonDone(const TCommStatus& status);
+    void ForgetLogonRequest(); // wipes the request with its passwords
     void RequestNodeInfo();
     void RequestSystemList();
     void ReadSystemList();

@@ -2,6 +2,7 @@
 #include "client/session/ui/logon_dialogs.h"
 
 #include "client/session/logon/logon_dialogs_logic.h"
+#include "common/qt/qt_secret.h"
 #include "common/ui/dialog_font.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/html_clipboard.h"
@@ -102,8 +103,9 @@ void TfrmVekChgPassword::VekCtxFormShow()
 
 void TfrmVekChgPassword::cmdOKClick()
 {
-    if (TChgPasswordLogic::ConfirmOk(txtNewPwd->text().toStdString(),
-                                     txtCfmPwd->text().toStdString(), programTitle_, messages_)) {
+    if (TChgPasswordLogic::ConfirmOk(common::SecretUtf8(txtNewPwd->text()).view(),
+                                     common::SecretUtf8(txtCfmPwd->text()).view(), programTitle_,
+                                     messages_)) {
         accept();
         return;
     }
@@ -126,18 +128,19 @@ void TfrmVekChgPassword::chkGenerateClick()
 void TfrmVekChgPassword::VekCtxFormFormCopy()
 {
     const std::string caption = windowTitle().toStdString();
-    const std::string newPwd = txtNewPwd->text().toStdString();
-    const std::string cfmPwd = txtCfmPwd->text().toStdString();
+    const platform::SecretString newPwd = common::SecretUtf8(txtNewPwd->text());
+    const platform::SecretString cfmPwd = common::SecretUtf8(txtCfmPwd->text());
     common::ui::CopyTextAndHtmlToClipboard(
-        QString::fromStdString(TChgPasswordLogic::PlainText(caption, newPwd, cfmPwd)), caption,
-        TChgPasswordLogic::HtmlBody(caption, newPwd, cfmPwd));
+        QString::fromStdString(TChgPasswordLogic::PlainText(caption, newPwd.view(), cfmPwd.view())),
+        caption, TChgPasswordLogic::HtmlBody(caption, newPwd.view(), cfmPwd.view()));
 }
 
 void TfrmVekChgPassword::VekCtxFormFormPrint()
 {
     const std::string caption = windowTitle().toStdString();
-    const QString text = QString::fromStdString(TChgPasswordLogic::PlainText(
-        caption, txtNewPwd->text().toStdString(), txtCfmPwd->text().toStdString()));
+    const QString text = QString::fromStdString(
+        TChgPasswordLogic::PlainText(caption, common::SecretUtf8(txtNewPwd->text()).view(),
+                                     common::SecretUtf8(txtCfmPwd->text()).view()));
     common::ui::PrintPlainTextWindow(caption, text, this, messages_);
 }
 

@@ -6,6 +6,7 @@
 #include "client/wizard/reports/wizard_options.h"
 #include "client/wizard/ui/korvane_main.h"
 #include "client/wizard/ui/report_output.h"
+#include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/password_edit.h"
 #include "common/ui/qt_message_service.h"
@@ -210,7 +211,7 @@ void TfrmVekKorvaneMain::wipgResultFinishButtonClick()
     in.user = common::ToHostText(txtUser->text());
     in.progress = &wizard_.ProgressRows();
     in.includePassword = chkNotifyIncPwd->isChecked();
-    in.password = common::ToHostText(txtNotifyPwd->text());
+    in.password = common::SecretHostText(txtNotifyPwd->text()).view();
     in.text = reports::JoinTextLines(MemoLines(*memNotifyText));
     if (in.text.size() >= 2)
         in.text.resize(in.text.size() - 2); // the memo's text, without a line end after it
@@ -240,7 +241,7 @@ reports::ReportSources TfrmVekKorvaneMain::ReportSourcesNow() const
     s.targetUser = static_cast<std::uint8_t>(record.TargetId());
     s.subject = ToStdString(txtNotifySubject->text());
     s.userCaption = ToStdString(lblNskUser->text());
-    s.password = common::ToHostText(txtNotifyPwd->text());
+    s.password = common::SecretHostText(txtNotifyPwd->text()).view();
     s.includePassword = chkNotifyIncPwd->isChecked();
     s.text = ToStdString(memNotifyText->toPlainText());
     return s;

@@ -2,13 +2,13 @@
 #include "client/wizard/ui/korvane_main.h"
 
 #include "client/wizard/reports/wizard_options.h"
+#include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/elided_label.h"
 #include "common/ui/image_library.h"
 #include "common/ui/password_edit.h"
 #include "common/ui/widget_parts.h"
 #include "common/ui/window_placement.h"
-#include "platform/wipe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -742,11 +742,9 @@ void TfrmVekKorvaneMain::FocusPage()
 void TfrmVekKorvaneMain::NextClick()
 {
     CopyControlsIn();
-    std::string typed = txtNew->text().toStdString();
-    std::string confirm = txtConfirm->text().toStdString();
-    const bool moved = wizard_.Next(typed, confirm);
-    for (std::string* text : {&typed, &confirm})
-        platform::WipeSecret(text->data(), text->size());
+    const platform::SecretString typed = common::SecretUtf8(txtNew->text());
+    const platform::SecretString confirm = common::SecretUtf8(txtConfirm->text());
+    const bool moved = wizard_.Next(typed.view(), confirm.view());
     if (!moved && wizard_.Flow().Current() == WizardPage::Password && !chkGenerate->isChecked())
         txtNew->setFocus();
     Moved(moved ? FlowMove::Moved : FlowMove::Stayed);
@@ -818,7 +816,7 @@ void TfrmVekKorvaneMain::pmnuMainCopyClick()
     auto* mime = new QMimeData; // the clipboard takes it over
     mime->setText(text);
     mime->setHtml(fragment.toHtml());
-    if (HoldsSecret(text.toStdString(), wizard_.Summary()))
+    if (HoldsSecret(common::SecretUtf8(text).view(), wizard_.Summary()))
         common::ui::MarkSecret(*mime);
     QGuiApplication::clipboard()->setMimeData(mime);
 }

@@ -10,6 +10,7 @@
 #include "common/ui/image_library.h"
 #include "fake_catalog_host.h"
 #include "platform/ini_file.h"
+#include "support/shown_tooltip.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -493,6 +494,17 @@ TEST_F(ProductWindow, ADoubleClickModifiesARowAndTheCellUnderTheMouseIsTheHint)
     };
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+TEST_F(ProductWindow, ACellThatLooksLikeMarkupShowsLiterallyInItsHint)
+{
+    const QString markup = vek::test::kMarkupLikeText;
+    Open(ProductMode::Entry, {"KV230A001_SUBVOLUME=" + markup.toStdString()});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTableWidget& general = *window->sgrdGeneral;
+    ASSERT_EQ(general.item(0, 1)->text(), markup);
+    QTest::mouseMove(general.viewport(), general.visualItemRect(general.item(0, 1)).center());
+    EXPECT_EQ(vek::test::ShownToolTip().toStdString(), markup.toStdString());
 }
 
 TEST_F(ProductWindow, AnEntryWithoutConfigurationIsReadOnly)

@@ -7,6 +7,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/toolbar_options.h"
 #include "platform/ini_file.h"
+#include "support/shown_tooltip.h"
 #include "support/temp_home.h"
 #include "toy_nodes.h"
 
@@ -299,6 +300,20 @@ TEST_F(ExplorerWindowTest, ACaptionCutShortByItsColumnShowsWholeInItsTooltipOnly
     EXPECT_EQ(tipAt(1), longName);
     EXPECT_TRUE(window->lvDetails->uniformRowHeights());
     EXPECT_EQ(window->lvDetails->textElideMode(), Qt::ElideRight);
+}
+
+TEST_F(ExplorerWindowTest, ACaptionThatLooksLikeMarkupShowsLiterallyInItsTooltip)
+{
+    const QString markup = vek::test::kMarkupLikeText + " and more than its column takes";
+    ToyTree::Current().children["Files"] = {markup};
+    Open();
+    window->SelectTreeNode(Child("Files"));
+    window->lvDetails->header()->resizeSection(0, 60);
+    QWidget* viewport = window->lvDetails->viewport();
+    const QRect cell = window->lvDetails->visualRect(window->ListModel().index(0, 0));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(vek::test::ShownToolTip().toStdString(), markup.toStdString());
 }
 
 TEST_F(ExplorerWindowTest, ClosingTellsTheSelectedNodesOwnerBeforeTheTreeIsFreed)

@@ -1,5 +1,6 @@
 // Content transfer over a scripted host: how a stream is cut into chunks, what the requests
 // carry, when the stamp is checked, the conflict question, and what a read takes from a page.
+#include "client/nsk/file_attributes.h"
 #include "client/nsk/file_transfer.h"
 #include "client/nsk/transfer_messages.h"
 #include "fake_nsk_engine.h"
@@ -229,6 +230,50 @@ TEST(Download, AHostThatKeepsSayingMoreWithNothingNewIsLeftAndTheReadFails)
     EXPECT_EQ(engine.sent.size(), 2u);
     EXPECT_EQ(detail.HostStamp, (std::array<std::uint8_t, 8>{}));
     EXPECT_EQ(engine.busyState.Depth(), 0);
+}
+
+// The limit follows the file's own end-of-file, a page beyond it; a file without a sensible
+// record, or a larger one, gets the ceiling.
+TEST(Download, TheLimitIsTheFilesSizeAndAPageUpToTheCeiling)
+{
+    const auto record = [](std::int32_t eof) {
+        std::vector<std::uint8_t> r(kFileAttributesSize, 0);
+        vek::platform::PutBe32(r, offsetof(TNskFileAttributes, Eof),
+                               static_cast<std::uint32_t>(eof));
+        return r;
+    };
+    EXPECT_EQ(DownloadLimit({}), kMaxDownload);
+    EXPECT_EQ(DownloadLimit(record(0)), kReadPageData);
+    EXPECT_EQ(DownloadLimit(record(20000)), 20000 + kReadPageData);
+    EXPECT_EQ(DownloadLimit(record(-1)), kMaxDownload);
+    EXPECT_EQ(DownloadLimit(record(0x7FFFFFFF)), kMaxDownload);
+    EXPECT_EQ(DownloadLimit(std::vector<std::uint8_t>(kFileAttributesSize - 1, 0)), kMaxDownload);
+}
+
+TEST(Download, APageThatWouldPassTheLimitIsNotWrittenAndTheReadFailsWithAMessage)
+{
+    for (const std::uint64_t limit : {std::uint64_t{2 * 8449}, std::uint64_t{2 * 8449 - 1}}) {
+        SCOPED_TRACE(limit);
+        FakeNskEngine engine;
+        int n = 0;
+        engine.answer = [&](const SentRequest&) {
+            ++n;
+            return Page(n < 2, false, static_cast<std::uint16_t>(n), 8449, 8449, 4);
+        };
+        TVekNskFileDetail detail;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        bool text = false;
+        const bool whole = limit == 2 * 8449;
+        EXPECT_EQ(DownloadNskFile(engine, "\\N1.$D.S.F", detail, out, text, kMsgReadFile, limit),
+                  whole);
+        EXPECT_EQ(out.data().size(), whole ? 2 * 8449 : 8449);
+        EXPECT_EQ(engine.messages.shown(),
+                  whole ? std::vector<std::string>{}
+                        : std::vector<std::string>{"Error: " + OversizeText("\\N1.$D.S.F", limit)});
+        EXPECT_EQ(detail.HostStamp[0], whole ? 4 : 0);
+        EXPECT_EQ(engine.busyState.Depth(), 0);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "unit/client/session/logon/session_fixture.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -325,6 +326,41 @@ TEST_F(Session, AnExpiredPasswordTakesUpToTwoNewOnes)
     EXPECT_EQ(session->LogonMessage(), "Password expired");
     EXPECT_EQ(Requests(lib), (std::vector<std::string>{"67 ", "1 "}));
     EXPECT_FALSE(busy.quitRequest);
+}
+
+// Once the logon reply is read the session holds no password; the connection object keeps its
+// one wiped copy for the logons on other nodes.
+TEST_F(Session, NoPasswordStaysInTheSessionOnceTheLogonReplyIsRead)
+{
+    const auto holds = [](const void* object, std::size_t size, std::string_view secret) {
+        const std::string_view bytes(static_cast<const char*>(object), size);
+        return bytes.find(secret) != std::string_view::npos;
+    };
+    const struct {
+        const char* what;
+        std::deque<ScriptedHost::Logon> logons;
+        bool loggedOn;
+    } rows[] = {
+        {"logged on", {{0, ""}}, true},
+        {"logged on with a text", {{26, "Your password expires in 3 days"}}, true},
+        {"refused", {{48, "Invalid user name or password"}}, false},
+        {"expired, then changed", {{86, "Password expired"}, {0, ""}}, true},
+        {"expired, the new one refused", {{86, "Password expired"}, {48, "Too short"}}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        lib.ClearRecord();
+        host.logons = row.logons;
+        prompts.newPasswords = {"fresh9"};
+        LogOn();
+        ASSERT_EQ(session->LoggedOn(), row.loggedOn);
+        ASSERT_NE(LogonRequest(0).size(), 0u);
+        for (const char* secret : {"homepw", "fresh9"})
+            EXPECT_FALSE(holds(session.get(), sizeof(TVekSession), secret)) << secret;
+        const auto saved = session->Serv().MultiNode().savedLogon.Bytes();
+        EXPECT_TRUE(holds(saved.data(), saved.size(), "homepw"));
+        session.reset();
+    }
 }
 
 TEST_F(Session, EveryEndOfTheRoadIsReportedAndAFailedOneEndsTheAttempt)

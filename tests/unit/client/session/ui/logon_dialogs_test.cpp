@@ -6,6 +6,7 @@
 #include "client/session/ui/logon_dialogs.h"
 #include "common/ui/image_library.h"
 #include "common/ui/printer_job.h"
+#include "support/freed_secret_watch.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -205,6 +206,27 @@ TEST_F(LogonDialogs, TheDialogsAnswerTheConnectionsQuestions)
     EXPECT_EQ(typed->view(), "fresh1");
     EXPECT_EQ(caption, "Korvane Change Password");
     prompts.EndPrompting();
+}
+
+// The boxes are read for the check and for the answer: no conversion leaves the password in a
+// freed block, and the answer's own copy goes with it.
+TEST_F(LogonDialogs, NoAnswerLeavesACopyOfThePasswordInFreedMemory)
+{
+    DialogLogonPrompts prompts(
+        "Korvane", [] { return std::string("CVCVCN"); }, messages);
+    QString caption;
+    for (const char* box : {"txtNewPwd", "txtPassword"}) {
+        SCOPED_TRACE(box);
+        vek::test::FreedSecretWatch watch("Qz7#wK2p-long-enough");
+        AnswerModal(box, QStringLiteral("Qz7#wK2p-long-enough"), true, &caption);
+        const bool answered =
+            box == std::string("txtNewPwd")
+                ? prompts.AskNewPassword("Change Password").has_value()
+                : prompts.AskNodePassword("Logon", "\\SYS2", "SUPER.OPER").has_value();
+        EXPECT_TRUE(answered);
+        prompts.EndPrompting();
+        EXPECT_EQ(watch.Found(), 0);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "client/wizard/ui/korvane_main.h"
 #include "common/ui/image_library.h"
 #include "scripted_sender.h"
+#include "support/freed_secret_watch.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "wizard_window_parts.h"
@@ -273,6 +274,25 @@ TEST_F(KorvaneMain, EnterTakesThePagesWayOnAndTypedPasswordsShowAStarEach)
     window->cmdBack->setFocus(); // a focused button is the one Enter presses
     QTest::keyClick(window->cmdBack, Qt::Key_Return);
     EXPECT_EQ(Page(), "wipgPwd");
+}
+
+// The boxes are read on each Next: no conversion leaves the new password in a freed block.
+TEST_F(KorvaneMain, NextLeavesNoCopyOfATypedPasswordInFreedMemory)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
+    window->cmdNext->click();
+    ASSERT_EQ(Page(), "wipgPwd");
+    window->chkGenerate->click(); // typed
+    const QString typed = QStringLiteral("Qz7#wK2p");
+    window->txtNew->setText(typed);
+    window->txtConfirm->setText(typed);
+    vek::test::FreedSecretWatch watch("Qz7#wK2p");
+    window->cmdNext->click();
+    ASSERT_EQ(Page(), "wipgConfirm");
+    window->cmdBack->click();
+    window->cmdBack->click();
+    ASSERT_EQ(Page(), "wwpgWelcome");
+    EXPECT_EQ(watch.Found(), 0);
 }
 
 TEST_F(KorvaneMain, F1OpensTheHelpOfTheWindowItIsPressedIn)
