@@ -13,9 +13,10 @@
 namespace vek::xfr {
 namespace {
 
+// A view, never a copy: the password goes through here too.
 bool Blank(std::string_view text)
 {
-    return platform::Trim(text).empty();
+    return platform::TrimView(text).empty();
 }
 
 std::optional<std::uint16_t> ParsePort(std::string_view text)

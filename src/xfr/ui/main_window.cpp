@@ -1,6 +1,7 @@
 // The main window; see main_window.h.
 #include "xfr/ui/main_window.h"
 
+#include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/ctx_controls.h"
 #include "common/ui/widget_parts.h"
@@ -339,7 +340,7 @@ MainFields TFormMain::fields() const
     f.port = common::ToStdString(edtPort_->text());
     f.volSvol = common::ToStdString(cbxVolSvol_->currentText());
     f.user = common::ToStdString(cbxUser_->currentText());
-    f.password.assign(common::ToStdString(edtPassword_->text()));
+    f.password = common::SecretUtf8(edtPassword_->text());
     return f;
 }
 

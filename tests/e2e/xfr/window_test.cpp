@@ -4,6 +4,7 @@
 #include "common/text/tokens.h"
 #include "ftp_peer.h"
 #include "platform/registry_values.h"
+#include "support/freed_secret_watch.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "xfr/curl_ftp_session.h"
@@ -471,6 +472,18 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     EXPECT_EQ(peer.commands().back(), "QUIT") << "the session ends properly at exit";
     EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
               "$DATA.SUB");
+}
+
+TEST_F(MainWindowTest, OkLeavesNoCopyOfThePasswordInFreedMemory)
+{
+    auto w = window(fake, folder);
+    w->show();
+    Fill(*w, "10.1.2.3", 21);
+    w->edtPassword()->setText(QStringLiteral("Qz7#wK2p-long-enough"));
+    vek::test::FreedSecretWatch watch("Qz7#wK2p-long-enough");
+    QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+    EXPECT_EQ(fake.stored().size(), 3u);
+    EXPECT_EQ(watch.Found(), 0);
 }
 
 TEST(TFormSplash, InstanceAccessClickAndLinks)

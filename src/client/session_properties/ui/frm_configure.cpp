@@ -5,6 +5,7 @@
 #include "client/session_manager/session_keys.h"
 #include "client/session_properties/session_summary_text.h"
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
+#include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/form_printing.h"
 #include "common/ui/widget_parts.h"
@@ -765,7 +766,7 @@ void TfrmConfigure::CopyControlsIn()
     s.comment = ToStdString(txtComments->text());
     s.user = ToStdString(txtSessUserId->text());
     s.savePassword = chkSavePwd->isChecked();
-    s.password.assign(ToStdString(txtUserPwd->text()));
+    s.password = common::SecretUtf8(txtUserPwd->text());
     s.passwordMask = ToStdString(txtPwdMask->text());
     s.zoneIndex = cboTimeZone->currentIndex();
     s.zoneName = ToStdString(cboTimeZone->currentText());

@@ -7,6 +7,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/printer_job.h"
 #include "support/fake_secret_store.h"
+#include "support/freed_secret_watch.h"
 #include "support/manual_clock.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"
@@ -475,6 +476,20 @@ TEST_F(ConfigureWindow, OkRefusesAPortOutsideTheRangeAndNamesIt)
                   window->pages[static_cast<std::size_t>(Page::TcpIp)]);
         EXPECT_TRUE(window->spnGatePort->hasFocus());
     }
+}
+
+// The remembered password goes from its box to the secret store with no copy left behind in
+// freed memory.
+TEST_F(ConfigureWindow, OkLeavesNoCopyOfTheRememberedPasswordInFreedMemory)
+{
+    Open("Korvane");
+    Show();
+    Press(window->chkSavePwd);
+    window->txtUserPwd->setText(QStringLiteral("Qz7#wK2p-long-enough"));
+    vek::test::FreedSecretWatch watch("Qz7#wK2p-long-enough");
+    QTest::keyClick(window->cmdOk, Qt::Key_Space);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(watch.Found(), 0);
 }
 
 TEST_F(ConfigureWindow, CopyWindowPutsTheSessionOnTheClipboard)
