@@ -96,14 +96,21 @@ TUserListLoad LoadUserList(const TUserListScope& scope, bool refresh, session::C
     bool failed = false;
     while (paging.More()) {
         std::vector<std::uint8_t> buffer = paging.Request();
-        const bool sent =
+        const NskReply reply =
             host.Send(buffer, paging.Layout().code, scope.node, paging.Layout().requestSize);
         host.Pump();
-        if (!sent || options.CancelRequested) {
+        if (!reply.ok || options.CancelRequested) {
             failed = true;
             break;
         }
-        for (TUserEntry& entry : paging.Accept(buffer)) {
+        std::vector<TUserEntry> page =
+            paging.Accept(std::span<const std::uint8_t>(buffer).first(reply.received));
+        if (paging.Cut()) {
+            ShowCutPage(host.Messages());
+            failed = true;
+            break;
+        }
+        for (TUserEntry& entry : page) {
             if (MakesChild(scope, entry))
                 load.children.push_back(entry);
             received.push_back(std::move(entry));
@@ -136,7 +143,7 @@ std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection*
     }
     if (names.empty()) {
         std::vector<std::uint8_t> buffer(session::kSystemsReplySize, 0);
-        if (host.Send(buffer, 6002, "", session::kHostHeaderSize)) {
+        if (host.Send(buffer, 6002, "", session::kHostHeaderSize).ok) {
             for (const std::string& name : korvane::NodesOfReply(buffer))
                 names.push_back(platform::UpperCase(platform::TrimView(name)));
             if (db && refresh) {
