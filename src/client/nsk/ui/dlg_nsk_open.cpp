@@ -398,7 +398,9 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
 
     connect(browser, &TNskBrowser::itemChanged, this, [this](TVekNsk* node) {
         impl_->UpdateActions(node);
-        if (node)
+        // The item a list selects as it loads (the subvolume left on Up One Level) is not the
+        // user's choice: in the Save modes the name typed stays.
+        if (node && !(Loading() && Mode != NskOpenMode::Open))
             cboFileName->setEditText(FromHostText(node->FullName));
     });
     connect(browser, &TNskBrowser::itemActivated, this, [this](TVekNsk* node) {
