@@ -1,6 +1,6 @@
 #include "client/nsk/users/user_list_loader.h"
 
-#include "client/korvane/node_cache.h"
+#include "client/session/cache/node_cache.h"
 #include "client/session/logon/logon_messages.h"
 #include "platform/text.h"
 
@@ -136,7 +136,7 @@ std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection*
     std::vector<std::string> names;
     if (db && !refresh) {
         try {
-            names = korvane::ReadNodes(*db, appSessionId);
+            names = session::ReadNodes(*db, appSessionId);
         } catch (const session::CacheError&) {
             names.clear();
         }
@@ -144,13 +144,13 @@ std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection*
     if (names.empty()) {
         std::vector<std::uint8_t> buffer(session::kSystemsReplySize, 0);
         if (host.Send(buffer, 6002, "", session::kHostHeaderSize).ok) {
-            for (const std::string& name : korvane::NodesOfReply(buffer))
+            for (const std::string& name : session::NodesOfReply(buffer))
                 names.push_back(platform::UpperCase(platform::TrimView(name)));
             if (db && refresh) {
                 try {
                     db->transaction([&] {
-                        korvane::DeleteNodes(*db, appSessionId);
-                        korvane::StoreNodes(*db, appSessionId, names);
+                        session::DeleteNodes(*db, appSessionId);
+                        session::StoreNodes(*db, appSessionId, names);
                     });
                 } catch (const session::CacheError&) {
                     // The systems are shown all the same.
