@@ -13,20 +13,25 @@ namespace {
 
 constexpr std::string_view kCachePrefix = "/CACHE=";
 
-// The folder must take a new file. A probe with a fixed name would fail on a leftover file, so it
-// is an unnamed temporary file that goes away on close. A base that other users may write to, or
-// that belongs to someone else, is refused: they could plant links there that our writes follow.
-bool IsUsableBase(const std::filesystem::path& folder)
+// Why `folder` cannot hold the program's state, as the end of "Cache location <folder> ...";
+// empty when it can. A base that other users may write to, or that belongs to someone else, is
+// refused: they could plant links there that our writes follow. The folder must also take a new
+// file; a probe with a fixed name would fail on a leftover file, so it is an unnamed temporary
+// file that goes away on close.
+std::string BaseProblem(const std::filesystem::path& folder)
 {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || st.st_uid != ::geteuid() ||
-        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return false;
+    if (::stat(folder.c_str(), &st) != 0)
+        return "does not have read/write access.";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "can be written by other users, who could change what the program keeps there.";
+    if (st.st_uid != ::geteuid())
+        return "belongs to another user, who could change what the program keeps there.";
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return "does not have read/write access.";
     ::close(fd);
-    return true;
+    return {};
 }
 
 } // namespace
@@ -56,9 +61,9 @@ AppPaths ResolveAppPaths(const std::vector<std::string>& arguments,
             return refuse("Directory " + folder +
                           " does not exist, cannot redirect application cache to "
                           "non-existing location.\nApplication is terminating.");
-        if (!IsUsableBase(folder))
-            return refuse("Cache location " + folder +
-                          " does not have read/write access.\nApplication is terminating.");
+        if (std::string problem = BaseProblem(folder); !problem.empty())
+            return refuse("Cache location " + folder + " " +
+                          problem.append("\nApplication is terminating."));
         base = folder;
     }
     const std::string stem = programFile.substr(0, programFile.find('.'));

@@ -89,6 +89,13 @@ bool ServerClosed(int fd)
     }
 }
 
+// The socket's close resets the connection instead of ending it with a FIN.
+void ResetOnClose(int fd)
+{
+    const linger reset{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+}
+
 // OpenSSL's verification results (X509_V_ERR_*) that a server's certificate most often gets.
 CertificateProblem ProblemOf(long verifyResult, std::string_view detail)
 {
@@ -145,8 +152,19 @@ void CurlFtpSession::closeSockets()
     // server that has stopped answering. From abort() this also wakes a wait inside libcurl
     // itself (for the reply that ends an upload), which no wake-up of the multi handle reaches.
     std::lock_guard lock(socketsMutex_);
+    // A shutdown would end the upload's data with a FIN, and the server would store the part
+    // that came as a complete file. Disconnecting the socket resets the connection instead (and
+    // still wakes every wait on it), so the host knows that the file is incomplete.
+    if (dataServer_ != CURL_SOCKET_BAD) {
+        ResetOnClose(dataServer_);
+        sockaddr unspecified{};
+        unspecified.sa_family = AF_UNSPEC;
+        // Nothing to do when it fails: the connection is gone already.
+        (void)::connect(dataServer_, &unspecified, sizeof unspecified);
+    }
     for (const curl_socket_t fd : sockets_)
-        ::shutdown(fd, SHUT_RDWR);
+        if (fd != dataServer_)
+            ::shutdown(fd, SHUT_RDWR);
 }
 
 void CurlFtpSession::logout()
@@ -236,6 +254,13 @@ curl_socket_t CurlFtpSession::openDataRelay(curl_sockaddr* address)
         relay_.reset();
         return CURL_SOCKET_BAD;
     }
+    {
+        std::lock_guard lock(socketsMutex_);
+        dataServer_ = serverFd;
+        // An abort that came meanwhile found no data connection to reset.
+        if (aborted_)
+            ResetOnClose(serverFd);
+    }
     // libcurl connects the socket itself, to the relay instead of the server; it keeps the
     // address in room for any kind (a sockaddr_storage), as changing it here is allowed.
     const sockaddr_un& at = relay_->listenAddress();
@@ -254,10 +279,12 @@ void CurlFtpSession::finishRelay()
 {
     relay_->wait();
     dataCut_ = dataCut_ || relay_->cut();
+    dataStalled_ = dataStalled_ || relay_->stalled();
     {
         std::lock_guard lock(socketsMutex_);
         sockets_.erase(relay_->serverSocket());
         sockets_.erase(relay_->listenSocket());
+        dataServer_ = CURL_SOCKET_BAD;
     }
     relay_.reset();
     relayClient_ = CURL_SOCKET_BAD;
@@ -269,6 +296,10 @@ size_t CurlFtpSession::readUpload(char* buffer, size_t size, size_t count, void*
     // The file's bytes flow now: the relay's work moves to this thread.
     if (session->relay_)
         session->relay_->takeOver();
+    // The server took nothing for the stall time: an abort, as libcurl would otherwise wait for
+    // a reply to the upload as well, for another time-out.
+    if (session->relay_ && session->relay_->stalled())
+        return CURL_READFUNC_ABORT;
     // The server cut the data connection off: the file ends here, so libcurl reads the reply.
     if (session->relay_ && session->relay_->cut())
         return 0;
@@ -342,20 +373,39 @@ bool CurlFtpSession::awaitEndedSessions()
     }
 }
 
-// Keeps the server's reply lines; of what is sent it only notes that the watched command went out,
-// and keeps nothing (PASS holds the password).
+void CurlFtpSession::Watch::reset(std::string_view start)
+{
+    command = start;
+    sent = false;
+    reply.clear();
+}
+
+void CurlFtpSession::Watch::sending(std::string_view line)
+{
+    if (!command.empty() && line.substr(0, command.size()) == command)
+        sent = true;
+}
+
+void CurlFtpSession::Watch::replied(const std::string& line)
+{
+    if (sent && reply.empty())
+        reply = line;
+}
+
+// Keeps the server's reply lines; of what is sent it only notes that the watched commands went
+// out, and keeps nothing (PASS holds the password).
 int CurlFtpSession::trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
-    const std::string_view watch = session->watch_;
-    if (type == CURLINFO_HEADER_OUT && !watch.empty() &&
-        std::string_view(data, size).substr(0, watch.size()) == watch)
-        session->watchSent_ = true;
+    if (type == CURLINFO_HEADER_OUT) {
+        session->watch_.sending(std::string_view(data, size));
+        session->replaceWatch_.sending(std::string_view(data, size));
+    }
     if (type != CURLINFO_HEADER_IN || size < 3)
         return 0;
     session->lastReply_ = PrintableReply(data, size);
-    if (session->watchSent_ && session->watchReply_.empty())
-        session->watchReply_ = session->lastReply_;
+    session->watch_.replied(session->lastReply_);
+    session->replaceWatch_.replied(session->lastReply_);
     // 234 answers only AUTH: the control connection goes on encrypted.
     if (std::strncmp(data, "234", 3) == 0)
         session->encrypted_ = true;
@@ -372,10 +422,10 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     curl_easy_reset(e);
     errorBuffer_[0] = '\0';
     lastReply_.clear();
-    watch_ = watch;
+    watch_.reset(watch);
+    replaceWatch_.reset({});
     dataCut_ = false;
-    watchSent_ = false;
-    watchReply_.clear();
+    dataStalled_ = false;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -397,10 +447,7 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &CurlFtpSession::trace);
     curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
-    const long useSsl = options_.tls == FtpTls::Off       ? CURLUSESSL_NONE
-                        : options_.tls == FtpTls::Require ? CURLUSESSL_ALL
-                                                          : CURLUSESSL_TRY;
-    curl_easy_setopt(e, CURLOPT_USE_SSL, useSsl);
+    curl_easy_setopt(e, CURLOPT_USE_SSL, useSsl_);
     curl_easy_setopt(e, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     if (!options_.caFile.empty())
         curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
@@ -429,6 +476,14 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
+        // The server took no data for the stall time: waiting for its reply as well would cost
+        // another time-out. The upload and its session are given up now.
+        if (dataStalled_ || (relay_ && relay_->stalled())) {
+            dataStalled_ = true;
+            closeSockets();
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
         // While an upload's bytes flow, this thread moves them on to the server too.
         curl_waitfd relayFds[2] = {};
         unsigned relayCount = 0;
@@ -449,12 +504,19 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
         if (relay_)
             relay_->pump();
     }
+    if (dataStalled_ && result != CURLE_OK)
+        result = CURLE_OPERATION_TIMEDOUT;
     long osErrno = 0;
     curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osErrno);
     long verifyResult = 0;
     curl_easy_getinfo(e, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
     curl_multi_remove_handle(multi_, e);
     FtpStatus status = mapResult(result, verifyResult);
+    if (dataStalled_) {
+        const auto seconds = options_.stallTime.count();
+        status.detail = "it took no data for " + std::to_string(seconds) +
+                        (seconds == 1 ? " second" : " seconds");
+    }
     if (!status.ok()) {
         status.reply = lastReply_;
         // A refused or unreachable connection says best what the system said.
@@ -518,6 +580,10 @@ FtpStatus CurlFtpSession::login(FtpLogin login)
     baseUrl_ = "ftp://" + UrlHost(login.host) + ":" + std::to_string(login.port) + "/";
     port_ = login.port;
     user_ = login.user;
+    // Under `try` the password goes in the clear only after the user has agreed to it.
+    useSsl_ = options_.tls == FtpTls::Off || (options_.tls == FtpTls::Try && login.clearAllowed)
+                  ? CURLUSESSL_NONE
+                  : CURLUSESSL_ALL;
     password_ = std::move(login.password);
     FtpStatus status = perform(baseUrl_, [](CURL* e) { curl_easy_setopt(e, CURLOPT_NOBODY, 1L); });
     if (!status.ok()) {
@@ -556,8 +622,8 @@ FtpStatus CurlFtpSession::checkedQuote(const std::string& line, std::string_view
     FtpStatus status = quote("*" + line, watch);
     if (!status.ok())
         return status;
-    if (watchReply_.empty() || watchReply_[0] != '2')
-        return {FtpError::Refused, refusal, watchReply_};
+    if (watch_.reply.empty() || watch_.reply[0] != '2')
+        return {FtpError::Refused, refusal, watch_.reply};
     return {};
 }
 
@@ -572,24 +638,33 @@ FtpStatus CurlFtpSession::deleteFile(std::string_view name)
 }
 
 FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
-                                    std::string_view remoteName)
+                                    std::string_view remoteName, std::string_view replaces)
 {
     if (aborted_)
         return {FtpError::Aborted, "aborted"};
+    // Opened before anything is sent: a file that cannot be read costs the host nothing.
     LineEndReader reader(localPath, !binary_);
     if (!reader.isOpen())
         return {FtpError::LocalFile, "cannot open " + PrintableText(localPath.string()) + ": " +
                                          std::strerror(reader.error())};
     const bool text = !binary_;
+    // libcurl sends the pre-transfer commands once the data connection stands, just before STOR,
+    // so no old copy goes when passive mode or the data connection fails. "*": its refusal
+    // (no old file) does not stop the upload.
+    const SList deleteOld("*DELE " + std::string(replaces));
     upload_ = &reader;
     FtpStatus status = perform(
         baseUrl_ + common::PercentEncode(remoteName),
-        [this, text](CURL* e) {
+        [this, text, &deleteOld, replaces](CURL* e) {
             curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
             curl_easy_setopt(e, CURLOPT_READFUNCTION, &CurlFtpSession::readUpload);
             curl_easy_setopt(e, CURLOPT_READDATA, this);
             curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBuffer);
+            if (!replaces.empty()) {
+                curl_easy_setopt(e, CURLOPT_PREQUOTE, deleteOld.list);
+                replaceWatch_.reset("DELE ");
+            }
         },
         "STOR ");
     upload_ = nullptr;
@@ -598,16 +673,27 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
         status = {FtpError::DataLost, "the server cut off the data connection", lastReply_};
     if (status.ok())
         return status;
-    status.left = HostCopyAfter(watchSent_, watchReply_);
+    status.left = HostCopyAfter(watch_.sent, watch_.reply);
+    status.oldCopyDeleted = !replaceWatch_.reply.empty() && replaceWatch_.reply[0] == '2';
+    // libcurl may keep a control connection that the server closed, and find it dead only at the
+    // next step, which must not be another upload over it but a new logon.
+    bool controlLost = false;
+    {
+        std::lock_guard lock(socketsMutex_);
+        controlLost = control_ == CURL_SOCKET_BAD || ServerClosed(control_);
+    }
+    if (controlLost)
+        loggedOn_ = false;
     if (reader.failed()) {
-        const HostCopy left = status.left;
+        const FtpStatus failed = status;
         status = {FtpError::LocalFile, "cannot read " + PrintableText(localPath.string()) + ": " +
                                            std::strerror(reader.error())};
-        status.left = left;
+        status.left = failed.left;
+        status.oldCopyDeleted = failed.oldCopyDeleted;
     }
-    // A broken or refused connection in this step is the data connection's: the control
-    // connection was there before it began.
-    else if (status.error == FtpError::Connect)
+    // A broken or refused connection in this step is the data connection's while the control
+    // connection still stands; when that went too, the session is lost.
+    else if (status.error == FtpError::Connect && !controlLost)
         status.error = FtpError::DataLost;
     return status;
 }

@@ -31,14 +31,23 @@ public:
     FtpStatus changeWorkingDir(std::string_view dir) override;
     FtpStatus deleteFile(std::string_view name) override;
     void setBinaryMode(bool binary) override { binary_ = binary; }
-    FtpStatus storeFile(const std::filesystem::path& localPath,
-                        std::string_view remoteName) override;
+    FtpStatus storeFile(const std::filesystem::path& localPath, std::string_view remoteName,
+                        std::string_view replaces) override;
     void abort() override;
     bool awaitEndedSessions() override;
 
 private:
     using Setup = std::function<void(CURL*)>;
-    // `watch`: the start of a command whose first reply the step keeps (watchReply_).
+    // A command of the current step whose first reply is kept.
+    struct Watch {
+        std::string command; // the start of its line; empty: none
+        bool sent = false;
+        std::string reply; // none yet: empty
+        void reset(std::string_view start);
+        void sending(std::string_view line);
+        void replied(const std::string& line);
+    };
+    // `watch`: the start of a command whose first reply the step keeps (watch_.reply).
     FtpStatus perform(const std::string& url, const Setup& setup, std::string_view watch = {});
     // One raw command on the logged-on connection.
     FtpStatus quote(const std::string& line, std::string_view watch = {});
@@ -46,6 +55,8 @@ private:
     // fails with the reply unless it is a 2xx.
     FtpStatus checkedQuote(const std::string& line, std::string_view watch, const char* refusal);
     void ensureHandles();
+    // Shuts the sockets down; an upload's data connection is reset instead, so the server takes
+    // the file for cut off, never for complete.
     void closeSockets();
     FtpStatus mapResult(CURLcode code, long verifyResult) const;
     // Closes the copies of ended control connections whose server has closed its side too.
@@ -69,11 +80,11 @@ private:
     platform::SecretString password_;
     bool binary_ = true;
     bool loggedOn_ = false;
-    bool encrypted_ = false; // the server accepted AUTH (234) at the last login
-    std::string watch_;      // see perform()
-    bool watchSent_ = false; // the current step sent the watched command
-    std::string watchReply_; // the first reply line to it; none yet: empty
-    std::string lastReply_;  // the server's last reply line in the current step
+    bool encrypted_ = false;       // the server accepted AUTH (234) at the last login
+    long useSsl_ = CURLUSESSL_ALL; // for every step of the session, set by login()
+    Watch watch_;                  // see perform()
+    Watch replaceWatch_;           // the DELE of the file an upload replaces
+    std::string lastReply_;        // the server's last reply line in the current step
     std::atomic<bool> aborted_{false};
     std::mutex multiMutex_;                   // guards multi_ against abort() from another thread
     mutable std::mutex socketsMutex_;         // guards sockets_, which abort() shuts down
@@ -86,7 +97,9 @@ private:
     // data_relay.h); only the step's own thread touches them.
     std::unique_ptr<DataRelay> relay_;
     curl_socket_t relayClient_ = CURL_SOCKET_BAD;
+    curl_socket_t dataServer_ = CURL_SOCKET_BAD; // the relay's connection to the server (guarded)
     bool dataCut_ = false;            // the server cut off the data connection of this step
+    bool dataStalled_ = false;        // the server took no data for the stall time in this step
     LineEndReader* upload_ = nullptr; // the file of the running upload
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };

@@ -273,8 +273,10 @@ bool DataRelay::step(int timeoutMs, int wake)
     }
     const Clock::time_point now = Clock::now();
     if (n == 0) {
-        if (stall >= 0 && now - lastMove_ >= stallTime_)
+        if (stall >= 0 && now - lastMove_ >= stallTime_) {
+            stalled_ = true;
             giveUp();
+        }
         return ended() != endedBefore;
     }
     const short fromClient = fds[0].fd >= 0 ? fds[0].revents : 0;

@@ -48,6 +48,8 @@ public:
     // True once the server's side broke, or took nothing for the stall time: what libcurl still
     // sends goes nowhere, and the upload must end.
     bool cut() const { return cut_; }
+    // True when the cut came from the server taking nothing for the stall time.
+    bool stalled() const { return stalled_; }
     // Ends the relay's thread: from now on the caller moves the bytes, with pump(), on its own
     // thread. Does nothing the second time.
     void takeOver();
@@ -85,6 +87,7 @@ private:
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds stallTime_;
     std::atomic<bool> cut_{false};
+    std::atomic<bool> stalled_{false};
     // The bytes on their way, touched by the relay's thread until takeOver() joins it, then by
     // the caller's alone.
     std::vector<char> up_;

@@ -17,7 +17,7 @@ namespace vek::xfr {
 // Encryption of the control and data connections (explicit FTPS, AUTH TLS).
 enum class FtpTls {
     Off,     // plain FTP; user and password travel in the clear
-    Try,     // AUTH TLS first, plain FTP when the server refuses AUTH
+    Try,     // AUTH TLS first; plain FTP when the server refuses AUTH and the user agrees
     Require, // AUTH TLS or no logon at all
 };
 
@@ -35,13 +35,16 @@ struct FtpLogin {
     std::uint16_t port = 21;
     std::string user;
     platform::SecretString password;
+    // With FtpTls::Try: the user agreed to log on unencrypted, so the logon goes in plain FTP.
+    // Without it a server that refuses AUTH gets no USER or PASS (TlsRefused).
+    bool clearAllowed = false;
 };
 
 enum class FtpError {
     None,
     Connect,    // no connection (refused, unreachable)
     Login,      // user or password refused
-    TlsRefused, // the server refused AUTH TLS while it is required
+    TlsRefused, // the server refused AUTH, and a plain logon was neither allowed nor agreed to
     TlsFailed,  // the TLS handshake or the certificate check failed
     Timeout,    // no reply or no progress within the time-outs
     Aborted,    // abort() was called
@@ -80,6 +83,7 @@ struct FtpStatus {
     std::string reply;  // the server's last reply line, when the failure came with one
     HostCopy left = HostCopy::None;                            // of a failed upload
     CertificateProblem certificate = CertificateProblem::None; // with TlsFailed
+    bool oldCopyDeleted = false; // of an upload: the server deleted the file it was to replace
     bool ok() const { return error == FtpError::None; }
 };
 
@@ -105,8 +109,11 @@ public:
     // Takes effect with the next upload.
     virtual void setBinaryMode(bool binary) = 0;
     // Uploads the local file under the remote name in the working directory, without resuming.
-    virtual FtpStatus storeFile(const std::filesystem::path& localPath,
-                                std::string_view remoteName) = 0;
+    // `replaces` (when not empty) is the old file to delete first, with a DELE whose refusal does
+    // no harm: it goes only once the local file is open and the data connection stands, so a
+    // file that cannot follow never costs the host its old copy.
+    virtual FtpStatus storeFile(const std::filesystem::path& localPath, std::string_view remoteName,
+                                std::string_view replaces) = 0;
     // Ends the current step at once and closes the connections; later steps fail until the next
     // logout. The only call that may come from another thread while a step runs, and it is never
     // lost: a step that starts after it fails at once.

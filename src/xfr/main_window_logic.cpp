@@ -58,6 +58,27 @@ std::string RemovalText(const std::string& volSvol, const Leftover& left, const 
            "). Remove it there before the product is installed.";
 }
 
+// The host files that lost their old copy to a failed upload, for the end of the result; empty
+// when none did.
+std::string OldCopiesText(const std::string& volSvol, const std::vector<std::string>& bases)
+{
+    if (bases.empty())
+        return {};
+    std::string files;
+    for (const auto& base : bases) {
+        std::string file = volSvol;
+        file.append(".").append(base);
+        common::AppendWithSeparator(files, file, ", ");
+    }
+    if (bases.size() == 1)
+        return "\n\nThe old copy of " + files +
+               " was deleted from the Nonstop Server, and the new one did not arrive: the "
+               "server has no such file now.";
+    return "\n\nThe old copies of " + files +
+           " were deleted from the Nonstop Server, and the new ones did not arrive: the server "
+           "has no such files now.";
+}
+
 // Why the server's certificate did not verify, with what fits each reason; `where` names the
 // encryption setting.
 std::string CertificateFailureText(const FtpStatus& status, const std::string& host,
@@ -70,7 +91,7 @@ std::string CertificateFailureText(const FtpStatus& status, const std::string& h
         failed + ": its certificate could not be verified" + where + ": " + status.detail + ". ";
     switch (status.certificate) {
     case CertificateProblem::Expired:
-        return head + "The certificate has expired; the server's administrator must renew it.";
+        return head + "The server's administrator must renew the certificate.";
     case CertificateProblem::NotYetValid:
         return head + "The certificate is not valid yet; check the date and time of this "
                       "workstation and of the server.";
@@ -126,7 +147,37 @@ void MainWindowLogic::step(const std::function<void()>& work)
 FtpLogin MainWindowLogic::loginOf(const MainFields& fields) const
 {
     return {fields.host, ParsePort(fields.port).value_or(0), fields.user,
-            platform::SecretString(fields.password.view())};
+            platform::SecretString(fields.password.view()), clearAllowed_};
+}
+
+bool MainWindowLogic::logOn(const MainFields& fields, FtpStatus& status)
+{
+    clearAllowed_ = false;
+    step([&] {
+        ftp_.logout(); // the session of an earlier OK
+        if (!exitRequested_)
+            status = ftp_.login(loginOf(fields));
+    });
+    if (exitRequested_ || status.error != FtpError::TlsRefused ||
+        settings_.options.tls != FtpTls::Try)
+        return true;
+    // Nothing but AUTH went out: the user decides whether the logon goes readable on the path.
+    const common::MessageAnswer answer = messages_.Show(
+        common::CaptionOf(common::MessageIcon::Question),
+        PrintableText("The server does not offer an encrypted logon: it refused AUTH TLS and "
+                      "AUTH SSL. The logon name and the password would go to " +
+                      fields.host + " port " + fields.port +
+                      " unencrypted, readable by anyone on the network path to it. Send the logon "
+                      "unencrypted?"),
+        common::MessageIcon::Question, common::MessageButtons::YesNoDefaultNo);
+    if (answer != common::MessageAnswer::Yes)
+        return false;
+    clearAllowed_ = true;
+    step([&] {
+        if (!exitRequested_)
+            status = ftp_.login(loginOf(fields));
+    });
+    return true;
 }
 
 std::string MainWindowLogic::logonProblem(const MainFields& fields) const
@@ -164,7 +215,8 @@ std::string MainWindowLogic::loginFailureReason(const FtpStatus& status,
         reason = "The server refused the logon: " + said;
         break;
     case FtpError::Connect:
-        reason = "No connection to " + server + ": " + said;
+        reason = "No connection to " + server + ": " + said +
+                 ". Check the host address and the FTP port, and that an FTP server runs there.";
         break;
     case FtpError::Timeout: {
         const auto seconds = std::max<long long>(
@@ -239,11 +291,10 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     view_.setEncryptionNote("");
     view_.setStatusText(text::kLoggingOn + fields.host + " port " + fields.port + "...");
     FtpStatus status{FtpError::Aborted, "exit"};
-    step([&] {
-        ftp_.logout(); // the session of an earlier OK
-        if (!exitRequested_)
-            status = ftp_.login(loginOf(fields));
-    });
+    if (!logOn(fields, status)) {
+        view_.setStatusText(text::kClearLogonRefused);
+        return;
+    }
     if (exitRequested_)
         return;
     if (!status.ok()) {
@@ -280,7 +331,7 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     const std::string removal = removeLeftovers(fields, done);
     if (!done.outcome.leftovers.empty() && exitRequested_)
         return;
-    showResult(done, removal);
+    showResult(done, removal + OldCopiesText(fields.volSvol, done.outcome.oldCopiesGone));
 }
 
 FtpStatus MainWindowLogic::enterSubvolume(const MainFields& fields)

@@ -33,6 +33,7 @@ inline constexpr const char* kNoneFoundPrefix = "No Nonstop Server Files were fo
 inline constexpr const char* kConnectedTo = "Connected to";
 inline constexpr const char* kNotEncrypted = "Logon not encrypted: the server offers no TLS";
 inline constexpr const char* kLoggingOn = "Logging on to ";
+inline constexpr const char* kClearLogonRefused = "Not logged on: the server offers no encryption";
 } // namespace text
 
 // The texts of the window's fields as the user typed them.
@@ -112,6 +113,9 @@ private:
     std::string removeLeftovers(const MainFields& fields, const TransferDialogResult& done);
     void showResult(const TransferDialogResult& done, const std::string& removal);
     FtpLogin loginOf(const MainFields& fields) const;
+    // The logon of OK; under `try` a server that refuses encryption gets the logon in the clear
+    // only when the user says so. False when the user said No (then nothing was sent).
+    bool logOn(const MainFields& fields, FtpStatus& status);
     void step(const std::function<void()>& work);
 
     FtpSession& ftp_;
@@ -121,6 +125,7 @@ private:
     MainView& view_;
     TransferDialogRunner& dialog_;
     bool busy_ = false;
+    bool clearAllowed_ = false; // the user agreed to this OK's logons going unencrypted
     std::atomic<bool> exitRequested_{false}; // read by the steps on their thread
 };
 

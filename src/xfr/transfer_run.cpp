@@ -72,16 +72,16 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
                 continue;
             }
             observer.statusText("Uploading " + up.guardianName + " as " + kind + ".");
-            // A missing old file is no harm, so the reply is not looked at.
-            ftp.command("DELE " + up.guardianBase);
-            if (cancel)
-                return;
-            const FtpStatus stored = ftp.storeFile(up.localPath, up.guardianName);
+            // The old file is deleted as part of the upload, once the new one can follow; a
+            // missing old file is no harm.
+            const FtpStatus stored = ftp.storeFile(up.localPath, up.guardianName, up.guardianBase);
             if (stored.ok()) {
                 ++out.succeeded;
                 observer.progress(out.succeeded, total);
                 continue;
             }
+            if (stored.oldCopyDeleted)
+                out.oldCopiesGone.push_back(up.guardianBase);
             if (stored.left != HostCopy::None)
                 out.leftovers.push_back({up, stored.left});
             if (cancel)

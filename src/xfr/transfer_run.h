@@ -1,7 +1,7 @@
-// The upload run of the transfer dialog: every text upload, then every binary upload, each after
-// a DELE of the old file; failures are collected with their reasons, not fatal, and a lost
-// control connection is logged on again for the next file. It runs on a worker thread; the
-// observer's calls come from that thread.
+// The upload run of the transfer dialog: every text upload, then every binary upload, each with
+// a DELE of the old file once it can follow; failures are collected with their reasons, not fatal,
+// and a lost control connection is logged on again for the next file. It runs on a worker thread;
+// the observer's calls come from that thread.
 #pragma once
 
 #include "xfr/ftp_session.h"
@@ -44,6 +44,9 @@ struct TransferOutcome {
     // Failed or cut-off uploads of which the host may hold a truncated copy, in run order.
     std::vector<Leftover> leftovers;
     std::vector<FailedUpload> failures; // the uploads in transferErr, in run order
+    // Guardian bases of failed or cut-off uploads whose old copy the server had deleted: the host
+    // holds neither the old file nor the new one.
+    std::vector<std::string> oldCopiesGone;
     // Uploads never tried, because the connection was lost and could not be made again.
     std::vector<std::string> notTried;
     std::string stopReason; // why the new logon failed, when notTried is not empty

@@ -11,6 +11,7 @@ every stored or dropped file to the JSON-lines --transcript, and it stops after 
 import argparse
 import os
 import re
+import socket
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
@@ -55,6 +56,12 @@ def parse_args():
                    help="BASE whose DELE is refused with 550 (a file in use)")
     p.add_argument("--hold-data", action="append", default=[],
                    help="Guardian name whose data the peer stops reading after the first bytes")
+    p.add_argument("--slow-data", action="append", default=[],
+                   help="Guardian name whose data the peer reads slowly, so an upload of it "
+                        "is still under way when a test acts")
+    p.add_argument("--drop-control", action="append", default=[],
+                   help="Guardian name whose control connection the peer closes after the "
+                        "first bytes of its data")
     p.add_argument("--silent", action="store_true",
                    help="accept connections and never answer, not even with the greeting")
     p.add_argument("--tls-cert",
@@ -175,6 +182,42 @@ def make_dtp(base):
                 self.cmd_channel.host_failed = True
             super().close()
 
+        def was_reset(self):
+            """True when the client reset the connection (an abort), not ended it with a FIN."""
+            try:
+                info = self.socket.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 8)
+            except (OSError, AttributeError):
+                return False
+            return info[0] == 7  # TCP_CLOSE; after the client's FIN it is CLOSE_WAIT
+
+        def handle_close(self):
+            # A cut-off upload is no complete file, whatever arrived of it.
+            if self.receive and not self._closed and self.was_reset():
+                TRANSCRIPT.event("reset", what="data connection")
+                self._resp = ("426 Connection reset; transfer aborted.", lambda *a, **k: None)
+                self.close()
+                return
+            super().handle_close()
+
+        def resume_reading(self):
+            if not self._closed:
+                self.add_channel()
+
+        def read_slowly(self):
+            if not self.cmd_channel.slow_data or self._closed or not self.tot_bytes_received:
+                return
+            if not getattr(self, "receiving", False):
+                self.receiving = True
+                TRANSCRIPT.event("receiving", file=self.cmd_channel.stor_name)
+            self.del_channel()
+            self.ioloop.call_later(0.02, self.resume_reading)
+
+        def drop_control_after_first_bytes(self):
+            if self.cmd_channel.drop_control and not self._closed and self.tot_bytes_received:
+                self.cmd_channel.drop_control = False
+                TRANSCRIPT.event("dropped", what="control connection")
+                self.cmd_channel.close()
+
         def handle_read_event(self):
             if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
                 self.cmd_channel.drop_data = False
@@ -185,6 +228,8 @@ def make_dtp(base):
             super().handle_read_event()
             self.hold_after_first_bytes()
             self.refuse_when_full()
+            self.drop_control_after_first_bytes()
+            self.read_slowly()
 
     return GuardianDTP
 
@@ -202,6 +247,8 @@ def make_handler(base, dtp_base):
         pending = None
         drop_data = False
         hold_data = False
+        slow_data = False
+        drop_control = False
         full_after = None
         stor_name = None
 
@@ -223,6 +270,11 @@ def make_handler(base, dtp_base):
             super().handle_close()
 
         def end_late(self):
+            # An upload that is still being read ends first, as the host reads on what came.
+            channel = self.data_channel
+            if self.slow_data and channel is not None and not channel._closed:
+                self.ioloop.call_later(0.1, self.end_late)
+                return
             TRANSCRIPT.event("ended", file=self.stor_name)
             self.close()
 
@@ -299,6 +351,8 @@ def make_handler(base, dtp_base):
             self.pending = (m.group(1).upper(), m.group(2) or "0", self._current_type.upper(), path)
             self.drop_data = arg in ARGS.drop_data
             self.hold_data = arg in ARGS.hold_data
+            self.slow_data = arg in ARGS.slow_data
+            self.drop_control = arg in ARGS.drop_control
             self.full_after = FULL_AFTER.get(arg)
             self.stor_name = arg
             IN_USE.add(path)

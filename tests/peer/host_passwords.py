@@ -13,6 +13,7 @@ own password, a group administrator the users of the own group, a super administ
 
 import struct
 
+import host_quality
 import host_state
 from host_layer import handler, host_reply, text_field
 
@@ -112,6 +113,9 @@ def _password_message(session, request):
                       safeguard)
     if len(new_password) < host.host.min_password_length:
         return _reply(code, PARAMETER_ERROR, "Password too short on %s" % node, safeguard)
+    broken = host_quality.refusal(session.fixture, node, name, new_password)
+    if broken:
+        return _reply(code, PARAMETER_ERROR, broken, safeguard)
     if target.alias and not safeguard:
         return _reply(code, PARAMETER_ERROR,
                       "Aliases need Safeguard, which is not running on %s" % node, safeguard)

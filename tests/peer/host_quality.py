@@ -23,6 +23,12 @@ The rules come from the fixture's "host.quality" object, one member per system:
 A system without a member answers with checking off and no dictionary. A dictionary name of 50
 characters or more fills its field without a terminating NUL, as a careless host would send it.
 Errors and short replies come from the host's faults (host_state.py).
+
+While checking is on, the password messages (host_passwords.py) hold a new password against the
+system's rules: the minimum characters, the minimums of alphabetic, numeric, special, upper- and
+lower-case characters, upper and lower case, the maximum of same characters (in all and in a row)
+and the user name. The current password and the history are the password messages' own check.
+The dictionary, sub-string, sequence, repetition and must-change rules are only reported.
 """
 
 import struct
@@ -60,6 +66,53 @@ def quality_reply(rules):
     name = str(rules.get("dictionary", "")).encode("latin-1")[:DICTIONARY_SIZE]
     body[DICTIONARY_AT - 22:DICTIONARY_AT - 22 + len(name)] = name
     return host_reply(7010, 0, None, bytes(body), REPLY_SIZE)
+
+
+def _count(password, test):
+    return sum(1 for c in password if test(c))
+
+
+def _longest_run(password):
+    longest, run = 0, 0
+    for k, c in enumerate(password):
+        run = run + 1 if k > 0 and password[k - 1] == c else 1
+        longest = max(longest, run)
+    return longest
+
+
+def _special(c):
+    return not c.isalnum()
+
+
+def refusal(fixture, node, user_name, password):
+    """Why `password` breaks the rules `node` reports for `user_name`, or None."""
+    rules = rules_of(fixture, node) or {}
+    if not rules.get("on"):
+        return None
+    minimums = (("min_chars", lambda c: True, "character"),
+                ("min_alpha", str.isalpha, "alphabetic character"),
+                ("min_numeric", str.isdigit, "numeric character"),
+                ("min_special", _special, "special character"),
+                ("min_upper", str.isupper, "upper-case character"),
+                ("min_lower", str.islower, "lower-case character"))
+    for name, test, what in minimums:
+        wanted = int(rules.get(name, 0))
+        if _count(password, test) < wanted:
+            return "Password needs at least %d %s%s on %s" % (wanted, what, "s" * (wanted != 1),
+                                                              node)
+    if rules.get("up_low_case") and not (_count(password, str.isupper) and
+                                         _count(password, str.islower)):
+        return "Password needs upper and lower case on %s" % node
+    most = int(rules.get("max_same", 0))
+    if most and password and max(password.count(c) for c in password) > most:
+        return "Password has more than %d of the same character on %s" % (most, node)
+    most = int(rules.get("max_same_consecutive", 0))
+    if most and _longest_run(password) > most:
+        return "Password has more than %d of the same character in a row on %s" % (most, node)
+    if rules.get("not_match_user") and \
+            password.upper() in [user_name.upper()] + user_name.upper().split("."):
+        return "Password matches the user name on %s" % node
+    return None
 
 
 @handler(7010)

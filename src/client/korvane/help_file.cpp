@@ -23,13 +23,22 @@ void ShowHelpContext(const std::filesystem::path& helpFile, int context, std::st
     const std::filesystem::path html = HtmlHelpFile(helpFile);
     std::error_code ec;
     const std::string anchor = context > 0 ? "context-" + std::to_string(context) : "";
-    const bool installed = std::filesystem::is_regular_file(html, ec);
-    if (installed && open && open(html, anchor))
+    const auto say = [&messages, caption = std::string(title)](std::string_view format,
+                                                               const std::string& file) {
+        std::string text(format);
+        text.replace(text.find("%s"), 2, file);
+        messages.Show(caption, text, common::MessageIcon::Information, common::MessageButtons::Ok);
+    };
+    if (!std::filesystem::is_regular_file(html, ec)) {
+        say(kNoHelpText, html.filename().string());
         return;
+    }
     // A file that is there but cannot be shown is named in full, so it can be opened by hand.
-    std::string text(installed ? kHelpNotOpenedText : kNoHelpText);
-    text.replace(text.find("%s"), 2, installed ? html.string() : html.filename().string());
-    messages.Show(title, text, common::MessageIcon::Information, common::MessageButtons::Ok);
+    const HelpFailed failed = [say, file = html.string()] { say(kHelpNotOpenedText, file); };
+    if (open)
+        open(html, anchor, failed);
+    else
+        failed();
 }
 
 } // namespace vek::korvane

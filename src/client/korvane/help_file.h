@@ -21,12 +21,15 @@ std::filesystem::path FixHelpFilePath(const std::filesystem::path& executableFol
 // The HTML file that stands for `helpFile` ("Korvane.hlp" gives "Korvane.html").
 std::filesystem::path HtmlHelpFile(const std::filesystem::path& helpFile);
 
-// What opens a local file at an anchor ("" for the top); false when it could not.
-using HelpOpener =
-    std::function<bool(const std::filesystem::path& file, const std::string& anchor)>;
+// What opens a local file at an anchor ("" for the top). It calls `failed` when the file could
+// not be shown, at once or later: the desktop's opener may only tell when it ends.
+using HelpFailed = std::function<void()>;
+using HelpOpener = std::function<void(const std::filesystem::path& file, const std::string& anchor,
+                                      const HelpFailed& failed)>;
 
 // Opens the help at `context` (0: the contents, anchor "context-<n>" otherwise); without the
-// file a short box says so, and one names the file when nothing could open it.
+// file a short box says so, and one names the file when nothing could open it. `messages` must
+// outlive what `open` keeps running.
 void ShowHelpContext(const std::filesystem::path& helpFile, int context, std::string_view title,
                      common::MessageService& messages, const HelpOpener& open);
 

@@ -5,6 +5,7 @@
 
 #include "client/catalog/ui/catalog_explorer.h"
 #include "client/korvane/help_file.h"
+#include "client/korvane/help_opener.h"
 #include "client/korvane/program_driver.h"
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/ui/dlg_nsk_open.h"
@@ -128,14 +129,6 @@ private:
 constexpr const char* kThreeAttempts =
     "The logon did not succeed in three attempts, so VEK Korvane ends.";
 
-bool OpenLocalFile(const std::filesystem::path& file, const std::string& anchor)
-{
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
-    if (!anchor.empty())
-        url.setFragment(QString::fromStdString(anchor));
-    return QDesktopServices::openUrl(url);
-}
-
 } // namespace
 
 int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
@@ -154,8 +147,11 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         QCoreApplication::applicationDirPath().toStdString();
     const std::filesystem::path helpFile =
         korvane::FixHelpFilePath(programFolder, korvane::kKorvaneHelpFile);
+    // The help's openers end before the boxes that report their failures.
+    QObject helpOpeners;
+    const korvane::HelpOpener openHelp = korvane::DesktopHelpOpener(helpOpeners);
     const auto showHelp = [&](int context) {
-        korvane::ShowHelpContext(helpFile, context, kProgramTitle, messages, OpenLocalFile);
+        korvane::ShowHelpContext(helpFile, context, kProgramTitle, messages, openHelp);
     };
 
     if (!common::ui::LoadImageLibraryOrReport(messages))
@@ -233,6 +229,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     wizard::ui::TWizardFileServices fileServices;
     fileServices.userData = paths.UserPath();
     fileServices.programFolder = programFolder;
+    fileServices.version = version.version;
     fileServices.messages = &messages;
     fileServices.mailer = &noticeMailer;
     // The custom node-list file goes to the home node of the running session.

@@ -6,7 +6,6 @@
 #include "common/time/host_time.h"
 #include "platform/text.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -86,10 +85,11 @@ void NskNodeInfo(NskEngine& engine, std::string_view node, TNskNodeInfo& info)
 
 std::string GetDocumentsFolder()
 {
+    // Never the program's folder: it is not the user's to write in, nor where the user looks.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+    if (!documents.isEmpty() && QDir().mkpath(documents) && QFileInfo(documents).isDir())
         return common::ToStdString(QDir::cleanPath(documents));
-    return common::ToStdString(QCoreApplication::applicationDirPath()) + "/";
+    return common::ToStdString(QDir::cleanPath(QDir::homePath()));
 }
 
 } // namespace vek::nsk

@@ -59,8 +59,8 @@ inline constexpr std::size_t kNodeInfoReplySize = kHostHeaderSize + sizeof(TNskN
 // field's last byte at the latest; on any failure the record is all zero.
 void NskNodeInfo(NskEngine& engine, std::string_view node, TNskNodeInfo& info);
 
-// The user's Documents folder, without a trailing separator; the program's folder, with one,
-// when there is none.
+// The user's Documents folder, without a trailing separator, made when it is missing; the home
+// folder when it cannot be made.
 std::string GetDocumentsFolder();
 
 } // namespace vek::nsk

@@ -204,6 +204,11 @@ std::optional<OkFault> TConfigureLogic::cmdOkClick()
         }
     }
 
+    if (state_.port < kLowestGatePort || state_.port > kHighestGatePort) {
+        common::ShowMessage(messages, common::MessageIcon::Error, kGatePortRangeText);
+        return OkFault{Page::TcpIp, "spnGatePort"};
+    }
+
     // The session's values first and together; the default mail program, a setting of the
     // desktop, separately and last, so its failure cannot lose them.
     WriteResult written;

@@ -51,6 +51,14 @@ struct ConfigureServices {
     std::function<ResolvedRecipient(const std::string& name)> resolveName;
 };
 
+// The gateway ports OK accepts: the library refuses one below 1024, and above 65535 there is
+// none. The port box takes any five digits, so that OK can say so rather than the box silently
+// putting back the last port it held.
+inline constexpr int kLowestGatePort = 1024;
+inline constexpr int kHighestGatePort = 65535;
+inline constexpr int kGatePortBoxLimit = 99999;
+inline constexpr const char* kGatePortRangeText = "The port must be from 1024 to 65535.";
+
 // A fault OK found: the page to bring to the front and the control to focus.
 struct OkFault {
     Page page;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -36,6 +37,37 @@ private:
     PrinterJob& printer_;
     PrintFont kept_;
 };
+
+// Draws the lines of `text` (CR LF or LF) from the top of `rect`, with tab stops every eight
+// average characters of the canvas font as plain-text listings have them; what lies outside
+// `rect` is cut off. Qt's own tab expansion scales its stops with the device's resolution once
+// too often, which sends an indented line off a high-resolution page.
+void DrawPlainText(QPainter& canvas, const QRect& rect, const QString& text)
+{
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const int tab = std::max(1, 8 * metrics.averageCharWidth());
+    const int lineHeight = std::max(1, metrics.lineSpacing());
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    canvas.save();
+    canvas.setClipRect(rect, Qt::IntersectClip);
+    int top = rect.top();
+    for (const QString& line : plain.split(QLatin1Char('\n'))) {
+        if (top >= rect.bottom())
+            break;
+        int x = 0; // from the rectangle's left edge
+        const QStringList runs = line.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (i > 0)
+                x = (x / tab + 1) * tab;
+            if (!runs[i].isEmpty())
+                canvas.drawText(QPoint(rect.left() + x, top + metrics.ascent()), runs[i]);
+            x += metrics.horizontalAdvance(runs[i]);
+        }
+        top += lineHeight;
+    }
+    canvas.restore();
+}
 
 } // namespace
 
@@ -65,8 +97,7 @@ void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget
             for (qsizetype page = 0; page < pages.size(); ++page) {
                 if (page > 0)
                     printer.NewPage();
-                printer.Canvas().drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
-                                          pages[page]);
+                DrawPlainText(printer.Canvas(), rect, pages[page]);
             }
             if (steps.pause > 0) {
                 Delay(steps.pause, steps.clock ? *steps.clock : EventLoopClock());

@@ -56,7 +56,7 @@ struct PlainTextPrintSteps {
 QStringList PlainTextPages(const QString& text, int linesPerPage);
 
 // Print Window of a window that renders itself as plain text: the print dialog, then one page
-// under `title`, the text inside 0.5-inch margins, tabs expanded.
+// under `title`, the text inside 0.5-inch margins, tab stops every eight average characters.
 void PrintPlainTextWindow(const std::string& title, const QString& text, QWidget* window,
                           MessageService& messages, const PlainTextPrintSteps& steps = {});
 

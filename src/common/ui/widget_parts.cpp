@@ -14,8 +14,11 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vek::common::ui {
 
@@ -60,6 +63,24 @@ void SetReadOnlyLook(QLineEdit& box)
     QPalette palette = box.palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     box.setPalette(palette);
+}
+
+void FitToText(QLineEdit& box, const QString& longest)
+{
+    // QLineEdit keeps 2 pixels of its own on either side of the text and 1 for the cursor.
+    constexpr int kLineEditMargins = 2 * 2 + 1;
+    const QMargins margins = box.textMargins();
+    const int text = box.fontMetrics().horizontalAdvance(longest) + kLineEditMargins +
+                     margins.left() + margins.right();
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.rect = box.contentsRect();
+    option.lineWidth =
+        box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.state |= QStyle::State_Sunken;
+    const QSize size = box.style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                     QSize(text, box.sizeHint().height()), &box);
+    box.setMinimumWidth(std::max(box.minimumWidth(), size.width()));
 }
 
 QLineEdit* ReadOnlyRow(QGridLayout& grid, QWidget* owner, const char* name, const QString& caption)

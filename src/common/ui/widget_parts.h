@@ -47,6 +47,8 @@ QCheckBox* Check(QWidget* owner, const char* name, const QString& text);
 // A box that only shows a value: read only, drawn on the window's colour so it looks so, and out
 // of the tab order (a click still selects its text).
 void SetReadOnlyLook(QLineEdit& box);
+// Widens `box` at least so far that `longest` shows whole in it, in its font and style.
+void FitToText(QLineEdit& box, const QString& longest);
 // A new row of `grid`: the caption (ReadOnlyCaption), then a box named `name` that only shows a
 // value.
 QLineEdit* ReadOnlyRow(QGridLayout& grid, QWidget* owner, const char* name, const QString& caption);

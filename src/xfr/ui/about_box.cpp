@@ -102,7 +102,10 @@ TFormSplash::TFormSplash()
     for (auto* link : {lnkWeb_, lnkMail_}) {
         link->setTextFormat(Qt::RichText);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        link->removeEventFilter(this); // a link click opens the link, it does not close the box
+        // A click on a link opens the link; it does not close the box. The label lets a press
+        // that is not for selecting text go on to its parent, which would close it.
+        link->removeEventFilter(this);
+        link->setAttribute(Qt::WA_NoMousePropagation);
     }
     lnkWeb_->setText(
         QStringLiteral("<a href=\"web\">%1</a>").arg(QLatin1String(common::kMakerWebAddress)));

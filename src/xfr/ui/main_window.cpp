@@ -3,6 +3,8 @@
 
 #include "common/qt/qt_text.h"
 #include "common/ui/ctx_controls.h"
+#include "common/ui/widget_parts.h"
+#include "common/ui/window_placement.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/transfer_dialog.h"
 
@@ -93,6 +95,9 @@ TFormMain::TFormMain(Services services, QWidget* parent)
     setWindowTitle(common::ToQString(MainWindowCaption(services_.version)));
     buildControls();
     resize(641, 476);
+    // Over the screen's middle, as every window of the suite opens, until a kept place says
+    // otherwise.
+    common::ui::CentreOnScreen(*this);
 
     common::ui::WidgetCtxControl form(this);
     services_.ctx.read(form);
@@ -147,20 +152,22 @@ void TFormMain::buildControls()
     plLeft_ = new QFrame(splitter_);
     plLeft_->setObjectName(QStringLiteral("plLeft"));
     auto* left = new QVBoxLayout(plLeft_);
-    left->addWidget(new QLabel(QStringLiteral("Setup Files Location:"), plLeft_));
     auto* folderRow = new QHBoxLayout;
     dedDirectoryEdit_ = new QLineEdit(plLeft_);
     dedDirectoryEdit_->setObjectName(QStringLiteral("dedDirectoryEdit"));
+    left->addWidget(
+        common::ui::Caption(plLeft_, QStringLiteral("Setup Files &Location:"), dedDirectoryEdit_));
     auto* browse = new QToolButton(plLeft_);
     browse->setObjectName(QStringLiteral("dedDirectoryEditButton"));
     browse->setText(QStringLiteral("..."));
     folderRow->addWidget(dedDirectoryEdit_);
     folderRow->addWidget(browse);
     left->addLayout(folderRow);
-    left->addWidget(new QLabel(QStringLiteral("Setup Files to Upload:"), plLeft_));
     flstbxFiles_ = new QListWidget(plLeft_);
     flstbxFiles_->setObjectName(QStringLiteral("flstbxFiles"));
     flstbxFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    left->addWidget(
+        common::ui::Caption(plLeft_, QStringLiteral("Setup Files &to Upload:"), flstbxFiles_));
     flstbxFiles_->setToolTip(QStringLiteral("Setup Files List"));
     flstbxFiles_->setStatusTip(
         QStringLiteral("List of Setup files to be transferred to the Nonstop Server (type %1)")
@@ -196,11 +203,17 @@ void TFormMain::buildControls()
     edtPassword_->setObjectName(QStringLiteral("edtPassword"));
     edtPassword_->setEchoMode(QLineEdit::Password);
     edtPassword_->setMaxLength(64);
-    form->addRow(QStringLiteral("Host Name or IP Address:"), cbxHost_);
-    form->addRow(QStringLiteral("FTP Port:"), edtPort_);
-    form->addRow(QStringLiteral("Upload Location:"), cbxVolSvol_);
-    form->addRow(QStringLiteral("Logon Name:"), cbxUser_);
-    form->addRow(QStringLiteral("Password:"), edtPassword_);
+    // Each caption's mnemonic moves the focus to its field; the letters leave those of the menus
+    // (File, Help) and of OK and Exit free.
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Host Name or &IP Address:", cbxHost_},
+        {"FTP &Port:", edtPort_},
+        {"&Upload Location:", cbxVolSvol_},
+        {"Lo&gon Name:", cbxUser_},
+        {"Pass&word:", edtPassword_},
+    };
+    for (const auto& [caption, field] : rows)
+        form->addRow(common::ui::Caption(plRight_, QString::fromLatin1(caption), field), field);
     right->addLayout(form);
     right->addStretch(1);
     auto* buttons = new QHBoxLayout;

@@ -1,13 +1,20 @@
 // The password-change messages end to end: the records of 7006, 7011/7013 and 7001/7012 over the
 // real libDavUvavX.so against the simulator's host, which keeps users and aliases per system,
 // their passwords and history, where Safeguard runs, a user whose ID differs on one system, and
-// decides from its own session who may change whose password.
+// decides from its own session who may change whose password; and the demo host of scripts/run,
+// whose systems hold a change against the rules they report.
+#include "client/quality/pwd_quality_reply.h"
 #include "client/wizard/logon_identity.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "client/wizard/wizard_loops.h"
 #include "road_fixture.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,9 +45,10 @@ struct Target {
 
 class PwdChange : public vek::test::RoadFixture {
 protected:
-    void StartAs(const std::string& name, const std::string& password)
+    void StartAs(const std::string& name, const std::string& password,
+                 const std::string& fixture = kFixture)
     {
-        Start(kFixture);
+        Start(fixture);
         Connect();
         Logon(name, password);
         identity = *ParseLogonIdentity(logonReply);
@@ -69,6 +77,7 @@ protected:
 };
 
 constexpr Target kPlain{"PLAIN.USER", 3, 7, false};
+constexpr Target kGroupAdmin{"GRP.ADMIN", 3, 1, false};
 constexpr Target kOther{"OTHER.USER", 4, 2, false};
 constexpr Target kAlias{"SG.ALIAS", 3, 9, true};
 
@@ -260,6 +269,75 @@ TEST_F(PwdChange, TheWizardsLoopsChangeThreeSystemsWithALogonAndAMismatchRetry)
                                         "7001 \\SYS2", "7001 \\SYS2", "7001 \\SYS3"}));
     EXPECT_EQ(busyState.Depth(), 0);
     EXPECT_FALSE(TranscriptHolds("fresh44"));
+}
+
+std::string DemoHost()
+{
+    std::ifstream in(VEK_DEMO_HOST);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether the rules a system reports allow `password` for the user `name`, as their reader takes
+// them (letters, digits and the rest counted in ASCII).
+bool RulesAllow(const vek::quality::TPwdQualityView& rules, const std::string& password,
+                const std::string& name)
+{
+    if (!rules.qualityOn)
+        return true;
+    const auto count = [&password](int (*test)(int)) {
+        return static_cast<std::size_t>(
+            std::count_if(password.begin(), password.end(),
+                          [test](char c) { return test(static_cast<unsigned char>(c)) != 0; }));
+    };
+    const auto special = [](int c) { return std::isalnum(c) == 0 ? 1 : 0; };
+    std::size_t mostOfOne = 0;
+    std::size_t longestRun = 0;
+    for (std::size_t k = 0, run = 0; k < password.size(); ++k) {
+        mostOfOne = std::max(mostOfOne, static_cast<std::size_t>(std::count(
+                                            password.begin(), password.end(), password[k])));
+        run = k > 0 && password[k - 1] == password[k] ? run + 1 : 1;
+        longestRun = std::max(longestRun, run);
+    }
+    std::string upper = password;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t dot = name.find('.');
+    const bool matchesUser =
+        upper == name || upper == name.substr(0, dot) || upper == name.substr(dot + 1);
+    return password.size() >= rules.minChars && count(isalpha) >= rules.minAlpha &&
+           count(isdigit) >= rules.minNumeric && count(special) >= rules.minSpecial &&
+           count(isupper) >= rules.minUpper && count(islower) >= rules.minLower &&
+           (!rules.upLowCase || (count(isupper) > 0 && count(islower) > 0)) &&
+           (rules.maxSame == 0 || mostOfOne <= rules.maxSame) &&
+           (rules.maxSameConsec == 0 || longestRun <= rules.maxSameConsec) &&
+           !(rules.notMatchUser && matchesUser);
+}
+
+TEST_F(PwdChange, TheDemoHostHoldsAChangeAgainstTheRulesEachSystemReports)
+{
+    StartAs("SUPER.OPER", "homepw", DemoHost());
+    prompts.passwords = {"nodepw2"};
+    const char* const candidates[] = {
+        "abc",      "abcdefgh",  "Abcdefgh", "Abcdef12", "ABCDE#12", "abcde#12", "Abcde#12",
+        "Ab#1bbb2", "Ab#1b2b3b", "Ab#1b2b3", "Ab#12345", "fresh1",   "fresh12",  "A1#b2$c3d",
+    };
+    for (const char* node : {"\\HOME", "\\SYS2", "\\SYS3", "\\SYS4"}) {
+        const auto rules = vek::quality::RequestPwdQuality(*session, node);
+        ASSERT_TRUE(rules.has_value()) << node;
+        // The demo reports no rule its host does not hold a change against.
+        EXPECT_FALSE(rules->notDictionary || rules->subNotDictionary || rules->subNotMatchUser ||
+                     rules->noRepeat || rules->noSequence || rules->minMustChange != 0)
+            << node;
+        for (const char* password : candidates) {
+            const TPwdChangeReply got =
+                SendPwdChange(*session, Record(kGroupAdmin, password), kMsgValidate, node, false);
+            EXPECT_EQ(got.ok, RulesAllow(*rules, password, kGroupAdmin.name))
+                << node << " " << password << ": " << got.errorText;
+        }
+    }
+    EXPECT_TRUE(messages.boxes.empty());
 }
 
 } // namespace

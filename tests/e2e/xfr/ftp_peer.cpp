@@ -59,4 +59,13 @@ std::string FtpPeer::stored(const std::string& subvol, const std::string& base) 
     return s.str();
 }
 
+std::vector<std::string> ShownButQuestions(const vek::test::RecordingMessages& boxes)
+{
+    std::vector<std::string> out;
+    for (const auto& box : boxes.boxes)
+        if (box.icon != common::MessageIcon::Question)
+            out.push_back(box.caption + ": " + box.text);
+    return out;
+}
+
 } // namespace vek::xfr::test

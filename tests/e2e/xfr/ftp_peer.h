@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/peer_process.h"
+#include "support/recording_messages.h"
 
 #include <chrono>
 #include <filesystem>
@@ -31,5 +32,9 @@ public:
     // Bytes of a stored Guardian file.
     std::string stored(const std::string& subvol, const std::string& base) const;
 };
+
+// "caption: text" of the boxes shown but the questions: the peer offers no TLS unless told to, so
+// a logon asks first whether to go on unencrypted.
+std::vector<std::string> ShownButQuestions(const vek::test::RecordingMessages& boxes);
 
 } // namespace vek::xfr::test

@@ -58,7 +58,11 @@ protected:
         write("SETUP.700", binary);
         write("DATA.1729", binary + "\n\r\n");
         dialog_.view = &view_;
+        // These peers offer no TLS: the user agrees to the plain logon.
+        boxes_.otherwise = common::MessageAnswer::Yes;
     }
+
+    Lines shown() const { return test::ShownButQuestions(boxes_); }
 
     void write(const std::string& name, const std::string& bytes)
     {
@@ -136,10 +140,10 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
     startPeer({"--existing", "$DATA.SUB:LOADER"});
     ok(fields(), {"SETUP.700", "LOADER.101", "DATA.1729"});
 
-    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
-    EXPECT_EQ(peer_->commands(), Concat(kLogon, {"DELE LOADER", "EPSV", "TYPE A", "STOR LOADER,101",
-                                                 "DELE SETUP", "EPSV", "TYPE I", "STOR SETUP,700",
-                                                 "DELE DATA", "EPSV", "STOR DATA,1729", "QUIT"}));
+    EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(peer_->commands(), Concat(kLogon, {"EPSV", "TYPE A", "DELE LOADER", "STOR LOADER,101",
+                                                 "EPSV", "TYPE I", "DELE SETUP", "STOR SETUP,700",
+                                                 "EPSV", "DELE DATA", "STOR DATA,1729", "QUIT"}));
     EXPECT_EQ(peer_->events(),
               (Lines{"stored $DATA.SUB LOADER 101 A 32", "stored $DATA.SUB SETUP 700 I 256",
                      "stored $DATA.SUB DATA 1729 I 259"}));
@@ -160,17 +164,17 @@ TEST_F(Upload, SecondOkStartsWithANewLogon)
     startPeer();
     MainFields f = fields();
     ok(f, {"LOADER.101"}, {}, 2);
-    const Lines once = Concat(kLogon, {"DELE LOADER", "EPSV", "TYPE A", "STOR LOADER,101"});
+    const Lines once = Concat(kLogon, {"EPSV", "TYPE A", "DELE LOADER", "STOR LOADER,101"});
     EXPECT_EQ(peer_->commands(), Concat(Concat(Concat(once, {"QUIT"}), once), {"QUIT"}));
-    EXPECT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(shown().size(), 2u);
 }
 
 TEST_F(Upload, RefusedLogon)
 {
     startPeer({"--refuse-login"});
     ok(fields(), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Unable to login\n\nThe server refused the logon: 530 "
-                                    "Authentication failed."});
+    EXPECT_EQ(shown(), Lines{"Error: Unable to login\n\nThe server refused the logon: 530 "
+                             "Authentication failed."});
     const Lines sent = peer_->commands();
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 4),
               (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****"}));
@@ -185,8 +189,9 @@ TEST_F(Upload, NoListenerIsARefusedLogon)
     peer_.reset(); // the port is free now
     const std::string port = f.port;
     ok(std::move(f), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Unable to login\n\nNo connection to 127.0.0.1 port " +
-                                    port + ": Connection refused"});
+    EXPECT_EQ(shown(), Lines{"Error: Unable to login\n\nNo connection to 127.0.0.1 port " + port +
+                             ": Connection refused. Check the host address and the FTP port, and "
+                             "that an FTP server runs there."});
 }
 
 TEST_F(Upload, ASilentServerIsALogonThatTimesOut)
@@ -195,9 +200,8 @@ TEST_F(Upload, ASilentServerIsALogonThatTimesOut)
     FtpOptions quick;
     quick.responseTimeout = std::chrono::milliseconds(1000);
     ok(fields(), {"LOADER.101"}, quick);
-    EXPECT_EQ(boxes_.shown(),
-              Lines{"Error: Unable to login\n\nThe server at 127.0.0.1 port " +
-                    std::to_string(peer_->port()) + " did not answer within 1 second."});
+    EXPECT_EQ(shown(), Lines{"Error: Unable to login\n\nThe server at 127.0.0.1 port " +
+                             std::to_string(peer_->port()) + " did not answer within 1 second."});
     EXPECT_TRUE(peer_->commands().empty());
 }
 
@@ -213,7 +217,7 @@ TEST_F(Upload, UnusableEncryptionSettingsSendNothing)
     FtpOptions missingCa;
     missingCa.caFile = (home_.root() / "missing.pem").string();
     ok(fields(), {"LOADER.101"}, missingCa);
-    EXPECT_EQ(boxes_.shown(),
+    EXPECT_EQ(shown(),
               (Lines{"Error: Unable to login\n\n" + unknown,
                      "Error: Unable to login\n\nThe certificate file " + missingCa.caFile +
                          " named by FtpTlsCaFile in Software\\Orvalent Inc.\\VEKXFR\\Default "
@@ -256,8 +260,8 @@ TEST_F(Upload, ACancelledUploadLeavesNoFileOnTheHost)
     MainFields f = fields();
     ok(f, {"LOADER.101", "BIG.700", "SETUP.700"}, {}, 1, &cancelling);
 
-    EXPECT_EQ(boxes_.shown(), Lines{"Warning: Cancel File transferring\n\nThe partly transferred "
-                                    "file $DATA.SUB.BIG was removed from the Nonstop Server."});
+    EXPECT_EQ(shown(), Lines{"Warning: Cancel File transferring\n\nThe partly transferred "
+                             "file $DATA.SUB.BIG was removed from the Nonstop Server."});
     EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "BIG"));
     EXPECT_TRUE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "LOADER"));
     const Lines events = peer_->events();
@@ -346,7 +350,7 @@ TEST_F(Upload, AFailedUploadLeavesNoPartOfItOnTheHost)
         boxes_.boxes.clear();
         startPeer(c.peer);
         ok(fields(), {"LOADER.101", "DATA.1729", c.upload}, quick);
-        EXPECT_EQ(boxes_.shown(), Lines{c.message});
+        EXPECT_EQ(shown(), Lines{c.message});
         const std::string base = c.upload.substr(0, c.upload.find('.'));
         const auto file = peer_->root() / "$DATA.SUB" / base;
         EXPECT_EQ(std::filesystem::exists(file), c.holds.has_value());
@@ -358,6 +362,51 @@ TEST_F(Upload, AFailedUploadLeavesNoPartOfItOnTheHost)
         EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u) << "the others arrive";
         EXPECT_EQ(peer_->stored("$DATA.SUB", "LOADER").size(), 32u);
     }
+}
+
+// Cancel while the server still takes the file, plain and encrypted: the data connection is
+// reset, so the host records a cut-off upload, never a complete file.
+TEST_F(Upload, CancelCutsTheUploadAsAnAbort)
+{
+    write("BIG.700", std::string(32 << 20, 'x'));
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        boxes_.boxes.clear();
+        FtpOptions options;
+        startPeer(tls, {"--slow-data", "BIG,700", "--end-delay", "1"}, options);
+        CancellingDialog cancelling;
+        cancelling.peer = peer_.get();
+        cancelling.cancelOn = "receiving";
+        MainFields f = fields();
+        ok(f, {"BIG.700"}, options, 1, &cancelling);
+        Lines big;
+        for (const auto& record : peer_->records())
+            if (record.text("base") == "BIG")
+                big.push_back(record.text("event").value_or(""));
+        EXPECT_EQ(big, Lines{"incomplete"});
+        EXPECT_EQ(shown(), Lines{"Warning: Cancel File transferring\n\nThe partly transferred "
+                                 "file $DATA.SUB.BIG was removed from the Nonstop Server."});
+    }
+}
+
+// The control connection killed while a file goes up: that is the connection lost, and the next
+// file goes up over a new logon.
+TEST_F(Upload, AControlConnectionKilledMidFileIsTheConnectionLost)
+{
+    write("SETUP.700", std::string(8 << 20, 's'));
+    startPeer({"--drop-control", "SETUP,700"});
+    ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].rfind("Error: Error while transferring File(s) \nSETUP,700: the "
+                               "connection to the server was lost (",
+                               0),
+              0u)
+        << shown()[0];
+    EXPECT_EQ(shown()[0].find("DATA,1729"), std::string::npos) << shown()[0];
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u) << "over a new logon";
+    const Lines sent = peer_->commands();
+    EXPECT_GE(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 2);
+    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
 }
 
 // A Cancel between STOR and its reply: the server may or may not have made the file yet.
@@ -383,7 +432,7 @@ TEST_F(Upload, ACancelBeforeTheReplyToStorLeavesNoFileEither)
         cancelling.cancelOn = c.event;
         MainFields f = fields();
         ok(f, {"LOADER.101", "SETUP.700", "DATA.1729"}, {}, 1, &cancelling);
-        EXPECT_EQ(boxes_.shown(), Lines{c.message});
+        EXPECT_EQ(shown(), Lines{c.message});
         EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
         const Lines sent = peer_->commands();
         EXPECT_EQ(Lines(sent.end() - 4, sent.end()),
@@ -397,8 +446,8 @@ TEST_F(Upload, UnknownSubvolume)
     MainFields f = fields();
     f.volSvol = "$NOSUCH.SUB";
     ok(std::move(f), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"
-                                    "\n\n550 $NOSUCH.SUB: no such subvolume."});
+    EXPECT_EQ(shown(), Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"
+                             "\n\n550 $NOSUCH.SUB: no such subvolume."});
     EXPECT_EQ(peer_->commands(), (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****",
                                         "PWD", "GUARDIAN", "CWD $NOSUCH.SUB", "QUIT"}))
         << "the session ends with QUIT";
@@ -413,9 +462,9 @@ TEST_F(Upload, RefusedUploadsAreListedAndTheOthersArrive)
     write("NAME2.700", "b");
     startPeer({"--refuse-stor", "NAME1,101", "--refuse-stor", "NAME2,700"});
     ok(fields(), {"NAME1.101", "LOADER.101", "NAME2.700", "SETUP.700"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nNAME1,101: 550 "
-                                    "NAME1,101: security violation.\nNAME2,700: 550 NAME2,700: "
-                                    "security violation."});
+    EXPECT_EQ(shown(), Lines{"Error: Error while transferring File(s) \nNAME1,101: 550 "
+                             "NAME1,101: security violation.\nNAME2,700: 550 NAME2,700: "
+                             "security violation."});
     EXPECT_EQ(peer_->events(),
               (Lines{"stored $DATA.SUB LOADER 101 A 32", "stored $DATA.SUB SETUP 700 I 256"}));
 }
@@ -424,10 +473,10 @@ TEST_F(Upload, DroppedDataConnectionFailsThatFile)
 {
     startPeer({"--drop-data", "SETUP,700"});
     ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: 426 "
-                                    "Connection closed; transfer aborted.\n\nThe partly "
-                                    "transferred file $DATA.SUB.SETUP was removed from the "
-                                    "Nonstop Server."});
+    EXPECT_EQ(shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: 426 "
+                             "Connection closed; transfer aborted.\n\nThe partly "
+                             "transferred file $DATA.SUB.SETUP was removed from the "
+                             "Nonstop Server."});
     EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
     EXPECT_EQ(peer_->events(),
               (Lines{"stored $DATA.SUB LOADER 101 A 32", "dropped data connection",
@@ -452,7 +501,7 @@ TEST_F(Upload, ADataConnectionCutMidWayEndsTheSessionWithQuit)
         FtpOptions options;
         startPeer(tls, {"--drop-data", "SETUP,700"}, options);
         ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, options);
-        EXPECT_EQ(boxes_.shown(),
+        EXPECT_EQ(shown(),
                   Lines{"Error: Error while transferring File(s) \nSETUP,700: 426 Connection "
                         "closed; transfer aborted.\n\nThe partly transferred file "
                         "$DATA.SUB.SETUP was removed from the Nonstop Server."});
@@ -489,7 +538,7 @@ TEST_F(Upload, AServerThatStopsReadingMidFileFailsThatFileAndTheRunGoesOn)
         FtpOptions options = quick;
         startPeer(tls, {"--hold-data", "SETUP,700"}, options);
         ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, options);
-        const Lines shown = boxes_.shown();
+        const Lines shown = Upload::shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].rfind("Error: Error while transferring File(s) \nSETUP,700: ", 0), 0u)
             << shown[0];
@@ -499,6 +548,25 @@ TEST_F(Upload, AServerThatStopsReadingMidFileFailsThatFileAndTheRunGoesOn)
         ASSERT_FALSE(peer_->commands().empty());
         EXPECT_EQ(peer_->commands().back(), "QUIT");
     }
+}
+
+// A server that takes a STOR and then no data: the stall time ends that file, and no wait for a
+// reply follows it; the next file goes up over a new logon.
+TEST_F(Upload, AStalledUploadCostsTheStallTimeAlone)
+{
+    write("SETUP.700", std::string(32 << 20, 's'));
+    FtpOptions options;
+    options.stallTime = std::chrono::seconds(1);
+    options.responseTimeout = std::chrono::seconds(30);
+    startPeer({"--hold-data", "SETUP,700"});
+    const auto start = std::chrono::steady_clock::now();
+    ok(fields(), {"SETUP.700", "DATA.1729"}, options);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, options.responseTimeout / 2);
+    EXPECT_EQ(shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: the server "
+                             "stopped answering (it took no data for 1 second)\n\nThe partly "
+                             "transferred file $DATA.SUB.SETUP was removed from the Nonstop "
+                             "Server."});
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
 }
 
 // The server refuses one file, before its data (553) or after it (451): the others arrive over
@@ -519,7 +587,7 @@ TEST_F(Upload, AFileTheServerRefusesIsNamedWithItsReply)
         boxes_.boxes.clear();
         startPeer({"--fail-stor", std::string("SETUP,700:") + c.code});
         ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
-        EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \n" + c.line});
+        EXPECT_EQ(shown(), Lines{"Error: Error while transferring File(s) \n" + c.line});
         EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
         EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
         const Lines sent = peer_->commands();
@@ -532,7 +600,7 @@ TEST_F(Upload, ARefusedPassiveModeIsNamedForEveryFile)
 {
     startPeer({"--refuse-pasv"});
     ok(fields(), {"LOADER.101", "SETUP.700"});
-    EXPECT_EQ(boxes_.shown(),
+    EXPECT_EQ(shown(),
               Lines{"Error: Error while transferring File(s) \nLOADER,101: the server refused "
                     "passive mode (500 Passive mode not allowed.)\nSETUP,700: the server refused "
                     "passive mode (500 Passive mode not allowed.)"});
@@ -549,8 +617,8 @@ TEST_F(Upload, ACutOffUploadIsRemovedOnlyAfterItsSessionHasEnded)
     cancelling.peer = peer_.get();
     MainFields f = fields();
     ok(f, {"BIG.700"}, {}, 1, &cancelling);
-    EXPECT_EQ(boxes_.shown(), Lines{"Warning: Cancel File transferring\n\nThe partly transferred "
-                                    "file $DATA.SUB.BIG was removed from the Nonstop Server."});
+    EXPECT_EQ(shown(), Lines{"Warning: Cancel File transferring\n\nThe partly transferred "
+                             "file $DATA.SUB.BIG was removed from the Nonstop Server."});
     EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "BIG"));
     // In the transcript's order: the old session ended before the removal's DELE came.
     Lines order;
@@ -569,10 +637,9 @@ TEST_F(Upload, ALocationThatIsNoSubvolumeIsRefusedBeforeAnyConnection)
     MainFields f = fields();
     f.volSvol = "$DATA.TOOLONGSUB";
     ok(std::move(f), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown(),
-              Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)\n\n"
-                    "$DATA.TOOLONGSUB: the subvolume name TOOLONGSUB is longer than 8 "
-                    "characters."});
+    EXPECT_EQ(shown(), Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)\n\n"
+                             "$DATA.TOOLONGSUB: the subvolume name TOOLONGSUB is longer than 8 "
+                             "characters."});
     EXPECT_TRUE(peer_->commands().empty());
 }
 
@@ -585,15 +652,15 @@ TEST_F(Upload, AStalledServerTimesOutAndTheRunGoesOnOverANewLogon)
     ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, quick);
     // The stalled connection is given up; the file after it goes up over a new logon, and the
     // same session looks for what the unanswered STOR left (and finds nothing).
-    EXPECT_EQ(boxes_.shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: the "
-                                    "server stopped answering (server response timeout)"});
+    EXPECT_EQ(shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: the "
+                             "server stopped answering (server response timeout)"});
     const Lines sent = peer_->commands();
     const auto relogon = std::find(std::find(sent.begin(), sent.end(), "USER SUPER.OPER") + 1,
                                    sent.end(), "USER SUPER.OPER");
     EXPECT_EQ(std::find(sent.begin(), relogon, "STOR DATA,1729"), relogon);
     EXPECT_EQ(Lines(relogon, sent.end()),
-              (Lines{"USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN", "CWD $DATA.SUB",
-                     "DELE DATA", "EPSV", "TYPE I", "STOR DATA,1729", "DELE SETUP", "QUIT"}));
+              (Lines{"USER SUPER.OPER", "PASS ****", "PWD", "GUARDIAN", "CWD $DATA.SUB", "EPSV",
+                     "TYPE I", "DELE DATA", "STOR DATA,1729", "DELE SETUP", "QUIT"}));
     EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
 }
 
@@ -601,9 +668,9 @@ TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
 {
     startPeer({"--stall", "SETUP,700"});
     CurlFtpSession ftp({}); // 60-second time-outs: only the abort can end the wait
-    ASSERT_TRUE(
-        ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER", platform::SecretString("secret")})
-            .ok());
+    ASSERT_TRUE(ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER",
+                           platform::SecretString("secret"), true})
+                    .ok());
     ftp.command("GUARDIAN");
     ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
     TransferDialogLogic logic;
@@ -625,16 +692,110 @@ TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
     EXPECT_EQ(sent.back(), "STOR SETUP,700");
 }
 
+// A server that refuses AUTH TLS and AUTH SSL: under `try` the logon name and the password go only
+// after a Yes to the question, whose No sends nothing more; `off` asks nothing.
+TEST_F(Upload, APlainLogonOnlyAfterTheUserSaysYes)
+{
+    struct Case {
+        FtpTls tls;
+        std::optional<common::MessageAnswer> answer; // none: no question
+        bool logsOn;
+    };
+    const Case cases[] = {
+        {FtpTls::Try, common::MessageAnswer::No, false},
+        {FtpTls::Try, common::MessageAnswer::Yes, true},
+        {FtpTls::Off, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tls) * 10 + (c.answer ? static_cast<int>(*c.answer) : 9));
+        boxes_.boxes.clear();
+        boxes_.otherwise = c.answer.value_or(common::MessageAnswer::Ok);
+        startPeer();
+        FtpOptions options;
+        options.tls = c.tls;
+        ok(fields(), {"LOADER.101"}, options);
+        const Lines sent = peer_->commands();
+        const bool asked = !boxes_.boxes.empty() &&
+                           boxes_.boxes[0].icon == common::MessageIcon::Question &&
+                           boxes_.boxes[0].buttons == common::MessageButtons::YesNoDefaultNo;
+        EXPECT_EQ(asked, c.answer.has_value());
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), c.logsOn ? 1 : 0);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "PASS ****"), c.logsOn ? 1 : 0);
+        if (c.tls == FtpTls::Try) {
+            EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{"AUTH TLS", "AUTH SSL"}));
+        }
+        EXPECT_EQ(shown(),
+                  c.logsOn ? Lines{"Information: File(s) transferred successfully"} : Lines{});
+        EXPECT_EQ(peer_->events().size(), c.logsOn ? 1u : 0u);
+    }
+}
+
+// A local file that went after the list was made: the host keeps its old copy, and the file
+// fails with its reason; the others go on.
+TEST_F(Upload, ALocalFileThatCannotBeOpenedLeavesTheHostsCopyAlone)
+{
+    startPeer({"--existing", "$DATA.SUB:SETUP"});
+    struct RemovingDialog : InlineDialog {
+        std::filesystem::path gone;
+        TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+                                 const Relogon& relogon) override
+        {
+            std::filesystem::remove(gone);
+            return InlineDialog::run(ftp, plan, relogon);
+        }
+    } removing;
+    removing.view = &view_;
+    removing.gone = folder_ / "SETUP.700";
+    MainFields f = fields();
+    ok(f, {"LOADER.101", "SETUP.700", "DATA.1729"}, {}, 1, &removing);
+    EXPECT_EQ(shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: cannot open " +
+                             removing.gone.string() + ": No such file or directory"});
+    const Lines sent = peer_->commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "DELE SETUP"), 0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "STOR SETUP,700"), 0);
+    EXPECT_TRUE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+}
+
+// Without passive mode no data connection can be made: no old copy is deleted, as no new one
+// could follow it.
+TEST_F(Upload, NoPassiveModeDeletesNothing)
+{
+    startPeer({"--refuse-pasv", "--existing", "$DATA.SUB:LOADER", "--existing", "$DATA.SUB:SETUP"});
+    ok(fields(), {"LOADER.101", "SETUP.700"});
+    const Lines sent = peer_->commands();
+    for (const auto& line : sent)
+        EXPECT_NE(line.rfind("DELE", 0), 0u) << line;
+    EXPECT_TRUE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "LOADER"));
+    EXPECT_TRUE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].find("old cop"), std::string::npos) << shown()[0];
+}
+
+// A STOR refused after its DELE took the old copy: the message says the host has the file no
+// more.
+TEST_F(Upload, AnOldCopyDeletedForAFailedUploadIsNamed)
+{
+    startPeer({"--existing", "$DATA.SUB:SETUP", "--existing", "$DATA.SUB:DATA", "--refuse-stor",
+               "SETUP,700", "--refuse-stor", "DATA,1729"});
+    ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
+    EXPECT_EQ(shown(),
+              Lines{"Error: Error while transferring File(s) \nSETUP,700: 550 SETUP,700: "
+                    "security violation.\nDATA,1729: 550 DATA,1729: security violation.\n\nThe "
+                    "old copies of $DATA.SUB.SETUP, $DATA.SUB.DATA were deleted from the Nonstop "
+                    "Server, and the new ones did not arrive: the server has no such files now."});
+    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+}
+
 TEST_F(Upload, EncryptionRequiredButRefused)
 {
     startPeer();
     FtpOptions require;
     require.tls = FtpTls::Require;
     ok(fields(), {"LOADER.101"}, require);
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.shown()[0].rfind("Error: Unable to login\n\nThe server does not offer", 0),
-              0u);
-    EXPECT_NE(boxes_.shown()[0].find("FtpTls=require"), std::string::npos);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].rfind("Error: Unable to login\n\nThe server does not offer", 0), 0u);
+    EXPECT_NE(shown()[0].find("FtpTls=require"), std::string::npos);
     EXPECT_EQ(peer_->commands(), (Lines{"AUTH TLS", "AUTH SSL"})) << "no password in the clear";
 }
 
@@ -645,7 +806,7 @@ TEST_F(Upload, EncryptionOffSendsNoAuth)
     off.tls = FtpTls::Off;
     ok(fields(), {"LOADER.101"}, off);
     EXPECT_EQ(peer_->commands().front(), "USER SUPER.OPER");
-    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
     EXPECT_EQ(view_.note, "") << "the user chose no encryption";
 }
 
@@ -654,7 +815,7 @@ TEST_F(Upload, TryWithoutTlsOnTheServerSaysTheLogonWasNotEncrypted)
     startPeer();
     ok(fields(), {"LOADER.101"});
     EXPECT_EQ(view_.note, "Logon not encrypted: the server offers no TLS");
-    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
 }
 
 // Certificates made for the test by the peer: each failure says the verification's own reason
@@ -673,7 +834,7 @@ TEST_F(Upload, CertificatesThatDoNotVerifySayWhy)
          "authority that signed it (a PEM file) in FtpTlsCaFile in Software\\Orvalent "
          "Inc.\\VEKXFR\\Default."},
         {"expired", true, "certificate has expired",
-         "The certificate has expired; the server's administrator must renew it."},
+         "The server's administrator must renew the certificate."},
         {"wrong-host", true, "127.0.0.1",
          "The certificate does not name the address 127.0.0.1; connect to an address it names, "
          "or have the server's administrator issue one that names 127.0.0.1."},
@@ -687,8 +848,8 @@ TEST_F(Upload, CertificatesThatDoNotVerifySayWhy)
         if (c.trustAuthority)
             options.caFile = authority.string();
         ok(fields(), {"LOADER.101"}, options);
-        ASSERT_EQ(boxes_.shown().size(), 1u);
-        const std::string shown = boxes_.shown()[0];
+        ASSERT_EQ(shown().size(), 1u);
+        const std::string shown = Upload::shown()[0];
         EXPECT_EQ(shown.rfind("Error: Unable to login\n\nThe encrypted connection to the server "
                               "failed: its certificate could not be verified (setting "
                               "FtpTls=try in Software\\Orvalent Inc.\\VEKXFR\\Default): ",
@@ -696,6 +857,10 @@ TEST_F(Upload, CertificatesThatDoNotVerifySayWhy)
                   0u)
             << shown;
         EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        const auto expired = shown.find("has expired");
+        EXPECT_TRUE(expired == std::string::npos ||
+                    shown.find("has expired", expired + 1) == std::string::npos)
+            << "said once: " << shown;
         EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), c.advice.size())), c.advice);
         const Lines sent = peer_->commands();
         EXPECT_EQ(std::find(sent.begin(), sent.end(), "PASS ****"), sent.end());
@@ -709,7 +874,7 @@ TEST_F(Upload, TrustedCertificateEncryptsTheWholeSession)
     FtpOptions trusted;
     trusted.caFile = cert.string();
     ok(fields(), {"LOADER.101"}, trusted);
-    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
     EXPECT_EQ(view_.note, "") << "encrypted";
     const Lines sent = peer_->commands();
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 5),
@@ -725,7 +890,7 @@ TEST_F(Upload, Ipv6Loopback)
         GTEST_SKIP() << "no IPv6 loopback here";
     }
     ok(fields("::1"), {"LOADER.101"});
-    EXPECT_EQ(boxes_.shown(), Lines{"Information: File(s) transferred successfully"});
+    EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
 }
 
 } // namespace

@@ -51,7 +51,8 @@ public:
     FtpStatus command(std::string_view) override { return {}; }
     FtpStatus changeWorkingDir(std::string_view) override { return {}; }
     void setBinaryMode(bool) override {}
-    FtpStatus storeFile(const std::filesystem::path&, std::string_view remote) override
+    FtpStatus storeFile(const std::filesystem::path&, std::string_view remote,
+                        std::string_view) override
     {
         std::unique_lock lock(m_);
         stored_.emplace_back(remote);
@@ -163,6 +164,7 @@ struct MainWindowTest : ::testing::Test {
 
     void SetUp() override
     {
+        boxes.otherwise = common::MessageAnswer::Yes; // to a logon without TLS
         std::filesystem::create_directories(folder);
         for (const char* name : {"SETUP.700", "loader.101", "NOTES.TXT", "DATA.1729"})
             std::ofstream(folder / name) << "x\n";
@@ -221,13 +223,48 @@ TEST_F(MainWindowTest, ListsTheFolderSetupFilesAllSelected)
     EXPECT_EQ(w->statusText(), "No Nonstop Server Files were selected.)");
 }
 
+// Without a kept place the window opens over the screen's middle, as the suite's windows do.
+TEST_F(MainWindowTest, OpensOverTheScreensMiddle)
+{
+    auto w = window(fake, folder);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint off = w->frameGeometry().center() - area.center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+}
+
+// Alt and a caption's letter move the focus to its field.
+TEST_F(MainWindowTest, FieldsAreReachedByTheirMnemonics)
+{
+    auto w = window(fake, folder);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const std::pair<Qt::Key, QWidget*> keys[] = {
+        {Qt::Key_L, w->findChild<QLineEdit*>("dedDirectoryEdit")},
+        {Qt::Key_T, w->flstbxFiles()},
+        {Qt::Key_I, w->cbxHost()},
+        {Qt::Key_P, w->edtPort()},
+        {Qt::Key_U, w->cbxVolSvol()},
+        {Qt::Key_G, w->cbxUser()},
+        {Qt::Key_W, w->edtPassword()},
+    };
+    for (const auto& [key, field] : keys) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        w->btnOK()->setFocus();
+        QTest::keyClick(w.get(), key, Qt::AltModifier);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == field || field->isAncestorOf(focused))
+            << (focused ? focused->objectName().toStdString() : "none");
+    }
+}
+
 TEST_F(MainWindowTest, EnterInAFieldPressesOk)
 {
     auto w = window(fake, folder);
     w->show();
     Fill(*w, "10.1.2.3", 21);
     QTest::keyClick(w->edtPassword(), Qt::Key_Return);
-    EXPECT_EQ(boxes.shown(),
+    EXPECT_EQ(test::ShownButQuestions(boxes),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(fake.stored(), (std::vector<std::string>{"loader,101", "DATA,1729", "SETUP,700"}));
 }
@@ -380,7 +417,7 @@ TEST_F(MainWindowTest, ASilentServerCanBeLeftWithExit)
     EXPECT_TRUE(okDuringLogon);
     EXPECT_TRUE(hourglass);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(boxes.shown().empty()) << "the user left; no box about the logon";
+    EXPECT_TRUE(test::ShownButQuestions(boxes).empty()) << "the user left; no box about the logon";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -405,7 +442,7 @@ TEST_F(MainWindowTest, CancelInTheTransferDialogLeavesNoPartFileOnTheHost)
     QTimer::singleShot(0, cancelWhenHeld);
     QTest::mouseClick(w->btnOK(), Qt::LeftButton);
     ASSERT_TRUE(cancelled);
-    EXPECT_EQ(boxes.shown(),
+    EXPECT_EQ(test::ShownButQuestions(boxes),
               std::vector<std::string>{"Warning: Cancel File transferring\n\nThe partly "
                                        "transferred file $DATA.SUB.BIG was removed from the "
                                        "Nonstop Server."});
@@ -423,7 +460,7 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     w->show();
     Fill(*w, "127.0.0.1", peer.port());
     QTest::mouseClick(w->btnOK(), Qt::LeftButton);
-    EXPECT_EQ(boxes.shown(),
+    EXPECT_EQ(test::ShownButQuestions(boxes),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
     EXPECT_EQ(w->statusText().toStdString(), "File(s) transferred successfully")
@@ -462,6 +499,13 @@ TEST(TFormSplash, InstanceAccessClickAndLinks)
     EXPECT_EQ(opened[0].scheme(), "mailto");
     EXPECT_EQ(opened[1].toString(), "https://www.orvalent.example");
     EXPECT_EQ(finished.count(), 0) << "a link does not close the box";
+    // Clicked as the user does, on the link's text and beside it.
+    for (const char* name : {"JvHotLinkWebAddr", "JvHotLinkSupportEmail"}) {
+        auto* link = box->findChild<QLabel*>(name);
+        for (const QPoint at : {QPoint(4, link->height() / 2), QPoint(link->width() - 2, 2)})
+            QTest::mouseClick(link, Qt::LeftButton, {}, at);
+        EXPECT_EQ(finished.count(), 0) << name;
+    }
     QTest::mouseClick(box->findChild<QLabel*>("lblNotice"), Qt::LeftButton);
     EXPECT_EQ(finished.count(), 1);
     TFormSplash::ReleaseInstance();

@@ -34,7 +34,8 @@ public:
     FtpStatus login(FtpLogin l) override
     {
         lastPassword = std::string(l.password.view());
-        calls.push_back("login " + l.host + ":" + std::to_string(l.port) + " " + l.user);
+        calls.push_back("login " + l.host + ":" + std::to_string(l.port) + " " + l.user +
+                        (l.clearAllowed ? " (plain)" : ""));
         FtpError error = loginError;
         if (!nextLogins.empty()) {
             error = nextLogins.front();
@@ -63,8 +64,12 @@ public:
         return {deleteError, "", deleteError == FtpError::None ? "" : deleteReply};
     }
     void setBinaryMode(bool binary) override { calls.push_back(binary ? "TYPE I" : "TYPE A"); }
-    FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote) override
+    std::set<std::string> replaceGone; // failing uploads whose old copy the DELE removed
+    FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote,
+                        std::string_view replaces) override
     {
+        if (!replaces.empty())
+            calls.push_back("DELE " + std::string(replaces));
         calls.push_back("STOR " + std::string(remote) + " < " + local.filename().string());
         if (dropStore.count(std::string(remote))) {
             standing = false;
@@ -73,6 +78,7 @@ public:
         if (!failStore.count(std::string(remote)))
             return {};
         FtpStatus failed{FtpError::Refused, "", "550 " + std::string(remote) + ": refused"};
+        failed.oldCopyDeleted = replaceGone.count(std::string(remote)) > 0;
         if (const auto it = storeLeaves.find(std::string(remote)); it != storeLeaves.end())
             failed.left = it->second;
         return failed;

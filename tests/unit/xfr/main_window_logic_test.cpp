@@ -428,14 +428,59 @@ TEST_F(Road, ExitDuringTheLogonEndsItWithoutAMessage)
 
 TEST_F(Road, TlsFailuresNameTheSetting)
 {
-    for (const auto error : {FtpError::TlsFailed, FtpError::TlsRefused}) {
+    const std::pair<FtpError, FtpTls> cases[] = {{FtpError::TlsFailed, FtpTls::Try},
+                                                 {FtpError::TlsRefused, FtpTls::Require}};
+    for (const auto& [error, tls] : cases) {
         boxes.boxes.clear();
         ftp.loginError = error;
+        FtpSettings settings;
+        settings.options.tls = tls;
+        MainWindowLogic l{ftp, &store, settings, boxes, view, dialog};
         MainFields f = Fields();
-        logic.onOk(f, {"LOADER.101"});
+        l.onOk(f, {"LOADER.101"});
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text.rfind("Unable to login\n\n", 0), 0u);
-        EXPECT_NE(boxes.boxes[0].text.find("FtpTls=try"), std::string::npos);
+        EXPECT_NE(boxes.boxes[0].text.find(std::string("FtpTls=") + FtpTlsText(tls)),
+                  std::string::npos);
+    }
+}
+
+// Under `try` a server without encryption gets the logon in the clear only after a Yes, whose
+// default is No; the run's own new logons keep that answer.
+TEST_F(Road, APlainLogonOnlyAfterTheUserSaysYes)
+{
+    for (const auto answer : {common::MessageAnswer::No, common::MessageAnswer::Yes}) {
+        const bool yes = answer == common::MessageAnswer::Yes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        ftp.calls.clear();
+        boxes.boxes.clear();
+        dialog.runs = 0;
+        ftp.nextLogins = {FtpError::TlsRefused};
+        boxes.answers = {answer};
+        MainFields f = Fields();
+        logic.onOk(f, {"LOADER.101"});
+        ASSERT_FALSE(boxes.boxes.empty());
+        EXPECT_EQ(boxes.boxes[0].icon, common::MessageIcon::Question);
+        EXPECT_EQ(boxes.boxes[0].buttons, common::MessageButtons::YesNoDefaultNo);
+        EXPECT_EQ(boxes.boxes[0].text.rfind("The server does not offer an encrypted logon", 0), 0u);
+        EXPECT_NE(boxes.boxes[0].text.find("Send the logon unencrypted?"), std::string::npos);
+        const Lines first = {"logout", "login 10.1.2.3:21 SUPER.OPER"};
+        if (!yes) {
+            EXPECT_EQ(ftp.calls, first) << "nothing more is sent";
+            EXPECT_EQ(dialog.runs, 0);
+            EXPECT_EQ(boxes.boxes.size(), 1u) << "No is no error";
+            EXPECT_EQ(view.status, "Not logged on: the server offers no encryption");
+            continue;
+        }
+        ASSERT_GE(ftp.calls.size(), 3u);
+        EXPECT_EQ(ftp.calls[2], "login 10.1.2.3:21 SUPER.OPER (plain)");
+        EXPECT_EQ(dialog.runs, 1);
+        ftp.calls.clear();
+        ASSERT_TRUE(dialog.relogon);
+        dialog.relogon();
+        ASSERT_FALSE(ftp.calls.empty());
+        EXPECT_EQ(ftp.calls[0], "login 10.1.2.3:21 SUPER.OPER (plain)") << "no second question";
+        EXPECT_EQ(boxes.boxes.size(), 2u) << "the question, then the result";
     }
 }
 
@@ -449,7 +494,7 @@ TEST_F(Road, CertificateFailuresSayWhyAndWhatToDo)
     };
     const Case cases[] = {
         {CertificateProblem::Expired, "SSL certificate problem: certificate has expired",
-         "The certificate has expired; the server's administrator must renew it."},
+         "The server's administrator must renew the certificate."},
         {CertificateProblem::NotYetValid, "SSL certificate problem: certificate is not yet valid",
          "The certificate is not valid yet; check the date and time of this workstation and of "
          "the server."},

@@ -66,15 +66,25 @@ TEST(AppPaths, BadCacheFoldersEndTheProgram)
               std::vector<std::string>{"Error: Directory " + missing.string() +
                                        " does not exist, cannot redirect application cache to "
                                        "non-existing location.\nApplication is terminating."});
-    EXPECT_EQ(refused({"/cache=" + shared.string()}),
-              std::vector<std::string>{"Error: Cache location " + shared.string() +
-                                       " does not have read/write access.\nApplication is "
-                                       "terminating."});
+    // A folder others may write to is refused for that, such as the system's temporary folder.
+    std::vector<fs::path> open = {shared};
+    if ((fs::status("/tmp").permissions() & fs::perms::others_write) != fs::perms::none)
+        open.emplace_back("/tmp");
+    for (const fs::path& folder : open) {
+        EXPECT_EQ(refused({"/cache=" + folder.string()}),
+                  std::vector<std::string>{"Error: Cache location " + folder.string() +
+                                           " can be written by other users, who could change "
+                                           "what the program keeps there.\nApplication is "
+                                           "terminating."});
+    }
     if (::geteuid() != 0) {
         const fs::path readOnly = home.root() / "ro";
         fs::create_directory(readOnly);
         fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(refused({"/cache=" + readOnly.string()}).size(), 1u);
+        EXPECT_EQ(refused({"/cache=" + readOnly.string()}),
+                  std::vector<std::string>{"Error: Cache location " + readOnly.string() +
+                                           " does not have read/write access.\nApplication is "
+                                           "terminating."});
         fs::permissions(readOnly, fs::perms::owner_all);
     }
 }

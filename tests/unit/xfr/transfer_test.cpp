@@ -193,10 +193,11 @@ TEST(TransferRun, CancelStopsBeforeTheNextUpload)
 {
     struct CancelAfterFirst : test::FakeFtpSession {
         std::atomic<bool>* flag = nullptr;
-        FtpStatus storeFile(const std::filesystem::path& l, std::string_view r) override
+        FtpStatus storeFile(const std::filesystem::path& l, std::string_view r,
+                            std::string_view old) override
         {
             *flag = true;
-            FakeFtpSession::storeFile(l, r);
+            FakeFtpSession::storeFile(l, r, old);
             FtpStatus aborted{FtpError::Aborted, ""};
             aborted.left = HostCopy::Partial;
             return aborted;

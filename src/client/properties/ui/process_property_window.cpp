@@ -24,6 +24,10 @@ namespace {
 using common::ToQString;
 using common::ToStdString;
 
+// The widest file names the host sends: every part of a Guardian name at its longest, in wide
+// capitals. The window does not resize, so its boxes are made wide enough for them.
+constexpr const char* kWidestFileName = "\\WWWWWWW.$WWWWWWW.WWWWWWWW.WWWWWWWW";
+
 // A display-only check list of `items` in a group box.
 template <std::size_t N>
 QListWidget* CheckList(QGroupBox* group, const char* name,
@@ -90,6 +94,7 @@ TfrmVekProcessPrpty::TfrmVekProcessPrpty(QWidget* owner) : TVekPropertyWindow(ow
     txtSwapFile = rows.Field(tbsGeneral, "txtSwapFile", "Swap File:");
     txtTime = rows.Field(tbsGeneral, "txtTime", "Time:");
     txtCreationTime = rows.Field(tbsGeneral, "txtCreationTime", "Creation Time:");
+    common::ui::FitToText(*txtProgramFile, QString::fromLatin1(kWidestFileName));
     grid->setRowStretch(rows.Rows(), 1);
 
     tbsAdvanced = AddPage("tbsAdvanced", "Advanced");
@@ -111,6 +116,7 @@ TfrmVekProcessPrpty::TfrmVekProcessPrpty(QWidget* owner) : TVekPropertyWindow(ow
     FieldRows oss(grid);
     txtOssPid = oss.Field(tbsOss, "txtOssPid", "PID:");
     txtOssProgram = oss.Field(tbsOss, "txtOssProgram", "Program:");
+    common::ui::FitToText(*txtOssProgram, QString::fromLatin1(kWidestFileName));
     grid->setRowStretch(oss.Rows(), 1);
 
     cmdClose = AddButton("cmdClose", "Close");
@@ -119,7 +125,6 @@ TfrmVekProcessPrpty::TfrmVekProcessPrpty(QWidget* owner) : TVekPropertyWindow(ow
     SetOwnReport(*this, {[this] { return ToStdString(windowTitle()); },
                          [this] { return ProcessReportAsText(ViewFromControls()); },
                          [this] { return ProcessReportAsHtml(ViewFromControls()); }});
-    setMinimumWidth(520);
 }
 
 void TfrmVekProcessPrpty::ShowView(const TProcessPropertyView& view)

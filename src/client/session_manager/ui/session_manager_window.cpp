@@ -412,6 +412,10 @@ explorer::TfrmVekExplorer* ShowSessionManager(QWidget* owner, explorer::TfrmVekE
     try {
         if (!window) {
             window = new explorer::TfrmVekExplorer(owner);
+            // Modal, it is a dialog of its owner: the window manager then keeps it above the
+            // owner and treats the two as one program's (X names the owner of dialogs only).
+            if (modal && owner)
+                window->setWindowFlag(Qt::Dialog);
             window->setAttribute(Qt::WA_DeleteOnClose, false);
             window->SetHelpContext(kSessionManagerHelpContext);
             SetupSessionManagerWindow(*window, services);

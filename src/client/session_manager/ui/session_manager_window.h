@@ -106,10 +106,10 @@ SessionManagerWindowHost& SetupSessionManagerWindow(explorer::TfrmVekExplorer& w
 SessionManagerWindowHost* SessionManagerWindowHostOf(explorer::TfrmVekExplorer& window);
 
 // Opens the session manager over the sessions of `services.record`'s program version. Without a
-// window one is made (a child window of `owner`) and set up. A window not shown yet is opened on
-// a fresh tree with the default session selected, then shown modally (returning when it closes)
-// or left open; a shown window is brought to the front. Errors are swallowed. Returns the window;
-// the caller frees a window it had shown modally.
+// window one is made (a child window of `owner`, a dialog of it when modal) and set up. A window
+// not shown yet is opened on a fresh tree with the default session selected, then shown modally
+// (returning when it closes) or left open; a shown window is brought to the front. Errors are
+// swallowed. Returns the window; the caller frees a window it had shown modally.
 explorer::TfrmVekExplorer* ShowSessionManager(QWidget* owner, explorer::TfrmVekExplorer* window,
                                               bool modal, const SessionManagerServices& services);
 // ShowSessionManager not modal: the main window keeps the window and hands it back next time.

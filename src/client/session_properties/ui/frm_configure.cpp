@@ -204,8 +204,7 @@ QWidget* TfrmConfigure::BuildTcpIp()
     txtServerProc = Edit(page, "txtServerProc");
     txtServerProc->setMaxLength(32);
     txtGateAddress = Edit(page, "txtGateAddress");
-    // Below 1024 the library refuses the port; above 65535 there is none.
-    spnGatePort = Spin(page, "spnGatePort", 1024, 65535);
+    spnGatePort = Spin(page, "spnGatePort", 0, kGatePortBoxLimit); // OK checks the range
     tbGateTimeout = Slider(page, "tbGateTimeout", kGateTimeoutLow, kGateTimeoutHigh);
     lblGateTimeout = Label(page, "lblGateTimeout", QString());
 
@@ -224,7 +223,7 @@ QWidget* TfrmConfigure::BuildTcpIp()
     auto* mailGrid = new QGridLayout(mail);
     mailGrid->addWidget(
         Text(mail,
-             QStringLiteral("You can specify which email program Windows automatically uses.")),
+             QStringLiteral("You can specify which email program the desktop automatically uses.")),
         0, 0, 1, 2);
     mailGrid->addWidget(Caption(mail, QStringLiteral("&E-Mail Provider:"), cboEmailProviders), 1,
                         0);

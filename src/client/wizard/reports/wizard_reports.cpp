@@ -55,6 +55,7 @@ std::string NameWithId(std::string_view name, unsigned group, unsigned user)
 std::optional<TWizardReport> ReportForPage(const ReportSources& s, ReportDevice device)
 {
     TWizardReport report;
+    report.header = std::string(kReportHeaderText) + s.version;
     report.dateTime = s.dateTime;
     switch (s.page) {
     case WizardPage::Confirm: {

@@ -16,7 +16,8 @@
 
 namespace vek::wizard::reports {
 
-inline constexpr std::string_view kReportHeaderText = "VEK Korvane Version 2.20";
+// The reports' header: this text, then the program's display version ("2.30").
+inline constexpr std::string_view kReportHeaderText = "VEK Korvane Version ";
 inline constexpr std::string_view kMaskedPassword = "********";
 
 enum class ReportKind {
@@ -41,7 +42,7 @@ struct TReportRow {
 
 struct TWizardReport {
     ReportKind kind = ReportKind::pprptConfirm;
-    std::string header{kReportHeaderText};
+    std::string header;
     std::string dateTime;
     std::string title;
     // pprptConfirm: the summary, its secret runs already replaced.
@@ -60,6 +61,7 @@ std::string NameWithId(std::string_view name, unsigned group, unsigned user);
 // The values OutputActivePage takes from the window.
 struct ReportSources {
     WizardPage page = WizardPage::Welcome;
+    std::string version; // the program's display version, in the header
     std::string dateTime;
     const std::vector<SummaryRun>* summary = nullptr;
     const std::vector<ResultRow>* verifyRows = nullptr;

@@ -29,6 +29,8 @@ using common::ToStdString;
 constexpr std::string_view kUnexpectedErrorCaption = "Unexpected Error";
 constexpr const char* kTextFilter = "Text File (*.txt)";
 constexpr const char* kTextSuffix = "txt";
+constexpr const char* kSelectionFileName = "System Selection.txt";
+constexpr const char* kNoticeFileName = "Notice Text.txt";
 
 std::vector<std::string> MemoLines(const QPlainTextEdit& memo)
 {
@@ -110,13 +112,15 @@ std::vector<WizardSystem> TfrmVekKorvaneMain::ListedSystems() const
     return systems;
 }
 
-std::optional<std::filesystem::path> TfrmVekKorvaneMain::ChooseTextFile(bool save)
+std::optional<std::filesystem::path> TfrmVekKorvaneMain::ChooseTextFile(const char* saveAs)
 {
     LocalFileRequest request;
-    request.save = save;
+    request.save = saveAs != nullptr;
     request.filter = kTextFilter;
     request.defaultSuffix = kTextSuffix;
     request.folder = ToQString(nsk::GetDocumentsFolder());
+    if (saveAs)
+        request.name = QString::fromLatin1(saveAs);
     return files_.chooseLocalFile ? files_.chooseLocalFile(*this, request) : std::nullopt;
 }
 
@@ -128,7 +132,7 @@ void TfrmVekKorvaneMain::ShowUnexpectedError(const std::string& text)
 
 std::optional<std::vector<std::string>> TfrmVekKorvaneMain::LoadChosenTextFile()
 {
-    const std::optional<std::filesystem::path> file = ChooseTextFile(false);
+    const std::optional<std::filesystem::path> file = ChooseTextFile(nullptr);
     if (!file)
         return std::nullopt;
     std::vector<std::string> lines;
@@ -139,9 +143,9 @@ std::optional<std::vector<std::string>> TfrmVekKorvaneMain::LoadChosenTextFile()
     return lines;
 }
 
-void TfrmVekKorvaneMain::SaveChosenTextFile(const std::string& bytes)
+void TfrmVekKorvaneMain::SaveChosenTextFile(const char* name, const std::string& bytes)
 {
-    if (const std::optional<std::filesystem::path> file = ChooseTextFile(true))
+    if (const std::optional<std::filesystem::path> file = ChooseTextFile(name))
         if (const reports::TextFileError error = reports::WriteTextFile(*file, bytes))
             ShowUnexpectedError(error.text);
 }
@@ -160,7 +164,7 @@ void TfrmVekKorvaneMain::pmnuSystemLoadClick()
 
 void TfrmVekKorvaneMain::pmnuSystemSaveClick()
 {
-    SaveChosenTextFile(reports::SelectionFileText(ListedSystems()));
+    SaveChosenTextFile(kSelectionFileName, reports::SelectionFileText(ListedSystems()));
 }
 
 void TfrmVekKorvaneMain::pmnuSystemKvcstmClick()
@@ -177,7 +181,7 @@ void TfrmVekKorvaneMain::pmnuEmailLoadClick()
 
 void TfrmVekKorvaneMain::pmnuEmailSaveClick()
 {
-    SaveChosenTextFile(reports::JoinTextLines(MemoLines(*memNotifyText)));
+    SaveChosenTextFile(kNoticeFileName, reports::JoinTextLines(MemoLines(*memNotifyText)));
 }
 
 void TfrmVekKorvaneMain::wipgResultEnterPage()
@@ -220,6 +224,7 @@ reports::ReportSources TfrmVekKorvaneMain::ReportSourcesNow() const
 {
     reports::ReportSources s;
     s.page = wizard_.Flow().Current();
+    s.version = files_.version;
     s.dateTime =
         ToStdString(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     s.summary = &wizard_.Summary();
@@ -269,6 +274,7 @@ void TfrmVekKorvaneMain::OutputActivePage(reports::ReportDevice device)
     request.filter = "HTML files (*.htm *.HTM *.html *.HTML)";
     request.defaultSuffix = "htm";
     request.folder = ToQString(nsk::GetDocumentsFolder());
+    request.name = ToQString(report->title) + QStringLiteral(".htm");
     const std::optional<std::filesystem::path> file =
         files_.chooseLocalFile ? files_.chooseLocalFile(*this, request) : std::nullopt;
     if (!file)

@@ -51,6 +51,7 @@ struct LocalFileRequest {
     QString filter;        // "Text File (*.txt)"
     QString defaultSuffix; // "txt"
     QString folder;        // where it starts
+    QString name;          // the file name a save dialog suggests
 };
 
 // What the wizard's files, reports and notice reach outside the window. Unset parts fall back to
@@ -59,6 +60,7 @@ struct LocalFileRequest {
 struct TWizardFileServices {
     std::filesystem::path userData;      // EmailMsg.txt is kept here
     std::filesystem::path programFolder; // and read from here when the user has none
+    std::string version;                 // the program's display version, in the reports
     std::function<std::optional<std::filesystem::path>(QWidget& owner, const LocalFileRequest&)>
         chooseLocalFile;
     // The screen or printer output of a report.
@@ -203,10 +205,11 @@ private:
     void VekCtxFormCtxSave(platform::IniDocument& ini);
     std::vector<WizardSystem> ListedSystems() const;
     reports::TWizardOptions OptionsOfControls() const;
-    std::optional<std::filesystem::path> ChooseTextFile(bool save);
+    // A text file to open, or with `saveAs` (the name suggested) to save.
+    std::optional<std::filesystem::path> ChooseTextFile(const char* saveAs);
     // A chosen text file's lines, or written; errors shown as "Unexpected Error".
     std::optional<std::vector<std::string>> LoadChosenTextFile();
-    void SaveChosenTextFile(const std::string& bytes);
+    void SaveChosenTextFile(const char* name, const std::string& bytes);
     void ShowUnexpectedError(const std::string& text);
     void pmnuSystemLoadClick();
     void pmnuSystemSaveClick();

@@ -22,6 +22,8 @@ std::optional<std::filesystem::path> ChooseLocalFileWithDialog(QWidget& owner,
     dialog.setNameFilter(request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setDirectory(request.folder);
+    if (request.save && !request.name.isEmpty())
+        dialog.selectFile(request.name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());

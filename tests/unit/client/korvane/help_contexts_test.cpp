@@ -144,10 +144,9 @@ TEST_F(ShippedHelp, EveryWindowsContextOpensTheFileBesideTheProgramAtAnAnchorItH
     RecordingMessages messages;
     std::vector<std::string> anchors;
     const korvane::HelpOpener open = [&](const std::filesystem::path& file,
-                                         const std::string& anchor) {
+                                         const std::string& anchor, const korvane::HelpFailed&) {
         EXPECT_EQ(file, korvane::HtmlHelpFile(helpFile));
         anchors.push_back(anchor);
-        return true;
     };
     for (const HelpUse& use : ProgramHelpContexts()) {
         SCOPED_TRACE(use.window + " (help context " + std::to_string(use.context) + ")");

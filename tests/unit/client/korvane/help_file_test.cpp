@@ -1,11 +1,19 @@
 // The program's help: the file beside the executable, opened at a context's anchor, and the short
-// box when no help is installed, or what it names when the help cannot be shown.
+// box when no help is installed, or what it names when the help cannot be shown, also when the
+// desktop's opener says so only as it ends.
 #include "client/korvane/help_file.h"
+#include "client/korvane/help_opener.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
+#include "unit/common/mail_standins.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace vek::test {
 namespace {
@@ -26,9 +34,11 @@ TEST(HelpFile, OpensTheContextOrSaysThatNoHelpIsThere)
     const auto helpFile = home.dataHome() / "Korvane.hlp";
     std::vector<std::string> opened;
     bool opens = true;
-    const korvane::HelpOpener open = [&](const std::filesystem::path& f, const std::string& a) {
+    const korvane::HelpOpener open = [&](const std::filesystem::path& f, const std::string& a,
+                                         const korvane::HelpFailed& failed) {
         opened.push_back(f.filename().string() + "#" + a);
-        return opens;
+        if (!opens)
+            failed();
     };
     RecordingMessages messages;
 
@@ -51,6 +61,66 @@ TEST(HelpFile, OpensTheContextOrSaysThatNoHelpIsThere)
                                           (home.dataHome() / "Korvane.html").string() +
                                           " could not be opened: no program to show HTML pages "
                                           "is set up.");
+}
+
+// The desktop's opener, a stand-in on PATH: its failure, or its absence, gives the box naming the
+// file once it has ended; its success none. Nothing is called once the opener's context is gone.
+class DesktopHelp : public MailStandInTest {
+protected:
+    DesktopHelp()
+    {
+        helpFile = home.root() / "bin" / "Korvane.hlp";
+        WriteFile(home.root() / "bin" / "Korvane.html", "<html></html>");
+    }
+    // Shows the help at context 12 and waits for the opener to end.
+    void ShowAndWait()
+    {
+        ShowHelpContext(helpFile, 12, "VEK Korvane", messages,
+                        korvane::DesktopHelpOpener(*context));
+        QElapsedTimer waited;
+        waited.start();
+        while (!context->findChildren<QObject*>().isEmpty() && waited.elapsed() < 30000)
+            QTest::qWait(10);
+    }
+
+    std::filesystem::path helpFile;
+    RecordingMessages messages;
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
+};
+
+TEST_F(DesktopHelp, AFailingOpenerGivesTheBoxNamingTheFile)
+{
+    const std::string notOpened = "The help file " +
+                                  (home.root() / "bin" / "Korvane.html").string() +
+                                  " could not be opened: no program to show HTML pages is set up.";
+    ShowAndWait(); // no opener on PATH
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, notOpened);
+
+    Install({"xdg-open"});
+    ShowAndWait();
+    EXPECT_EQ(messages.boxes.size(), 1u) << "an opener that succeeds says nothing";
+    const auto argv = Argv("xdg-open");
+    ASSERT_TRUE(argv);
+    EXPECT_EQ(*argv, (std::vector<std::string>{
+                         "xdg-open", "file://" + (home.root() / "bin" / "Korvane.html").string() +
+                                         "#context-12"}));
+
+    SetExit("xdg-open", 3); // xdg-open: no program for the file
+    ShowAndWait();
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].text, notOpened);
+    EXPECT_EQ(messages.boxes[1].caption, "VEK Korvane");
+}
+
+TEST_F(DesktopHelp, AnOpenerStillRunningWhenItsContextGoesCallsNothing)
+{
+    Install({"xdg-open"});
+    SetExit("xdg-open", 3);
+    ShowHelpContext(helpFile, 12, "VEK Korvane", messages, korvane::DesktopHelpOpener(*context));
+    context.reset();
+    QTest::qWait(50);
+    EXPECT_TRUE(messages.boxes.empty());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "fake_nsk_engine.h"
 #include "support/temp_home.h"
 
-#include <QCoreApplication>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,12 +153,18 @@ TEST(NameHelpers, ChildrenSortByCaptionWithCase)
     EXPECT_EQ(NskChildAt(children, 5), nullptr);
 }
 
-TEST(NameHelpers, TheDocumentsFolderOrElseTheProgramsFolder)
+// Made where the desktop never made it; the home folder where it cannot be, never the program's.
+TEST(NameHelpers, TheDocumentsFolderOrElseTheHomeFolder)
 {
+    {
+        vek::test::TempHome home;
+        EXPECT_EQ(GetDocumentsFolder(), (home.root() / "Documents").string());
+        EXPECT_TRUE(std::filesystem::is_directory(home.root() / "Documents"));
+        EXPECT_EQ(GetDocumentsFolder(), (home.root() / "Documents").string());
+    }
     vek::test::TempHome home;
-    EXPECT_EQ(GetDocumentsFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
-    std::filesystem::create_directories(home.root() / "Documents");
-    EXPECT_EQ(GetDocumentsFolder(), (home.root() / "Documents").string());
+    std::ofstream(home.root() / "Documents") << "a file where the folder would be";
+    EXPECT_EQ(GetDocumentsFolder(), home.root().string());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -295,6 +297,50 @@ TEST_F(PropertyWindows, ProcessWindowOfANonOssProcessHasNoOssPage)
         EXPECT_EQ(ProcessReportAsText(p.ViewFromControls()).find("OSS"), std::string::npos);
     });
     EXPECT_TRUE(ui::ShowProcessProperties(window, engine, "\\HOME", "\\HOME.$X"));
+}
+
+// The longest values the host sends: Guardian names at their longest in wide capitals, 16-bit
+// numbers at their longest, the longest month; each shows whole in its box, and every check
+// list item whole in its list.
+TEST_F(PropertyWindows, ProcessWindowShowsTheLongestValuesWhole)
+{
+    const std::string file = "\\WWWWWWW.$WWWWWWW.WWWWWWWW.WWWWWWWW";
+    TProcessPropertyView view;
+    view.Caption = "\\WWWWWWW.$WWWWW Properties";
+    view.Identity = "\\WWWWWWW.$WWWWW  (-32768,-32768)";
+    view.Priority = "-32768";
+    view.UserId = "255,255  (WWWWWWWW.WWWWWWWW)";
+    view.Myterm = "\\WWWWWWW.$WWWWWWW.#WWWWWWW";
+    view.ProgramFile = file;
+    view.SwapFile = file;
+    view.Time = "2562047788:00:54.775";
+    view.CreationTime = "September 30, 2026  23:59:59.999";
+    view.WaitState = {" Wait State [%WT 0377] ", std::vector<bool>(8, true)};
+    view.ProcessState = {" Process State: INSPECT MEMORY-ACCESS BREAKPOINT ",
+                         std::vector<bool>(5, true)};
+    view.Pfr = {" PFR ", std::vector<bool>(3, true)};
+    view.OssVisible = true;
+    view.OssPid = "-2147483648";
+    view.OssProgram = "/WWWWWWWW/WWWWWWWW/WWWWWWWW/WWWWWWW";
+
+    ui::TfrmVekProcessPrpty window;
+    window.ShowView(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget* page : {window.tbsGeneral, window.tbsAdvanced, window.tbsOss}) {
+        window.Pages()->setCurrentWidget(page);
+        // A box too narrow scrolls its text: it looks different from its start and its end.
+        for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
+            box->setCursorPosition(box->text().size());
+            const QImage end = box->grab().toImage();
+            box->setCursorPosition(0);
+            EXPECT_EQ(box->grab().toImage(), end)
+                << box->objectName().toStdString() << ": " << box->text().toStdString();
+        }
+        for (QListWidget* list : page->findChildren<QListWidget*>())
+            EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width())
+                << list->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,10 +26,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -180,6 +183,40 @@ protected:
     vek::test::RecordingMessages messages;
     TfrmVekExplorer* window = nullptr;
 };
+
+// Opened modally from a dialog (the logon dialog's "..."), it is a dialog of that window, which a
+// window manager keeps it above: X names the owner (WM_TRANSIENT_FOR) of dialogs only.
+TEST_F(SessionManagerWindowTest, ModalItIsADialogOfItsOwner)
+{
+    Session("Default");
+    Default("Default");
+    QDialog owner;
+    owner.resize(400, 200);
+    owner.move(300, 200);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    bool looked = false;
+    QTimer poll; // until the window shows modally
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<TfrmVekExplorer*>(QApplication::activeModalWidget());
+        if (shown == nullptr || !shown->isVisible())
+            return;
+        poll.stop();
+        looked = true;
+        EXPECT_EQ(shown->windowType(), Qt::Dialog);
+        EXPECT_EQ(shown->parentWidget(), &owner);
+        ASSERT_NE(shown->windowHandle(), nullptr);
+        EXPECT_EQ(shown->windowHandle()->transientParent(), owner.windowHandle());
+        EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
+        shown->close();
+    });
+    poll.start(10);
+    window = ui::ShowSessionManager(&owner, nullptr, true, Services());
+    EXPECT_TRUE(looked);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    delete std::exchange(window, nullptr); // before its owner goes
+}
 
 TEST_F(SessionManagerWindowTest, ListsTheSessionsInOrderWithTheDefaultSelectedAndPictured)
 {

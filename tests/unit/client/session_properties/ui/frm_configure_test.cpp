@@ -138,8 +138,6 @@ TEST_F(ConfigureWindow, KorvaneShowsGeneralAndTcpIpWithTheMask)
     EXPECT_EQ(window->HelpContext(), 588);
     EXPECT_FALSE(window->pnlAutoOff->isVisible());
     EXPECT_EQ(window->lblGateTimeout->text(), "990 sec.");
-    EXPECT_EQ(window->spnGatePort->minimum(), 1024);
-    EXPECT_EQ(window->spnGatePort->maximum(), 65535);
     Shot("korvane-tcpip");
 }
 
@@ -326,6 +324,43 @@ TEST_F(ConfigureWindow, OkPutsTheFaultyPageInFrontWithItsControlFocused)
     EXPECT_EQ(Text("Tarnock", "SubVolOwner"), "<missing>");
 }
 
+// A port typed outside 1024-65535 stays in its box, and OK refuses it with the range on the
+// TCP / IP page; the ends of the range are saved.
+TEST_F(ConfigureWindow, OkRefusesAPortOutsideTheRangeAndNamesIt)
+{
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"80", false}, Case{"1023", false}, Case{"65536", false},
+                          Case{"99999", false}, Case{"1024", true}, Case{"65535", true}}) {
+        SCOPED_TRACE(c.typed);
+        messages.boxes.clear();
+        Open("Korvane");
+        Show();
+        window->pgcConfig->setCurrentIndex(1);
+        window->spnGatePort->setFocus();
+        window->spnGatePort->selectAll();
+        QTest::keyClicks(window->spnGatePort, c.typed);
+        QTest::keyClick(window->cmdOk, Qt::Key_Space);
+        EXPECT_EQ(window->result() == QDialog::Accepted, c.accepted);
+        const auto key = store.openKey(SessionPath("Korvane"));
+        const std::optional<std::uint32_t> saved =
+            key ? key->readDword("TcpIp_Port") : std::nullopt;
+        EXPECT_EQ(saved == static_cast<std::uint32_t>(std::stoul(c.typed)), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(messages.boxes.empty()) << messages.shown().front();
+            continue;
+        }
+        EXPECT_EQ(window->spnGatePort->text(), c.typed);
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text, "The port must be from 1024 to 65535.");
+        EXPECT_EQ(window->pgcConfig->currentWidget(),
+                  window->pages[static_cast<std::size_t>(Page::TcpIp)]);
+        EXPECT_TRUE(window->spnGatePort->hasFocus());
+    }
+}
+
 TEST_F(ConfigureWindow, CopyWindowPutsTheSessionOnTheClipboard)
 {
     store.createKey(SessionPath("Korvane")).writeText("Server", "$KV");
@@ -365,6 +400,63 @@ TEST_F(ConfigureWindow, PrintWindowPrintsTheSummaryOnAsManyPagesAsItNeeds)
     EXPECT_TRUE(printed.contains("USER0 "));
     EXPECT_TRUE(printed.contains("USER99 "));
     EXPECT_TRUE(printed.contains('\f')) << "one page only";
+}
+
+// At the resolution the programs print at, in both programs' variants: every line of the
+// summary is on the page, each word inside the half-inch margins.
+TEST_F(ConfigureWindow, PrintWindowPrintsEveryLineOfTheSummaryInsideThePage)
+{
+    struct Case {
+        const char* program;
+        TSessionProfile profile;
+        const char* app;
+    };
+    // Tarnock's pages hold the two-column lists.
+    const std::vector<Case> cases{{"korvane", KorvaneProfile(), "Korvane"},
+                                  {"korvane", KorvaneProfile(), "Tarnock"},
+                                  {"vekConfig", VekConfigProfile(), "Qyl"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.app);
+        const platform::RegKey key = store.createKey(SessionPath(c.app));
+        key.writeText("Server", "$KV");
+        key.writeText("Host_IP_Addr", "kv.example.com");
+        key.writeDword("TcpIp_Port", 10240);
+        key.writeText("Comment_Remarks", "Production");
+        key.writeText("EmailEnabled", "1");
+        key.writeText("SmtpAddr", "smtp.example.com");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString output = folder.filePath("summary.pdf");
+        vek::test::SendToPdf(vek::common::ui::CurrentPrinter().Device(), output, 1200);
+        Open(c.app, false, c.profile);
+        Show();
+        const QString summary = QString::fromStdString(window->BuildSummaryText());
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_TRUE(messages.boxes.empty()) << messages.shown().front();
+
+        // Ligatures such as "ff" come back as one character.
+        QStringList printed;
+        for (const QString& line : vek::test::PdfText(output).split('\n'))
+            printed << line.normalized(QString::NormalizationForm_KC).simplified();
+        for (const char* line : {"Server = $KV", "Hosting Address = kv.example.com", "Port = 10240",
+                                 "Comment = Production"})
+            EXPECT_TRUE(printed.contains(line)) << line;
+        for (const QString& line : summary.split("\r\n", Qt::SkipEmptyParts))
+            EXPECT_TRUE(printed.contains(line.simplified())) << line.toStdString();
+
+        const std::vector<vek::test::PdfPage> pages = vek::test::PdfWords(output);
+        ASSERT_FALSE(pages.empty());
+        for (const vek::test::PdfPage& page : pages) {
+            const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(35, 35, -35, -35);
+            for (const vek::test::PdfWord& word : page.words)
+                EXPECT_TRUE(inside.contains(word.box)) << word.text.toStdString();
+        }
+        window.reset();
+    }
 }
 
 TEST_F(ConfigureWindow, MaskEditorFromTheMaskField)

@@ -41,6 +41,7 @@ struct Sources {
     {
         ReportSources s;
         s.page = page;
+        s.version = "2.30";
         s.dateTime = "12/16/26 9:00 AM";
         s.summary = &summary;
         s.verifyRows = &verify;
@@ -100,7 +101,7 @@ TEST(PageReports, EachPageHasItsReportAndThePagesWithoutOneNone)
     const auto confirm = ReportForPage(src.For(WizardPage::Confirm), ReportDevice::Printer);
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->kind, ReportKind::pprptConfirm);
-    EXPECT_EQ(confirm->header, "VEK Korvane Version 2.20");
+    EXPECT_EQ(confirm->header, "VEK Korvane Version 2.30");
     EXPECT_EQ(confirm->title, "Password Change Confirmation");
 
     for (const WizardPage page : {WizardPage::Verify, WizardPage::Progress}) {
@@ -178,7 +179,7 @@ TEST(ReportPdf, EachReportDrawnOnLetterPagesAndReadBack)
     const std::string confirm =
         PdfText(*ReportForPage(src.For(WizardPage::Confirm), ReportDevice::Printer), &pages);
     EXPECT_EQ(pages, 1);
-    EXPECT_NE(confirm.find("VEK Korvane Version 2.20"), std::string::npos);
+    EXPECT_NE(confirm.find("VEK Korvane Version 2.30"), std::string::npos);
     EXPECT_NE(confirm.find("Password Change Confirmation"), std::string::npos);
     EXPECT_NE(confirm.find("G<R>P.USR"), std::string::npos);
     EXPECT_NE(confirm.find("********"), std::string::npos);

@@ -59,6 +59,7 @@ protected:
         ui::TWizardFileServices services;
         services.userData = userData;
         services.programFolder = home.root() / "program";
+        services.version = "2.30";
         services.messages = &messages;
         services.mailer = &mailer;
         services.chooseLocalFile =
@@ -155,6 +156,8 @@ TEST_F(KorvaneFiles, TheFileItemsFromTheConfirmPageOnEachWithItsReport)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_EQ(requests[0].defaultSuffix, "htm");
+    EXPECT_EQ(requests[0].folder.toStdString(), (home.root() / "Documents").string());
+    EXPECT_EQ(requests[0].name, "Password Change Confirmation.htm");
     const std::string html = Slurp(home.root() / "confirm.htm");
     EXPECT_NE(html.find("<title>Password Change Confirmation</title>"), std::string::npos);
     const std::string summary = window->rheConfirmation->toPlainText().toStdString();
@@ -170,6 +173,7 @@ TEST_F(KorvaneFiles, TheFileItemsFromTheConfirmPageOnEachWithItsReport)
     EXPECT_EQ(outputs[0].second, ReportDevice::Screen);
     EXPECT_EQ(outputs[1].second, ReportDevice::Printer);
     EXPECT_EQ(outputs[1].first.kind, ReportKind::pprptConfirm);
+    EXPECT_EQ(outputs[1].first.header, "VEK Korvane Version 2.30");
 
     window->cmdNext->click();
     QApplication::processEvents();
@@ -230,10 +234,15 @@ TEST_F(KorvaneFiles, SelectionFilesSavedAndLoadedAndTheCustomFileOfTheCheckedSys
     EXPECT_EQ(Slurp(home.root() / "systems.txt"), "\\HOME\r\n\\SYS2\r\n");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].filter.toStdString(), "Text File (*.txt)");
+    EXPECT_EQ(requests[0].folder.toStdString(), (home.root() / "Documents").string());
+    EXPECT_EQ(requests[0].name, "System Selection.txt");
 
     std::ofstream(home.root() / "other.txt") << " \\sys1 \n\\NOWHERE\n";
     chosen = {home.root() / "other.txt"};
     Action("pmnuSystemLoad")->trigger();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[1].save);
+    EXPECT_EQ(requests[1].folder, requests[0].folder);
     std::vector<Qt::CheckState> states;
     for (int i = 0; i < 3; ++i)
         states.push_back(window->chklstSystem->item(i)->checkState());
