@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -243,6 +244,8 @@ void PrintTable(const vek::bench::MedianReporter& reporter)
 
 int main(int argc, char** argv)
 {
+    // The explorer is a window: without a display it is made offscreen, not aborted.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     for (const auto& [name, run] : {std::pair{"korvane/catalog", &KorvaneCatalog},
                                     std::pair{"library/catalog", &LibraryCatalog}})

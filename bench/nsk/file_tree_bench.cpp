@@ -1,9 +1,11 @@
-// korvane's file side against the host simulator on loopback: a subvolume of 10,000 files listed
-// through 6021 into file nodes, and a 20 MB file read through 6034 and written back through 6035,
-// each by the tree's and the transfer's code over the session and the connection object, beside
-// the same exchanges through the library's exports on a connection of their own, polled at the
-// same interval. The table at the end gives the median wall times, korvane's share over the
-// library's (goal: at most 10% more) and the heap the 10,000 file nodes hold (goal: under 20 MB).
+// korvane's file side against the host simulator on loopback: a subvolume of 10,000 files (or
+// as many as "--files=N" says) listed through 6021 into file nodes, and a 20 MB file read
+// through 6034 and written back through 6035, each by the tree's and the transfer's code over
+// the session and the connection object, beside the same exchanges through the library's
+// exports on a connection of their own, polled at the same interval. The table at the end gives
+// the median wall times, korvane's share over the library's (goal: at most 10% more), and the
+// list's time and the heap its file nodes hold a file (goal: under 2,000 bytes a file, 20 MB
+// for 10,000), which stay flat from one size to the next when both grow linearly.
 #include "bench/comm/median_report.h"
 #include "client/nsk/file_list_messages.h"
 #include "client/nsk/file_transfer.h"
@@ -17,12 +19,16 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 using vek::session::InitRequestHeader;
 
 constexpr int kPollMs = 2;
-constexpr int kFiles = 10000;
+int fileCount = 10000; // "--files=N"
 constexpr std::size_t kBigFile = 20 * 1024 * 1024;
 constexpr const char* kBigName = "\\HOME.$DATA.SUB.BIG";
 
@@ -41,7 +47,7 @@ std::string Fixture()
       "host": {"users": [{"name": "SUPER.OPER", "password": "homepw"}],
                "files": {"systems": {"\\HOME": {"volumes": {"$DATA": {"subvolumes": {
                    "SUB": {"file_count": )" +
-           std::to_string(kFiles - 1) + R"(, "files": [{"name": "BIG", "contents_size": )" +
+           std::to_string(fileCount - 1) + R"(, "files": [{"name": "BIG", "contents_size": )" +
            std::to_string(kBigFile) + "}]}}}}}}}}}";
 }
 
@@ -93,7 +99,7 @@ void KorvaneList(benchmark::State& state)
         sub->FileCodeFilter = -1;
         sub->LoadChildren();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        if (sub->Children.Count() != kFiles) {
+        if (sub->Children.Count() != fileCount) {
             state.SkipWithError("not every file came");
             break;
         }
@@ -157,7 +163,7 @@ void RoadList(benchmark::State& state)
                 break;
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        if (files != static_cast<std::size_t>(kFiles)) {
+        if (files != static_cast<std::size_t>(fileCount)) {
             state.SkipWithError("not every file came");
             break;
         }
@@ -248,7 +254,7 @@ void LibraryList(benchmark::State& state)
                 break;
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        if (files != static_cast<std::size_t>(kFiles)) {
+        if (files != static_cast<std::size_t>(fileCount)) {
             state.SkipWithError("not every file came");
             break;
         }
@@ -337,12 +343,14 @@ void PrintTable(const vek::bench::MedianReporter& reporter)
         const auto it = find(name);
         return it == m.end() ? 0.0 : it->second.realNs * 1e-9;
     };
-    std::printf("\n10,000 files listed and 20 MB read and written, medians (poll every %d ms)\n",
-                kPollMs);
+    std::printf("\n%d files listed and 20 MB read and written, medians (poll every %d ms)\n",
+                fileCount, kPollMs);
     std::printf("%-10s %12s %12s %10s\n", "exchange", "korvane s", "library s", "over");
     for (const char* what : {"list", "transfer"}) {
         const double k = wall(std::string("korvane/") + what);
         const double l = wall(std::string("library/") + what);
+        if (k == 0 && l == 0)
+            continue; // not run (--benchmark_filter)
         std::printf("%-10s %12.2f %12.2f %9.1f%%  (goal: at most 10%%)\n", what, k, l,
                     l > 0 ? 100.0 * (k - l) / l : 0.0);
     }
@@ -352,15 +360,33 @@ void PrintTable(const vek::bench::MedianReporter& reporter)
         std::printf("the same pages through the session's request functions alone: %.2f s; the "
                     "tree adds %.1f%% to them\n",
                     road, 100.0 * (tree - road) / road);
-    if (const auto it = find("korvane/list"); it != m.end() && it->second.counters.count("node_mb"))
-        std::printf("10,000 file nodes hold %.1f MB of heap (goal: under 20 MB)\n",
-                    it->second.counters.at("node_mb"));
+    if (tree > 0)
+        std::printf("the list takes %.1f us a file\n", 1e6 * tree / fileCount);
+    if (const auto it = find("korvane/list");
+        it != m.end() && it->second.counters.count("node_mb")) {
+        const double mb = it->second.counters.at("node_mb");
+        std::printf("%d file nodes hold %.1f MB of heap, %.0f bytes a file (goal: under 2,000)\n",
+                    fileCount, mb, mb * 1e6 / fileCount);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // "--files=N" is the benchmark's own; the rest go to the benchmark library.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i > 0 && arg.starts_with("--files=")) {
+            fileCount = std::max(1, std::atoi(argv[i] + 8));
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     // The process keeps freed heap as korvane does, so each round's tree reuses the pages the
     // round before it freed, as a refreshed list in the program does.
     vek::platform::KeepFreedHeap();

@@ -22,7 +22,7 @@ Paging of 23 and 42 (60 lines a page, fewer when the request asks for fewer): th
 brings lines 0 to 59; every later page starts with the previous page's last line again, then 59
 new ones. 23 names the next page in its context (+26, "PAGE=n"); 42 finds its place by the
 resume line it is sent. 42 returns the VEKGLOBAL_ lines alone. 6009 pages by its continuation
-word (0 0 the first, then 0 n), 50 lines a page. Modes for tests:
+word (0 0 the first, then the next page's number, big-endian), 50 lines a page. Modes for tests:
 
     "endless"      23 and 42: every page says more, and every later one brings only the
                    repeated line;
@@ -259,18 +259,17 @@ def host_file_read(session, request):
         return host_reply(6009, NOT_FOUND, "File %s not found" % name)
     n = struct.unpack_from(">H", request, 22)[0] or FILE_PAGE
     n = min(FILE_PAGE, n)
-    word = request[26:28]
-    page = word[1] if word[0] == 0 else 0
+    page = struct.unpack_from(">H", request, 26)[0]
     head = bytearray(38 - 22)
     if mode_of(session, 6009, node) == "endless":
         struct.pack_into(">H", head, 0, 1)
-        head[4:6] = bytes([0, (page + 1) & 0xFF])
+        head[4:6] = struct.pack(">H", (page + 1) & 0xFFFF)
         head[8:16] = f.stamp()
         return host_reply(6009, 0, None, bytes(head) + bytes(LINE * FILE_PAGE), FILE_REPLY)
     chunk = f.lines[page * n:(page + 1) * n]
     more = (page + 1) * n < len(f.lines)
     struct.pack_into(">H", head, 0, 1 if more else 0)
-    head[4:6] = bytes([0, (page + 1) & 0xFF]) if more else bytes([0, 0])
+    head[4:6] = struct.pack(">H", page + 1 if more else 0)
     struct.pack_into(">H", head, 6, len(chunk))
     head[8:16] = f.stamp()
     if not more:

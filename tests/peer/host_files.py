@@ -34,8 +34,9 @@ The files live in the fixture's "host" object under "files":
     }
 
 Paging: 6003, 6004 and 6021 answer the page the continuation word names ([0, 0] the first,
-then [1, page]); the last page carries [0, 0]. 6034 and 6035 count pages and chunks the same
-way in their continuation words. Modes for tests:
+then [1 + page // 256, page % 256], so the first byte, which says more, is never 0 and a list
+of up to 65,280 pages ends); the last page carries [0, 0]. 6034 and 6035 count pages and
+chunks in their continuation words. Modes for tests:
 
     "cont_00_01"  a page that has more after it says so with [0, 1] only (a client that reads
                   the second byte would go on)
@@ -260,19 +261,29 @@ def node_of(session, request):
     return host_layer.header_node(request) or session.host.host.home
 
 
+def word_of(page):
+    """The continuation word that asks for `page` (1 and on)."""
+    return bytes([1 + page // 256, page % 256])
+
+
+def page_of(word):
+    """The page a continuation word asks for: 0 for the first ([0, x])."""
+    return 0 if word[0] == 0 else (word[0] - 1) * 256 + word[1]
+
+
 def page_reply(code, files, node, names_or_entries, continuation_in, entry_size, entries_at):
     """One page of a paged list, with the fixture's mode for this code and node."""
     mode = files.mode(code, node)
     if mode == "header_only":
         return host_layer.app_reply(code)
-    page = continuation_in[1] if continuation_in[0] != 0 else 0
+    page = page_of(continuation_in)
     if mode == "endless":
         body = struct.pack(">H", 0) + bytes([1, 0])
         return host_reply(code, 0, None, body, entries_at + entry_size * PAGE_ENTRIES)
     chunk = names_or_entries[page * PAGE_ENTRIES:(page + 1) * PAGE_ENTRIES]
     more = (page + 1) * PAGE_ENTRIES < len(names_or_entries)
     if more:
-        word = bytes([0, 1]) if mode == "cont_00_01" else bytes([1, (page + 1) & 0xFF])
+        word = bytes([0, 1]) if mode == "cont_00_01" else word_of(page + 1)
     else:
         word = bytes([0, 0])
     count = len(chunk) + (50 if mode == "over_count" else 0)
@@ -361,8 +372,10 @@ def file_list(session, request, files):
     if sub is None:
         return page_reply(6021, files, node, [], request[24:26], 44, 28)
     wanted = struct.unpack_from(">H", request, 26)[0]
-    entries = Rendered([f for f in sub.files if wanted == 0xFFFF or f.code == wanted],
-                       lambda f: f.attributes() + name_field(f.name, 11))
+    # Every code: the subvolume's own list, not a copy of it for each page, so a long list
+    # costs each page its own entries.
+    chosen = sub.files if wanted == 0xFFFF else [f for f in sub.files if f.code == wanted]
+    entries = Rendered(chosen, lambda f: f.attributes() + name_field(f.name, 11))
     return page_reply(6021, files, node, entries, request[24:26], 44, 28)
 
 

@@ -1,6 +1,7 @@
 // The catalog's host messages; see catalog_messages.h.
 #include "client/catalog/catalog_messages.h"
 
+#include "client/nsk/nsk_codec.h"
 #include "common/text/text_utils.h"
 #include "platform/byte_order.h"
 
@@ -40,14 +41,22 @@ CatalogPages ReadPages(nsk::NskEngine& engine, std::uint16_t code, std::string_v
         else
             std::copy(context.begin(), context.end(),
                       buffer.begin() + offsetof(PageRequest, context));
-        if (!engine.Send(buffer, code, system, true, sizeof(PageReply), sizeof(PageRequest)).ok)
+        const nsk::NskReply reply =
+            engine.Send(buffer, code, system, true, sizeof(PageReply), sizeof(PageRequest));
+        if (!reply.ok)
             break;
+        const std::optional<std::size_t> lines =
+            PageLines(buffer, reply, offsetof(PageReply, lineCount), kCatalogPageLines,
+                      offsetof(PageReply, lines));
+        if (!lines) {
+            nsk::ShowCutPage(engine.Messages());
+            break;
+        }
+        const std::size_t count = *lines;
         pages.anyPage = true;
         buffer[offsetof(PageReply, defaultId) + sizeof(PageReply::defaultId) - 1] = 0;
         pages.defaultId = LineText(std::span(buffer).subspan(0, offsetof(PageReply, lines)),
                                    offsetof(PageReply, defaultId));
-        const std::size_t count = std::min<std::size_t>(
-            platform::GetBe16(buffer, offsetof(PageReply, lineCount)), kCatalogPageLines);
         if (count == 0)
             break;
         const auto lineAt = [&](std::size_t i) {
@@ -70,6 +79,15 @@ CatalogPages ReadPages(nsk::NskEngine& engine, std::uint16_t code, std::string_v
 }
 
 } // namespace
+
+std::optional<std::size_t> PageLines(std::span<const std::uint8_t> buffer,
+                                     const nsk::NskReply& reply, std::size_t countAt,
+                                     std::size_t limit, std::size_t linesAt)
+{
+    const std::size_t announced =
+        nsk::ReplyBe16(buffer.first(std::min(reply.received, buffer.size())), countAt);
+    return nsk::PageCount(announced, limit, reply.received, linesAt, kLineSize);
+}
 
 bool IsZeroStamp(const HostStamp& stamp)
 {

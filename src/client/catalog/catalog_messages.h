@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -150,6 +151,13 @@ static_assert(sizeof(THostFileWriteReply) == 42);
 static_assert(offsetof(THostFileWriteReply, continuation) == 22);
 static_assert(offsetof(THostFileWriteReply, changed) == 24);
 static_assert(offsetof(THostFileWriteReply, stamp) == 34);
+
+// The lines of a page of 23, 42 or 6009 whose count is at `countAt` and whose slots begin at
+// `linesAt`: the count, at most `limit`; none when fewer slots arrived, a page cut on its way
+// that is a failed request (nsk::PageCount).
+std::optional<std::size_t> PageLines(std::span<const std::uint8_t> buffer,
+                                     const nsk::NskReply& reply, std::size_t countAt,
+                                     std::size_t limit, std::size_t linesAt);
 
 // Writes `text` into the zeroed field of `size` bytes at `at`: at most size - 1 bytes, so the
 // field keeps its terminating NUL.

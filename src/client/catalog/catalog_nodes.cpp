@@ -301,7 +301,7 @@ void TVekNodeCatalogFile::ShowContents(QObject* sender, TVekShellNode* treeNode)
                      (system ? system->Caption : QString()) + QLatin1Char('.') + Caption);
     host->EnableCommand(CatalogCommand::Columns, true);
     host->InsertTreeProperties([this] { OpenItem(nullptr, nullptr); });
-    host->BindList(this);
+    host->BindList({[this](int column) { ColumnClick(column); }, [this] { PrintListing(); }});
     host->EnableCommand(CatalogCommand::Print, true);
     host->SetGridLines(host->GridLinesSetting());
     sorting_ = true;
@@ -343,7 +343,7 @@ void TVekNodeCatalogFile::Leaving(QObject*, TVekShellNode* oldNode, bool&, TVekS
             host->EnableCommand(c, false);
     host->SetGridLines(false);
     sorting_ = false;
-    host->BindList(nullptr);
+    host->BindList({});
     host->ShowSortMark(-1, true);
 }
 
@@ -353,7 +353,7 @@ void TVekNodeCatalogFile::Refresh(QObject* sender, TVekShellNode* treeNode)
     WriteSortCtx(false);
     if (CatalogHost* host = HostOf(*this)) {
         host->RemoveTreeProperties();
-        host->BindList(nullptr);
+        host->BindList({});
     }
     // The base puts a new node in this one's place, which reads the catalog and sorts it.
     TVekShellNode::Refresh(sender, treeNode);

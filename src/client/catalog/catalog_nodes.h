@@ -66,6 +66,13 @@ struct ProductRequest {
     QString idText;  // the id text of the entry dialog's captions
 };
 
+// What the list's column clicks and File > Print do while a catalog file shows in the list; the
+// file hands them to the window as it hands the tree's Properties, so the window knows no node.
+struct CatalogListCommands {
+    std::function<void(int column)> columnClick;
+    std::function<void()> print;
+};
+
 class CatalogHost : public explorer::ExplorerEngine {
 public:
     CatalogHost() : entryClass_(*this) {}
@@ -82,13 +89,13 @@ public:
     virtual void RemoveTreeProperties() = 0;
 
     // The list: its grid lines, how many rows are selected and which, the widths of its
-    // columns, the sort mark of a column header (column -1: none), and the node its column
-    // clicks and File > Print go to (nullptr: none).
+    // columns, the sort mark of a column header (column -1: none), and what its column clicks
+    // and File > Print do (empty: nothing).
     virtual void SetGridLines(bool on) = 0;
     virtual std::vector<bool> SelectedRows() const = 0;
     virtual std::vector<int> ColumnWidths() const = 0;
     virtual void ShowSortMark(int column, bool ascending) = 0;
-    virtual void BindList(TVekNodeCatalogFile* node) = 0;
+    virtual void BindList(CatalogListCommands commands) = 0;
     // The list's font's width of a text, and the current date and time in the short format.
     virtual int TextWidth(const QString& text) const = 0;
     virtual QString NowText() const = 0;

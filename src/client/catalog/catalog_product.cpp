@@ -228,16 +228,23 @@ HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString
                   buffer.begin() + offsetof(Request, continuation));
         PutText(buffer, offsetof(Request, fileName), sizeof(Request::fileName),
                 ToHostText(fileName));
-        if (!engine_
-                 .Send(buffer, kMsgHostFileRead, host, showErrors, sizeof(Reply), sizeof(Request))
-                 .ok)
+        const nsk::NskReply reply = engine_.Send(buffer, kMsgHostFileRead, host, showErrors,
+                                                 sizeof(Reply), sizeof(Request));
+        if (!reply.ok)
             break;
+        const std::optional<std::size_t> lines = PageLines(
+            buffer, reply, offsetof(Reply, lineCount), kHostFilePageLines, offsetof(Reply, lines));
+        if (!lines) {
+            if (showErrors)
+                nsk::ShowCutPage(engine_.Messages());
+            stamp = {};
+            break;
+        }
         if (page == 0)
             std::copy_n(buffer.begin() + offsetof(Reply, stamp), stamp.size(), stamp.begin());
         std::copy_n(buffer.begin() + offsetof(Reply, continuation), continuation.size(),
                     continuation.begin());
-        const std::size_t count = std::min<std::size_t>(
-            platform::GetBe16(buffer, offsetof(Reply, lineCount)), kHostFilePageLines);
+        const std::size_t count = *lines;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string line = LineText(buffer, offsetof(Reply, lines) + i * kLineSize);
             if (target == HostFileTarget::Memo) {

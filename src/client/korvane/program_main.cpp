@@ -6,7 +6,6 @@
 #include "client/catalog/ui/catalog_explorer.h"
 #include "client/korvane/help_file.h"
 #include "client/korvane/help_opener.h"
-#include "client/korvane/node_cache.h"
 #include "client/korvane/program_driver.h"
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/ui/dlg_nsk_open.h"
@@ -17,6 +16,7 @@
 #include "client/properties/ui/system_properties_window.h"
 #include "client/properties/ui/volume_properties_window.h"
 #include "client/quality/ui/pwd_quality_window.h"
+#include "client/session/cache/node_cache.h"
 #include "client/session/cache/session_semaphore.h"
 #include "client/session/logon/alarm_mon_engine.h"
 #include "client/session/logon/connect_logic.h"
@@ -364,7 +364,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     }
     const std::int32_t appSessionId = semaphore.GetAppSessionId();
     nsk::NskUserCache() = {cache.Connection(), appSessionId};
-    korvane::RefillNodeCacheBusy(running, cache, appSessionId, messages);
+    session::RefillNodeCacheBusy(running, cache, appSessionId, messages);
     running.CloseSplash();
     window->SetEncryption(running.Encrypted(), QString::fromStdString(running.EncryptionStatus()));
     // Its Update writes the running session's mask, the one the wizard and the change-password
@@ -374,7 +374,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
             window.get(), running, *sessionIni,
             [&cache, appSessionId] {
                 session::CacheConnection* db = cache.Connection();
-                return db ? korvane::ReadNodes(*db, appSessionId) : std::vector<std::string>{};
+                return db ? session::ReadNodes(*db, appSessionId) : std::vector<std::string>{};
             },
             messages);
     };
@@ -406,7 +406,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     std::vector<std::string> nodes;
     if (session::CacheConnection* db = cache.Connection()) {
         try {
-            nodes = korvane::ReadNodes(*db, appSessionId);
+            nodes = session::ReadNodes(*db, appSessionId);
         } catch (const session::CacheError& e) {
             messages.Show(session::kAdoExceptionCaption, e.what(), common::MessageIcon::Error,
                           common::MessageButtons::Ok);

@@ -21,11 +21,15 @@ NamePage ReadNamePage(std::span<const std::uint8_t> reply)
     NamePage page;
     page.continuation = ContinuationAt(reply, offsetof(TNamePageReply, Continuation));
     page.more = page.continuation[0] != 0;
-    const std::size_t count =
-        BoundedCount(ReplyBe16(reply, offsetof(TNamePageReply, Count)), kPageEntries, reply.size(),
-                     offsetof(TNamePageReply, Names), 10);
-    page.names.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    const std::optional<std::size_t> count =
+        PageCount(ReplyBe16(reply, offsetof(TNamePageReply, Count)), kPageEntries, reply.size(),
+                  offsetof(TNamePageReply, Names), 10);
+    if (!count) {
+        page.cut = true;
+        return page;
+    }
+    page.names.reserve(*count);
+    for (std::size_t i = 0; i < *count; ++i)
         page.names.push_back(FixedText(reply, offsetof(TNamePageReply, Names) + 10 * i, 10, true));
     return page;
 }
@@ -48,11 +52,15 @@ FilePage ReadFilePage(std::span<const std::uint8_t> reply)
     page.continuation = ContinuationAt(reply, offsetof(TFilePageReply, Continuation));
     page.more = page.continuation[0] != 0;
     constexpr std::size_t kEntries = offsetof(TFilePageReply, Entries);
-    const std::size_t count =
-        BoundedCount(ReplyBe16(reply, offsetof(TFilePageReply, Count)), kPageEntries, reply.size(),
-                     kEntries, sizeof(TFileEntry));
-    page.files.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::optional<std::size_t> count =
+        PageCount(ReplyBe16(reply, offsetof(TFilePageReply, Count)), kPageEntries, reply.size(),
+                  kEntries, sizeof(TFileEntry));
+    if (!count) {
+        page.cut = true;
+        return page;
+    }
+    page.files.reserve(*count);
+    for (std::size_t i = 0; i < *count; ++i) {
         const std::size_t at = kEntries + sizeof(TFileEntry) * i;
         FileEntry entry;
         entry.name = FixedText(reply, at + offsetof(TFileEntry, Name), 11, true);

@@ -95,6 +95,7 @@ struct NamePage {
     std::vector<std::string> names;
     Continuation continuation{};
     bool more = false; // the continuation's first byte is not zero
+    bool cut = false;  // fewer names arrived than it counts: a failed request, none taken
 };
 
 // The body of a 6003 request (no volume) or a 6004 request (the volume's caption).
@@ -110,6 +111,7 @@ struct FilePage {
     std::vector<FileEntry> files;
     Continuation continuation{};
     bool more = false;
+    bool cut = false; // as in NamePage
 };
 
 void BuildFilePageRequest(std::span<std::uint8_t> buffer, const Continuation& continuation,

@@ -33,6 +33,11 @@ bool Inside(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t n)
     return at <= bytes.size() && bytes.size() - at >= n;
 }
 
+std::size_t EntriesArrived(std::size_t received, std::size_t entriesAt, std::size_t entrySize)
+{
+    return (received > entriesAt && entrySize > 0) ? (received - entriesAt) / entrySize : 0;
+}
+
 } // namespace
 
 std::uint16_t ReplyBe16(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -53,9 +58,16 @@ std::uint64_t ReplyBe64(std::span<const std::uint8_t> bytes, std::size_t at)
 std::size_t BoundedCount(std::size_t announced, std::size_t limit, std::size_t received,
                          std::size_t entriesAt, std::size_t entrySize)
 {
-    const std::size_t arrived =
-        (received > entriesAt && entrySize > 0) ? (received - entriesAt) / entrySize : 0;
-    return std::min({announced, limit, arrived});
+    return std::min({announced, limit, EntriesArrived(received, entriesAt, entrySize)});
+}
+
+std::optional<std::size_t> PageCount(std::size_t announced, std::size_t limit, std::size_t received,
+                                     std::size_t entriesAt, std::size_t entrySize)
+{
+    const std::size_t count = std::min(announced, limit);
+    if (count > EntriesArrived(received, entriesAt, entrySize))
+        return std::nullopt;
+    return count;
 }
 
 Continuation ContinuationAt(std::span<const std::uint8_t> bytes, std::size_t at)

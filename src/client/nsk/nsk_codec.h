@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ std::uint64_t ReplyBe64(std::span<const std::uint8_t> bytes, std::size_t at);
 // announces, at most `limit`, and never more than the entries that wholly arrived.
 std::size_t BoundedCount(std::size_t announced, std::size_t limit, std::size_t received,
                          std::size_t entriesAt, std::size_t entrySize);
+
+// The entries of a page: the count it announces, at most `limit`; none when fewer of them
+// wholly arrived. Such a page was cut on its way and is a failed request, never a shorter page:
+// taking what arrived would pass a part of the list off as the whole of it.
+std::optional<std::size_t> PageCount(std::size_t announced, std::size_t limit, std::size_t received,
+                                     std::size_t entriesAt, std::size_t entrySize);
 
 // A paged list's continuation word, two raw bytes the client only echoes.
 using Continuation = std::array<std::uint8_t, 2>;

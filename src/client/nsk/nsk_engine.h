@@ -61,6 +61,14 @@ public:
     virtual session::TVekSession* Session() { return nullptr; }
 };
 
+// What a page cut on its way (PageCount found fewer entries than it counts) shows: it failed
+// as a request fails, so the user knows the list is not whole.
+inline constexpr std::string_view kCutPageText = "Incomplete reply received from server process.";
+inline void ShowCutPage(common::MessageService& messages)
+{
+    common::ShowMessage(messages, common::MessageIcon::Error, kCutPageText);
+}
+
 // Holds a busy period for its life, so that every way out of a loader ends it.
 class BusySection {
 public:

@@ -54,6 +54,10 @@ void LoadNamePages(TVekNsk& node, std::uint16_t code, std::string_view volume, b
             if (!reply.ok)
                 break;
             const NamePage page = ReadNamePage(std::span(buffer).first(reply.received));
+            if (page.cut) {
+                ShowCutPage(node.Engine->Messages());
+                break;
+            }
             for (const std::string& name : page.names) {
                 node.AddChild(name, node.FullName + "." + name);
                 names.push_back(name);
@@ -240,6 +244,10 @@ void TVekNskSubvolume::LoadChildren()
             if (!reply.ok)
                 break;
             const FilePage page = ReadFilePage(std::span(buffer).first(reply.received));
+            if (page.cut) {
+                ShowCutPage(Engine->Messages());
+                break;
+            }
             for (const FileEntry& entry : page.files) {
                 childName.resize(stem);
                 childName += entry.name;

@@ -184,10 +184,10 @@ TEST_F(FileTree, HostMisbehaviourEndsThePagingAndCachesNothingCut)
         std::size_t requests;
         bool cached;
     } modes[] = {
-        {"cont_00_01", 100, 1, true}, // byte 25 announces nothing
-        {"endless", 0, 2, false},     // more, but nothing new
-        {"over_count", -1, 2, true},  // counts above the page and above what arrived
-        {"header_only", 0, 1, false}, // nothing in it; an empty list is not kept
+        {"cont_00_01", 100, 1, true},  // byte 25 announces nothing
+        {"endless", 0, 2, false},      // more, but nothing new
+        {"over_count", 100, 2, false}, // above the page, taken as 100; above what arrived: failed
+        {"header_only", 0, 1, false},  // nothing in it; an empty list is not kept
     };
     for (const auto& level : levels) {
         for (const auto& c : modes) {

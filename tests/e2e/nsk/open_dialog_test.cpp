@@ -443,6 +443,27 @@ TEST_F(OpenDialog, ANewSubvolumeIsNamedCheckedAndOpened)
     });
 }
 
+TEST_F(OpenDialog, SaveAsKeepsTheTypedNameWhileTheUserGoesUpALevel)
+{
+    Open();
+    dialog = Make(NskOpenMode::SaveAs, 0);
+    dialog->AddFileType("Edit file", 101, true);
+    Run("\\HOME.$DATA.SUB.KVCSTM", [&] {
+        ASSERT_EQ(Where(), "\\HOME.$DATA.SUB");
+        NameBox()->clear();
+        QTest::keyClicks(NameBox(), "newname");
+        dialog->tbbUp->click();
+        EXPECT_EQ(Where(), "\\HOME.$DATA");
+        EXPECT_EQ(NameBox()->text().toStdString(), "NEWNAME")
+            << "the subvolume left took its place";
+        // An item the user picks still names itself in the box.
+        List()->setFocus();
+        QTest::keyClick(List(), Qt::Key_Home);
+        ASSERT_NE(Current(), "SUB");
+        EXPECT_EQ(NameBox()->text().toStdString(), "\\HOME.$DATA." + Current());
+    });
+}
+
 TEST_F(OpenDialog, KeyboardOnlyOpenSaveAsEscAndTheSideBar)
 {
     Open();

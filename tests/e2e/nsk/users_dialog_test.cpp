@@ -189,6 +189,25 @@ TEST_F(SelectIdDialog, TypedIdentifiersAreResolvedOnTheHomeNodeAndUnknownOnesBee
     EXPECT_FALSE(dialog->SelectedIsAlias);
 }
 
+TEST_F(SelectIdDialog, ANumericIdentifierTheHostDoesNotKnowBeepsWhenItMustExist)
+{
+    // 200,9 parses to a whole group and user, so only the host's not knowing it refuses it; a
+    // known pair of numbers is taken.
+    dialog->Options = nsk::kIdMustExist;
+    const int result = Run("", [&] {
+        Type("\\HOME.200,9");
+        dialog->cmdOk->click();
+        EXPECT_EQ(beeps, 1);
+        EXPECT_TRUE(dialog->isVisible());
+        Type("\\HOME.255,255");
+        dialog->cmdOk->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog->SelectedName, "SUPER.SUPER");
+    EXPECT_EQ(dialog->SelectedGroupId, 255);
+    EXPECT_EQ(dialog->SelectedUserId, 255);
+}
+
 TEST_F(SelectIdDialog, TypingIsLimitedButALongAliasNameFromTheListIsKeptWhole)
 {
     Run("", [&] {

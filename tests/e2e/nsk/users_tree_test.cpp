@@ -2,11 +2,11 @@
 // their members, the file-sharing groups, as "Select ID" browses them over the real library from
 // the simulator's host; a second tree of the same session served from the cache table, and a
 // refresh of the root that gives the session its systems again.
-#include "client/korvane/node_cache.h"
 #include "client/nsk/nsk_column_model.h"
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/users/user_tree.h"
 #include "client/session/cache/cache_database.h"
+#include "client/session/cache/node_cache.h"
 #include "road_fixture.h"
 #include "users_fixture.h"
 
@@ -177,7 +177,7 @@ TEST_F(UserTree, AGroupFilterListsItsAliasesAndUserGroupsOnly)
 
 TEST_F(UserTree, ANodeFilterAndARefreshOfTheRootThatKeepsTheSessionsSystems)
 {
-    korvane::StoreNodes(*cache->Connection(), 1, {"\\HOME"});
+    session::StoreNodes(*cache->Connection(), 1, {"\\HOME"});
     nsk::NskBrowseOptions().NodeFilter = "\\SYS2";
     nsk::TVekNskMyUsers root(engine.get());
     root.LoadChildren();
@@ -185,7 +185,7 @@ TEST_F(UserTree, ANodeFilterAndARefreshOfTheRootThatKeepsTheSessionsSystems)
     nsk::NskBrowseOptions().NodeFilter.clear();
     root.Refresh();
     EXPECT_EQ(Captions(root), (std::vector<std::string>{"\\HOME", "\\SYS2"}));
-    EXPECT_EQ(korvane::ReadNodes(*cache->Connection(), 1),
+    EXPECT_EQ(session::ReadNodes(*cache->Connection(), 1),
               (std::vector<std::string>{"\\HOME", "\\SYS2"}));
 }
 

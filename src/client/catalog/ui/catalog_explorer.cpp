@@ -144,9 +144,9 @@ void CatalogExplorerHost::ShowSortMark(int column, bool ascending)
         list.SetHeaderImage(c, c != column ? -1 : ascending ? kImageSortUp : kImageSortDown);
 }
 
-void CatalogExplorerHost::BindList(TVekNodeCatalogFile* node)
+void CatalogExplorerHost::BindList(CatalogListCommands commands)
 {
-    bound_ = node;
+    list_ = std::move(commands);
 }
 
 int CatalogExplorerHost::TextWidth(const QString& text) const
@@ -328,15 +328,16 @@ void SetUp(explorer::TfrmVekExplorer& window, CatalogServices services)
     QHeaderView* header = window.lvDetails->header();
     header->setSectionsClickable(true);
     QObject::connect(header, &QHeaderView::sectionClicked, host, [host, &window](int column) {
-        TVekNodeCatalogFile* node = host->Bound();
-        if (!node)
+        // A copy: the click may replace what the list is bound to.
+        const auto click = host->ListCommands().columnClick;
+        if (!click)
             return;
         const Waiting waiting(window, Qt::BusyCursor);
-        node->ColumnClick(column);
+        click(column);
     });
     QObject::connect(window.mnuFilePrint, &QAction::triggered, host, [host] {
-        if (TVekNodeCatalogFile* node = host->Bound())
-            node->PrintListing();
+        if (const auto print = host->ListCommands().print)
+            print();
     });
 }
 

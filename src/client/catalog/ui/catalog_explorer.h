@@ -39,7 +39,7 @@ public:
     std::vector<bool> SelectedRows() const override;
     std::vector<int> ColumnWidths() const override;
     void ShowSortMark(int column, bool ascending) override;
-    void BindList(TVekNodeCatalogFile* node) override;
+    void BindList(CatalogListCommands commands) override;
     int TextWidth(const QString& text) const override;
     QString NowText() const override;
     bool GridLinesSetting() const override;
@@ -51,7 +51,7 @@ public:
     void FocusWindow() override;
 
     void StoreGridLines(bool on);
-    TVekNodeCatalogFile* Bound() const { return bound_; }
+    const CatalogListCommands& ListCommands() const { return list_; }
     // The product window; tests show their own.
     std::function<void(const ProductRequest&)> showProduct;
     // The column chooser; tests run it themselves.
@@ -63,7 +63,7 @@ public:
 private:
     explorer::TfrmVekExplorer& window_;
     CatalogServices services_;
-    TVekNodeCatalogFile* bound_ = nullptr;
+    CatalogListCommands list_;
 };
 
 // The window's image lists and its first menu states.

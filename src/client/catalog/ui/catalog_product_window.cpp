@@ -91,8 +91,19 @@ void TfrmVekCatalogEntry::txtNameKeyPress()
     txtName->setCursorPosition(std::min(at, static_cast<int>(name.size())));
 }
 
+void TfrmVekCatalogEntry::SetHostData(const QString& value)
+{
+    txtData->setMaxLength(std::max(kMaxEntryData, static_cast<int>(value.size())));
+    txtData->setText(value);
+    hostData_ = value;
+}
+
 void TfrmVekCatalogEntry::cmdOkClick()
 {
+    if (hostData_ && txtData->text() == *hostData_) {
+        accept();
+        return;
+    }
     const auto refusal = CheckCatalogEntry(txtName->text(), txtData->text());
     if (!refusal) {
         accept();
@@ -231,8 +242,9 @@ void TfrmVekCatalogProduct::cmdModifyClick()
     dialog.setWindowTitle(logic_.ModifyCaption());
     dialog.txtName->setText(current.name);
     dialog.txtName->setEnabled(false);
-    dialog.txtData->setText(current.data);
-    if (!runEntryDialog(dialog))
+    dialog.SetHostData(current.data);
+    // An OK on the value as it came changes nothing, so nothing is written back.
+    if (!runEntryDialog(dialog) || dialog.txtData->text() == current.data)
         return;
     logic_.Modify(row, dialog.txtData->text());
     Render();

@@ -9,6 +9,7 @@
 #include "common/ui/property_window.h"
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPoint;
@@ -29,12 +30,17 @@ public:
     QPushButton* cmdCancel;
 
     int HelpContext() const { return kEntryDialogHelpContext; }
+    // Fills the data box with a row's value from the host, whole, also where it is longer than
+    // a typed value may be. That value passes OK as it stands; an edited one is held to the
+    // limit.
+    void SetHostData(const QString& value);
 
 private:
     void txtNameKeyPress();
     void cmdOkClick();
 
     common::MessageService& messages_;
+    std::optional<QString> hostData_;
 };
 
 class TfrmVekCatalogProduct : public common::ui::TVekPropertyWindow {

@@ -8,7 +8,6 @@
 #include "common/qt/qt_text.h"
 #include "common/ui/image_library.h"
 #include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
 #include "platform/text.h"
 
 #include <QAbstractItemView>
@@ -249,24 +248,11 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     setProperty("helpContext", kNskOpenHelpContext);
     setWindowFlags((windowFlags() | Qt::WindowSystemMenuHint) & ~Qt::WindowContextHelpButtonHint);
 
-    std::vector<QIcon> images;
-    for (const char* name : kFileOpenImages)
-        images.emplace_back(common::ui::LoadPicture(name));
+    const std::vector<QIcon> images = LoadNskPictures(kFileOpenImages);
     auto* outer = new QVBoxLayout(this);
-    browser = new TNskBrowser(images, images[kUpDir], images[kRefresh], images[kViews], this);
+    MakeBrowser(*this, *outer, images, kUpDir, kRefresh, kViews);
     browser->SelectFirst = false;
-    outer->addWidget(browser, 1);
-    lblLookIn = browser->lblLookIn;
     lblLookIn->setText("Look &in:");
-    cboNskRoot = browser->cboNskRoot;
-    tbbUp = browser->tbbUp;
-    tbbRefresh = browser->tbbRefresh;
-    tbbViews = browser->tbbViews;
-    tbbTools = browser->tbbTools;
-    lvMain = browser->lvMain;
-    actRefresh = browser->actRefresh;
-    mnuList = browser->mnuList;
-    mnuDetails = browser->mnuDetails;
 
     const auto action = [&](const char* name, const char* text) {
         auto* a = new QAction(text, this);
@@ -336,13 +322,7 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     sideLayout->addStretch(1);
     browser->SetSideBar(side);
 
-    auto* bottom = new QGridLayout;
-    cboFileName = Named(new common::ui::TVekCtxComboBox(this), "cboFileName");
-    cboFileName->setEditable(true);
-    cboFileName->setInsertPolicy(QComboBox::NoInsert);
-    cboFileName->setCtxLocation("nskCache");
-    cboFileName->setCtxLabel("cboFileName");
-    cboFileName->setCtxMaxEntries(32);
+    cboFileName = NskHistoryBox(*this, "cboFileName");
     cboFileName->lineEdit()->setMaxLength(kNskFileNameMax);
     cboFileName->lineEdit()->setValidator(
         new TNskNameValidator(kNskFileNameMax, FilterNskNameText, cboFileName));
@@ -353,14 +333,10 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     cmdOk = Button(this, "cmdOk", "&Open");
     cmdOk->setDefault(true);
     cmdCancel = Button(this, "cmdCancel", "Cancel");
-    bottom->addWidget(lblFileName, 0, 0);
-    bottom->addWidget(cboFileName, 0, 1);
-    bottom->addWidget(cmdOk, 0, 2);
+    QGridLayout* bottom = NskChoiceRows(lblFileName, cboFileName, cmdOk, cmdCancel);
     bottom->addWidget(lblFileType, 1, 0);
     bottom->addWidget(cboFileType, 1, 1);
-    bottom->addWidget(cmdCancel, 1, 2);
     bottom->addWidget(chkReadOnly, 2, 1);
-    bottom->setColumnStretch(1, 1);
     bottom->setColumnMinimumWidth(0, 90);
     outer->addLayout(bottom);
 
@@ -398,7 +374,9 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
 
     connect(browser, &TNskBrowser::itemChanged, this, [this](TVekNsk* node) {
         impl_->UpdateActions(node);
-        if (node)
+        // The item a list selects as it loads (the subvolume left on Up One Level) is not the
+        // user's choice: in the Save modes the name typed stays.
+        if (node && !(Loading() && Mode != NskOpenMode::Open))
             cboFileName->setEditText(FromHostText(node->FullName));
     });
     connect(browser, &TNskBrowser::itemActivated, this, [this](TVekNsk* node) {
@@ -560,10 +538,7 @@ int TfrmVekDlgNskOpen::AddFileType(std::string_view caption, std::int32_t code, 
 int TfrmVekDlgNskOpen::Execute(std::string_view initialName)
 {
     DefaultLocation = GetDefaultLocation(engine_, "");
-    if (!HistoryLabel.empty()) {
-        cboFileName->setCtxLabel(FromHostText(HistoryLabel));
-        cboFileName->LoadHistory();
-    }
+    LoadNskHistory(*cboFileName, HistoryLabel);
     const TNskOpenTexts texts = NskOpenTexts(Mode);
     setWindowTitle(FromHostText(texts.caption));
     lblLookIn->setText(FromHostText(texts.lookIn));
@@ -574,17 +549,8 @@ int TfrmVekDlgNskOpen::Execute(std::string_view initialName)
     NavigateTo(initialName);
     cboFileName->setEditText(FromHostText(initialName));
 
-    // Centred on its owner until FORM.ctx has a place of its own for it.
-    common::ui::CentreOnOwner(*this);
-    LoadCtx();
     cboFileName->setFocus();
-    const int result = exec();
-    SaveCtx();
-    if (result == QDialog::Accepted && !HistoryLabel.empty()) {
-        cboFileName->AddHistoryEntry();
-        cboFileName->SaveHistory();
-    }
-    return result;
+    return ExecNskDialog(*this, *cboFileName, HistoryLabel);
 }
 
 bool TfrmVekDlgNskOpen::NavigateTo(std::string_view path)

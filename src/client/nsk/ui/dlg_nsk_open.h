@@ -7,6 +7,7 @@
 
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/nsk_open_logic.h"
+#include "client/nsk/ui/nsk_dialog_parts.h"
 #include "common/ui/ctx_combo_box.h"
 #include "common/ui/ctx_form.h"
 
@@ -25,11 +26,7 @@ class QToolButton;
 
 namespace vek::nsk::ui {
 
-class TNskBrowser;
-class TNskPathCombo;
-class TNskListViews;
-
-class TfrmVekDlgNskOpen : public common::ui::TVekCtxForm {
+class TfrmVekDlgNskOpen : public common::ui::TVekCtxForm, public TNskBrowserControls {
     Q_OBJECT
 
 public:
@@ -66,22 +63,14 @@ public:
     TVekNsk* CurrentItemNode() const;
     bool Loading() const;
 
-    // Controls, by their names.
-    TNskBrowser* browser;
-    QLabel* lblLookIn;
-    TNskPathCombo* cboNskRoot;
+    // Controls, by their names (the browser's are TNskBrowserControls').
     QToolButton* tbbBack;
-    QToolButton* tbbUp;
-    QToolButton* tbbRefresh;
     QToolButton* tbbDelete;
     QToolButton* tbbCreateSubVolume;
-    QToolButton* tbbViews;
-    QToolButton* tbbTools;
     QToolButton* tbbHistory;
     QToolButton* tbbFavourites;
     QToolButton* tbbMyDefault;
     QToolButton* tbbNeighborhood;
-    TNskListViews* lvMain;
     QLabel* lblFileName;
     common::ui::TVekCtxComboBox* cboFileName;
     QLabel* lblFileType;
@@ -89,7 +78,6 @@ public:
     QCheckBox* chkReadOnly;
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
-    QAction* actRefresh;
     QAction* actDelete;
     QAction* actRename;
     QAction* actMail;
@@ -97,8 +85,6 @@ public:
     QAction* actCut;
     QAction* actProperties;
     QAction* actAddToHistory;
-    QAction* mnuList;
-    QAction* mnuDetails;
 
 protected:
     void reject() override;

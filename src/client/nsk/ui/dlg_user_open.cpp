@@ -2,16 +2,13 @@
 #include "client/nsk/ui/dlg_user_open.h"
 
 #include "common/qt/qt_text.h"
-#include "common/ui/image_library.h"
 #include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
 #include "platform/text.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,14 +41,6 @@ constexpr const char* kUserOpenImages[] = {
     "IDB_16_USER",
     "IDB_16_FILESHARING_GROUP",
 };
-
-std::vector<QIcon> SmallImages()
-{
-    std::vector<QIcon> icons;
-    for (const char* name : kUserOpenImages)
-        icons.emplace_back(common::ui::LoadPicture(name));
-    return icons;
-}
 
 // Host texts (names, identifiers) are 8-bit; the boxes show them as Latin-1.
 using common::FromHostText;
@@ -101,22 +90,9 @@ TfrmVekDlgUserOpen::~TfrmVekDlgUserOpen()
 
 void TfrmVekDlgUserOpen::BuildWidgets()
 {
-    const std::vector<QIcon> images = SmallImages();
     auto* outer = new QVBoxLayout(this);
-
-    browser = new TNskBrowser(images, images[kUserImageUpDir], images[kUserImageRefresh],
-                              images[kUserImageViews], this);
-    lblLookIn = browser->lblLookIn;
-    cboNskRoot = browser->cboNskRoot;
-    tbbUp = browser->tbbUp;
-    tbbRefresh = browser->tbbRefresh;
-    tbbViews = browser->tbbViews;
-    tbbTools = browser->tbbTools;
-    lvMain = browser->lvMain;
-    actRefresh = browser->actRefresh;
-    mnuList = browser->mnuList;
-    mnuDetails = browser->mnuDetails;
-    outer->addWidget(browser, 1);
+    MakeBrowser(*this, *outer, LoadNskPictures(kUserOpenImages), kUserImageUpDir, kUserImageRefresh,
+                kUserImageViews);
 
     actProperties = new QAction("P&roperties", this);
     actProperties->setObjectName("actProperties");
@@ -126,24 +102,13 @@ void TfrmVekDlgUserOpen::BuildWidgets()
     actOpen->setObjectName("actOpen");
     browser->mnuTools->addAction(actProperties);
 
-    auto* bottom = new QGridLayout;
-    cboIdentifier = Named(new common::ui::TVekCtxComboBox(this), "cboIdentifier");
-    cboIdentifier->setEditable(true);
-    cboIdentifier->setInsertPolicy(QComboBox::NoInsert);
-    cboIdentifier->setCtxLocation("nskCache");
-    cboIdentifier->setCtxLabel("cboIdentifier");
-    cboIdentifier->setCtxMaxEntries(32);
+    cboIdentifier = NskHistoryBox(*this, "cboIdentifier");
     cboIdentifier->lineEdit()->setValidator(new TypedLength(kIdentifierTypedMax, cboIdentifier));
     lblIdentifier = Named(Caption(this, "&ID:", cboIdentifier), "lblIdentifier");
     cmdOk = Button(this, "cmdOk", "OK");
     cmdOk->setDefault(true);
     cmdCancel = Button(this, "cmdCancel", "Cancel");
-    bottom->addWidget(lblIdentifier, 0, 0);
-    bottom->addWidget(cboIdentifier, 0, 1);
-    bottom->addWidget(cmdOk, 0, 2);
-    bottom->addWidget(cmdCancel, 1, 2);
-    bottom->setColumnStretch(1, 1);
-    outer->addLayout(bottom);
+    outer->addLayout(NskChoiceRows(lblIdentifier, cboIdentifier, cmdOk, cmdCancel));
 
     // The 4.103 loaders keep input flowing, so Cancel stays live while a list loads.
     browser->OnLoading = [this](bool loading) {
@@ -206,10 +171,7 @@ int TfrmVekDlgUserOpen::Execute(std::string_view id)
     const TIdSpec parts = SplitIdSpec(id);
     SpecNode = parts.node;
     SpecRest = parts.rest;
-    if (!HistoryLabel.empty()) {
-        cboIdentifier->setCtxLabel(FromHostText(HistoryLabel));
-        cboIdentifier->LoadHistory();
-    }
+    LoadNskHistory(*cboIdentifier, HistoryLabel);
     TBrowseScope scope(NskBrowseOptions(), Options, NodeFilter);
     if (!root_) {
         root_ = std::make_unique<TVekNskMyUsers>(&engine_);
@@ -219,18 +181,10 @@ int TfrmVekDlgUserOpen::Execute(std::string_view id)
     if (!SpecNode.empty())
         Preselect(id);
 
-    // Centred on its owner until FORM.ctx has a place of its own for it.
-    common::ui::CentreOnOwner(*this);
-    LoadCtx();
     lvMain->CurrentView()->setFocus(); // the list is browsed by keyboard from the start
     showing_ = true;
-    const int result = exec();
+    const int result = ExecNskDialog(*this, *cboIdentifier, HistoryLabel);
     showing_ = false;
-    SaveCtx();
-    if (result == QDialog::Accepted && !HistoryLabel.empty()) {
-        cboIdentifier->AddHistoryEntry();
-        cboIdentifier->SaveHistory();
-    }
     return result;
 }
 

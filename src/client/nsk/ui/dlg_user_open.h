@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/nsk/ui/nsk_browser.h"
+#include "client/nsk/ui/nsk_dialog_parts.h"
 #include "client/nsk/users/select_id_logic.h"
 #include "client/nsk/users/user_tree.h"
 #include "common/ui/ctx_combo_box.h"
@@ -26,7 +27,7 @@ namespace vek::nsk::ui {
 inline constexpr int kSelectIdHelpContext = 1014;
 inline constexpr int kIdentifierTypedMax = 36; // the "ID:" box takes this many typed characters
 
-class TfrmVekDlgUserOpen : public common::ui::TVekCtxForm {
+class TfrmVekDlgUserOpen : public common::ui::TVekCtxForm, public TNskBrowserControls {
     Q_OBJECT
 
 public:
@@ -58,24 +59,14 @@ public:
     // The error sound of a refused choice (the desktop's beep unless set).
     std::function<void()> OnBeep;
 
-    // Controls, by their names; the browsing part is the one the Guardian dialogs share.
-    TNskBrowser* browser;
-    QLabel* lblLookIn;
-    TNskPathCombo* cboNskRoot;
-    QToolButton* tbbUp;
-    QToolButton* tbbRefresh;
-    QToolButton* tbbViews;
-    QToolButton* tbbTools;
-    TNskListViews* lvMain;
+    // Controls, by their names; the browsing part (TNskBrowserControls) is the one the
+    // Guardian dialogs share.
     QLabel* lblIdentifier;
     common::ui::TVekCtxComboBox* cboIdentifier;
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
     QAction* actProperties;
     QAction* actOpen;
-    QAction* actRefresh;
-    QAction* mnuList;
-    QAction* mnuDetails;
 
     // OK: resolves the "ID:" text and closes when the options accept it, else beeps.
     void cmdOkClick();

@@ -3,6 +3,7 @@
 // pages of a list so that its Cancel can be pressed. Tests hand over a scripted host.
 #pragma once
 
+#include "client/nsk/nsk_engine.h"
 #include "client/nsk/users/user_messages.h"
 
 #include <cstdint>
@@ -19,19 +20,23 @@ class UserHost {
 public:
     virtual ~UserHost() = default;
     // Sends the first `requestSize` bytes of `buffer` as message `code` to `node` (empty: the
-    // home node) and reads the reply into `buffer`; true when its status is 0.
-    virtual bool Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
-                      std::size_t requestSize) = 0;
+    // home node) and reads the reply into `buffer`: ok when its status is 0, with the bytes that
+    // arrived.
+    virtual NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+                          std::size_t requestSize) = 0;
     // Runs the events that are waiting (between the pages of a list).
     virtual void Pump() = 0;
+    // Where the user side's own errors are shown (a page cut on its way).
+    virtual common::MessageService& Messages() = 0;
 };
 
 class SessionUserHost final : public UserHost {
 public:
     explicit SessionUserHost(session::TVekSession& session) : session_(session) {}
-    bool Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
-              std::size_t requestSize) override;
+    NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+                  std::size_t requestSize) override;
     void Pump() override;
+    common::MessageService& Messages() override;
 
 private:
     session::TVekSession& session_;

@@ -1,6 +1,6 @@
 #include "client/nsk/users/user_list_loader.h"
 
-#include "client/korvane/node_cache.h"
+#include "client/session/cache/node_cache.h"
 #include "client/session/logon/logon_messages.h"
 #include "platform/text.h"
 
@@ -96,14 +96,21 @@ TUserListLoad LoadUserList(const TUserListScope& scope, bool refresh, session::C
     bool failed = false;
     while (paging.More()) {
         std::vector<std::uint8_t> buffer = paging.Request();
-        const bool sent =
+        const NskReply reply =
             host.Send(buffer, paging.Layout().code, scope.node, paging.Layout().requestSize);
         host.Pump();
-        if (!sent || options.CancelRequested) {
+        if (!reply.ok || options.CancelRequested) {
             failed = true;
             break;
         }
-        for (TUserEntry& entry : paging.Accept(buffer)) {
+        std::vector<TUserEntry> page =
+            paging.Accept(std::span<const std::uint8_t>(buffer).first(reply.received));
+        if (paging.Cut()) {
+            ShowCutPage(host.Messages());
+            failed = true;
+            break;
+        }
+        for (TUserEntry& entry : page) {
             if (MakesChild(scope, entry))
                 load.children.push_back(entry);
             received.push_back(std::move(entry));
@@ -129,21 +136,21 @@ std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection*
     std::vector<std::string> names;
     if (db && !refresh) {
         try {
-            names = korvane::ReadNodes(*db, appSessionId);
+            names = session::ReadNodes(*db, appSessionId);
         } catch (const session::CacheError&) {
             names.clear();
         }
     }
     if (names.empty()) {
         std::vector<std::uint8_t> buffer(session::kSystemsReplySize, 0);
-        if (host.Send(buffer, 6002, "", session::kHostHeaderSize)) {
-            for (const std::string& name : korvane::NodesOfReply(buffer))
+        if (host.Send(buffer, 6002, "", session::kHostHeaderSize).ok) {
+            for (const std::string& name : session::NodesOfReply(buffer))
                 names.push_back(platform::UpperCase(platform::TrimView(name)));
             if (db && refresh) {
                 try {
                     db->transaction([&] {
-                        korvane::DeleteNodes(*db, appSessionId);
-                        korvane::StoreNodes(*db, appSessionId, names);
+                        session::DeleteNodes(*db, appSessionId);
+                        session::StoreNodes(*db, appSessionId, names);
                     });
                 } catch (const session::CacheError&) {
                     // The systems are shown all the same.

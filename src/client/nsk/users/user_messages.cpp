@@ -1,9 +1,11 @@
 #include "client/nsk/users/user_messages.h"
 
+#include "client/nsk/nsk_codec.h"
 #include "platform/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace vek::nsk {
 
@@ -110,20 +112,23 @@ std::vector<TUserEntry> TUserListPaging::Accept(std::span<const std::uint8_t> re
 {
     const TListLayout& layout = Layout();
     std::vector<TUserEntry> out;
-    if (reply.size() < layout.replyEntries) {
+    const std::optional<std::size_t> count =
+        reply.size() < layout.replyEntries
+            ? std::nullopt
+            : PageCount(platform::GetBe16(reply, layout.replyCount), kListPageMax, reply.size(),
+                        layout.replyEntries, kListEntrySize);
+    if (!count) {
+        cut_ = true;
         more_ = false;
         return out;
     }
-    const std::size_t arrived = (reply.size() - layout.replyEntries) / kListEntrySize;
-    const std::size_t count =
-        std::min({std::size_t{platform::GetBe16(reply, layout.replyCount)}, kListPageMax, arrived});
     const std::string sentKey = session::FieldText(key_, 0, kIdNameSize);
     std::array<std::uint8_t, 4> next{};
     std::copy_n(reply.begin() + static_cast<long>(layout.replyWords), 4, next.begin());
     const bool more = platform::GetBe16(reply, layout.replyMore) != 0;
 
     std::array<std::uint8_t, kIdNameSize> lastKey = key_;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < *count; ++i) {
         const auto bytes = reply.subspan(layout.replyEntries + i * kListEntrySize, kListEntrySize);
         TUserEntry entry = ParseListEntry(kind_, bytes);
         if (entry.name.empty())

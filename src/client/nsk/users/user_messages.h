@@ -121,11 +121,14 @@ public:
     const TListLayout& Layout() const;
     // The request of the next page.
     std::vector<std::uint8_t> Request() const;
-    // Takes a page that succeeded: its entries (at most 250, no more than arrived), the repeated
-    // one left out; the words and key for the next request. A page that says "more" while it
-    // brings nothing new, with the words it was sent, ends the paging.
+    // Takes a page that succeeded, `reply` being the bytes that arrived: its entries (at most
+    // 250), the repeated one left out; the words and key for the next request. A page that says
+    // "more" while it brings nothing new, with the words it was sent, ends the paging. So does a
+    // page cut on its way (shorter than its head, or fewer entries than it counts): it yields
+    // nothing and is a failed request (Cut()).
     std::vector<TUserEntry> Accept(std::span<const std::uint8_t> reply);
     bool More() const { return more_; }
+    bool Cut() const { return cut_; }
 
 private:
     TUserListKind kind_;
@@ -134,6 +137,7 @@ private:
     std::array<std::uint8_t, kIdNameSize> key_{};
     bool laterPage_ = false;
     bool more_ = true;
+    bool cut_ = false;
 };
 
 // The 48-byte entry at `entry` of a page of `kind`.

@@ -80,10 +80,10 @@ std::optional<std::uint16_t> UserOf(const TVekNsk& node)
     return platform::GetBe16(node.Attributes, 2);
 }
 
-bool EngineUserHost::Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
-                          std::size_t requestSize)
+NskReply EngineUserHost::Send(std::span<std::uint8_t> buffer, std::uint16_t code,
+                              std::string_view node, std::size_t requestSize)
 {
-    return engine_.Send(buffer, code, node, true, buffer.size(), requestSize).ok;
+    return engine_.Send(buffer, code, node, true, buffer.size(), requestSize);
 }
 
 void EngineUserHost::Pump()

@@ -164,9 +164,10 @@ public:
 class EngineUserHost final : public UserHost {
 public:
     explicit EngineUserHost(NskEngine& engine) : engine_(engine) {}
-    bool Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
-              std::size_t requestSize) override;
+    NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+                  std::size_t requestSize) override;
     void Pump() override;
+    common::MessageService& Messages() override { return engine_.Messages(); }
 
 private:
     NskEngine& engine_;

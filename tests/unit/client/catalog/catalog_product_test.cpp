@@ -132,6 +132,22 @@ protected:
     CatalogProduct product{engine, sheet};
 };
 
+TEST_F(ProductTest, AConfigurationOfSeveralPagesIsReadWholeAndEveryCommentMarkIsKept)
+{
+    // 120 lines, 50 a page; comments marked by each of "#", "=", "*" and "!", also indented.
+    host.configLines = {"=no name", "  * star", "# hash", "\t! bang"};
+    for (int i = 0; i < 116; ++i)
+        host.configLines.push_back("KEY" + std::to_string(100 + i) + "=" + std::to_string(i));
+    host.Install(engine);
+    product.LoadProductProperties(ProductMode::Entry, &kEntry, "$DATA.VEKCAT.CATALOG", "\\SYS1");
+    EXPECT_EQ(product.CommentLines(),
+              (std::vector<std::string>{"=no name", "  * star", "# hash", "\t! bang"}));
+    const auto rows = Pairs(product.Config());
+    ASSERT_EQ(rows.size(), 116u);
+    EXPECT_EQ(rows.front(), (std::pair<QString, QString>{"KEY100", "0"}));
+    EXPECT_EQ(rows.back(), (std::pair<QString, QString>{"KEY215", "115"}));
+}
+
 TEST_F(ProductTest, EntryModeReadsTheConfigurationAndGatewayFiles)
 {
     host.Install(engine);

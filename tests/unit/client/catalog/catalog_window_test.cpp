@@ -507,6 +507,54 @@ TEST_F(ProductWindow, ACellThatLooksLikeMarkupShowsLiterallyInItsHint)
     EXPECT_EQ(vek::test::ShownToolTip().toStdString(), markup.toStdString());
 }
 
+TEST_F(ProductWindow, AHostValueOverTheBoxLimitIsShownWholeAndGoesBackAsItCame)
+{
+    std::string value;
+    for (int i = 0; i < 20; ++i)
+        value += "VALUE-" + std::to_string(1000 + i); // 200 characters, each part its own
+    const QString whole = QString::fromStdString(value);
+    host.files["$DATA.KVINST.CONFIG"] = {"PORT=4000", "LONG=" + value};
+    Open(ProductMode::Entry,
+         {"KV230A001_SUBVOLUME=$DATA.KVINST", "KV230A001_CONFIG=$DATA.KVINST.CONFIG"});
+    window->Pages()->setCurrentWidget(window->tbsConfig);
+    int opened = 0;
+    window->runEntryDialog = [&](ui::TfrmVekCatalogEntry& dialog) {
+        dialog.show();
+        EXPECT_EQ(dialog.txtData->text(), whole) << "the box shows the whole value";
+        if (opened++ == 0) {
+            // An edit that leaves it over the limit is refused.
+            dialog.txtData->end(false);
+            QTest::keyClick(dialog.txtData, Qt::Key_Backspace);
+            QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(engine.messages.shown(),
+                      (std::vector<std::string>{"Error: Data value is too long.  Please shorten "
+                                                "it to 150 characters or less."}));
+            return false;
+        }
+        QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
+        return dialog.result() == QDialog::Accepted;
+    };
+    window->sgrdConfig->setCurrentCell(1, 0);
+    QTest::mouseClick(window->cmdModify, Qt::LeftButton); // edited, refused, cancelled
+    QTest::mouseClick(window->cmdModify, Qt::LeftButton); // opened and closed with OK
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(window->sgrdConfig->item(1, 1)->text(), whole);
+    EXPECT_FALSE(window->cmdApply->isEnabled()) << "an unedited value is not rewritten";
+
+    // A write for another row carries the value as it came.
+    window->runEntryDialog = [](ui::TfrmVekCatalogEntry& dialog) {
+        dialog.txtName->setText("NEW");
+        dialog.txtData->setText("1");
+        return true;
+    };
+    QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    ASSERT_FALSE(host.written.empty());
+    EXPECT_EQ(host.written.back(),
+              (std::vector<std::string>{"PORT=4000", "LONG=" + value, "NEW=1"}));
+}
+
 TEST_F(ProductWindow, AnEntryWithoutConfigurationIsReadOnly)
 {
     Open(ProductMode::Entry, {"KV230A001_SUBVOLUME=$DATA.NONE"});

@@ -74,11 +74,12 @@ TEST(ListMessages, NamePagesAreBoundedByTheirCountTheLimitAndWhatArrived)
         std::uint16_t count;
         int names;
         std::size_t taken;
+        bool cut;
     } cases[] = {
-        {"as announced", 3, 3, 3},
-        {"more announced than a page holds", 150, 120, 100},
-        {"more announced than arrived", 40, 7, 7},
-        {"a reply that is only a header", 100, -3, 0},
+        {"as announced", 3, 3, 3, false},
+        {"more announced than a page holds", 150, 120, 100, false},
+        {"more announced than arrived", 40, 7, 0, true},
+        {"a reply that is only a header", 100, -3, 0, false},
     };
     for (const auto& c : cases) {
         Bytes reply = c.names >= 0 ? NameReply(c.count, {}, c.names) : Bytes(22, 0);
@@ -86,6 +87,7 @@ TEST(ListMessages, NamePagesAreBoundedByTheirCountTheLimitAndWhatArrived)
             PutBe16(reply, 2, 6003);
         const NamePage page = ReadNamePage(reply);
         EXPECT_EQ(page.names.size(), c.taken) << c.what;
+        EXPECT_EQ(page.cut, c.cut) << c.what;
         EXPECT_FALSE(page.more) << c.what;
     }
 }
@@ -107,8 +109,8 @@ TEST(ListMessages, ANameFillingItsFieldLosesItsTenthCharacter)
 
 TEST(ListMessages, FilePagesStartAtTwentyEightWithFortyFourBytesAnEntry)
 {
-    Bytes reply(28 + 44 * 2 + 20, 0xAA); // a third entry cut off
-    PutBe16(reply, 22, 3);
+    Bytes reply(28 + 44 * 2 + 20, 0xAA); // bytes past the entries it counts
+    PutBe16(reply, 22, 2);
     reply[24] = 0;
     reply[25] = 5;
     for (int i = 0; i < 2; ++i) {
@@ -122,6 +124,9 @@ TEST(ListMessages, FilePagesStartAtTwentyEightWithFortyFourBytesAnEntry)
     EXPECT_EQ(page.files[1].attributes[0], 2);
     EXPECT_EQ(page.files[1].attributes[32], 2);
     EXPECT_FALSE(page.more);
+    PutBe16(reply, 22, 3); // a third entry cut off: the page failed
+    EXPECT_TRUE(ReadFilePage(reply).cut);
+    EXPECT_TRUE(ReadFilePage(reply).files.empty());
 }
 
 TEST(ListMessages, AnAttributeRecordIsTakenOnlyWhole)

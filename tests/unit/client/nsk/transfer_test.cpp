@@ -1,7 +1,10 @@
 // Content transfer over a scripted host: how a stream is cut into chunks, what the requests
 // carry, when the stamp is checked, the conflict question, and what a read takes from a page.
+#include "client/nsk/file_action_messages.h"
+#include "client/nsk/file_actions.h"
 #include "client/nsk/file_attributes.h"
 #include "client/nsk/file_transfer.h"
+#include "client/nsk/nsk_query.h"
 #include "client/nsk/transfer_messages.h"
 #include "fake_nsk_engine.h"
 #include "platform/byte_order.h"
@@ -114,6 +117,37 @@ TEST(Upload, TheFirstChunkOfTheFileLastReadIsCheckedAndTheNewStampKept)
             << c.what;
         EXPECT_EQ(detail.HostStamp[0], 7) << c.what;
     }
+}
+
+TEST(NameFields, TheWriteNameAndTheDefaultLocationHoldAtMost49Characters)
+{
+    // 60 characters, each place its own, so a cut at another length shows.
+    std::string name = "\\N1.$DATA.SUB.";
+    while (name.size() < 60)
+        name += static_cast<char>('A' + name.size() % 26);
+    const std::string kept = name.substr(0, 49);
+
+    FakeNskEngine writes;
+    writes.answer = [](const SentRequest&) { return WriteReply(1); };
+    TVekNskFileDetail detail;
+    QBuffer in;
+    in.setData("LINE\r\n");
+    in.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(UploadNskFile(writes, name, detail, in));
+    ASSERT_EQ(writes.sent.size(), 1u);
+    const auto& request = writes.sent[0].bytes;
+    EXPECT_EQ(std::string(request.begin() + 38, request.begin() + 38 + 49), kept);
+    EXPECT_EQ(request[38 + 49], 0) << "the field keeps its NUL";
+    EXPECT_EQ(std::string(detail.NskName.data()), kept);
+
+    // The node information's default location fills its 50 bytes: its last is taken as NUL.
+    FakeNskEngine node;
+    node.answer = [&](const SentRequest&) {
+        auto bytes = Reply(kMsgNodeInfo, kNodeInfoReplySize);
+        std::copy_n(name.begin(), kDefaultLocationLength, bytes.begin() + kDefaultLocationAt);
+        return ScriptedReply{bytes, true};
+    };
+    EXPECT_EQ(GetDefaultLocation(node, "\\N1"), kept);
 }
 
 TEST(Upload, AFileChangedElsewhereIsReplacedOnlyOnYesAndFromItsStart)

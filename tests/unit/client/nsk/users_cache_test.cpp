@@ -2,8 +2,8 @@
 // refresh deletes, and the loaders' choice between the table and the host, page by page, with
 // Cancel and failures in between.
 #include "cache_fixture.h"
-#include "client/korvane/node_cache.h"
 #include "client/nsk/users/user_list_loader.h"
+#include "client/session/cache/node_cache.h"
 #include "users_paged_host.h"
 
 #include <gtest/gtest.h>
@@ -288,7 +288,7 @@ TEST_F(UserCache, SystemsComeFromTheTableAndARefreshReplacesTheRowsWithTheHostsL
     EXPECT_EQ(nsk::LoadUserSystems(false, &Db(), 3, host, ""),
               (std::vector<std::string>{"\\N1", "\\N2"}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM tblNode"), 0);
-    korvane::StoreNodes(Db(), 3, {"\\N3", "\\N1"});
+    session::StoreNodes(Db(), 3, {"\\N3", "\\N1"});
     EXPECT_EQ(nsk::LoadUserSystems(false, &Db(), 3, host, ""),
               (std::vector<std::string>{"\\N1", "\\N3"}));
     EXPECT_EQ(nsk::LoadUserSystems(false, &Db(), 3, host, "\\N3"),
@@ -298,7 +298,7 @@ TEST_F(UserCache, SystemsComeFromTheTableAndARefreshReplacesTheRowsWithTheHostsL
     // A refresh: the host's list, which the session's rows now hold too.
     EXPECT_EQ(nsk::LoadUserSystems(true, &Db(), 3, host, ""),
               (std::vector<std::string>{"\\N1", "\\N2"}));
-    EXPECT_EQ(korvane::ReadNodes(Db(), 3), (std::vector<std::string>{"\\N1", "\\N2"}));
+    EXPECT_EQ(session::ReadNodes(Db(), 3), (std::vector<std::string>{"\\N1", "\\N2"}));
 }
 
 } // namespace

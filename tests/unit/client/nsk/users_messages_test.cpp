@@ -155,11 +155,15 @@ TEST(ListMessages, EntriesAreBoundedByTheCountByWhatArrivedAndBy250)
     Bytes cut = Page(TUserListKind::Aliases, many, false, 0, 0);
     cut.resize(30 + 3 * 48 + 20); // three whole entries and part of a fourth
     TUserListPaging b(TUserListKind::Aliases);
-    EXPECT_EQ(b.Accept(cut).size(), 3u);
+    EXPECT_TRUE(b.Accept(cut).empty()) << "a cut page yields nothing";
+    EXPECT_TRUE(b.Cut());
+    EXPECT_FALSE(b.More());
 
     TUserListPaging c(TUserListKind::Aliases);
     EXPECT_TRUE(c.Accept(Bytes(29, 0)).empty()) << "shorter than a page head";
+    EXPECT_TRUE(c.Cut());
     EXPECT_FALSE(c.More());
+    EXPECT_FALSE(a.Cut());
 
     // Zero bytes where the count promised entries are no entries.
     TUserListPaging d(TUserListKind::Aliases);

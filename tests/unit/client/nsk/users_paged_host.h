@@ -7,6 +7,7 @@
 #include "client/nsk/users/browse_options.h"
 #include "client/nsk/users/user_host.h"
 #include "platform/byte_order.h"
+#include "support/recording_messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,8 +33,10 @@ public:
     std::vector<SentRequest> sent;
     std::vector<std::uint8_t> systemsReply; // 6002
 
-    bool Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
-              std::size_t requestSize) override
+    RecordingMessages messages;
+
+    nsk::NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
+                       std::size_t requestSize) override
     {
         sent.push_back({code, std::string(node),
                         std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + requestSize)});
@@ -41,11 +44,11 @@ public:
             std::fill(buffer.begin(), buffer.end(), 0);
             std::copy_n(systemsReply.begin(), std::min(systemsReply.size(), buffer.size()),
                         buffer.begin());
-            return true;
+            return {true, buffer.size()};
         }
         ++page_;
         if (page_ == failPage)
-            return false;
+            return {};
         const bool members = code == 56;
         const std::size_t keyAt = members ? 34 : 30;
         std::string key(reinterpret_cast<const char*>(buffer.data() + keyAt), 44);
@@ -80,13 +83,14 @@ public:
             std::memcpy(buffer.data() + at + 4, e.name.data(),
                         std::min<std::size_t>(e.name.size(), 44));
         }
-        return true;
+        return {true, buffer.size()};
     }
     void Pump() override
     {
         if (onPump)
             onPump(page_);
     }
+    common::MessageService& Messages() override { return messages; }
     std::size_t ListRequests() const
     {
         return static_cast<std::size_t>(std::count_if(

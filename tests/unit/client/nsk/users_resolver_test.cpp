@@ -96,6 +96,8 @@ TEST(ResolveIdSpec, StatesAndChecks)
          "SUPER.SUPER",
          {"6032 \\N1", "34 \\N1 SUPER.SUPER"}},
         {"\\N1.8,1", 0x20, true, 8, 1, false, true, "008,001", {"6032 \\N1", "34 \\N1 8,1"}},
+        // Parsed into a whole group and user, yet unknown to the host: only 0x10 refuses it.
+        {"\\N1.8,1", 0x10, false, 8, 1, false, true, "008,001", {"6032 \\N1", "34 \\N1 8,1"}},
         {"\\N1.*,5", 0x08, true, -1, 5, false, true, "", {"6032 \\N1", "34 \\N1 *,5"}},
         {"\\N1.JOHN", 0x50, true, 100, 3, true, true, "john", {"6032 \\N1", "34 \\N1 JOHN"}},
         {"\\N1.100",

@@ -11,31 +11,31 @@
 #include <string>
 #include <vector>
 
-namespace vek::korvane {
+namespace vek::session {
 
 // The longest node name a tblNode row keeps ("\" and up to nine characters).
 inline constexpr std::size_t kNodeNameMax = 10;
 
 // Deletes this run's rows.
-void DeleteNodes(session::CacheConnection& db, std::int32_t appSessionId);
+void DeleteNodes(CacheConnection& db, std::int32_t appSessionId);
 
 // Replaces this run's rows by `names` in reply order. A name that is too long or repeats an
 // earlier one is skipped, so one odd name never costs the names after it.
-void StoreNodes(session::CacheConnection& db, std::int32_t appSessionId,
+void StoreNodes(CacheConnection& db, std::int32_t appSessionId,
                 const std::vector<std::string>& names);
 
 // This run's rows in the order they were stored.
-std::vector<std::string> ReadNodes(session::CacheConnection& db, std::int32_t appSessionId);
+std::vector<std::string> ReadNodes(CacheConnection& db, std::int32_t appSessionId);
 
 // The names of a 6002 reply (count at +22, NUL-ended names from +24), bounded by what arrived.
 std::vector<std::string> NodesOfReply(std::span<const std::uint8_t> reply);
 
 // Sends 6002 to the home node and stores its systems for `appSessionId`; a database error is
 // shown as "ADO Exception". Does nothing without an open cache.
-void RefillNodeCache(session::TVekSession& session, session::TdmVekCache& cache,
-                     std::int32_t appSessionId, common::MessageService& messages);
+void RefillNodeCache(TVekSession& session, TdmVekCache& cache, std::int32_t appSessionId,
+                     common::MessageService& messages);
 // RefillNodeCache inside a busy period; whatever it lets out is swallowed.
-void RefillNodeCacheBusy(session::TVekSession& session, session::TdmVekCache& cache,
-                         std::int32_t appSessionId, common::MessageService& messages);
+void RefillNodeCacheBusy(TVekSession& session, TdmVekCache& cache, std::int32_t appSessionId,
+                         common::MessageService& messages);
 
-} // namespace vek::korvane
+} // namespace vek::session

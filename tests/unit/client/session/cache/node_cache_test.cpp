@@ -1,7 +1,7 @@
 // The session's cached node list: what a 6002 reply yields, bounded by what arrived, and how the
 // rows of this run replace the earlier ones without one odd name costing the rest.
 #include "cache_fixture.h"
-#include "client/korvane/node_cache.h"
+#include "client/session/cache/node_cache.h"
 #include "client/session/road/host_header.h"
 
 #include <cstring>
@@ -9,9 +9,9 @@
 namespace vek::test {
 namespace {
 
-using korvane::NodesOfReply;
-using korvane::ReadNodes;
-using korvane::StoreNodes;
+using session::NodesOfReply;
+using session::ReadNodes;
+using session::StoreNodes;
 
 // A 6002 reply: the count at +22, then the names, each ended by a NUL.
 std::vector<std::uint8_t> Reply(std::uint16_t count, const std::vector<std::string>& names)

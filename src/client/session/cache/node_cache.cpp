@@ -1,0 +1,98 @@
+#include "client/session/cache/node_cache.h"
+
+#include "client/session/logon/logon_messages.h"
+#include "client/session/road/host_request.h"
+#include "common/text/text_utils.h"
+#include "platform/byte_order.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace vek::session {
+
+void DeleteNodes(CacheConnection& db, std::int32_t appSessionId)
+{
+    CacheStatement remove(db, "DELETE FROM tblNode WHERE AppSessionId = :parmAppSessionId");
+    remove.bind(remove.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
+    remove.run();
+}
+
+void StoreNodes(CacheConnection& db, std::int32_t appSessionId,
+                const std::vector<std::string>& names)
+{
+    // The key (Node, AppSessionId) refuses a repeated name; it is skipped, not fatal.
+    CacheStatement insert(db, "INSERT OR IGNORE INTO tblNode (Node, AppSessionId) "
+                              "VALUES (:parmNode, :parmAppSessionId)");
+    insert.bind(insert.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
+    for (const std::string& name : names) {
+        if (name.empty() || name.size() > kNodeNameMax)
+            continue;
+        insert.bind(insert.parameterIndex(":parmNode"), name);
+        insert.run();
+        insert.reset();
+    }
+}
+
+std::vector<std::string> ReadNodes(CacheConnection& db, std::int32_t appSessionId)
+{
+    // By name without case, whatever order the host named them in.
+    CacheStatement select(db, "SELECT Node FROM tblNode WHERE AppSessionId = "
+                              ":parmAppSessionId ORDER BY Node COLLATE NOCASE");
+    select.bind(select.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
+    std::vector<std::string> out;
+    while (select.step())
+        out.push_back(select.text(0));
+    return out;
+}
+
+std::vector<std::string> NodesOfReply(std::span<const std::uint8_t> reply)
+{
+    if (reply.size() < sizeof(TSystemListHead))
+        return {};
+    const std::uint16_t count = platform::GetBe16(reply, kHostHeaderSize);
+    if (count == 0)
+        return {};
+    const auto names = std::span(reinterpret_cast<const char*>(reply.data()), reply.size())
+                           .subspan(sizeof(TSystemListHead));
+    const int bound = static_cast<int>(std::min(names.size(), kSystemsNamesSize));
+    return common::MultiSzToStrings(names, count - 1, bound);
+}
+
+void RefillNodeCache(TVekSession& session, TdmVekCache& cache, std::int32_t appSessionId,
+                     common::MessageService& messages)
+{
+    CacheConnection* db = cache.Connection();
+    if (!db)
+        return;
+    const auto shown = [&](const CacheError& e) {
+        messages.Show(kAdoExceptionCaption, e.what(), common::MessageIcon::Error,
+                      common::MessageButtons::Ok);
+    };
+    try {
+        DeleteNodes(*db, appSessionId);
+    } catch (const CacheError& e) {
+        shown(e);
+    }
+    std::vector<std::uint8_t> buffer(kSystemsReplySize, 0);
+    if (!SendHostRequest(buffer, session, 6002, "", buffer.size(), kHostHeaderSize))
+        return;
+    try {
+        StoreNodes(*db, appSessionId, NodesOfReply(buffer));
+    } catch (const CacheError& e) {
+        shown(e);
+    }
+}
+
+void RefillNodeCacheBusy(TVekSession& session, TdmVekCache& cache, std::int32_t appSessionId,
+                         common::MessageService& messages)
+{
+    session.Busy().BeginBusy();
+    try {
+        RefillNodeCache(session, cache, appSessionId, messages);
+    } catch (const std::exception&) {
+        // The start goes on with whatever the cache holds.
+    }
+    session.Busy().ClearBusy();
+}
+
+} // namespace vek::session
