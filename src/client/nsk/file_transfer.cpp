@@ -9,6 +9,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vek::nsk {
@@ -48,6 +49,15 @@ void PutRaw(std::span<std::uint8_t> buffer, std::size_t at, std::uint8_t first)
 {
     buffer[at] = first;
     buffer[at + 1] = 0;
+}
+
+// A box shown amid a transfer: the busy state pauses while it is up.
+template <typename Show>
+void ShowIdle(NskEngine& engine, Show show)
+{
+    engine.Busy().SuspendBusy();
+    show();
+    engine.Busy().ResumeBusy();
 }
 
 } // namespace
@@ -103,16 +113,22 @@ bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail
             }
             const Continuation next =
                 ContinuationAt(arrived, offsetof(TReadFileReply, Continuation));
-            const std::size_t count =
-                BoundedCount(ReplyBe16(arrived, offsetof(TReadFileReply, Count)), kReadPageData,
-                             arrived.size(), offsetof(TReadFileReply, Data), 1);
+            // A page cut on its way fails the read: its part would pass for the whole file.
+            const std::optional<std::size_t> whole =
+                PageCount(ReplyBe16(arrived, offsetof(TReadFileReply, Count)), kReadPageData,
+                          arrived.size(), offsetof(TReadFileReply, Data), 1);
+            if (!whole) {
+                ShowIdle(engine, [&] { ShowCutPage(engine.Messages()); });
+                break;
+            }
+            const std::size_t count = *whole;
             const auto* data =
                 reinterpret_cast<const char*>(buffer.data() + offsetof(TReadFileReply, Data));
             if (count > limit - total) {
-                engine.Busy().SuspendBusy();
-                engine.Messages().Show(kOversizeCaption, OversizeText(name, limit),
-                                       common::MessageIcon::Error, common::MessageButtons::Ok);
-                engine.Busy().ResumeBusy();
+                ShowIdle(engine, [&] {
+                    engine.Messages().Show(kOversizeCaption, OversizeText(name, limit),
+                                           common::MessageIcon::Error, common::MessageButtons::Ok);
+                });
                 break;
             }
             total += count;

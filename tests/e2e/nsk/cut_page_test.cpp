@@ -4,6 +4,7 @@
 // nothing is kept as the whole list, so the next load asks the host again.
 #include "client/catalog/catalog_messages.h"
 #include "client/catalog/catalog_product.h"
+#include "client/nsk/file_transfer.h"
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/users/user_list_loader.h"
@@ -11,6 +12,7 @@
 #include "common/window/property_sheet.h"
 #include "road_fixture.h"
 
+#include <QBuffer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -31,7 +33,8 @@ constexpr const char* kHost = R"("nodes": ["\\SYS2"], "systems": ["\\HOME", "\\S
                 {"name": "SUPER.MGR", "group": 255, "user": 2}],
       "alias_count": 300},
     "files": {"systems": {"\\HOME": {"volume_count": 5, "volumes": {"$DATA": {
-        "subvolume_count": 5, "subvolumes": {"SUB": {"file_count": 5}}}}}}},
+        "subvolume_count": 5, "subvolumes": {"SUB": {"file_count": 5,
+        "files": [{"name": "BIG", "code": 0, "contents_size": 20000}]}}}}}}},
     "catalog": {
       "systems": {"\\HOME": {"file": "\\HOME.$DATA.VEKCAT.CATALOG",
                              "lines": ["VEKGLOBAL_A=1", "VEKGLOBAL_B=2", "VEKGLOBAL_C=3",
@@ -99,6 +102,17 @@ public:
         }
         return static_cast<std::size_t>(node->Children.Count());
     }
+    // The bytes a read of the file's contents keeps: none unless every page was read.
+    std::size_t Contents(const std::string& name)
+    {
+        nsk::TVekNskFileDetail detail;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        bool text = false;
+        return nsk::DownloadNskFile(*engine, name, detail, out, text)
+                   ? static_cast<std::size_t>(out.data().size())
+                   : 0;
+    }
     std::size_t ConfigLines()
     {
         common::window::PropertySheet sheet;
@@ -145,6 +159,7 @@ TEST_F(CutPage, EveryPagedReaderFailsACutPageAndKeepsNothingAsWhole)
                  .lines.size();
          }},
         {6009, 1, 38 + 256 + 10, 0, [](CutPage& t) { return t.ConfigLines(); }},
+        {6034, 2, 38 + 100, 0, [](CutPage& t) { return t.Contents("\\HOME.$DATA.SUB.BIG"); }},
     };
     for (const auto& r : readers) {
         const std::string what = std::to_string(r.code);
@@ -162,6 +177,7 @@ TEST_F(CutPage, EveryPagedReaderFailsACutPageAndKeepsNothingAsWhole)
         cache.reset();
         engine.reset();
         messages.boxes.clear();
+        stamp = {};
         Close();
         std::filesystem::remove_all(home.dataHome());
     }

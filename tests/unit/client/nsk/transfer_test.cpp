@@ -220,7 +220,7 @@ ScriptedReply Page(bool more, bool text, std::uint16_t continuation, std::uint16
     return {bytes, true};
 }
 
-TEST(Download, PagesAreTakenAsFarAsTheyArrivedAndTheTextFormFromTheFirst)
+TEST(Download, PagesAreTakenUpToAPageAndTheTextFormFromTheFirst)
 {
     FakeNskEngine engine;
     int n = 0;
@@ -229,7 +229,7 @@ TEST(Download, PagesAreTakenAsFarAsTheyArrivedAndTheTextFormFromTheFirst)
         if (n == 1)
             return Page(true, true, 0x0101, 9000, 8449); // announces more than a page holds
         if (n == 2)
-            return Page(true, false, 0x0202, 500, 100); // announces more than arrived
+            return Page(true, false, 0x0202, 100, 100);
         return Page(false, false, 0, 3, 3, 4);
     };
     TVekNskFileDetail detail;
@@ -249,6 +249,30 @@ TEST(Download, PagesAreTakenAsFarAsTheyArrivedAndTheTextFormFromTheFirst)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(engine.sent[0].bytes.data()) + 28, 50),
               std::string(50, 'N'));
     EXPECT_EQ(detail.HostStamp[0], 4);
+}
+
+// A page whose count names more bytes than arrived was cut on its way: the read fails there
+// with the host error's box, and no page more is asked for.
+TEST(Download, APageCutOnItsWayFailsTheRead)
+{
+    FakeNskEngine engine;
+    int n = 0;
+    engine.answer = [&](const SentRequest&) {
+        ++n;
+        return n == 1 ? Page(true, false, 0x0101, 100, 100) : Page(true, false, 0x0202, 500, 100);
+    };
+    TVekNskFileDetail detail;
+    detail.HostStamp.fill(1);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    bool text = false;
+    EXPECT_FALSE(DownloadNskFile(engine, "\\N1.$D.S.F", detail, out, text));
+    EXPECT_EQ(engine.sent.size(), 2u);
+    EXPECT_EQ(out.data().size(), 100);
+    EXPECT_EQ(engine.messages.shown(),
+              std::vector<std::string>{"Error: Incomplete reply received from server process."});
+    EXPECT_EQ(detail.HostStamp, (std::array<std::uint8_t, 8>{}));
+    EXPECT_EQ(engine.busyState.Depth(), 0);
 }
 
 TEST(Download, AHostThatKeepsSayingMoreWithNothingNewIsLeftAndTheReadFails)
