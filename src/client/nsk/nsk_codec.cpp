@@ -33,11 +33,6 @@ bool Inside(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t n)
     return at <= bytes.size() && bytes.size() - at >= n;
 }
 
-std::size_t EntriesArrived(std::size_t received, std::size_t entriesAt, std::size_t entrySize)
-{
-    return (received > entriesAt && entrySize > 0) ? (received - entriesAt) / entrySize : 0;
-}
-
 } // namespace
 
 std::uint16_t ReplyBe16(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -55,17 +50,13 @@ std::uint64_t ReplyBe64(std::span<const std::uint8_t> bytes, std::size_t at)
     return Inside(bytes, at, 8) ? platform::GetBe64(bytes, at) : 0;
 }
 
-std::size_t BoundedCount(std::size_t announced, std::size_t limit, std::size_t received,
-                         std::size_t entriesAt, std::size_t entrySize)
-{
-    return std::min({announced, limit, EntriesArrived(received, entriesAt, entrySize)});
-}
-
 std::optional<std::size_t> PageCount(std::size_t announced, std::size_t limit, std::size_t received,
                                      std::size_t entriesAt, std::size_t entrySize)
 {
+    const std::size_t arrived =
+        (received > entriesAt && entrySize > 0) ? (received - entriesAt) / entrySize : 0;
     const std::size_t count = std::min(announced, limit);
-    if (count > EntriesArrived(received, entriesAt, entrySize))
+    if (count > arrived)
         return std::nullopt;
     return count;
 }

@@ -32,11 +32,6 @@ std::uint16_t ReplyBe16(std::span<const std::uint8_t> bytes, std::size_t at);
 std::uint32_t ReplyBe32(std::span<const std::uint8_t> bytes, std::size_t at);
 std::uint64_t ReplyBe64(std::span<const std::uint8_t> bytes, std::size_t at);
 
-// How many entries of `entrySize` bytes starting at `entriesAt` to take: the count the reply
-// announces, at most `limit`, and never more than the entries that wholly arrived.
-std::size_t BoundedCount(std::size_t announced, std::size_t limit, std::size_t received,
-                         std::size_t entriesAt, std::size_t entrySize);
-
 // The entries of a page: the count it announces, at most `limit`; none when fewer of them
 // wholly arrived. Such a page was cut on its way and is a failed request, never a shorter page:
 // taking what arrived would pass a part of the list off as the whole of it.

@@ -15,17 +15,23 @@ SessionNskEngine::SessionNskEngine(session::HostRequester& session,
     : session_(session), dataPath_(std::move(dataPath)), clipboard_(std::move(clipboard))
 {}
 
+NskReply SendSessionRequest(session::HostRequester& session, std::span<std::uint8_t> buffer,
+                            std::uint16_t code, std::string_view node, bool showErrors,
+                            std::size_t replySize, std::size_t requestSize)
+{
+    NskReply reply;
+    reply.ok =
+        session::SendHostRequestEx(buffer, session, code, node, showErrors, replySize, requestSize);
+    const std::size_t room = std::min(replySize, buffer.size());
+    reply.received = reply.ok ? std::min<std::size_t>(session.Serv().BytesReceived(), room) : 0;
+    return reply;
+}
+
 NskReply SessionNskEngine::Send(std::span<std::uint8_t> buffer, std::uint16_t code,
                                 std::string_view node, bool showErrors, std::size_t replySize,
                                 std::size_t requestSize)
 {
-    NskReply reply;
-    reply.ok = session::SendHostRequestEx(buffer, session_, code, node, showErrors, replySize,
-                                          requestSize);
-    // What arrived of the reply: the library's count, cut to what the buffer took.
-    const std::size_t room = std::min(replySize, buffer.size());
-    reply.received = reply.ok ? std::min<std::size_t>(session_.Serv().BytesReceived(), room) : 0;
-    return reply;
+    return SendSessionRequest(session_, buffer, code, node, showErrors, replySize, requestSize);
 }
 
 session::BusyControl& SessionNskEngine::Busy()

@@ -14,6 +14,12 @@ class HostRequester;
 
 namespace vek::nsk {
 
+// A request through the generic request functions, with what arrived of its reply: the
+// library's count, cut to what the buffer took.
+NskReply SendSessionRequest(session::HostRequester& session, std::span<std::uint8_t> buffer,
+                            std::uint16_t code, std::string_view node, bool showErrors,
+                            std::size_t replySize, std::size_t requestSize);
+
 class SessionNskEngine final : public NskEngine {
 public:
     // `dataPath` gives the program's current data folder; `clipboard` takes what Copy places

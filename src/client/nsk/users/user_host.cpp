@@ -1,21 +1,16 @@
 #include "client/nsk/users/user_host.h"
 
+#include "client/nsk/session_nsk_engine.h"
 #include "client/session/logon/vek_session.h"
-#include "client/session/road/host_request.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 namespace vek::nsk {
 
 NskReply SessionUserHost::Send(std::span<std::uint8_t> buffer, std::uint16_t code,
                                std::string_view node, std::size_t requestSize)
 {
-    NskReply reply;
-    reply.ok = session::SendHostRequest(buffer, session_, code, node, buffer.size(), requestSize);
-    reply.received =
-        reply.ok ? std::min<std::size_t>(session_.Serv().BytesReceived(), buffer.size()) : 0;
-    return reply;
+    return SendSessionRequest(session_, buffer, code, node, true, buffer.size(), requestSize);
 }
 
 void SessionUserHost::Pump()
