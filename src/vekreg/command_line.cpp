@@ -24,12 +24,15 @@ Commands:
                            a value of that name already there takes the new type and data
   delete-value KEY NAME    delete one value
   delete-key KEY           delete KEY with all its subkeys and values
-  export KEY [FILE]        KEY and every key below it as REGEDIT4 text, to FILE or standard
-                           output; binary and other values as hex:, hex(N):; a name or text
-                           holding a control character is left out, with a notice
+  export KEY [FILE]        KEY and every key below it as REGEDIT4 text in Windows-1252, as
+                           registry editors read it, to FILE or standard output; binary and
+                           other values as hex:, hex(N):; a name or text holding a control
+                           character, or a character Windows-1252 cannot hold, is left out,
+                           with a notice
   import FILE              write the keys and values of a REGEDIT4 file (such as an exported
-                           session), creating keys as needed; nothing changes when any line
-                           of the file does not read
+                           session) read as Windows-1252, or as UTF-8 after a byte-order mark,
+                           creating keys as needed; nothing changes when any line of the file
+                           does not read
 
 KEY is a path of key names separated by backslashes, such as
 'Software\Orvalent Inc.\VEKXFR\Default' (quoted for the shell). Key and value names compare

@@ -2,6 +2,7 @@
 #include "vekreg/commands.h"
 
 #include "client/session/export/regedit_text.h"
+#include "client/session/export/windows_1252.h"
 #include "platform/unique_fd.h"
 #include "vekreg/value_text.h"
 
@@ -55,12 +56,14 @@ void List(const RegKey& key, std::ostream& out)
     for (const auto& value : key.values()) {
         Row row{value.name.empty() ? std::string(kDefaultValueName) : Printable(value.name),
                 TypeName(value.type), DataLine(value, kListedBytes)};
-        nameWidth = std::max(nameWidth, row.name.size());
+        nameWidth = std::max(nameWidth, session::Utf8CharacterCount(row.name));
         typeWidth = std::max(typeWidth, row.type.size());
         rows.push_back(std::move(row));
     }
+    // Padded by characters, not bytes, so names beyond ASCII line up with the others.
     for (const auto& row : rows) {
-        out << row.name << std::string(nameWidth - row.name.size() + 2, ' ') << row.type;
+        out << row.name << std::string(nameWidth - session::Utf8CharacterCount(row.name) + 2, ' ')
+            << row.type;
         if (!row.data.empty())
             out << std::string(typeWidth - row.type.size() + 2, ' ') << row.data;
         out << '\n';
@@ -84,11 +87,14 @@ void Set(const Command& command, const RegKey& key)
 
 void Export(const Command& command, const RegKey& key, std::ostream& out, std::ostream& err)
 {
-    std::vector<std::string> leftOut;
+    std::vector<session::LeftOutItem> leftOut;
     std::vector<std::string> passwords;
     const std::string text = session::ExportKeyTree(key, leftOut, passwords);
-    for (const auto& what : leftOut)
-        err << "vekreg: left out, as it holds a control character: " << what << '\n';
+    for (const auto& item : leftOut)
+        err << (item.reason == session::LeftOutReason::ControlCharacter
+                    ? "vekreg: left out, as it holds a control character: "
+                    : "vekreg: left out, as it holds a character Windows-1252 cannot hold: ")
+            << item.what << '\n';
     for (const auto& what : passwords)
         err << "vekreg: left out, as it holds a password: " << what << '\n';
     if (command.file.empty()) {

@@ -71,6 +71,15 @@ std::string DeleteQuestionText(std::string_view session)
     return "Are you sure you want to delete the \"" + std::string(session) + "\" session.";
 }
 
+std::string PasteLeftOutText(std::string_view session, const std::vector<std::string>& leftOut)
+{
+    std::string text =
+        "These values were left out of the pasted session \"" + std::string(session) + "\":";
+    for (const auto& name : leftOut)
+        text += "\n" + (name.empty() ? std::string("(default)") : session::NoticeName(name));
+    return text;
+}
+
 std::string SessionMailSubject(std::string_view app, std::string_view version,
                                std::string_view attachment)
 {
@@ -154,6 +163,10 @@ void PasteSessionData(ExplorerWindow* window, const QMimeData* data)
         return;
     }
     t.host->ClickRefresh();
+    // Told before the rename starts, so the box does not take the rename box's focus.
+    if (!pasted.leftOut.empty())
+        Show(*t.host, kPasteCaption, PasteLeftOutText(pasted.name, pasted.leftOut),
+             common::MessageIcon::Information);
     SelectAndRename(window, pasted.name);
 }
 

@@ -6,7 +6,9 @@
 
 #include "client/explorer/shell_node.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QMimeData;
 
@@ -16,10 +18,13 @@ inline constexpr std::string_view kDeleteErrorCaption = "Session Delete Error";
 inline constexpr std::string_view kDeleteDefaultText = "You cannot delete a default session.";
 inline constexpr std::string_view kDeleteConfirmCaption = "Session Delete Confirmation";
 inline constexpr std::string_view kPasteErrorCaption = "Session Paste Error";
+inline constexpr std::string_view kPasteCaption = "Session Paste";
 inline constexpr std::string_view kExportCaption = "Session Export";
 
 // "Are you sure you want to delete the "<name>" session."
 std::string DeleteQuestionText(std::string_view session);
+// The notice naming the values a paste into `session` did not keep, one a line.
+std::string PasteLeftOutText(std::string_view session, const std::vector<std::string>& leftOut);
 // The subject and body of the mail that carries a session.
 std::string SessionMailSubject(std::string_view app, std::string_view version,
                                std::string_view attachment);

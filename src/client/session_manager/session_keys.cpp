@@ -1,6 +1,7 @@
 // The store operations of the session manager; see session_keys.h.
 #include "client/session_manager/session_keys.h"
 
+#include "client/session/export/windows_1252.h"
 #include "client/session/settings/ini.h"
 #include "client/session/settings/session_password.h"
 #include "client/session/settings/settings.h"
@@ -15,44 +16,45 @@ namespace {
 using common::kCurrentSessionValue;
 constexpr std::string_view kExportLogonInfo = "ExportLogonInfo";
 constexpr std::string_view kNewSessionPrefix = "New Session #";
-constexpr std::size_t kMaxPastedNameBytes = 255;
-
-std::size_t CharacterCount(std::string_view utf8)
-{
-    std::size_t n = 0;
-    for (const char c : utf8)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
 
 bool Named(const platform::RegValue& value, std::string_view name)
 {
     return platform::SameText(platform::TrimView(value.name), name);
 }
 
-// Whether a pasted value is kept: only the types a session holds, of bounded size, and nothing
-// that would send the library's trace to a file of the sender's choosing or carry a password.
+// Whether a pasted value is kept: only the types a session holds, and nothing that would send
+// the library's trace to a file of the sender's choosing or carry a password. Its size is the
+// store's business.
 bool KeepPasted(const platform::RegValue& v)
 {
     const bool typeKept = v.type == platform::kRegText || v.type == platform::kRegBinary ||
                           (v.type == platform::kRegDword && v.data.size() == 4);
-    return typeKept && v.data.size() <= kMaxPastedValueBytes &&
-           v.name.size() <= kMaxPastedNameBytes && v.name.find('\0') == std::string::npos &&
-           !Named(v, "Password") && !Named(v, "PasswordStored") && !Named(v, "TraceFile");
+    return typeKept && !Named(v, "Password") && !Named(v, "PasswordStored") &&
+           !Named(v, "TraceFile");
 }
 
-void WritePasted(const platform::RegKey& key, const std::vector<platform::RegValue>& values,
-                 std::vector<std::string>& leftOut)
+void WritePasted(const platform::RegistryStore& store, const platform::RegKey& key,
+                 const std::vector<platform::RegValue>& values, std::vector<std::string>& leftOut)
 {
     for (const platform::RegValue& v : values) {
         if (!KeepPasted(v)) {
             leftOut.push_back(v.name);
             continue;
         }
-        if (Named(v, "TraceLevel"))
-            key.writeDword(v.name, 0);
-        else
-            key.writeValue(v.name, v.type, v.data);
+        try {
+            // A value of its own, so one the store refuses (a name it cannot hold) leaves the
+            // others written.
+            store.transaction([&] {
+                if (Named(v, "TraceLevel"))
+                    key.writeDword(v.name, 0);
+                else
+                    key.writeValue(v.name, v.type, v.data);
+            });
+        } catch (const platform::RegistryError& e) {
+            if (e.code() != platform::RegistryErrc::InvalidName)
+                throw;
+            leftOut.push_back(v.name);
+        }
     }
 }
 
@@ -200,9 +202,9 @@ PasteResult TSessionKeys::Paste(std::optional<std::span<const std::uint8_t>> blo
         const platform::RegKey key = store_.createKey(path);
         if (!parsed)
             return;
-        WritePasted(key, parsed->values, result.leftOut);
+        WritePasted(store_, key, parsed->values, result.leftOut);
         if (withAcls && !parsed->aclValues.empty())
-            WritePasted(key.createSubKey(session::kDefaultAclsKey), parsed->aclValues,
+            WritePasted(store_, key.createSubKey(session::kDefaultAclsKey), parsed->aclValues,
                         result.leftOut);
     });
     return result;
@@ -250,7 +252,7 @@ RenameResult TSessionKeys::Rename(std::string_view oldName, std::string_view new
 {
     const std::string name = platform::Trim(newName);
     RenameResult unchanged{RenameOutcome::Unchanged, std::string(oldName)};
-    if (CharacterCount(name) > kSessionNameLimit)
+    if (session::Utf8CharacterCount(name) > kSessionNameLimit)
         return {RenameOutcome::TooLong, std::string(oldName)};
     if (platform::SameText(name, oldName))
         return unchanged;

@@ -22,10 +22,8 @@
 
 namespace vek::session_manager {
 
-// A pasted value of a supported type is kept only up to this size; larger ones are left out.
-inline constexpr std::size_t kMaxPastedValueBytes = 4096;
-// Clipboard data larger than this is no session blob.
-inline constexpr std::size_t kMaxSessionBlobBytes = 1u << 20;
+// Clipboard data larger than this is no session blob (the bound of a REGEDIT4 file, too).
+inline constexpr std::size_t kMaxSessionBlobBytes = session::kMaxRegeditFile;
 
 enum class RenameOutcome {
     Renamed,      // the key moved to the new name
@@ -78,11 +76,12 @@ public:
     std::string FreeNewSessionName() const;
     // Makes a session of that kind with the new-session values; returns its name.
     std::string NewSession() const;
-    // Makes a session of that kind from a clipboard blob (or empty, for no blob): values of
-    // text, number and binary type up to kMaxPastedValueBytes, never `Password`,
-    // `PasswordStored` (the password stays with the session it was remembered for) or
-    // `TraceFile`, with `TraceLevel` set to 0; its DefaultACLs values too when `withAcls`. A blob
-    // that does not read throws session blob error and makes nothing.
+    // Makes a session of that kind from a clipboard blob (or empty, for no blob): every value of
+    // text, number and binary type that the store takes, whatever its size, but never
+    // `Password`, `PasswordStored` (the password stays with the session it was remembered for)
+    // or `TraceFile`, with `TraceLevel` set to 0; its DefaultACLs values too when `withAcls`.
+    // What is not kept is named in the result. A blob that does not read throws session blob
+    // error and makes nothing.
     PasteResult Paste(std::optional<std::span<const std::uint8_t>> blob, bool withAcls) const;
 
     // Deletes the session key with everything below it, and its remembered password; false

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kWaitMs = 30000; // sanitizer builds start slowly
 const std::string kSessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
+// Values longer than a line of text: they travel whole.
+const std::string kMedium(5000, 'm');
+const std::string kLarge(40000, 'l');
 
 // A private X server on the first free display from :150 on, killed with the test.
 class PrivateDisplay {
@@ -128,6 +131,8 @@ protected:
         prod.writeDword("TcpIp_Port", 2222);
         prod.writeBinary("TZI", std::vector<std::uint8_t>(172, 7));
         prod.writeText("User", "SUPER.OPER");
+        prod.writeText("Comment_Remarks", kMedium);
+        prod.writeText("Mail_Body", kLarge);
         prod.createSubKey("DefaultACLs").writeText("$DATA", "NUNU");
         store.createKey("Software\\Orvalent Inc.\\Korvane\\2.3.0")
             .writeText("CurrentSession", "Prod");
@@ -147,6 +152,8 @@ protected:
         EXPECT_EQ(key->readDword("TcpIp_Port"), 2222u);
         EXPECT_EQ(key->readBinary("TZI"), std::vector<std::uint8_t>(172, 7));
         EXPECT_FALSE(key->hasValue("User")); // the logon export is off
+        EXPECT_EQ(key->readText("Comment_Remarks"), kMedium);
+        EXPECT_EQ(key->readText("Mail_Body"), kLarge);
         const auto acls = key->openSubKey("DefaultACLs");
         ASSERT_TRUE(acls);
         EXPECT_EQ(acls->readText("$DATA"), "NUNU");
@@ -160,6 +167,10 @@ protected:
 
 TEST_F(BetweenCopies, ASessionCopiedInOneIsPastedInTheOther)
 {
+    // A value no pasted session takes: the other copy names it in a box.
+    platform::RegistryStore::open(first / "registry.sqlite", platform::RegistryAccess::ReadWrite)
+        .openKey(kSessions + "\\Prod")
+        ->writeText("TraceFile", "/tmp/elsewhere.trc");
     Copy from(display.Name(), first, 0);
     Copy to(display.Name(), second, 700);
     ASSERT_EQ(from.Line(), "ready");
@@ -176,7 +187,11 @@ TEST_F(BetweenCopies, ASessionCopiedInOneIsPastedInTheOther)
             QThread::msleep(100);
     }
     ASSERT_EQ(holds, "yes");
-    ASSERT_EQ(to.Ask("paste"), "ok");
+    EXPECT_EQ(
+        to.Ask("paste"),
+        "box Session Paste|These values were left out of the pasted session \"New Session #1\":");
+    EXPECT_EQ(to.Line(), "TraceFile");
+    ASSERT_EQ(to.Line(), "ok");
     EXPECT_EQ(to.Ask("list"), "sessions Default|New Session #1");
     ExpectProd(Pasted("New Session #1"));
 }

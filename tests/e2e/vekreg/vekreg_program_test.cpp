@@ -1,6 +1,7 @@
 // The built bin/vekreg run as a process on a private store named by VEK_REGISTRY: a setting
-// changed and read back, its version record, a failure's status and message, and that it writes
-// no core file.
+// changed and read back, its version record, a failure's status and message, that it writes
+// no core file, and REGEDIT4 files in Windows-1252 as registry editors write and read them.
+#include "platform/byte_order.h"
 #include "platform/registry_store.h"
 #include "platform/version_record.h"
 #include "support/temp_home.h"
@@ -104,6 +105,13 @@ TEST_F(vekregProgram, ChangesASettingAnotherProgramReads)
     EXPECT_EQ(r.out, "FtpTls  text   require\n"
                      "Port    dword  990 (0x000003de)\n");
     EXPECT_EQ(Vekreg({"get", kXfr, "ftptls"}).out, "require\n");
+
+    // Columns line up by characters: "Région" is six of them in seven bytes.
+    r = Vekreg({"set", kXfr, "R\xC3\xA9gion", "text", "Z\xC3\xBCrich"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Vekreg({"list", kXfr}).out, "FtpTls  text   require\n"
+                                          "Port    dword  990 (0x000003de)\n"
+                                          "R\xC3\xA9gion  text   Z\xC3\xBCrich\n");
 }
 
 TEST_F(vekregProgram, ReportsFailuresOnStandardErrorWithAStatus)
@@ -271,6 +279,98 @@ TEST_F(vekregProgram, TurnsCoreFilesOff)
         ::waitpid(pid, &status, 0);
     }
     EXPECT_EQ(limit, "0");
+}
+
+// The session of the hand-made fixture, as the store names it.
+const std::string kCafeSession =
+    "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Caf\xC3\xA9 Z\xC3\xBCrich.Test";
+
+// The fixture as this suite writes it back: the same bytes, but dword lines in lower case (the
+// editor reads names without case) and without the editor's closing empty line.
+std::string AsWrittenBack(const std::string& file)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at < file.size()) {
+        const std::size_t end = file.find("\r\n", at);
+        std::string line = file.substr(at, end - at);
+        at = end == std::string::npos ? file.size() : end + 2;
+        if (line.find("=dword:") != std::string::npos)
+            for (char& c : line)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+        out += line + "\r\n";
+    }
+    return out.substr(0, out.size() - 2);
+}
+
+// A session a Windows registry editor exported, in its code page: é, ü and € are one byte each.
+// It imports into the store's UTF-8 with every value as it was, and exported again it gives the
+// editor back the bytes it wrote.
+TEST_F(vekregProgram, ImportsAndExportsWindows1252AsARegistryEditorDoes)
+{
+    const std::string fixture = ReadAll(VEK_REGEDIT_1252_FIXTURE);
+    ASSERT_NE(fixture.find("Caf\xE9 Z\xFCrich.Test]"), std::string::npos);
+    Outcome r = Vekreg({"import", VEK_REGEDIT_1252_FIXTURE});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "10 values in 2 keys imported\n");
+
+    const auto store = RegistryStore::openUser(RegistryAccess::ReadOnly);
+    const auto key = store.openKey(kCafeSession);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->readText("Comment_Remarks"),
+              "Pr\xC3\xBC"
+              "fung f\xC3\xBCr 5 \xE2\x82\xAC \xE2\x80\x93 Z\xC3\xBCrich");
+    EXPECT_EQ(key->readText("R\xC3\xA9gion"), "Z\xC3\xBCrich");
+    EXPECT_EQ(key->readText("SoundFile"), "C:\\Media\\Caf\xC3\xA9.wav");
+    EXPECT_EQ(key->readText("Description"), "");
+    EXPECT_EQ(key->readDword("TcpIp_Port"), 1024u);
+    EXPECT_EQ(key->readDword("Timeout"), 600000u);
+    const auto zone = key->readBinary("TZI");
+    ASSERT_TRUE(zone);
+    ASSERT_EQ(zone->size(), 172u);
+    EXPECT_EQ(GetLe32(*zone, 0), 0xFFFFFFC4u); // bias -60
+    EXPECT_EQ((*zone)[4], 'W');
+    const auto note = key->readText("Mail Note.Long");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->rfind("Zeile 0000: Gr\xC3\xBC\xC3\x9F"
+                          "e aus Z\xC3\xBCrich, Preis 5 \xE2\x82\xAC",
+                          0),
+              0u);
+    const auto acls = store.openKey(kCafeSession + "\\DefaultACLs");
+    ASSERT_TRUE(acls);
+    EXPECT_EQ(acls->readText("$DATA.\xC3\x9C"
+                             "BER"),
+              "NUNU");
+
+    const fs::path back = home.root() / "back.reg";
+    r = Vekreg({"export", kCafeSession, back.string()});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadAll(back), AsWrittenBack(fixture));
+}
+
+// What Windows-1252 has no byte for stays out of the file and is named, like a line break.
+TEST_F(vekregProgram, ExportLeavesOutWhatTheCodePageCannotHold)
+{
+    const std::string key = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod";
+    {
+        const auto session = RegistryStore::openUser().createKey(key);
+        session.writeText("Server", "$KV");
+        session.writeText("Comment_Remarks", "\xCE\xA9 ohm"); // Greek capital omega
+        session.writeText("\xE6\x97\xA5\xE6\x9C\xAC", "x");   // a name in Japanese
+        session.writeText("Note", "two\nlines");
+        session.createSubKey("\xCE\xA9").writeText("Server", "$KV");
+    }
+    const Outcome r = Vekreg({"export", key});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key + "]\r\n\"Server\"=\"$KV\"\r\n");
+    const std::string cannot =
+        "vekreg: left out, as it holds a character Windows-1252 cannot hold: ";
+    EXPECT_EQ(r.err, cannot + key + ": Comment_Remarks\n" + cannot + key +
+                         ": \xE6\x97\xA5\xE6\x9C\xAC\n"
+                         "vekreg: left out, as it holds a control character: " +
+                         key + ": Note\n" + cannot + key + "\\\xCE\xA9\n");
 }
 
 } // namespace

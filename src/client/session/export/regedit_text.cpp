@@ -1,9 +1,11 @@
 // REGEDIT4 text; see regedit_text.h.
 #include "client/session/export/regedit_text.h"
 
+#include "client/session/export/windows_1252.h"
 #include "platform/byte_order.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -22,21 +24,6 @@ std::string Escaped(std::string_view text)
         if (c == '\\' || c == '"')
             out += '\\';
         out += c;
-    }
-    return out;
-}
-
-std::string Shown(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            std::array<char, 5> hex{};
-            std::snprintf(hex.data(), hex.size(), "\\x%02X", static_cast<unsigned char>(c));
-            out += hex.data();
-        } else {
-            out += c;
-        }
     }
     return out;
 }
@@ -82,6 +69,23 @@ std::string HexData(std::string prefix, std::span<const std::uint8_t> bytes)
 
 } // namespace
 
+std::string NoticeName(std::string_view text)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Step step = NextUtf8(text, at);
+        if (!step.valid || step.code < 0x20) {
+            std::array<char, 5> hex{};
+            std::snprintf(hex.data(), hex.size(), "\\x%02X", static_cast<unsigned char>(text[at]));
+            out += hex.data();
+        } else {
+            out += text.substr(at, step.length);
+        }
+        at += step.length;
+    }
+    return out;
+}
+
 bool HoldsControlCharacter(std::string_view text)
 {
     for (const char c : text)
@@ -92,12 +96,20 @@ bool HoldsControlCharacter(std::string_view text)
 
 RegeditWriter::RegeditWriter() : text_(std::string(kRegeditHeader) + std::string(kEol)) {}
 
+void RegeditWriter::LeaveOut(std::string_view name, LeftOutReason reason)
+{
+    leftOut_.push_back({NoticeName(key_) + ": " + NoticeName(name), reason});
+}
+
 bool RegeditWriter::Key(std::string_view path)
 {
     key_ = std::string(path);
     // A ']' ends the key line where a reader looks for its end, so it is refused as well.
-    if (HoldsControlCharacter(path) || path.find(']') != std::string_view::npos) {
-        leftOut_.push_back(Shown(path));
+    const bool breaksLine = HoldsControlCharacter(path) || path.find(']') != std::string_view::npos;
+    const auto encoded = breaksLine ? std::nullopt : Utf8ToWindows1252(path);
+    if (!encoded) {
+        leftOut_.push_back({NoticeName(path), breaksLine ? LeftOutReason::ControlCharacter
+                                                         : LeftOutReason::NotInCodePage});
         key_.clear();
         return false;
     }
@@ -106,7 +118,7 @@ bool RegeditWriter::Key(std::string_view path)
     text_ += kRegeditRoot;
     if (!path.empty())
         text_ += "\\";
-    text_ += path;
+    text_ += *encoded;
     text_ += "]";
     text_ += kEol;
     return true;
@@ -118,19 +130,28 @@ void RegeditWriter::Value(const platform::RegValue& value, OtherValues others)
                                 value.data.size());
     const bool text = value.type == platform::kRegText;
     if (HoldsControlCharacter(value.name) || (text && HoldsControlCharacter(data))) {
-        leftOut_.push_back(Shown(key_) + ": " + Shown(value.name));
+        LeaveOut(value.name, LeftOutReason::ControlCharacter);
+        return;
+    }
+    const auto number = text ? std::nullopt : platform::DwordOf(value);
+    if (!text && !number && others == OtherValues::LeaveOut)
+        return;
+    const auto name = Utf8ToWindows1252(value.name);
+    const auto content = text ? Utf8ToWindows1252(data) : std::optional<std::string>(std::string());
+    if (!name || !content) {
+        LeaveOut(value.name, LeftOutReason::NotInCodePage);
         return;
     }
     std::string line;
     if (text) {
-        line = QuotedName(value.name) + "=\"" + Escaped(data) + "\"";
-    } else if (const auto number = platform::DwordOf(value)) {
+        line = QuotedName(*name) + "=\"" + Escaped(*content) + "\"";
+    } else if (number) {
         std::array<char, 9> hex{};
         std::snprintf(hex.data(), hex.size(), "%08x", *number);
         // The whole line in lower case, as the registry editor writes it.
-        line = Lower(QuotedName(value.name) + "=dword:" + hex.data());
-    } else if (others == OtherValues::AsHex) {
-        std::string prefix = QuotedName(value.name) + "=hex";
+        line = Lower(QuotedName(*name) + "=dword:" + hex.data());
+    } else {
+        std::string prefix = QuotedName(*name) + "=hex";
         if (value.type != platform::kRegBinary) {
             // The type number is hexadecimal in hex(N), as the reader takes it.
             std::array<char, 9> type{};
@@ -138,8 +159,6 @@ void RegeditWriter::Value(const platform::RegValue& value, OtherValues others)
             prefix += "(" + std::string(type.data()) + ")";
         }
         line = HexData(prefix + ":", value.data);
-    } else {
-        return;
     }
     text_ += line;
     text_ += kEol;
@@ -153,7 +172,7 @@ void AppendTree(RegeditWriter& writer, const platform::RegKey& key,
     if (writer.Key(key.path()))
         for (const auto& value : key.values()) {
             if (IsPasswordValueName(value.name))
-                passwords.push_back(Shown(key.path()) + ": " + Shown(value.name));
+                passwords.push_back(NoticeName(key.path()) + ": " + NoticeName(value.name));
             else
                 writer.Value(value, OtherValues::AsHex);
         }
@@ -169,7 +188,7 @@ bool IsPasswordValueName(std::string_view name)
     return platform::SameText(platform::TrimView(name), "Password");
 }
 
-std::string ExportKeyTree(const platform::RegKey& key, std::vector<std::string>& leftOut,
+std::string ExportKeyTree(const platform::RegKey& key, std::vector<LeftOutItem>& leftOut,
                           std::vector<std::string>& passwordsLeftOut)
 {
     RegeditWriter writer;
@@ -367,13 +386,29 @@ platform::RegValue ValueLine(const Line& line)
 
 } // namespace
 
-std::vector<RegeditKey> ParseRegeditText(std::string_view text)
+std::vector<RegeditKey> ParseRegeditText(std::string_view file)
 {
-    if (text.size() > kMaxRegeditFile)
+    if (file.size() > kMaxRegeditFile)
         throw RegeditParseError(0, "the file is larger than " +
                                        std::to_string(kMaxRegeditFile >> 20) + " MiB");
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    // Every structural character is ASCII, the same in both code pages, so the whole file is
+    // brought into UTF-8 before its lines are read.
+    std::string text;
+    if (file.starts_with("\xEF\xBB\xBF")) {
+        file.remove_prefix(3);
+        for (std::size_t at = 0; at < file.size();) {
+            const Utf8Step step = NextUtf8(file, at);
+            if (!step.valid) {
+                const auto line = std::count(file.begin(), file.begin() + at, '\n') + 1;
+                throw RegeditParseError(static_cast<std::size_t>(line),
+                                        "the file is marked as UTF-8 but holds bytes that are not");
+            }
+            at += step.length;
+        }
+        text = file;
+    } else {
+        text = Windows1252ToUtf8(file);
+    }
     const std::vector<Line> lines = SplitLines(text);
     if (lines.empty() || lines.front().text != kRegeditHeader)
         throw RegeditParseError(1, "the file does not start with REGEDIT4");

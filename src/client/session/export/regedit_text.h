@@ -22,10 +22,25 @@ enum class OtherValues {
     AsHex,    // hex: for binary, hex(N): for any other type, so nothing of the key is lost
 };
 
-// Builds REGEDIT4 text with CR LF line ends. Names and texts are written as the store keeps
-// them (UTF-8), with every backslash and double quote escaped. A key path or a value whose name
-// or text holds a character below 0x20 is never written, since it could add lines of its own to
-// the file; it is named in leftOut() instead.
+// Why a key or a value is not in the text.
+enum class LeftOutReason {
+    ControlCharacter, // a line break or another character below 0x20 (or ']' in a key path)
+    NotInCodePage,    // a character Windows-1252 has no byte for, or bytes that are no UTF-8
+};
+
+struct LeftOutItem {
+    std::string what; // "key path" or "key path: value name", as RegeditWriter::leftOut shows it
+    LeftOutReason reason = LeftOutReason::ControlCharacter;
+
+    friend bool operator==(const LeftOutItem&, const LeftOutItem&) = default;
+};
+
+// Builds REGEDIT4 text with CR LF line ends in Windows-1252, the code page registry editors read
+// it in: key paths, names and texts go from the store's UTF-8 into that code page, with every
+// backslash and double quote escaped. A key path or a value whose name or text holds a character
+// below 0x20 is never written, since it could add lines of its own to the file, nor one holding
+// a character the code page cannot hold, which a registry editor would read as another; each is
+// named in leftOut() instead.
 class RegeditWriter {
 public:
     RegeditWriter();
@@ -38,19 +53,21 @@ public:
     const std::string& text() const { return text_; }
     std::string take() { return std::move(text_); }
     // The keys and values left out, each as "key path" or "key path: value name" with control
-    // characters shown as \xNN.
-    const std::vector<std::string>& leftOut() const { return leftOut_; }
+    // characters and bytes that are no UTF-8 shown as \xNN.
+    const std::vector<LeftOutItem>& leftOut() const { return leftOut_; }
 
 private:
+    void LeaveOut(std::string_view name, LeftOutReason reason);
+
     std::string text_;
-    std::string key_;
-    std::vector<std::string> leftOut_;
+    std::string key_; // as the store names it
+    std::vector<LeftOutItem> leftOut_;
 };
 
 // The key at `key` and every key below it (depth first, subkeys in name order) as REGEDIT4
 // text, with the values of other types as hex; what could not be written goes to `leftOut`.
 // Password values are never written: each goes to `passwordsLeftOut` as "key path: value name".
-std::string ExportKeyTree(const platform::RegKey& key, std::vector<std::string>& leftOut,
+std::string ExportKeyTree(const platform::RegKey& key, std::vector<LeftOutItem>& leftOut,
                           std::vector<std::string>& passwordsLeftOut);
 
 // True for a value that holds a password (a legacy "Password" value, in any case): no export
@@ -60,8 +77,13 @@ bool IsPasswordValueName(std::string_view name);
 // True when `text` holds a character below 0x20 (a line break, a tab, NUL, ...).
 bool HoldsControlCharacter(std::string_view text);
 
+// A name as a notice shows it on one line: control characters, and bytes that are no UTF-8, as
+// \xNN.
+std::string NoticeName(std::string_view name);
+
 // A key read from REGEDIT4 text: its path below the root (no leading backslash) and its values
-// in file order. Texts come without a terminating zero, dwords as 4 bytes little-endian.
+// in file order. Paths, names and texts come in UTF-8, texts without a terminating zero, dwords
+// as 4 bytes little-endian.
 struct RegeditKey {
     std::string path;
     std::vector<platform::RegValue> values;
@@ -80,8 +102,10 @@ private:
 inline constexpr std::size_t kMaxRegeditFile = 16u << 20;
 
 // Reads REGEDIT4 text (CR LF or LF line ends, ';' comment lines, hex data continued over lines
-// ending in a backslash). Keys must lie below HKEY_CURRENT_USER; deleting lines ("[-...]",
-// "name"=-) are refused. Throws RegeditParseError naming the first line that does not read.
+// ending in a backslash). The text is Windows-1252, as registry editors write it, unless it
+// starts with a UTF-8 byte-order mark; then it must be UTF-8 throughout. Keys must lie below
+// HKEY_CURRENT_USER; deleting lines ("[-...]", "name"=-) are refused. Throws RegeditParseError
+// naming the first line that does not read.
 std::vector<RegeditKey> ParseRegeditText(std::string_view text);
 
 // Writes the keys (created when missing) and their values into `store` in one transaction, so a

@@ -118,14 +118,30 @@ SessionExport BuildSessionExport(const platform::RegistryStore& store, bool incl
     return result;
 }
 
-std::string LeftOutNotice(const std::vector<std::string>& leftOut)
+std::string LeftOutNotice(const std::vector<LeftOutItem>& leftOut)
 {
-    if (leftOut.empty())
-        return {};
-    std::string text = "These values hold line breaks or other control characters and were left "
-                       "out of the exported text:";
-    for (const auto& what : leftOut)
-        text += "\n" + what;
+    const struct {
+        LeftOutReason reason;
+        std::string_view heading;
+    } groups[] = {
+        {LeftOutReason::ControlCharacter, "These values hold line breaks or other control "
+                                          "characters and were left out of the exported text:"},
+        {LeftOutReason::NotInCodePage,
+         "These values hold characters that the Windows code page 1252 cannot hold and were left "
+         "out of the exported text:"},
+    };
+    std::string text;
+    for (const auto& group : groups) {
+        std::string lines;
+        for (const auto& item : leftOut)
+            if (item.reason == group.reason)
+                lines += "\n" + item.what;
+        if (lines.empty())
+            continue;
+        if (!text.empty())
+            text += "\n\n";
+        text += std::string(group.heading) + lines;
+    }
     return text;
 }
 
@@ -135,7 +151,7 @@ std::string SessionKeyPath(std::string_view app, std::string_view version, std::
         common::MakerKeyPath(std::string(app) + "\\" + std::string(version)), session);
 }
 
-std::vector<std::string> ExportSessionToRegFile(const platform::RegistryStore& store,
+std::vector<LeftOutItem> ExportSessionToRegFile(const platform::RegistryStore& store,
                                                 bool includeLogon, std::string_view app,
                                                 std::string_view version,
                                                 const std::filesystem::path& file,

@@ -22,7 +22,7 @@ enum class ExportMode {
 
 struct SessionExport {
     std::string bytes;                // the text (without a terminating zero) or the blob
-    std::vector<std::string> leftOut; // text only: what could not be written safely
+    std::vector<LeftOutItem> leftOut; // text only: what could not be written safely
 };
 
 // Builds the export of the session key at `keyPath` (a store path below the root, with or
@@ -37,14 +37,14 @@ SessionExport BuildSessionExport(const platform::RegistryStore& store, bool incl
 // without its DefaultACLs part, to `file` (created or emptied). A missing session is not
 // created; the file then holds the header and key line. Throws std::runtime_error when the file
 // cannot be written. Returns what was left out.
-std::vector<std::string> ExportSessionToRegFile(const platform::RegistryStore& store,
+std::vector<LeftOutItem> ExportSessionToRegFile(const platform::RegistryStore& store,
                                                 bool includeLogon, std::string_view app,
                                                 std::string_view version,
                                                 const std::filesystem::path& file,
                                                 std::string_view session);
 
-// The notice that names what an export left out (empty when nothing was).
-std::string LeftOutNotice(const std::vector<std::string>& leftOut);
+// The notice that names what an export left out, by the reason (empty when nothing was).
+std::string LeftOutNotice(const std::vector<LeftOutItem>& leftOut);
 
 // The session key path of a program's session, as the exports name it.
 std::string SessionKeyPath(std::string_view app, std::string_view version,

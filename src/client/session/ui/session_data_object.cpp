@@ -2,6 +2,7 @@
 #include "client/session/ui/session_data_object.h"
 
 #include "client/session/export/session_export.h"
+#include "client/session/export/windows_1252.h"
 #include "common/mail/mail_attachments.h"
 
 #include <QUrl>
@@ -10,6 +11,7 @@ namespace vek::session {
 namespace {
 
 const QString kTextPlain = QStringLiteral("text/plain");
+const QString kTextCp1252 = QStringLiteral("text/plain;charset=windows-1252");
 const QString kUriList = QStringLiteral("text/uri-list");
 
 QByteArray Bytes(const std::string& s)
@@ -39,7 +41,7 @@ void TVekConfigDragDataObject::InitDataObject(const QString& KeyPath, const QStr
 
 QStringList TVekConfigDragDataObject::formats() const
 {
-    return {SessionMimeType(formatName_), kTextPlain, kUriList};
+    return {SessionMimeType(formatName_), kTextPlain, kTextCp1252, kUriList};
 }
 
 bool TVekConfigDragDataObject::hasFormat(const QString& mimeType) const
@@ -57,10 +59,10 @@ QByteArray TVekConfigDragDataObject::Text() const
 QStringList TVekConfigDragDataObject::LeftOut() const
 {
     QStringList out;
-    for (const auto& what :
+    for (const auto& item :
          session::BuildSessionExport(store_, includeLogon_, keyPath_, session::ExportMode::Text)
              .leftOut)
-        out << QString::fromStdString(what);
+        out << QString::fromStdString(item.what);
     return out;
 }
 
@@ -71,8 +73,13 @@ QVariant TVekConfigDragDataObject::retrieveData(const QString& mimeType, QMetaTy
             return Bytes(session::BuildSessionExport(store_, includeLogon_, keyPath_,
                                                      session::ExportMode::Blob)
                              .bytes);
-        if (mimeType == kTextPlain)
-            return QString::fromUtf8(Text());
+        if (mimeType == kTextPlain) {
+            const QByteArray text = Text();
+            return QString::fromStdString(session::Windows1252ToUtf8(
+                std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+        }
+        if (mimeType == kTextCp1252)
+            return Text();
         if (mimeType == kUriList) {
             if (file_.empty()) {
                 // Named after the session, so two dragged sessions are two files.

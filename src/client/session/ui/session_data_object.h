@@ -1,5 +1,6 @@
 // A session handed over by drag or by the clipboard: one QMimeData that offers the REGEDIT4 text
-// (with the DefaultACLs part) as text/plain, the private blob under the suite's session MIME
+// (with the DefaultACLs part) as text/plain and, in the Windows-1252 bytes registry editors
+// read, as text/plain;charset=windows-1252, the private blob under the suite's session MIME
 // type, and a .reg file named after the session through text/uri-list for a file manager. Each
 // form is built from the store when a receiver asks for it.
 #pragma once
@@ -31,7 +32,8 @@ public:
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
 
-    // What the REGEDIT4 text left out (values holding control characters), for a notice.
+    // What the REGEDIT4 text left out (values holding control characters or characters the code
+    // page cannot hold), for a notice.
     QStringList LeftOut() const;
     // The .reg file offered through text/uri-list, once a receiver asked for it.
     const std::filesystem::path& ExportedFile() const { return file_; }

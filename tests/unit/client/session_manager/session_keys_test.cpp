@@ -313,8 +313,8 @@ TEST_F(SessionPasteTest, APastedSessionKeepsNothingThatCouldRedirectTheTraceOrCa
             .Text(" password ", "0123456789ABCDEF01234567")
             .Text("PasswordStored", "1")
             .Value("Odd", 7, std::string("multi\0string", 12))
-            .Text("Huge", std::string(kMaxPastedValueBytes + 1, 'h'))
             .Value("ShortDword", vek::platform::kRegDword, "abc")
+            .Text(std::string(16384, 'n'), "a name longer than the store takes")
             .Bytes();
 
     const PasteResult r = keys.Paste(Span(blob), true);
@@ -323,7 +323,29 @@ TEST_F(SessionPasteTest, APastedSessionKeepsNothingThatCouldRedirectTheTraceOrCa
     EXPECT_EQ(pasted->valueNames(), (std::vector<std::string>{"Host_IP_Addr", "TraceLevel"}));
     EXPECT_EQ(pasted->readDword("TraceLevel"), 0u);
     EXPECT_EQ(r.leftOut, (std::vector<std::string>{"TraceFile", " password ", "PasswordStored",
-                                                   "Odd", "Huge", "ShortDword"}));
+                                                   "Odd", "ShortDword", std::string(16384, 'n')}));
+}
+
+// Values of any size the store holds come along: long texts, a long name, a large binary.
+TEST_F(SessionPasteTest, APastedSessionKeepsEveryValueTheStoreHolds)
+{
+    const std::string medium(5000, 'm');
+    const std::string large(40000, 'l');
+    const std::string longName(300, 'N');
+    const std::string huge((3u << 19), 'h'); // 1.5 MiB
+    const std::string blob = HostileBlob()
+                                 .Text("Comment_Remarks", medium)
+                                 .Text("Mail_Body", large)
+                                 .Text(longName, "x")
+                                 .Value("Picture", vek::platform::kRegBinary, huge)
+                                 .Bytes();
+    const PasteResult r = keys.Paste(Span(blob), true);
+    EXPECT_TRUE(r.leftOut.empty());
+    EXPECT_EQ(Text(r.name, "Comment_Remarks"), medium);
+    EXPECT_EQ(Text(r.name, "Mail_Body"), large);
+    EXPECT_EQ(Text(r.name, longName), "x");
+    EXPECT_EQ(store.openKey(kKorvaneSessionsKey + "\\" + r.name)->readBinary("Picture")->size(),
+              huge.size());
 }
 
 TEST_F(SessionPasteTest, ABlobThatDoesNotReadMakesNoSession)

@@ -780,4 +780,72 @@ TEST_F(SessionManagerWindowTest, ColumnWidthsAreKeptInTheWindowsContextSection)
     EXPECT_EQ(window->lvDetails->header()->sectionSize(3), 222);
 }
 
+// A session beyond ASCII leaves in the code page registry editors read, and whatever that code
+// page cannot hold is named in the export's notice.
+TEST_F(SessionManagerWindowTest, ExportWritesWindows1252AndNamesWhatItCannotHold)
+{
+    const std::string name = "Caf\xC3\xA9 Z\xC3\xBCrich.Test";
+    Session(name, "10.1.1.1");
+    const auto key = *store.openKey(kKorvaneSessionsKey + "\\" + name);
+    key.writeText("Comment_Remarks", "5 \xE2\x82\xAC \xE2\x80\x93 Z\xC3\xBCrich");
+    key.writeText("Note", "\xCE\xA9");
+    Default(name);
+    Open();
+    const std::filesystem::path file = home.root() / "out.reg";
+    Host().OnChooseExportFile = [&](const QString&) -> std::optional<std::filesystem::path> {
+        return file;
+    };
+    Select(QString::fromStdString(name));
+    Host().mnuFileExport->trigger();
+    const auto text = ReadFile(file);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvalent Inc.\\Korvane\\2.3.0\\"
+                     "Sessions\\Caf\xE9 Z\xFCrich.Test]\r\n"
+                     "\"Host_IP_Addr\"=\"10.1.1.1\"\r\n"
+                     "\"tcpip_port\"=dword:00000400\r\n"
+                     "\"Comment_Remarks\"=\"5 \x80 \x96 Z\xFCrich\"\r\n");
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Session Export");
+    EXPECT_EQ(messages.boxes[0].text,
+              "These values hold characters that the Windows code page 1252 cannot hold and were "
+              "left out of the exported text:\n" +
+                  kKorvaneSessionsKey + "\\" + name + ": Note");
+
+    // Copied, the desktop's text shows the characters themselves.
+    Host().mnuEditCopy->trigger();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->text().contains(
+        QString::fromUtf8("\"Comment_Remarks\"=\"5 \xE2\x82\xAC \xE2\x80\x93 Z\xC3\xBCrich\"")))
+        << data->text().toStdString();
+}
+
+// Long values come along with a paste; what a paste never takes is named in a box before the
+// rename starts.
+TEST_F(SessionManagerWindowTest, PasteKeepsLongValuesAndNamesWhatItLeavesOut)
+{
+    Session("Prod", "10.2.2.2");
+    const auto key = *store.openKey(kKorvaneSessionsKey + "\\Prod");
+    key.writeText("Comment_Remarks", std::string(5000, 'c'));
+    key.writeText("Mail_Body", std::string(40000, 'b'));
+    key.writeText("TraceFile", "/tmp/trace");
+    Default("Prod");
+    Open();
+    Select("Prod");
+    Host().mnuEditCopy->trigger();
+    Host().mnuEditPaste->trigger();
+    QCoreApplication::processEvents();
+    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\New Session #1");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->readText("Comment_Remarks"), std::string(5000, 'c'));
+    EXPECT_EQ(pasted->readText("Mail_Body"), std::string(40000, 'b'));
+    EXPECT_FALSE(pasted->hasValue("TraceFile"));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Session Paste");
+    EXPECT_EQ(messages.boxes[0].text,
+              "These values were left out of the pasted session \"New Session #1\":\nTraceFile");
+    EXPECT_EQ(messages.boxes[0].icon, vek::common::MessageIcon::Information);
+    EXPECT_TRUE(RenameBox());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // values that never travel, the lines that cannot be written safely, and the blob reader against
 // truncated, oversized and inconsistent blobs.
 #include "client/session/export/session_export.h"
+#include "client/session/export/windows_1252.h"
 #include "platform/byte_order.h"
 #include "support/temp_home.h"
 
@@ -138,15 +139,17 @@ TEST_F(SessionExportTest, RegFileHasNoAclPartAndNoControlCharacters)
     text << in.rdbuf();
     EXPECT_EQ(text.str().find("DefaultACLs"), std::string::npos);
     EXPECT_EQ(text.str().find("Evil"), std::string::npos);
-    EXPECT_EQ(leftOut,
-              (std::vector<std::string>{
-                  "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod: "
-                  "Comment_Remarks",
-                  "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod: Odd\\x0AName"}));
+    using vek::session::LeftOutReason;
+    EXPECT_EQ(leftOut, (std::vector<vek::session::LeftOutItem>{
+                           {"Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod: "
+                            "Comment_Remarks",
+                            LeftOutReason::ControlCharacter},
+                           {"Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod: Odd\\x0AName",
+                            LeftOutReason::ControlCharacter}}));
     EXPECT_EQ(vek::session::LeftOutNotice(leftOut),
               "These values hold line breaks or other control characters and were left out of "
               "the exported text:\n" +
-                  leftOut[0] + "\n" + leftOut[1]);
+                  leftOut[0].what + "\n" + leftOut[1].what);
     EXPECT_EQ(vek::session::LeftOutNotice({}), "");
     EXPECT_THROW(vek::session::ExportSessionToRegFile(store, false, "Korvane", "2.3.0",
                                                       home.root() / "no" / "such.reg", "Prod"),
@@ -242,7 +245,9 @@ TEST(RegeditTextTest, WrittenValuesReadBackUnchanged)
     for (const auto& v : values)
         writer.Value(v, OtherValues::AsHex);
     writer.Value({"Bad", 1, {'a', '\n', 'b'}}, OtherValues::AsHex);
-    EXPECT_EQ(writer.leftOut(), std::vector<std::string>{"Software\\K: Bad"});
+    EXPECT_EQ(writer.leftOut(),
+              (std::vector<vek::session::LeftOutItem>{
+                  {"Software\\K: Bad", vek::session::LeftOutReason::ControlCharacter}}));
     EXPECT_NE(writer.text().find("\"Zone\"=hex:a5,a5,"), std::string::npos);
     EXPECT_NE(writer.text().find(",\\\r\n  a5,"), std::string::npos) << "long hex is continued";
     EXPECT_NE(writer.text().find("\"Qword\"=hex(b):01,"), std::string::npos);
@@ -256,6 +261,156 @@ TEST(RegeditTextTest, WrittenValuesReadBackUnchanged)
     EXPECT_FALSE(refused.Key("Software\\Bad]Name"));
     EXPECT_FALSE(refused.Key("Software\\Line\nBreak"));
     EXPECT_EQ(refused.text(), "REGEDIT4\r\n");
+}
+
+} // namespace
+
+namespace {
+
+using vek::session::LeftOutItem;
+using vek::session::LeftOutReason;
+
+// The code page both ways: the characters registry editors write as one byte each, the five
+// bytes the code page leaves undefined, and what it cannot hold.
+TEST(Windows1252Test, CharactersMapToTheirBytesAndBack)
+{
+    const struct {
+        const char* utf8;
+        const char* cp1252;
+    } held[] = {
+        {"Caf\xC3\xA9", "Caf\xE9"},                 // é
+        {"Z\xC3\xBCrich", "Z\xFCrich"},             // ü
+        {"\xE2\x82\xAC", "\x80"},                   // €
+        {"\xE2\x80\x93 \xE2\x80\x9C", "\x96 \x93"}, // – “
+        {"\xC5\xB8\xC3\xBF", "\x9F\xFF"},           // Ÿ ÿ
+        {"\xC2\x81\xC2\x9D", "\x81\x9D"},           // undefined bytes, as Windows reads them
+        {"\xC2\xA0", "\xA0"},                       // no-break space
+        {"plain ASCII \\ \"", "plain ASCII \\ \""},
+    };
+    for (const auto& c : held) {
+        EXPECT_EQ(vek::session::Utf8ToWindows1252(c.utf8), std::string(c.cp1252)) << c.utf8;
+        EXPECT_EQ(vek::session::Windows1252ToUtf8(c.cp1252), c.utf8) << c.utf8;
+    }
+    // Every byte reads as one character and writes back as itself.
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string decoded = vek::session::Windows1252ToUtf8(all);
+    EXPECT_TRUE(vek::session::IsUtf8(decoded));
+    EXPECT_EQ(vek::session::Utf8CharacterCount(decoded), 255u);
+    EXPECT_EQ(vek::session::Utf8ToWindows1252(decoded), all);
+
+    const char* cannot[] = {
+        "\xCE\xA9",         // Ω
+        "\xE6\x97\xA5",     // 日
+        "\xC2\x80",         // U+0080: 0x80 is the euro sign
+        "\xF0\x9F\x94\x91", // beyond the basic plane
+        "Caf\xE9",          // Windows-1252 bytes already: no UTF-8
+        "\xC0\xAF",         // overlong
+        "\xED\xA0\x80",     // surrogate
+        "\xE2\x82",         // cut short
+    };
+    for (const char* text : cannot)
+        EXPECT_FALSE(vek::session::Utf8ToWindows1252(text)) << text;
+
+    EXPECT_EQ(vek::session::Utf8CharacterCount("R\xC3\xA9gion \xE2\x82\xAC"), 8u);
+    EXPECT_EQ(vek::session::Utf8CharacterCount("Caf\xE9"), 4u) << "a stray byte is one";
+}
+
+// The writer puts the code page out and names what it cannot hold; the reader takes the code
+// page in, or UTF-8 behind a byte-order mark.
+TEST(RegeditTextTest, TextIsWindows1252BothWays)
+{
+    vek::session::RegeditWriter writer;
+    ASSERT_TRUE(writer.Key("Software\\Caf\xC3\xA9 Z\xC3\xBCrich.Test"));
+    writer.Value({"R\xC3\xA9gion", 1, {'5', ' ', 0xE2, 0x82, 0xAC}},
+                 vek::session::OtherValues::AsHex);
+    writer.Value({"Gr\xC3\xB6\xC3\x9F"
+                  "e",
+                  4,
+                  {1, 0, 0, 0}},
+                 vek::session::OtherValues::AsHex);
+    writer.Value({"Ohm", 1, {0xCE, 0xA9}}, vek::session::OtherValues::AsHex);
+    writer.Value({"\xCE\xA9", 3, {1}}, vek::session::OtherValues::AsHex);
+    writer.Value({"\xCE\xA9", 3, {1}}, vek::session::OtherValues::LeaveOut); // out by its type
+    writer.Value({"Legacy", 1, {'C', 'a', 'f', 0xE9}}, vek::session::OtherValues::AsHex);
+    EXPECT_FALSE(writer.Key("Software\\\xCE\xA9"));
+    EXPECT_EQ(writer.text(),
+              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Caf\xE9 Z\xFCrich.Test]\r\n"
+              "\"R\xE9gion\"=\"5 \x80\"\r\n"
+              "\"gr\xF6\xDF"
+              "e\"=dword:00000001\r\n");
+    EXPECT_EQ(
+        writer.leftOut(),
+        (std::vector<LeftOutItem>{
+            {"Software\\Caf\xC3\xA9 Z\xC3\xBCrich.Test: Ohm", LeftOutReason::NotInCodePage},
+            {"Software\\Caf\xC3\xA9 Z\xC3\xBCrich.Test: \xCE\xA9", LeftOutReason::NotInCodePage},
+            {"Software\\Caf\xC3\xA9 Z\xC3\xBCrich.Test: Legacy", LeftOutReason::NotInCodePage},
+            {"Software\\\xCE\xA9", LeftOutReason::NotInCodePage}}));
+    EXPECT_EQ(vek::session::LeftOutNotice({{"K: Bad", LeftOutReason::ControlCharacter},
+                                           {"K: Ohm", LeftOutReason::NotInCodePage}}),
+              "These values hold line breaks or other control characters and were left out of "
+              "the exported text:\nK: Bad\n\n"
+              "These values hold characters that the Windows code page 1252 cannot hold and were "
+              "left out of the exported text:\nK: Ohm");
+    EXPECT_EQ(vek::session::NoticeName("a\nb Caf\xE9 \xC3\xA9"), "a\\x0Ab Caf\\xE9 \xC3\xA9");
+
+    const auto keys = vek::session::ParseRegeditText(writer.text());
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].path, "Software\\Caf\xC3\xA9 Z\xC3\xBCrich.Test");
+    ASSERT_EQ(keys[0].values.size(), 2u);
+    EXPECT_EQ(keys[0].values[0], (RegValue{"R\xC3\xA9gion", 1, {'5', ' ', 0xE2, 0x82, 0xAC}}));
+    EXPECT_EQ(keys[0].values[1].name, "gr\xC3\xB6\xC3\x9F"
+                                      "e");
+
+    const std::string marked =
+        "\xEF\xBB\xBFREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"A\"=\"\xE2\x82\xAC\"\r\n";
+    EXPECT_EQ(vek::session::ParseRegeditText(marked).at(0).values.at(0).data,
+              (std::vector<std::uint8_t>{0xE2, 0x82, 0xAC}));
+    try {
+        vek::session::ParseRegeditText(
+            "\xEF\xBB\xBFREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"A\"=\"\x80\"\r\n");
+        ADD_FAILURE() << "bytes that are no UTF-8 behind the mark were taken";
+    } catch (const vek::session::RegeditParseError& e) {
+        EXPECT_EQ(e.line(), 4u);
+    }
+}
+
+// The session's .reg file of the session a Windows registry editor exported: read into the
+// store and written again, it is that file without the template key and the binary zone.
+TEST_F(SessionExportTest, RegFileOfAnImportedSessionIsWhatTheEditorWrote)
+{
+    std::ifstream in(VEK_REGEDIT_1252_FIXTURE, std::ios::binary);
+    std::ostringstream fixture;
+    fixture << in.rdbuf();
+    const auto keys = vek::session::ParseRegeditText(fixture.str());
+    vek::session::ImportRegeditKeys(store, keys);
+    const auto file = home.root() / "back.reg";
+    const auto leftOut = vek::session::ExportSessionToRegFile(
+        store, false, "Korvane", "2.3.0", file, "Caf\xC3\xA9 Z\xC3\xBCrich.Test");
+    EXPECT_TRUE(leftOut.empty());
+    std::ifstream back(file, std::ios::binary);
+    std::ostringstream written;
+    written << back.rdbuf();
+
+    std::string expected;
+    std::istringstream lines(fixture.str());
+    bool inZone = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("DefaultACLs]") != std::string::npos)
+            break;
+        const bool zone = line.rfind("\"TZI\"=hex:", 0) == 0;
+        if (zone || inZone) {
+            inZone = line.size() >= 2 && line[line.size() - 2] == '\\';
+            continue;
+        }
+        if (line.find("=dword:") != std::string::npos)
+            for (char& c : line)
+                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        expected += line + "\n";
+    }
+    expected.resize(expected.size() - 2); // the empty line before the template key
+    EXPECT_EQ(written.str(), expected);
 }
 
 } // namespace

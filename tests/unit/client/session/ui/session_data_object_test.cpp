@@ -34,8 +34,9 @@ TEST(SessionDataObjectTest, OffersTextBlobAndAFileNamedAfterTheSession)
     TVekConfigDragDataObject data(store);
     data.InitDataObject(QString::fromLatin1(kSession), QStringLiteral("vekKorvane"), false);
     EXPECT_EQ(SessionMimeType("VEKKorvane"), SessionMimeType("vekKorvane"));
-    EXPECT_EQ(data.formats(), (QStringList{"application/x-vek-session;name=vekkorvane",
-                                           "text/plain", "text/uri-list"}));
+    EXPECT_EQ(data.formats(),
+              (QStringList{"application/x-vek-session;name=vekkorvane", "text/plain",
+                           "text/plain;charset=windows-1252", "text/uri-list"}));
     EXPECT_TRUE(data.hasFormat(SessionMimeType("VEKKorvane")));
     EXPECT_FALSE(data.hasFormat("application/x-vek-session;name=vekxfr"));
 
@@ -45,6 +46,7 @@ TEST(SessionDataObjectTest, OffersTextBlobAndAFileNamedAfterTheSession)
     EXPECT_NE(text.bytes.find("DefaultACLs]"), std::string::npos);
     EXPECT_EQ(text.bytes.find("SUPER.OPER"), std::string::npos);
     EXPECT_EQ(data.LeftOut(), QStringList{QString::fromLatin1(kSession) + ": Comment_Remarks"});
+    EXPECT_EQ(data.data("text/plain;charset=windows-1252").toStdString(), text.bytes);
 
     const QByteArray blob = data.data(SessionMimeType("vekKorvane"));
     const auto pasted = vek::session::ParseSessionBlob(
@@ -71,6 +73,35 @@ TEST(SessionDataObjectTest, OffersTextBlobAndAFileNamedAfterTheSession)
 
     vek::common::CleanUpMailAttachmentsAtExit();
     EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+}
+
+} // namespace
+
+namespace {
+
+// The text a registry editor reads is in its code page; the desktop's text is the same text in
+// Unicode, so a paste into an editor shows the characters themselves.
+TEST(SessionDataObjectTest, TextIsWindows1252ForRegistryEditorsAndUnicodeForTheDesktop)
+{
+    vek::test::TempHome home;
+    const auto store = RegistryStore::open(home.registryFile(), RegistryAccess::ReadWrite);
+    const std::string session = std::string(kSession) + "\xC3\xA9";
+    store.createKey(session).writeText("Comment_Remarks", "5 \xE2\x82\xAC Z\xC3\xBCrich");
+
+    TVekConfigDragDataObject data(store);
+    data.InitDataObject(QString::fromStdString(session), QStringLiteral("vekKorvane"), false);
+    const QByteArray bytes = data.data("text/plain;charset=windows-1252");
+    EXPECT_NE(bytes.indexOf("Prod\xE9]\r\n\"Comment_Remarks\"=\"5 \x80 Z\xFCrich\""), -1)
+        << bytes.toStdString();
+    EXPECT_TRUE(data.text().contains(QString::fromUtf8("Prod\xC3\xA9]\r\n\"Comment_Remarks\"=\"5 "
+                                                       "\xE2\x82\xAC Z\xC3\xBCrich\"")))
+        << data.text().toStdString();
+    ASSERT_EQ(data.urls().size(), 1);
+    std::ifstream in(data.urls().front().toLocalFile().toStdString(), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(QByteArray::fromStdString(content.str()), bytes) << "the dragged .reg file";
+    vek::common::CleanUpMailAttachmentsAtExit();
 }
 
 } // namespace
