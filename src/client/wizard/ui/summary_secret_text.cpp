@@ -35,7 +35,6 @@ void TSummarySecretText::Show(QTextEdit& box, std::string_view secret)
         return;
     QTextCharFormat format = at.charFormat();
     format.setObjectType(kSummarySecretType);
-    format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
     at.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }
 
@@ -63,8 +62,10 @@ QTextDocumentFragment TSummarySecretText::Expanded(const QTextDocumentFragment& 
 
 QSizeF TSummarySecretText::intrinsicSize(QTextDocument* document, int, const QTextFormat& format)
 {
+    // An object stands on the line's baseline: it rises by the font's ascent, and the
+    // password's descenders are drawn below it, as the text beside it has them.
     const QFontMetricsF metrics(SummarySecretFont(document, format));
-    return {metrics.horizontalAdvance(View()), metrics.height()};
+    return {metrics.horizontalAdvance(View()), metrics.ascent()};
 }
 
 void TSummarySecretText::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document,
@@ -73,7 +74,7 @@ void TSummarySecretText::drawObject(QPainter* painter, const QRectF& rect, QText
     const QFont font = SummarySecretFont(document, format);
     painter->save();
     painter->setFont(font);
-    painter->drawText(QPointF(rect.left(), rect.top() + QFontMetricsF(font).ascent()), View());
+    painter->drawText(rect.bottomLeft(), View());
     painter->restore();
 }
 
