@@ -80,9 +80,26 @@ endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
-# ...and they find them through a run path relative to themselves ($ORIGIN), so a build folder
-# can be moved or copied and still runs, and no build path is written into a program.
+# The tests and tools, which are never installed, find what they link through a run path relative
+# to themselves ($ORIGIN/...), so a build folder can be moved or copied and still runs, and no
+# build path is written into them.
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+
+# vek_run_path(<target> [BESIDE])
+# The run path of a program or library that the suite ships, the same in the build tree and
+# installed: $ORIGIN alone with BESIDE (it links a library that lies beside it), none otherwise.
+# Never an empty or a relative entry: the loader reads either against the current folder, so a
+# program started in a folder that another user can write to would load that user's libraries.
+# Built with its install run path, the build tree gets no padding for an install-time rewrite
+# (an empty entry of its own) and the install copies the program as it was tested.
+function(vek_run_path target)
+  cmake_parse_arguments(R "BESIDE" "" "" ${ARGN})
+  set(path "")
+  if(R_BESIDE)
+    set(path "$ORIGIN")
+  endif()
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${path}")
+endfunction()
 
 # vek_beside_programs(<target> <source file>)
 # A target that keeps a copy of the file in bin/, where the programs look for their siblings.

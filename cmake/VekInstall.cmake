@@ -9,8 +9,11 @@ cmake_path(RELATIVE_PATH VEK_PROGRAM_DIR BASE_DIRECTORY "${CMAKE_INSTALL_BINDIR}
            OUTPUT_VARIABLE vek_program_dir_from_bin)
 
 set(vek_programs korvane vekConfig VekXfr vekreg)
-# The programs find the gateway library beside them.
-set_target_properties(${vek_programs} PROPERTIES INSTALL_RPATH "$ORIGIN")
+# korvane finds the gateway library beside it (its run path is set with the program); the other
+# programs and the library itself load nothing of the suite's and search no folder of their own.
+foreach(target vekConfig VekXfr vekreg DavUvavX)
+  vek_run_path(${target})
+endforeach()
 install(TARGETS ${vek_programs} DavUvavX
         RUNTIME DESTINATION "${VEK_PROGRAM_DIR}"
         LIBRARY DESTINATION "${VEK_PROGRAM_DIR}")

@@ -8,6 +8,7 @@
 #include "xfr/curl_ftp_session.h"
 
 #include "common/text/percent_encoding.h"
+#include "xfr/curl_wiped_heap.h"
 #include "xfr/host_address.h"
 #include "xfr/line_end_reader.h"
 #include "xfr/setup_file_naming.h"
@@ -37,7 +38,7 @@ constexpr long kUploadBuffer = 1L << 20;
 
 void GlobalInit()
 {
-    static const CURLcode once = curl_global_init(CURL_GLOBAL_DEFAULT);
+    static const CURLcode once = CurlGlobalInitWiped(CURL_GLOBAL_DEFAULT);
     (void)once;
 }
 

@@ -486,6 +486,28 @@ TEST_F(MainWindowTest, OkLeavesNoCopyOfThePasswordInFreedMemory)
     EXPECT_EQ(watch.Found(), 0);
 }
 
+// libcurl copies the password for every request of a session (the option, the connection, the
+// PASS line); once the session has ended none of its copies is left, in use or freed, beside the
+// password box's own.
+TEST_F(MainWindowTest, AnUploadLeavesNoCopyOfThePasswordInTheHeap)
+{
+    test::FtpPeer peer(home.root(),
+                       {"--subvol", "$DATA.SUB", "--password", "Qz7#wK2p-long-enough"});
+    CurlFtpSession ftp({});
+    auto w = window(ftp, folder);
+    w->show();
+    Fill(*w, "127.0.0.1", peer.port());
+    w->edtPassword()->setText(QStringLiteral("Qz7#wK2p-long-enough"));
+    vek::test::FreedSecretWatch watch("Qz7#wK2p-long-enough");
+    QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+    ASSERT_EQ(test::ShownButQuestions(boxes),
+              std::vector<std::string>{"Information: File(s) transferred successfully"});
+    QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    ASSERT_EQ(peer.commands().back(), "QUIT") << "the session has ended";
+    EXPECT_EQ(watch.Found(), 0) << "freed";
+    EXPECT_EQ(watch.LiveFound(), 0) << "in use";
+}
+
 TEST(TFormSplash, InstanceAccessClickAndLinks)
 {
     std::vector<QUrl> opened;

@@ -3,6 +3,7 @@
 
 #include "client/session/logon/connect_logic.h"
 #include "client/session/settings/settings.h"
+#include "client/wizard/ui/summary_secret_text.h"
 #include "platform/secret_string.h"
 #include "platform/wipe.h"
 
@@ -468,7 +469,8 @@ private:
                 if (const auto* edit = Window()->findChild<QLineEdit*>(name))
                     transcript_.Write({"value", step.words[i], edit->text().toStdString()});
                 else if (const auto* text = Window()->findChild<QTextEdit*>(name))
-                    transcript_.Write({"value", step.words[i], text->toPlainText().toStdString()});
+                    transcript_.Write(
+                        {"value", step.words[i], wizard::ui::ShownPlainText(*text).toStdString()});
                 else
                     Fail(step, "no such control");
             }

@@ -2,6 +2,7 @@
 #include "client/wizard/ui/korvane_main.h"
 
 #include "client/wizard/reports/wizard_options.h"
+#include "client/wizard/ui/summary_secret_text.h"
 #include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/elided_label.h"
@@ -294,6 +295,7 @@ QWidget* TfrmVekKorvaneMain::MakeConfirm()
     auto* layout = new QVBoxLayout(page);
     rheConfirmation = new QTextEdit(page);
     rheConfirmation->setObjectName("rheConfirmation");
+    summarySecret_ = new TSummarySecretText(this);
     rheConfirmation->setReadOnly(true);
     // The keyboard reaches the whole summary, the generated password at its end included.
     rheConfirmation->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
@@ -631,15 +633,29 @@ void TfrmVekKorvaneMain::Render()
 
 void TfrmVekKorvaneMain::RenderSummary()
 {
+    // The generated password goes into the box as a marker only, which the box then draws from
+    // a wiped buffer: as text the box would copy it wherever it lays out, draws or replaces it,
+    // and leave the copies to the heap unwiped.
     QString html;
+    const SummaryRun* secret = nullptr;
     for (const SummaryRun& run : wizard_.Summary()) {
-        QString text = ToQString(run.text)
-                           .toHtmlEscaped()
-                           .replace("\r\n", "<br>")
-                           .replace("\t", "&nbsp;&nbsp;&nbsp;&nbsp;");
+        QString text;
+        if (run.secret) {
+            secret = &run;
+            text = TSummarySecretText::Marker();
+        } else {
+            text = ToQString(run.text)
+                       .toHtmlEscaped()
+                       .replace("\r\n", "<br>")
+                       .replace("\t", "&nbsp;&nbsp;&nbsp;&nbsp;");
+        }
         html += run.bold ? "<b>" + text + "</b>" : text;
     }
     rheConfirmation->setHtml(html);
+    if (secret != nullptr)
+        summarySecret_->Show(*rheConfirmation, secret->text);
+    else
+        summarySecret_->Clear();
 }
 
 void TfrmVekKorvaneMain::RenderRows(QTreeWidget& list, const std::vector<ResultRow>& rows)
@@ -809,9 +825,9 @@ void TfrmVekKorvaneMain::pmnuMainCopyClick()
 {
     // The selection, or the whole summary when nothing is selected.
     const QTextCursor cursor = rheConfirmation->textCursor();
-    const QTextDocumentFragment fragment = cursor.hasSelection()
-                                               ? cursor.selection()
-                                               : QTextDocumentFragment(rheConfirmation->document());
+    const QTextDocumentFragment fragment = summarySecret_->Expanded(
+        cursor.hasSelection() ? cursor.selection()
+                              : QTextDocumentFragment(rheConfirmation->document()));
     const QString text = fragment.toPlainText();
     auto* mime = new QMimeData; // the clipboard takes it over
     mime->setText(text);

@@ -37,6 +37,8 @@ class QTreeWidgetItem;
 
 namespace vek::wizard::ui {
 
+class TSummarySecretText;
+
 // The user picked in "Select ID".
 struct ChosenUser {
     std::string name;
@@ -230,6 +232,7 @@ private:
     // The result rows' pictures by ResultRow::Image(), loaded on first use.
     std::array<QIcon, 3> rowIcons_;
     TWizardFileServices files_;
+    TSummarySecretText* summarySecret_; // owned by the window; draws the generated password
 };
 
 } // namespace vek::wizard::ui

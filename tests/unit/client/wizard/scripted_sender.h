@@ -42,6 +42,7 @@ public:
     std::map<std::string, std::vector<TPwdChangeReply>> replies;
     std::vector<std::string> sent;      // "code node suppress"
     std::vector<std::string> passwords; // the record's first password field of each send
+    bool keepPasswords = true;          // off where a test watches the heap for the password
     common::TBusyState* busy = nullptr;
 
     TPwdChangeReply Send(const TPwdChangeRecord& record, std::uint16_t code, std::string_view node,
@@ -49,7 +50,8 @@ public:
     {
         sent.push_back(std::to_string(code) + " " + std::string(node) +
                        (forceSuppress || record.Suppress() ? " suppress" : ""));
-        passwords.push_back(session::FieldText(record.Bytes(), wizard::record::kPassword, 65));
+        if (keepPasswords)
+            passwords.push_back(session::FieldText(record.Bytes(), wizard::record::kPassword, 65));
         if (busy != nullptr) {
             EXPECT_TRUE(busy->IsBusy()); // every request runs inside the loop's busy period
         }

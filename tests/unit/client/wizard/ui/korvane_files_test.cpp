@@ -3,6 +3,7 @@
 // EmailMsg.txt with the boxes' handlers run; the selection files; the result page and its
 // notice mail.
 #include "client/wizard/ui/korvane_main.h"
+#include "client/wizard/ui/summary_secret_text.h"
 #include "common/ui/image_library.h"
 #include "scripted_sender.h"
 #include "support/recording_messages.h"
@@ -160,7 +161,7 @@ TEST_F(KorvaneFiles, TheFileItemsFromTheConfirmPageOnEachWithItsReport)
     EXPECT_EQ(requests[0].name, "Password Change Confirmation.htm");
     const std::string html = Slurp(home.root() / "confirm.htm");
     EXPECT_NE(html.find("<title>Password Change Confirmation</title>"), std::string::npos);
-    const std::string summary = window->rheConfirmation->toPlainText().toStdString();
+    const std::string summary = ui::ShownPlainText(*window->rheConfirmation).toStdString();
     const std::string generated = summary.substr(summary.find("Generated password: ") + 20, 6);
     EXPECT_EQ(html.find(generated), std::string::npos) << generated;
     EXPECT_NE(html.find("Generated password: <b>********</b>"), std::string::npos);

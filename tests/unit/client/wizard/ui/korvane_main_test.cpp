@@ -31,10 +31,12 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -191,6 +193,13 @@ TEST_F(KorvaneMain, ACopiedGeneratedPasswordIsMarkedAsASecret)
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied->text().indexOf("Generated password: "), -1);
     EXPECT_TRUE(copied->hasHtml());
+    // The box draws the password in place of a placeholder; the copy holds the password itself.
+    for (const SummaryRun& run : wizard->Summary())
+        if (run.secret) {
+            EXPECT_NE(copied->text().indexOf(QString::fromStdString(run.text)), -1);
+            EXPECT_NE(copied->html().indexOf(QString::fromStdString(run.text)), -1);
+            EXPECT_EQ(copied->text().indexOf(QChar::ObjectReplacementCharacter), -1);
+        }
     EXPECT_EQ(copied->data("x-kde-passwordManagerHint"), QByteArray("secret"));
 
     window->cmdBack->click();
@@ -276,23 +285,73 @@ TEST_F(KorvaneMain, EnterTakesThePagesWayOnAndTypedPasswordsShowAStarEach)
     EXPECT_EQ(Page(), "wipgPwd");
 }
 
-// The boxes are read on each Next: no conversion leaves the new password in a freed block.
-TEST_F(KorvaneMain, NextLeavesNoCopyOfATypedPasswordInFreedMemory)
+// The new password, typed or generated, is in memory only while the run needs it: no conversion
+// of the boxes on each Next and no rendering of the summary (which shows a generated password)
+// leaves a copy in a freed block, and none is left in use once the window is back on the welcome
+// page, whether the run was abandoned or finished. The mask of literals generates the password.
+TEST_F(KorvaneMain, NextLeavesNoCopyOfTheNewPasswordInMemory)
 {
+    static constexpr char kSecret[] = "Qz7#wK2p";
+    window.reset();
+    wizard = vek::test::SuperAdministratorsWizard(
+        {sender, busy, messages, random, {}, [] { return std::string(kSecret); }, {}});
+    window = vek::test::WindowPickingGrpUsr(*wizard);
+    window->resize(620, 480);
+    window->show();
+    sender.keepPasswords = false;
     window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
-    window->cmdNext->click();
-    ASSERT_EQ(Page(), "wipgPwd");
-    window->chkGenerate->click(); // typed
-    const QString typed = QStringLiteral("Qz7#wK2p");
-    window->txtNew->setText(typed);
-    window->txtConfirm->setText(typed);
-    vek::test::FreedSecretWatch watch("Qz7#wK2p");
-    window->cmdNext->click();
-    ASSERT_EQ(Page(), "wipgConfirm");
-    window->cmdBack->click();
-    window->cmdBack->click();
-    ASSERT_EQ(Page(), "wwpgWelcome");
-    EXPECT_EQ(watch.Found(), 0);
+    const struct {
+        const char* what;
+        bool generated;
+        bool finished; // run to Finish, else Back from the summary
+    } rows[] = {
+        {"typed, abandoned", false, false},
+        {"typed, finished", false, true},
+        {"generated, abandoned", true, false},
+        {"generated, finished", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(Page(), "wwpgWelcome");
+        window->cmdNext->click();
+        ASSERT_EQ(Page(), "wipgPwd");
+        if (window->chkGenerate->isChecked() != row.generated)
+            window->chkGenerate->click();
+        if (!row.generated) {
+            // The boxes' own copy is not the window's: text that is no heap block.
+            window->txtNew->setText(QStringLiteral("Qz7#wK2p"));
+            window->txtConfirm->setText(QStringLiteral("Qz7#wK2p"));
+        }
+        std::optional<vek::test::FreedSecretWatch> watch(kSecret);
+        window->cmdNext->click();
+        ASSERT_EQ(Page(), "wipgConfirm");
+        // As the user sees it: laid out and painted.
+        (void)window->grab();
+        const auto& runs = wizard->Summary();
+        EXPECT_EQ(std::any_of(runs.begin(), runs.end(),
+                              [](const SummaryRun& r) { return r.secret && r.text == kSecret; }),
+                  row.generated);
+        if (row.finished) {
+            window->cmdNext->click();
+            QApplication::processEvents(); // the pre-validation runs once its page is shown
+            ASSERT_EQ(Page(), "wipgVerify");
+            window->cmdNext->click();
+            QApplication::processEvents();
+            ASSERT_EQ(Page(), "wipgProgress");
+            (void)window->grab();
+            window->cmdFinish->click();
+        } else {
+            window->cmdBack->click();
+            window->cmdBack->click();
+        }
+        ASSERT_EQ(Page(), "wwpgWelcome");
+        QApplication::processEvents();
+        (void)window->grab();
+        EXPECT_EQ(watch->Found(), 0) << "freed";
+        EXPECT_EQ(watch->LiveFound(), 0) << "in use";
+        watch.reset();
+    }
+    EXPECT_GE(sender.sent.size(), 4u) << "both finished runs reached the host";
 }
 
 TEST_F(KorvaneMain, F1OpensTheHelpOfTheWindowItIsPressedIn)

@@ -1,5 +1,5 @@
-// The window tests' wizard: a super administrator's (7006 answers level 2, mask CVCVCN) and its
-// window, whose "Select ID" picks GRP.USR [003,007].
+// The window tests' wizard: a super administrator's (7006 answers level 2, mask CVCVCN unless the
+// environment brings its own) and its window, whose "Select ID" picks GRP.USR [003,007].
 #pragma once
 
 #include "client/wizard/ui/korvane_main.h"
@@ -16,7 +16,8 @@ SuperAdministratorsWizard(wizard::KorvaneWizardEnvironment env)
         r.levelBytes = {0, 2};
         return std::optional<wizard::TAdminLevelReply>(r);
     };
-    env.passwordMask = [] { return std::string("CVCVCN"); };
+    if (!env.passwordMask)
+        env.passwordMask = [] { return std::string("CVCVCN"); };
     return std::make_unique<wizard::TKorvaneWizard>(std::move(env));
 }
 
