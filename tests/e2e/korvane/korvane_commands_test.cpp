@@ -222,6 +222,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"text/uri-list x-special/gnome-copied-files"},
                                    {"clipboard-file", "HOME.$DATA.SUPER.PAYROLL.101",
                                     std::to_string(kPayrollSeconds), kPayrollRecords}}},
+                      CommandCase{"SystemSelectionSaved",
+                                  "menu pmnuSystemSave\n"
+                                  "choose {standin}/systems.txt\n"
+                                  "wait file {standin}/systems.txt\n",
+                                  {},
+                                  {},
+                                  {}},
+                      CommandCase{"SessionManagerMailsASession",
+                                  "menu mnuOptSession\n"
+                                  "wait shown frmVekExplorer\n"
+                                  "wait item lvDetails Demo\n"
+                                  "select lvDetails Demo\n"
+                                  "menu mnuFileEmailTo\n"
+                                  "wait file {standin}/xdg-email.argv\n",
+                                  {},
+                                  {},
+                                  {}},
                       CommandCase{"SessionManagerAndItsProperties",
                                   "menu mnuOptSession\n"
                                   "wait shown frmVekExplorer\n"

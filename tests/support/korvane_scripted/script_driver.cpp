@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -485,6 +486,8 @@ private:
         const std::string& verb = step.words[0];
         if (verb == "wait")
             return Wait(step);
+        if (verb == "choose")
+            return Choose(step);
         if (verb == "close") {
             next_ = steps_.size() - 1;
         } else if (verb == "text" || verb == "secret") {
@@ -574,6 +577,17 @@ private:
             transcript_.Write({"clipboard-file", file.filename().string(),
                                there ? std::to_string(st.st_mtim.tv_sec) : "-", contents});
         }
+    }
+
+    // The file dialog open modally takes the path and is accepted; a wait until one is open.
+    std::optional<bool> Choose(const Line& step)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return false;
+        dialog->selectFile(QString::fromStdString(step.args));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        return true;
     }
 
     // A button, or a menu entry (found in the windows the main window owns too).

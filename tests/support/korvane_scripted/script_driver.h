@@ -36,6 +36,8 @@
 //                              the items it shows so far), or the page ITEM of the tab
 //                              widget NAME, becomes current
 //   values NAME...             the texts of those line edits or text boxes to the transcript
+//   choose PATH                until a file dialog is open modally, then it takes PATH and is
+//                              accepted
 //   clipboard                  what a paste takes: the clipboard's formats, its text and the
 //                              files it lists (name, time, contents) to the transcript
 //   close                      closes the window (also done after the last step)
