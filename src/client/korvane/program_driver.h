@@ -23,7 +23,9 @@ public:
     virtual ~ProgramDriver() = default;
 
     virtual common::MessageService& Messages() = 0;
-    virtual session::LogonPrompts& Prompts() = 0;
+    // The connection object's prompts; `dialogs` are the program's own, which a driver may show
+    // and answer as the user would.
+    virtual session::LogonPrompts& Prompts(session::LogonPrompts& dialogs) = 0;
     // The logon dialog, which makes the session's data folder current as the real one does.
     virtual std::unique_ptr<session::LogonDialog>
     MakeLogonDialog(session::TConnectLogic& logic) = 0;

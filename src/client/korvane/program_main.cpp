@@ -54,12 +54,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPointer>
 #include <QUrl>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -124,6 +127,28 @@ public:
 private:
     session::ui::VekAppBusy app_;
     bool quit_ = false;
+};
+
+// What the object trees put on the clipboard (a Guardian file's Copy) reads the host through the
+// program's engine when it is pasted, so it leaves the clipboard before that engine goes.
+class TreeClipboard {
+public:
+    TreeClipboard() = default;
+    TreeClipboard(const TreeClipboard&) = delete;
+    TreeClipboard& operator=(const TreeClipboard&) = delete;
+    ~TreeClipboard()
+    {
+        if (placed_)
+            QGuiApplication::clipboard()->clear();
+    }
+    void Place(std::unique_ptr<QMimeData> data)
+    {
+        placed_ = data.get();
+        QGuiApplication::clipboard()->setMimeData(data.release()); // the clipboard owns it now
+    }
+
+private:
+    QPointer<QMimeData> placed_; // cleared when another copy replaces it
 };
 
 constexpr const char* kThreeAttempts =
@@ -193,17 +218,18 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         box.exec();
     };
     std::unique_ptr<wizard::ui::TfrmVekKorvaneMain> window;
+    // The object trees' engine over the running session, made once the logon has succeeded; the
+    // windows that browse the host share it, and a file copied in one of them reads its contents
+    // through it when it is pasted.
+    std::optional<nsk::SessionNskEngine> nskEngine;
+    TreeClipboard treeClipboard;
     // "Select ID" for the wizard's target: picked from the lists only, within the own group for
     // a group administrator.
     auto selectId =
         [&](const wizard::TSelectIdMode& mode) -> std::optional<wizard::ui::ChosenUser> {
-        session::TVekSession* s =
-            session::AlarmMonEngine ? session::AlarmMonEngine->Session() : nullptr;
-        if (!s)
+        if (!nskEngine)
             return std::nullopt;
-        nsk::SessionNskEngine engine(
-            *s, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
-        nsk::ui::TfrmVekDlgUserOpen select(engine, window.get());
+        nsk::ui::TfrmVekDlgUserOpen select(*nskEngine, window.get());
         select.cboIdentifier->setEnabled(false);
         const std::string start = common::ToHostText(window->txtUser->text());
         const int result =
@@ -234,12 +260,9 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     fileServices.mailer = &noticeMailer;
     // The custom node-list file goes to the home node of the running session.
     fileServices.createKvcstm = [&](const std::vector<wizard::WizardSystem>& systems) {
-        session::TVekSession* s =
-            session::AlarmMonEngine ? session::AlarmMonEngine->Session() : nullptr;
-        if (!s)
+        if (!nskEngine)
             return;
-        nsk::SessionNskEngine engine(
-            *s, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
+        nsk::SessionNskEngine& engine = *nskEngine;
         // The Guardian Save As dialog names the file; it asks before an existing one is replaced.
         wizard::reports::CreateKvcstmFile(
             engine, systems, [&](const wizard::reports::KvcstmSaveAs& request) {
@@ -313,7 +336,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         kProgramTitle,
         [&sessionIni] { return (sessionIni ? *sessionIni : session::Ini()).GetPasswordMask(); },
         messages);
-    session::LogonPrompts& prompts = testHook ? testHook->Prompts() : dialogPrompts;
+    session::LogonPrompts& prompts = testHook ? testHook->Prompts(dialogPrompts) : dialogPrompts;
     session::QtPollTimer timer;
     const session::SessionServices services{library,
                                             messages,
@@ -363,6 +386,11 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         return QuitThroughLoop();
     }
     const std::int32_t appSessionId = semaphore.GetAppSessionId();
+    nskEngine.emplace(
+        running, [&paths] { return std::filesystem::path(paths.CurrentPath()); },
+        [&treeClipboard](std::unique_ptr<QMimeData> data) {
+            treeClipboard.Place(std::move(data));
+        });
     nsk::NskUserCache() = {cache.Connection(), appSessionId};
     session::RefillNodeCacheBusy(running, cache, appSessionId, messages);
     running.CloseSplash();
@@ -380,20 +408,16 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     };
 
     window->OnStatus = [&] {
-        nsk::SessionNskEngine engine(
-            running, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
-        properties::ui::OpenSessionStatus(window.get(), engine, running.HomeNode());
+        properties::ui::OpenSessionStatus(window.get(), *nskEngine, running.HomeNode());
     };
 
     // The catalog explorer is made on first use and kept; its grid-lines switch is the running
     // session's own.
-    nsk::SessionNskEngine catalogEngine(
-        running, [&paths] { return std::filesystem::path(paths.CurrentPath()); });
     explorer::TfrmVekExplorer* catalogWindow = nullptr;
     window->OnCatalog = [&] {
         catalogWindow = catalog::ui::OpenCatalogAdministration(
             window.get(), catalogWindow,
-            {&catalogEngine,
+            {&*nskEngine,
              [&sessionIni] {
                  return sessionIni->ReadSwitch(sessionIni->SessionName(),
                                                catalog::kGridLinesSwitch);

@@ -42,10 +42,9 @@ QMessageBox::StandardButtons QtButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
-// The window the user sees: the modal dialog or the active window, else, while a logon runs
-// with no window active, its splash, else any window on the screen. A box is parented to it,
-// so the window manager keeps the box above it.
-QWidget* BoxOwner()
+} // namespace
+
+QWidget* WindowTheUserSees()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
@@ -64,15 +63,13 @@ QWidget* BoxOwner()
     return shown;
 }
 
-} // namespace
-
 MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view text,
                                      MessageIcon icon, MessageButtons buttons)
 {
     // A box is centred over its owner and stays above it. Texts are shown as plain text,
     // never as rich text.
     QMessageBox box(QtIcon(icon), ToQString(caption), ToQString(text), QtButtons(buttons),
-                    BoxOwner());
+                    WindowTheUserSees());
     box.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);

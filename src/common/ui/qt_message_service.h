@@ -4,7 +4,14 @@
 
 #include "common/window/message_service.h"
 
+class QWidget;
+
 namespace vek::common::ui {
+
+// The window the user sees: the modal dialog or the active window, else, while a logon runs with
+// no window active, its splash, else any window on the screen; null when none is shown. A box or
+// prompt parented to it stays above it.
+QWidget* WindowTheUserSees();
 
 class QtMessageService final : public MessageService {
 public:

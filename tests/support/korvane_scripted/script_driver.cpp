@@ -12,28 +12,35 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vek::korvane {
@@ -246,27 +253,51 @@ private:
     std::vector<Expected>& answers_;
 };
 
+// The top-level window that `handle` is, by its object name; "-" for none.
+std::string WindowNameOf(const QWindow* handle)
+{
+    if (handle)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == handle)
+                return w->objectName().toStdString();
+    return "-";
+}
+
+// The program's own prompt dialogs, answered as the user would: while a prompt runs, each
+// showing of its dialog gets the next secret typed and OK pressed (Cancel for a prompt the
+// script did not answer, or with no secret left). Each showing writes to the transcript the
+// window the dialog belongs to and the window it is transient for (what the window manager
+// keeps it above).
 class ScriptedPrompts final : public session::LogonPrompts {
 public:
-    ScriptedPrompts(Transcript& transcript, std::vector<Expected>& answers, Secrets& secrets)
-        : transcript_(transcript), answers_(answers), secrets_(secrets)
+    ScriptedPrompts(session::LogonPrompts& dialogs, Transcript& transcript,
+                    std::vector<Expected>& answers, Secrets& secrets)
+        : dialogs_(dialogs), transcript_(transcript), answers_(answers), secrets_(secrets)
     {}
     std::optional<platform::SecretString> AskNewPassword(std::string_view caption) override
     {
-        return Answer("new-password", "new-password", caption, "", "");
+        return Answer("new-password", "new-password", "frmVekChgPassword",
+                      {"txtNewPwd", "txtCfmPwd"}, caption, "", "",
+                      [&] { return dialogs_.AskNewPassword(caption); });
     }
     std::optional<platform::SecretString> AskNodePassword(std::string_view caption,
                                                           std::string_view node,
                                                           std::string_view logonName) override
     {
-        return Answer("remote-logon", "remote-logon " + std::string(node), caption, node,
-                      logonName);
+        return Answer("remote-logon", "remote-logon " + std::string(node), "frmVekRemoteLogon",
+                      {"txtPassword"}, caption, node, logonName,
+                      [&] { return dialogs_.AskNodePassword(caption, node, logonName); });
     }
+    void EndPrompting() override { dialogs_.EndPrompting(); }
 
 private:
+    using Ask = std::function<std::optional<platform::SecretString>()>;
+
     std::optional<platform::SecretString> Answer(std::string_view kind, const std::string& key,
+                                                 const char* dialogName,
+                                                 const std::vector<const char*>& boxes,
                                                  std::string_view caption, std::string_view node,
-                                                 std::string_view logonName)
+                                                 std::string_view logonName, const Ask& ask)
     {
         bool scripted = false;
         for (Expected& e : answers_) {
@@ -275,14 +306,45 @@ private:
                 break;
             }
         }
-        std::optional<platform::SecretString> typed;
-        if (scripted)
-            typed = secrets_.Next();
+        QTimer answering;
+        answering.setInterval(kPollInterval);
+        bool answered = false; // this showing of the dialog
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String(dialogName) || !modal->isVisible()) {
+                answered = false;
+                return;
+            }
+            if (answered)
+                return;
+            answered = true;
+            const QWidget* owner =
+                modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+            transcript_.Write(
+                {"prompt-window", kind,
+                 owner ? owner->objectName().toStdString() : std::string("-"),
+                 WindowNameOf(modal->windowHandle() ? modal->windowHandle()->transientParent()
+                                                    : nullptr)});
+            std::optional<platform::SecretString> secret;
+            if (scripted)
+                secret = secrets_.Next();
+            if (secret)
+                for (const char* name : boxes)
+                    if (auto* box = modal->findChild<QLineEdit*>(name))
+                        box->setText(QString::fromLatin1(secret->view().data(),
+                                                         static_cast<qsizetype>(secret->size())));
+            if (auto* button = modal->findChild<QAbstractButton*>(secret ? "cmdOK" : "cmdCancel"))
+                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        });
+        answering.start();
+        std::optional<platform::SecretString> typed = ask();
+        answering.stop();
         transcript_.Write({"prompt", kind, caption, node, logonName, typed ? "Ok" : "Cancel",
                            scripted ? "scripted" : "unscripted"});
         return typed;
     }
 
+    session::LogonPrompts& dialogs_;
     Transcript& transcript_;
     std::vector<Expected>& answers_;
     Secrets& secrets_;
@@ -425,6 +487,8 @@ private:
         const std::string& verb = step.words[0];
         if (verb == "wait")
             return Wait(step);
+        if (verb == "choose")
+            return Choose(step);
         if (verb == "close") {
             next_ = steps_.size() - 1;
         } else if (verb == "text" || verb == "secret") {
@@ -474,6 +538,8 @@ private:
                 else
                     Fail(step, "no such control");
             }
+        } else if (verb == "clipboard") {
+            Clipboard();
         } else if (verb == "touch") {
             std::ofstream(step.args).flush();
         } else if (verb == "rows") {
@@ -489,6 +555,41 @@ private:
             Fail(step, "unknown step");
         }
         return std::nullopt;
+    }
+
+    // What a paste would take from the clipboard: its formats, its text, and the local files its
+    // file list names (asking for the list renders it), each with its time and contents.
+    void Clipboard()
+    {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!data) {
+            transcript_.Write({"clipboard", "-"});
+            return;
+        }
+        transcript_.Write({"clipboard", data->formats().join(' ').toStdString()});
+        if (data->hasFormat(QStringLiteral("text/plain")))
+            transcript_.Write({"clipboard-text", data->text().toStdString()});
+        for (const QUrl& url : data->urls()) {
+            const std::filesystem::path file = url.toLocalFile().toStdString();
+            std::ifstream in(file, std::ios::binary);
+            const std::string contents((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+            struct stat st {};
+            const bool there = ::stat(file.c_str(), &st) == 0;
+            transcript_.Write({"clipboard-file", file.filename().string(),
+                               there ? std::to_string(st.st_mtim.tv_sec) : "-", contents});
+        }
+    }
+
+    // The file dialog open modally takes the path and is accepted; a wait until one is open.
+    std::optional<bool> Choose(const Line& step)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return false;
+        dialog->selectFile(QString::fromStdString(step.args));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        return true;
     }
 
     // A button, or a menu entry (found in the windows the main window owns too).
@@ -603,6 +704,18 @@ private:
         } else if (step.words.size() > 2 && step.words[1] == "window") {
             const QWidget* modal = QApplication::activeModalWidget();
             met = modal && modal->objectName().toStdString() == step.words[2];
+        } else if (step.words.size() > 2 && step.words[1] == "shown") {
+            for (const QWidget* w : QApplication::topLevelWidgets())
+                met = met || (w->isVisible() && w->objectName().toStdString() == step.words[2]);
+        } else if (step.words.size() > 3 && step.words[1] == "item") {
+            const auto* view =
+                Window()->findChild<QAbstractItemView*>(QString::fromStdString(step.words[2]));
+            const QAbstractItemModel* model = view ? view->model() : nullptr;
+            met = model && !model
+                                ->match(model->index(0, 0), Qt::DisplayRole,
+                                        QString::fromStdString(After(step.args, 2)), 1,
+                                        Qt::MatchExactly | Qt::MatchRecursive)
+                                .isEmpty();
         } else {
             Fail(step, "unknown wait");
             return std::nullopt;
@@ -650,12 +763,15 @@ public:
         transcript_ = std::make_unique<Transcript>(transcriptFile);
         secrets_.ReadAll(in);
         messages_ = std::make_unique<ScriptedMessages>(*transcript_, answers_);
-        prompts_ = std::make_unique<ScriptedPrompts>(*transcript_, answers_, secrets_);
         driver_ = std::make_unique<WindowDriver>(std::move(steps), *transcript_, secrets_);
     }
 
     common::MessageService& Messages() override { return *messages_; }
-    session::LogonPrompts& Prompts() override { return *prompts_; }
+    session::LogonPrompts& Prompts(session::LogonPrompts& dialogs) override
+    {
+        prompts_ = std::make_unique<ScriptedPrompts>(dialogs, *transcript_, answers_, secrets_);
+        return *prompts_;
+    }
     std::unique_ptr<session::LogonDialog> MakeLogonDialog(session::TConnectLogic& logic) override
     {
         return std::make_unique<ScriptedLogonDialog>(logic, logonName_, secrets_, *transcript_);

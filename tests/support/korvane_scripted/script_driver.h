@@ -9,6 +9,8 @@
 //   answer ANSWER CAPTION      the next box with that caption is answered Ok/Cancel/Yes/No
 //   prompt remote-logon NODE   the next remote logon to NODE is answered with the next secret
 //   prompt new-password        the next change-password prompt is answered with the next secret
+//                              (the program's own dialogs are shown and answered; each showing
+//                              names its owner and the window it is transient for)
 // and the window's steps, run in order once the wizard is shown:
 //   text NAME VALUE            the line edit NAME gets VALUE
 //   secret NAME                the line edit NAME gets the next secret
@@ -23,6 +25,8 @@
 //   wait page NAME             until the page NAME is shown and its requests have ended
 //   wait file PATH             until PATH exists
 //   wait window NAME           until the window NAME is open modally, its requests ended
+//   wait shown NAME            until the top-level window NAME is shown (a modeless one)
+//   wait item NAME TEXT        until the list or tree NAME shows an item TEXT
 //   touch PATH                 creates PATH
 //   rows NAME                  the rows of the list NAME to the transcript (its first three
 //                              columns), also of a list in a window the main window owns
@@ -32,6 +36,10 @@
 //                              the items it shows so far), or the page ITEM of the tab
 //                              widget NAME, becomes current
 //   values NAME...             the texts of those line edits or text boxes to the transcript
+//   choose PATH                until a file dialog is open modally, then it takes PATH and is
+//                              accepted
+//   clipboard                  what a paste takes: the clipboard's formats, its text and the
+//                              files it lists (name, time, contents) to the transcript
 //   close                      closes the window (also done after the last step)
 // The secrets (logon passwords, new and remote passwords) are the lines of standard input, taken
 // in the order the program asks for them; they never come from the environment or the script.

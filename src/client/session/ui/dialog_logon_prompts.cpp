@@ -4,6 +4,7 @@
 #include "client/session/logon/logon_dialogs_logic.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/password_edit.h"
+#include "common/ui/qt_message_service.h"
 
 #include <QLineEdit>
 
@@ -36,9 +37,9 @@ std::optional<platform::SecretString> AskUntilValid(Dialog& dialog, QLineEdit* b
 
 DialogLogonPrompts::DialogLogonPrompts(std::string programTitle,
                                        std::function<std::string()> passwordMask,
-                                       common::MessageService& messages, QWidget* owner)
+                                       common::MessageService& messages)
     : programTitle_(std::move(programTitle)), passwordMask_(std::move(passwordMask)),
-      messages_(messages), owner_(owner)
+      messages_(messages)
 {}
 
 DialogLogonPrompts::~DialogLogonPrompts() = default;
@@ -46,8 +47,8 @@ DialogLogonPrompts::~DialogLogonPrompts() = default;
 std::optional<platform::SecretString> DialogLogonPrompts::AskNewPassword(std::string_view caption)
 {
     if (!chgPassword_) {
-        chgPassword_ =
-            std::make_unique<TfrmVekChgPassword>(programTitle_, passwordMask_, messages_, owner_);
+        chgPassword_.Reset(std::make_unique<TfrmVekChgPassword>(
+            programTitle_, passwordMask_, messages_, common::ui::WindowTheUserSees()));
         chgPassword_->setWindowTitle(common::ToQString(caption));
         common::ui::SetPasswordRoom(*chgPassword_->txtNewPwd, kDialogPasswordLength);
         common::ui::SetPasswordRoom(*chgPassword_->txtCfmPwd, kDialogPasswordLength);
@@ -61,7 +62,7 @@ DialogLogonPrompts::AskNodePassword(std::string_view caption, std::string_view n
                                     std::string_view logonName)
 {
     if (!remoteLogon_) {
-        remoteLogon_ = std::make_unique<TfrmVekRemoteLogon>(owner_);
+        remoteLogon_.Reset(std::make_unique<TfrmVekRemoteLogon>(common::ui::WindowTheUserSees()));
         remoteLogon_->setWindowTitle(common::ToQString(caption));
         common::ui::SetPasswordRoom(*remoteLogon_->txtPassword, kDialogPasswordLength);
     }
@@ -73,8 +74,8 @@ DialogLogonPrompts::AskNodePassword(std::string_view caption, std::string_view n
 
 void DialogLogonPrompts::EndPrompting()
 {
-    chgPassword_.reset();
-    remoteLogon_.reset();
+    chgPassword_.Reset();
+    remoteLogon_.Reset();
 }
 
 } // namespace vek::session::ui

@@ -1,5 +1,7 @@
 // The connection object's questions answered with the two logon dialogs, and its busy state
-// bound to the program's busy-state object.
+// bound to the program's busy-state object. A prompt belongs to the window whose request the
+// node refused, the one the user sees when it is asked, so the window manager keeps it above that
+// window.
 #pragma once
 
 #include "client/session/road/busy_control.h"
@@ -7,6 +9,7 @@
 #include "client/session/ui/logon_dialogs.h"
 #include "common/ui/vek_app.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +19,7 @@ namespace vek::session::ui {
 class DialogLogonPrompts final : public LogonPrompts {
 public:
     DialogLogonPrompts(std::string programTitle, std::function<std::string()> passwordMask,
-                       common::MessageService& messages, QWidget* owner = nullptr);
+                       common::MessageService& messages);
     ~DialogLogonPrompts() override;
 
     std::optional<platform::SecretString> AskNewPassword(std::string_view caption) override;
@@ -26,12 +29,37 @@ public:
     void EndPrompting() override;
 
 private:
+    // A prompt's dialog, made for one prompting as a dialog of the window it serves. Should that
+    // window go first, it takes the dialog with it, and the holder lets go.
+    template <class Dialog>
+    class PromptDialog {
+    public:
+        PromptDialog() = default;
+        PromptDialog(const PromptDialog&) = delete;
+        PromptDialog& operator=(const PromptDialog&) = delete;
+        ~PromptDialog() { Reset(); }
+        Dialog* get() const { return alive_.data(); }
+        Dialog* operator->() const { return get(); }
+        Dialog& operator*() const { return *get(); }
+        explicit operator bool() const { return get() != nullptr; }
+        void Reset(std::unique_ptr<Dialog> made = {})
+        {
+            if (!alive_)
+                static_cast<void>(dialog_.release()); // its owner took it
+            dialog_ = std::move(made);
+            alive_ = dialog_.get();
+        }
+
+    private:
+        std::unique_ptr<Dialog> dialog_;
+        QPointer<Dialog> alive_;
+    };
+
     std::string programTitle_;
     std::function<std::string()> passwordMask_;
     common::MessageService& messages_;
-    QWidget* owner_;
-    std::unique_ptr<TfrmVekChgPassword> chgPassword_;
-    std::unique_ptr<TfrmVekRemoteLogon> remoteLogon_;
+    PromptDialog<TfrmVekChgPassword> chgPassword_;
+    PromptDialog<TfrmVekRemoteLogon> remoteLogon_;
 };
 
 class VekAppBusy final : public BusyControl {

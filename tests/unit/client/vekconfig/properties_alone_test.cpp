@@ -6,6 +6,7 @@
 #include "platform/registry_store.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
+#include "unit/client/vekconfig/recording_driver.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,14 +19,7 @@ namespace {
 
 using vek::session_properties::ui::TfrmConfigure;
 
-class Driver final : public vek::vekconfig::ui::ProgramDriver {
-public:
-    vek::common::MessageService& Messages() override { return messages; }
-    void Opened(QWidget& window) override { opened(window); }
-
-    vek::test::RecordingMessages messages;
-    std::function<void(QWidget&)> opened;
-};
+using Driver = vek::test::RecordingVekConfigDriver;
 
 TEST(VekConfigAlone, ASessionsCommandLineShowsItsPropertiesAlone)
 {
