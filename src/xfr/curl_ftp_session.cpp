@@ -357,12 +357,17 @@ int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
         // The copy keeps the connection open for awaitEndedSessions(); the shutdown still tells
         // the server that this end is closed, as the close alone no longer would.
         ::shutdown(fd, SHUT_WR);
-        // A server that took no data for the stall time has had its time to end the session.
+        // The server has the stall time from when it last answered or took data to end the
+        // session (one that took no data for the stall time has had it), and never more than
+        // the response time-out from now.
+        const Clock::time_point now = Clock::now();
         Clock::time_point heard = session->lastHeard_;
         if (session->dataStalled_)
-            heard = std::min(heard, Clock::now() - session->options_.stallTime);
+            heard = std::min(heard, now - session->options_.stallTime);
+        const Clock::time_point deadline =
+            std::min(heard + session->options_.stallTime, now + session->options_.responseTimeout);
         if (const int copy = ::dup(fd); copy >= 0)
-            session->ending_.push_back({copy, heard + session->options_.stallTime});
+            session->ending_.push_back({copy, deadline});
         session->pruneEnding();
     }
     return ::close(fd);

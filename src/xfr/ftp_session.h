@@ -129,8 +129,8 @@ public:
     // was cut off rather than ended with QUIT (an abort ends the wait). A host keeps the file of a
     // cut-off upload open until it has ended that session, and refuses to delete it meanwhile.
     // Each is waited for until the stall time has passed since the server last answered or took
-    // data over it: a server that stalled is not given that time twice. False when some did not
-    // end in time.
+    // data over it (a server that stalled is not given that time twice), and at most the
+    // response time-out from when it was cut off. False when some did not end in time.
     virtual bool awaitEndedSessions() = 0;
     // How long awaitEndedSessions() would wait at most, from now; zero when nothing is left to
     // wait for.

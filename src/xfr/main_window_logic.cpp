@@ -406,17 +406,16 @@ std::string MainWindowLogic::removeLeftovers(const MainFields& fields,
         if (const auto wait = ftp_.endingWait(); wait.count() > 0) {
             const auto seconds =
                 std::max<long long>(1, std::chrono::ceil<std::chrono::seconds>(wait).count());
+            // Short: the status bar shows about 55 characters beside the encryption note.
             view_.setStatusText("Waiting up to " + std::to_string(seconds) +
-                                (seconds == 1 ? " second" : " seconds") +
-                                " for the server to end the cut-off session, then removing the "
-                                "partly transferred " +
+                                " s for the server to free the " +
                                 (several ? "files..." : "file..."));
         }
         step([&] { ftp_.awaitEndedSessions(); });
         if (exitRequested_)
             return {};
-        view_.setStatusText(std::string("Removing the partly transferred ") +
-                            (several ? "files" : "file") + " from the Nonstop Server...");
+        view_.setStatusText(std::string("Removing the partial ") + (several ? "files" : "file") +
+                            " from the Nonstop Server...");
         step([&] {
             for (std::size_t i = 0; i < leftovers.size() && !exitRequested_; ++i)
                 removed[i] = ftp_.deleteFile(leftovers[i].upload.guardianBase);

@@ -381,13 +381,12 @@ TEST_F(Road, TheRemovalSaysWhatItIsDoing)
         {{setup},
          std::chrono::milliseconds(11500),
          {"Logging on to 10.1.2.3 port 21...",
-          "Waiting up to 12 seconds for the server to end the cut-off session, then removing the "
-          "partly transferred file...",
-          "Removing the partly transferred file from the Nonstop Server..."}},
+          "Waiting up to 12 s for the server to free the file...",
+          "Removing the partial file from the Nonstop Server..."}},
         {{setup, loader},
          std::chrono::milliseconds(0),
          {"Logging on to 10.1.2.3 port 21...",
-          "Removing the partly transferred files from the Nonstop Server..."}},
+          "Removing the partial files from the Nonstop Server..."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left.size());
