@@ -97,6 +97,19 @@ void ResetOnClose(int fd)
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
+// True when the handle's control connection runs over TLS now, as libcurl itself has it: not
+// what a server's reply claims.
+bool ControlConnectionEncrypted(CURL* e)
+{
+    curl_tlssessioninfo* info = nullptr;
+    return curl_easy_getinfo(e, CURLINFO_TLS_SSL_PTR, &info) == CURLE_OK && info &&
+           info->backend != CURLSSLBACKEND_NONE && info->internals != nullptr;
+}
+
+// Bytes of the local file read before anything goes to the server: a file that opens but cannot
+// be read then costs the host nothing, not even the old copy's DELE.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+
 // OpenSSL's verification results (X509_V_ERR_*) that a server's certificate most often gets.
 CertificateProblem ProblemOf(long verifyResult, std::string_view detail)
 {
@@ -134,8 +147,8 @@ CurlFtpSession::CurlFtpSession(FtpOptions options) : options_(std::move(options)
 CurlFtpSession::~CurlFtpSession()
 {
     logout();
-    for (const int fd : ending_)
-        ::close(fd);
+    for (const Ending& ending : ending_)
+        ::close(ending.fd);
 }
 
 void CurlFtpSession::ensureHandles()
@@ -153,19 +166,24 @@ void CurlFtpSession::closeSockets()
     // server that has stopped answering. From abort() this also wakes a wait inside libcurl
     // itself (for the reply that ends an upload), which no wake-up of the multi handle reaches.
     std::lock_guard lock(socketsMutex_);
-    // A shutdown would end the upload's data with a FIN, and the server would store the part
-    // that came as a complete file. Disconnecting the socket resets the connection instead (and
-    // still wakes every wait on it), so the host knows that the file is incomplete.
-    if (dataServer_ != CURL_SOCKET_BAD) {
-        ResetOnClose(dataServer_);
-        sockaddr unspecified{};
-        unspecified.sa_family = AF_UNSPEC;
-        // Nothing to do when it fails: the connection is gone already.
-        (void)::connect(dataServer_, &unspecified, sizeof unspecified);
-    }
+    resetDataLocked();
     for (const curl_socket_t fd : sockets_)
         if (fd != dataServer_)
             ::shutdown(fd, SHUT_RDWR);
+}
+
+void CurlFtpSession::resetDataLocked()
+{
+    // A shutdown would end the upload's data with a FIN, and the server would store the part
+    // that came as a complete file. Disconnecting the socket resets the connection instead (and
+    // still wakes every wait on it), so the host knows that the file is incomplete.
+    if (dataServer_ == CURL_SOCKET_BAD)
+        return;
+    ResetOnClose(dataServer_);
+    sockaddr unspecified{};
+    unspecified.sa_family = AF_UNSPEC;
+    // Nothing to do when it fails: the connection is gone already.
+    (void)::connect(dataServer_, &unspecified, sizeof unspecified);
 }
 
 void CurlFtpSession::logout()
@@ -306,7 +324,13 @@ size_t CurlFtpSession::readUpload(char* buffer, size_t size, size_t count, void*
         return 0;
     LineEndReader* reader = session->upload_;
     const size_t got = reader->read(buffer, size * count);
-    return reader->failed() ? CURL_READFUNC_ABORT : got;
+    if (reader->failed())
+        return CURL_READFUNC_ABORT;
+    session->lastHeard_ = Clock::now(); // the server took what came before
+    session->uploadWhole_ = got == 0;
+    if (session->progress_ && *session->progress_)
+        (*session->progress_)(reader->consumed(), reader->size());
+    return got;
 }
 
 int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
@@ -316,6 +340,11 @@ int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
         {
             std::lock_guard lock(session->socketsMutex_);
             session->sockets_.erase(fd);
+            // libcurl ends the data connection the same way whether the file went whole or the
+            // upload was given up (a read error, a time-out): only the first may end in a FIN,
+            // or the server would store the part that came as the complete file.
+            if (!session->uploadWhole_)
+                session->resetDataLocked();
         }
         const int closed = ::close(fd);
         session->finishRelay();
@@ -329,8 +358,17 @@ int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
         // The copy keeps the connection open for awaitEndedSessions(); the shutdown still tells
         // the server that this end is closed, as the close alone no longer would.
         ::shutdown(fd, SHUT_WR);
+        // The server has the stall time from when it last answered or took data to end the
+        // session (one that took no data for the stall time has had it), and never more than
+        // the response time-out from now.
+        const Clock::time_point now = Clock::now();
+        Clock::time_point heard = session->lastHeard_;
+        if (session->dataStalled_)
+            heard = std::min(heard, now - session->options_.stallTime);
+        const Clock::time_point deadline =
+            std::min(heard + session->options_.stallTime, now + session->options_.responseTimeout);
         if (const int copy = ::dup(fd); copy >= 0)
-            session->ending_.push_back(copy);
+            session->ending_.push_back({copy, deadline});
         session->pruneEnding();
     }
     return ::close(fd);
@@ -338,10 +376,10 @@ int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
 
 void CurlFtpSession::pruneEnding()
 {
-    std::erase_if(ending_, [](int fd) {
-        if (!ServerClosed(fd))
+    std::erase_if(ending_, [](const Ending& ending) {
+        if (!ServerClosed(ending.fd))
             return false;
-        ::close(fd);
+        ::close(ending.fd);
         return true;
     });
 }
@@ -354,24 +392,36 @@ bool CurlFtpSession::connected() const
 
 bool CurlFtpSession::awaitEndedSessions()
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + options_.responseTimeout;
+    bool allEnded = true;
     while (true) {
         {
             std::lock_guard lock(socketsMutex_);
             pruneEnding();
-            if (ending_.empty())
+            // Not waited for again: the next wait is for the sessions cut off after this.
+            const Clock::time_point now = Clock::now();
+            std::erase_if(ending_, [&](const Ending& ending) {
+                if (!aborted_ && now < ending.deadline)
+                    return false;
+                ::close(ending.fd);
+                allEnded = false;
                 return true;
-            if (aborted_ || Clock::now() >= deadline) {
-                // Not waited for again: the next wait is for the sessions cut off after this.
-                for (const int fd : ending_)
-                    ::close(fd);
-                ending_.clear();
-                return false;
-            }
+            });
+            if (ending_.empty())
+                return allEnded;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+std::chrono::milliseconds CurlFtpSession::endingWait()
+{
+    std::lock_guard lock(socketsMutex_);
+    pruneEnding();
+    Clock::time_point last = Clock::now();
+    const Clock::time_point now = last;
+    for (const Ending& ending : ending_)
+        last = std::max(last, ending.deadline);
+    return std::chrono::ceil<std::chrono::milliseconds>(last - now);
 }
 
 void CurlFtpSession::Watch::reset(std::string_view start)
@@ -395,21 +445,24 @@ void CurlFtpSession::Watch::replied(const std::string& line)
 
 // Keeps the server's reply lines; of what is sent it only notes that the watched commands went
 // out, and keeps nothing (PASS holds the password).
-int CurlFtpSession::trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
+int CurlFtpSession::trace(CURL* e, curl_infotype type, char* data, size_t size, void* self)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
     if (type == CURLINFO_HEADER_OUT) {
-        session->watch_.sending(std::string_view(data, size));
-        session->replaceWatch_.sending(std::string_view(data, size));
+        const std::string_view line(data, size);
+        session->watch_.sending(line);
+        session->replaceWatch_.sending(line);
+        // Whether the logon itself is readable on the path: what the connection carries it
+        // over, whatever the server has said about encryption.
+        if (line.substr(0, 5) == "USER ")
+            session->encrypted_ = ControlConnectionEncrypted(e);
     }
     if (type != CURLINFO_HEADER_IN || size < 3)
         return 0;
+    session->lastHeard_ = Clock::now();
     session->lastReply_ = PrintableReply(data, size);
     session->watch_.replied(session->lastReply_);
     session->replaceWatch_.replied(session->lastReply_);
-    // 234 answers only AUTH: the control connection goes on encrypted.
-    if (std::strncmp(data, "234", 3) == 0)
-        session->encrypted_ = true;
     return 0;
 }
 
@@ -639,21 +692,33 @@ FtpStatus CurlFtpSession::deleteFile(std::string_view name)
 }
 
 FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
-                                    std::string_view remoteName, std::string_view replaces)
+                                    std::string_view remoteName, std::string_view replaces,
+                                    const UploadProgress& progress)
 {
     if (aborted_)
         return {FtpError::Aborted, "aborted"};
-    // Opened before anything is sent: a file that cannot be read costs the host nothing.
+    // Opened and read from before anything is sent: a file that cannot be read costs the host
+    // nothing.
     LineEndReader reader(localPath, !binary_);
     if (!reader.isOpen())
         return {FtpError::LocalFile, "cannot open " + PrintableText(localPath.string()) + ": " +
                                          std::strerror(reader.error())};
+    const auto unreadable = [&] {
+        return FtpStatus{FtpError::LocalFile, "cannot read " + PrintableText(localPath.string()) +
+                                                  ": " + std::strerror(reader.error())};
+    };
+    if (!reader.readAhead(kFirstBlock))
+        return unreadable();
+    if (progress)
+        progress(0, reader.size());
     const bool text = !binary_;
     // libcurl sends the pre-transfer commands once the data connection stands, just before STOR,
     // so no old copy goes when passive mode or the data connection fails. "*": its refusal
     // (no old file) does not stop the upload.
     const SList deleteOld("*DELE " + std::string(replaces));
     upload_ = &reader;
+    progress_ = &progress;
+    uploadWhole_ = false;
     FtpStatus status = perform(
         baseUrl_ + common::PercentEncode(remoteName),
         [this, text, &deleteOld, replaces](CURL* e) {
@@ -669,6 +734,7 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
         },
         "STOR ");
     upload_ = nullptr;
+    progress_ = nullptr;
     // The file ended early: whatever the server answered, it does not hold all of it.
     if (status.ok() && dataCut_)
         status = {FtpError::DataLost, "the server cut off the data connection", lastReply_};
@@ -687,15 +753,22 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
         loggedOn_ = false;
     if (reader.failed()) {
         const FtpStatus failed = status;
-        status = {FtpError::LocalFile, "cannot read " + PrintableText(localPath.string()) + ": " +
-                                           std::strerror(reader.error())};
+        status = unreadable();
         status.left = failed.left;
         status.oldCopyDeleted = failed.oldCopyDeleted;
     }
     // A broken or refused connection in this step is the data connection's while the control
-    // connection still stands; when that went too, the session is lost.
+    // connection still stands; when that went too, the session is lost, whatever the server's
+    // last line said before it went (a server that dies may still write one).
     else if (status.error == FtpError::Connect && !controlLost)
         status.error = FtpError::DataLost;
+    else if (controlLost && status.error != FtpError::Aborted &&
+             status.error != FtpError::Timeout) {
+        status.error = FtpError::Connect;
+        // A preliminary reply says nothing of how the connection ended; the system does.
+        if (status.reply.rfind('1', 0) == 0)
+            status.reply.clear();
+    }
     return status;
 }
 

@@ -7,6 +7,7 @@
 #include "xfr/line_end_reader.h"
 
 #include <atomic>
+#include <chrono>
 #include <curl/curl.h>
 #include <functional>
 #include <memory>
@@ -32,12 +33,20 @@ public:
     FtpStatus deleteFile(std::string_view name) override;
     void setBinaryMode(bool binary) override { binary_ = binary; }
     FtpStatus storeFile(const std::filesystem::path& localPath, std::string_view remoteName,
-                        std::string_view replaces) override;
+                        std::string_view replaces, const UploadProgress& progress) override;
     void abort() override;
     bool awaitEndedSessions() override;
+    std::chrono::milliseconds endingWait() override;
 
 private:
     using Setup = std::function<void(CURL*)>;
+    using Clock = std::chrono::steady_clock;
+    // A closed control connection whose server has not closed its side yet, and until when
+    // awaitEndedSessions() waits for that.
+    struct Ending {
+        int fd = -1;
+        Clock::time_point deadline;
+    };
     // A command of the current step whose first reply is kept.
     struct Watch {
         std::string command; // the start of its line; empty: none
@@ -65,6 +74,9 @@ private:
     curl_socket_t openDataRelay(curl_sockaddr* address);
     // After libcurl has closed its end: waits for the relay to hand on the rest, then ends it.
     void finishRelay();
+    // Resets the upload's data connection to the server, so the server takes the file for cut
+    // off; the caller holds socketsMutex_.
+    void resetDataLocked();
 
     static curl_socket_t openSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int closeSocket(void* self, curl_socket_t fd);
@@ -80,7 +92,7 @@ private:
     platform::SecretString password_;
     bool binary_ = true;
     bool loggedOn_ = false;
-    bool encrypted_ = false;       // the server accepted AUTH (234) at the last login
+    bool encrypted_ = false;       // the last login's USER and PASS went over TLS
     long useSsl_ = CURLUSESSL_ALL; // for every step of the session, set by login()
     Watch watch_;                  // see perform()
     Watch replaceWatch_;           // the DELE of the file an upload replaces
@@ -92,7 +104,9 @@ private:
     curl_socket_t control_ = CURL_SOCKET_BAD; // the logged-on control connection, while open
     // Copies of closed control connections, held until the server has closed its side: while
     // it has not, the host may still hold that session's files open.
-    std::vector<int> ending_;
+    std::vector<Ending> ending_;
+    // When the server last answered or took data in this session's steps.
+    Clock::time_point lastHeard_ = Clock::now();
     // The relay of the current upload's data connection and libcurl's end of it (see
     // data_relay.h); only the step's own thread touches them.
     std::unique_ptr<DataRelay> relay_;
@@ -101,6 +115,8 @@ private:
     bool dataCut_ = false;            // the server cut off the data connection of this step
     bool dataStalled_ = false;        // the server took no data for the stall time in this step
     LineEndReader* upload_ = nullptr; // the file of the running upload
+    const UploadProgress* progress_ = nullptr; // of the running upload, when wanted
+    bool uploadWhole_ = false; // the running upload has handed libcurl its whole file
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

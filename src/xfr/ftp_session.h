@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,6 +88,10 @@ struct FtpStatus {
     bool ok() const { return error == FtpError::None; }
 };
 
+// How far an upload has read its local file: `done` of its `size` bytes (size 0: not known). Called
+// on the uploading thread.
+using UploadProgress = std::function<void(std::uint64_t done, std::uint64_t size)>;
+
 class FtpSession {
 public:
     virtual ~FtpSession() = default;
@@ -110,19 +115,26 @@ public:
     virtual void setBinaryMode(bool binary) = 0;
     // Uploads the local file under the remote name in the working directory, without resuming.
     // `replaces` (when not empty) is the old file to delete first, with a DELE whose refusal does
-    // no harm: it goes only once the local file is open and the data connection stands, so a
-    // file that cannot follow never costs the host its old copy.
+    // no harm: it goes only once the local file's first bytes are read and the data connection
+    // stands, so a file that cannot follow never costs the host its old copy. An upload that ends
+    // early is cut off as an abort, so the server never takes it for a complete file.
+    // `progress` (when set) follows the reading of the local file.
     virtual FtpStatus storeFile(const std::filesystem::path& localPath, std::string_view remoteName,
-                                std::string_view replaces) = 0;
+                                std::string_view replaces, const UploadProgress& progress) = 0;
     // Ends the current step at once and closes the connections; later steps fail until the next
     // logout. The only call that may come from another thread while a step runs, and it is never
     // lost: a step that starts after it fails at once.
     virtual void abort() = 0;
     // Waits until the server has ended every earlier control connection of this session that
-    // was cut off rather than ended with QUIT, at most the response time-out (an abort ends the
-    // wait). A host keeps the file of a cut-off upload open until it has ended that session, and
-    // refuses to delete it meanwhile. False when some did not end in time.
+    // was cut off rather than ended with QUIT (an abort ends the wait). A host keeps the file of a
+    // cut-off upload open until it has ended that session, and refuses to delete it meanwhile.
+    // Each is waited for until the stall time has passed since the server last answered or took
+    // data over it (a server that stalled is not given that time twice), and at most the
+    // response time-out from when it was cut off. False when some did not end in time.
     virtual bool awaitEndedSessions() = 0;
+    // How long awaitEndedSessions() would wait at most, from now; zero when nothing is left to
+    // wait for.
+    virtual std::chrono::milliseconds endingWait() = 0;
 };
 
 } // namespace vek::xfr

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace vek::xfr {
 
@@ -19,7 +21,14 @@ public:
     bool failed() const { return failed_; }
     // The system's error number of a failed open or read.
     int error() const { return error_; }
+    // The file's size when it was opened; 0 when it has none (a device, a pipe).
+    std::uint64_t size() const { return size_; }
+    // The bytes of the file handed on by read() so far.
+    std::uint64_t consumed() const { return consumed_; }
 
+    // Reads up to `size` bytes of the file ahead, for read() to hand on later: a file that opens
+    // but cannot be read fails here, before anything depends on it. False when the read failed.
+    bool readAhead(std::size_t size);
     // Fills up to `size` bytes; 0 at the end of the file (or after a read error, see failed()).
     std::size_t read(char* out, std::size_t size);
 
@@ -27,10 +36,20 @@ private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
+    // The next byte of the file (EOF at its end or on an error), what was read ahead first.
+    int next();
+    // Raw bytes of the file, what was read ahead first.
+    std::size_t take(char* out, std::size_t size);
+
     std::unique_ptr<std::FILE, Closer> file_;
     bool text_;
     bool failed_ = false;
     int error_ = 0;
+    std::uint64_t size_ = 0;
+    std::uint64_t consumed_ = 0;
+    std::vector<char> ahead_; // read ahead, not handed on yet from aheadFrom_
+    std::size_t aheadFrom_ = 0;
+    int pushedBack_ = EOF;   // a byte read too far, handed on next
     bool pendingCr_ = false; // a CR read last, not yet known to start a CR LF pair
 };
 

@@ -385,24 +385,42 @@ std::string MainWindowLogic::removeLeftovers(const MainFields& fields,
     const std::vector<Leftover>& leftovers = done.outcome.leftovers;
     if (leftovers.empty())
         return {};
+    const bool several = leftovers.size() > 1;
     // A cancel closed the run's connections and a failure may have broken them; then the files
     // are deleted over a new logon.
     const bool standing = done.result != kTransferCancelled && ftp_.connected();
-    std::vector<FtpStatus> removed(leftovers.size(), FtpStatus{FtpError::Aborted, "exit"});
-    step([&] {
-        FtpStatus session;
-        if (!standing) {
+    FtpStatus session;
+    if (!standing) {
+        view_.setStatusText(text::kLoggingOn + fields.host + " port " + fields.port + "...");
+        step([&] {
             ftp_.logout();
-            if (exitRequested_)
-                return;
-            session = enterSubvolume(fields);
-        }
+            if (!exitRequested_)
+                session = enterSubvolume(fields);
+        });
+        if (exitRequested_)
+            return {};
+    }
+    std::vector<FtpStatus> removed(leftovers.size(), session);
+    if (session.ok()) {
         // The host holds the file of a cut-off upload until it has ended that session.
-        if (session.ok())
-            ftp_.awaitEndedSessions();
-        for (std::size_t i = 0; i < leftovers.size(); ++i)
-            removed[i] = session.ok() ? ftp_.deleteFile(leftovers[i].upload.guardianBase) : session;
-    });
+        if (const auto wait = ftp_.endingWait(); wait.count() > 0) {
+            const auto seconds =
+                std::max<long long>(1, std::chrono::ceil<std::chrono::seconds>(wait).count());
+            // Short: the status bar shows about 55 characters beside the encryption note.
+            view_.setStatusText("Waiting up to " + std::to_string(seconds) +
+                                " s for the server to free the " +
+                                (several ? "files..." : "file..."));
+        }
+        step([&] { ftp_.awaitEndedSessions(); });
+        if (exitRequested_)
+            return {};
+        view_.setStatusText(std::string("Removing the partial ") + (several ? "files" : "file") +
+                            " from the Nonstop Server...");
+        step([&] {
+            for (std::size_t i = 0; i < leftovers.size() && !exitRequested_; ++i)
+                removed[i] = ftp_.deleteFile(leftovers[i].upload.guardianBase);
+        });
+    }
     std::string said;
     for (std::size_t i = 0; i < leftovers.size(); ++i)
         if (const std::string line = RemovalText(fields.volSvol, leftovers[i], removed[i]);

@@ -107,9 +107,10 @@ private:
     // The logon, Guardian mode and the subvolume; fails with the first step that failed.
     FtpStatus enterSubvolume(const MainFields& fields);
     // After a run: what the host kept of failed or cut-off uploads is deleted, once the sessions
-    // that were cut off have ended, over the run's session when it still stands, else over a new
-    // logon. The text that says how that went, for the end of the result's message; empty when
-    // nothing was left.
+    // that were cut off have ended (or their time to end is up), over the run's session when it
+    // still stands, else over a new logon; the status bar says which of these it is doing. The
+    // text that says how that went, for the end of the result's message; empty when nothing was
+    // left.
     std::string removeLeftovers(const MainFields& fields, const TransferDialogResult& done);
     void showResult(const TransferDialogResult& done, const std::string& removal);
     FtpLogin loginOf(const MainFields& fields) const;

@@ -74,7 +74,11 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
             observer.statusText("Uploading " + up.guardianName + " as " + kind + ".");
             // The old file is deleted as part of the upload, once the new one can follow; a
             // missing old file is no harm.
-            const FtpStatus stored = ftp.storeFile(up.localPath, up.guardianName, up.guardianBase);
+            const FtpStatus stored =
+                ftp.storeFile(up.localPath, up.guardianName, up.guardianBase,
+                              [&observer](std::uint64_t done, std::uint64_t size) {
+                                  observer.fileProgress(done, size);
+                              });
             if (stored.ok()) {
                 ++out.succeeded;
                 observer.progress(out.succeeded, total);

@@ -8,6 +8,7 @@
 #include "xfr/upload_plan.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     virtual ~TransferObserver() = default;
     virtual void statusText(const std::string& text) = 0; // for the main window's status bar
     virtual void progress(int done, int total) = 0;       // after each successful upload
+    // How far the running upload has read its local file: `done` of `size` bytes (size 0: not
+    // known), from 0 at its start.
+    virtual void fileProgress(std::uint64_t /*done*/, std::uint64_t /*size*/) {}
 };
 
 // Logs on again after the control connection was lost: the logon, Guardian mode and the

@@ -62,6 +62,11 @@ def parse_args():
     p.add_argument("--drop-control", action="append", default=[],
                    help="Guardian name whose control connection the peer closes after the "
                         "first bytes of its data")
+    p.add_argument("--last-words",
+                   help="a reply line the peer writes on a control connection it drops "
+                        "(--drop-control) before it closes it, as a server that dies may")
+    p.add_argument("--login-line", action="append", default=[],
+                   help="a line inside the multi-line reply to a PASS that logs on")
     p.add_argument("--silent", action="store_true",
                    help="accept connections and never answer, not even with the greeting")
     p.add_argument("--tls-cert",
@@ -216,6 +221,11 @@ def make_dtp(base):
             if self.cmd_channel.drop_control and not self._closed and self.tot_bytes_received:
                 self.cmd_channel.drop_control = False
                 TRANSCRIPT.event("dropped", what="control connection")
+                if ARGS.last_words:
+                    self.cmd_channel.push(ARGS.last_words + "\r\n")
+                    self.cmd_channel.close_when_done()
+                    self.close()
+                    return
                 self.cmd_channel.close()
 
         def handle_read_event(self):
@@ -409,8 +419,14 @@ def main():
     else:
         handler = make_handler(FTPHandler, DTPHandler)
     authorizer = DummyAuthorizer()
+    welcome = "Login successful."
+    if ARGS.login_line:
+        # Long enough that pyftpdlib sends it as a multi-line reply, with the lines inside.
+        welcome += " Welcome to the NonStop FTP peer, which takes Guardian names."
+        welcome += "".join("\r\n" + line for line in ARGS.login_line)
     if not ARGS.refuse_login:
-        authorizer.add_user(ARGS.user, ARGS.password, ARGS.root, perm="elradfmw")
+        authorizer.add_user(ARGS.user, ARGS.password, ARGS.root, perm="elradfmw",
+                            msg_login=welcome)
     handler.authorizer = authorizer
     handler.banner = "NonStop FTP peer ready."
 

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace vek::xfr {
 
@@ -33,8 +34,8 @@ TfrmDlgtransfer::TfrmDlgtransfer(FtpSession& ftp, const UploadPlan& plan, Status
     auto* lblCurFile = new QLabel(QStringLiteral("Current File Progress:"), this);
     prgrsbrCurFile_ = new QProgressBar(this);
     prgrsbrCurFile_->setObjectName(QStringLiteral("prgrsbrCurFile"));
-    lblCurFile->hide();
-    prgrsbrCurFile_->hide();
+    prgrsbrCurFile_->setRange(0, 100);
+    prgrsbrCurFile_->setValue(0);
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
     btnCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -144,6 +145,18 @@ void TfrmDlgtransfer::progress(int done, int /*total*/)
 {
     QMetaObject::invokeMethod(
         this, [this, done] { prgrsbrProgress_->setValue(done); }, Qt::QueuedConnection);
+}
+
+void TfrmDlgtransfer::fileProgress(std::uint64_t done, std::uint64_t size)
+{
+    // Only a change goes to the window: a large file is read in many blocks.
+    const int percent =
+        size == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(done, size) * 100 / size);
+    if (percent == curFilePercent_)
+        return;
+    curFilePercent_ = percent;
+    QMetaObject::invokeMethod(
+        this, [this, percent] { prgrsbrCurFile_->setValue(percent); }, Qt::QueuedConnection);
 }
 
 } // namespace vek::xfr

@@ -47,6 +47,7 @@ private:
     void runEnded(const TransferOutcome& outcome);
     void statusText(const std::string& text) override;
     void progress(int done, int total) override;
+    void fileProgress(std::uint64_t done, std::uint64_t size) override;
 
     FtpSession& ftp_;
     const UploadPlan& plan_;
@@ -58,6 +59,7 @@ private:
     QLabel* animCopy_;
     QProgressBar* prgrsbrProgress_;
     QProgressBar* prgrsbrCurFile_;
+    int curFilePercent_ = 0; // last sent to prgrsbrCurFile_; the worker's alone
     QLabel* lblStatus_;
     QPushButton* btnCancel_;
 };

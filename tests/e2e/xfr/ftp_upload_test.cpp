@@ -2,6 +2,7 @@
 // Asserts the exact command transcript, what the host ends up holding, and what the window shows.
 #include "ftp_peer.h"
 #include "platform/registry_values.h"
+#include "platform/unique_fd.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "xfr/curl_ftp_session.h"
@@ -9,10 +10,14 @@
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 namespace vek::xfr {
 namespace {
@@ -312,15 +317,14 @@ TEST_F(Upload, AFailedUploadLeavesNoPartOfItOnTheHost)
          failed + "552 Storage space exceeded." + removed,
          2,
          {}},
+        // Its first block is read before anything goes: the host keeps its old copy.
         {"local read error",
-         {},
+         {"--existing", "$DATA.SUB:BAD"},
          "BAD.700",
          "Error: Error while transferring File(s) \nBAD,700: cannot read " +
-             (folder_ / "BAD.700").string() +
-             ": Is a directory\n\nThe partly transferred file $DATA.SUB.BAD was removed from "
-             "the Nonstop Server.",
-         2,
-         {}},
+             (folder_ / "BAD.700").string() + ": Is a directory",
+         0,
+         0},
         {"STOR unanswered, nothing made",
          {"--stall", "SETUP,700"},
          "SETUP.700",
@@ -389,24 +393,32 @@ TEST_F(Upload, CancelCutsTheUploadAsAnAbort)
     }
 }
 
-// The control connection killed while a file goes up: that is the connection lost, and the next
-// file goes up over a new logon.
+// The control connection killed while a file goes up, with or without a last line from the
+// server (as a server whose session process dies writes one): that is the connection lost, and
+// the next file goes up over a new logon.
 TEST_F(Upload, AControlConnectionKilledMidFileIsTheConnectionLost)
 {
     write("SETUP.700", std::string(8 << 20, 's'));
-    startPeer({"--drop-control", "SETUP,700"});
-    ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
-    ASSERT_EQ(shown().size(), 1u);
-    EXPECT_EQ(shown()[0].rfind("Error: Error while transferring File(s) \nSETUP,700: the "
-                               "connection to the server was lost (",
-                               0),
-              0u)
-        << shown()[0];
-    EXPECT_EQ(shown()[0].find("DATA,1729"), std::string::npos) << shown()[0];
-    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u) << "over a new logon";
-    const Lines sent = peer_->commands();
-    EXPECT_GE(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 2);
-    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+    for (const char* lastWords : {"", "500 OOPS: priv_sock_get_cmd"}) {
+        SCOPED_TRACE(lastWords);
+        boxes_.boxes.clear();
+        Lines args = {"--drop-control", "SETUP,700"};
+        if (*lastWords)
+            args.insert(args.end(), {"--last-words", lastWords});
+        startPeer(args);
+        ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"});
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].rfind("Error: Error while transferring File(s) \nSETUP,700: the "
+                                   "connection to the server was lost (",
+                                   0),
+                  0u)
+            << shown()[0];
+        EXPECT_EQ(shown()[0].find("DATA,1729"), std::string::npos) << shown()[0];
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u) << "over a new logon";
+        const Lines sent = peer_->commands();
+        EXPECT_GE(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 2);
+        EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
+    }
 }
 
 // A Cancel between STOR and its reply: the server may or may not have made the file yet.
@@ -558,15 +570,37 @@ TEST_F(Upload, AStalledUploadCostsTheStallTimeAlone)
     FtpOptions options;
     options.stallTime = std::chrono::seconds(1);
     options.responseTimeout = std::chrono::seconds(30);
-    startPeer({"--hold-data", "SETUP,700"});
-    const auto start = std::chrono::steady_clock::now();
-    ok(fields(), {"SETUP.700", "DATA.1729"}, options);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, options.responseTimeout / 2);
-    EXPECT_EQ(shown(), Lines{"Error: Error while transferring File(s) \nSETUP,700: the server "
-                             "stopped answering (it took no data for 1 second)\n\nThe partly "
-                             "transferred file $DATA.SUB.SETUP was removed from the Nonstop "
-                             "Server."});
-    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+    const std::string failed = "Error: Error while transferring File(s) \nSETUP,700: the server "
+                               "stopped answering (it took no data for 1 second)\n\nThe partly "
+                               "transferred file $DATA.SUB.SETUP ";
+    struct Case {
+        const char* kind;
+        Lines peer;
+        std::string removal;
+    };
+    // A server that stalled has had the stall time to end the cut-off session: one that keeps
+    // it is not waited for once more, and the file it holds is named as still there.
+    const Case cases[] = {
+        {"the session ends", {}, "was removed from the Nonstop Server."},
+        {"the session is kept",
+         {"--end-delay", "30"},
+         "could not be removed from the Nonstop Server (550 SETUP: file in use.). Remove it "
+         "there before the product is installed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        boxes_.boxes.clear();
+        Lines args = {"--hold-data", "SETUP,700"};
+        args.insert(args.end(), c.peer.begin(), c.peer.end());
+        startPeer(args);
+        const auto start = std::chrono::steady_clock::now();
+        ok(fields(), {"SETUP.700", "DATA.1729"}, options);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, options.responseTimeout / 2);
+        EXPECT_EQ(shown(), Lines{failed + c.removal});
+        for (const auto& event : peer_->events())
+            EXPECT_NE(event.rfind("ended", 0), 0u) << "the result came before the session ended";
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+    }
 }
 
 // The server refuses one file, before its data (553) or after it (451): the others arrive over
@@ -629,6 +663,67 @@ TEST_F(Upload, ACutOffUploadIsRemovedOnlyAfterItsSessionHasEnded)
             order.push_back("DELE BIG");
     }
     EXPECT_EQ(order, (Lines{"DELE BIG", "ended", "DELE BIG"}));
+}
+
+// Waits for the upload to open a terminal's master end through a setup file's name, then writes
+// `size` bytes at its other end and closes that: the upload reads them, and then a read error.
+bool FeedTerminalOpenedHere(std::size_t size)
+{
+    int master = -1;
+    for (int tries = 0; tries < 2000 && master < 0; ++tries) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error) == "/dev/ptmx")
+                master = std::stoi(entry.path().filename().string());
+        }
+        if (master < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (master < 0)
+        return false;
+    int unlock = 0;
+    ::ioctl(master, TIOCSPTLCK, &unlock);
+    const platform::UniqueFd other(::ioctl(master, TIOCGPTPEER, O_RDWR | O_NOCTTY));
+    if (other.get() < 0)
+        return false;
+    termios raw{};
+    ::tcgetattr(other.get(), &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(other.get(), TCSANOW, &raw);
+    const std::string bytes(size, 't');
+    for (std::size_t sent = 0; sent < size;) {
+        const ssize_t n = ::write(other.get(), bytes.data() + sent, size - sent);
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A local file whose reading fails after its first block (a drive that failed): the upload is
+// cut off as an abort, so the host never takes the part for a complete file; the part is removed.
+TEST_F(Upload, AReadErrorMidFileCutsTheUploadAsAnAbort)
+{
+    if (!std::filesystem::exists("/dev/ptmx"))
+        GTEST_SKIP() << "no terminals here";
+    std::filesystem::create_symlink("/dev/ptmx", folder_ / "TTY.700");
+    startPeer();
+    bool fed = false;
+    std::thread feeder([&fed] { fed = FeedTerminalOpenedHere(1 << 20); });
+    ok(fields(), {"LOADER.101", "TTY.700", "DATA.1729"});
+    feeder.join();
+    ASSERT_TRUE(fed);
+    EXPECT_EQ(shown(), Lines{"Error: Error while transferring File(s) \nTTY,700: cannot read " +
+                             (folder_ / "TTY.700").string() +
+                             ": Input/output error\n\nThe partly transferred file $DATA.SUB.TTY "
+                             "was removed from the Nonstop Server."});
+    Lines tty;
+    for (const auto& record : peer_->records())
+        if (record.text("base") == "TTY")
+            tty.push_back(record.text("event").value_or(""));
+    EXPECT_EQ(tty, Lines{"incomplete"}) << "never a complete file";
+    EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "TTY"));
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
 }
 
 TEST_F(Upload, ALocationThatIsNoSubvolumeIsRefusedBeforeAnyConnection)
@@ -810,12 +905,19 @@ TEST_F(Upload, EncryptionOffSendsNoAuth)
     EXPECT_EQ(view_.note, "") << "the user chose no encryption";
 }
 
+// Also when the server's reply to the plain logon holds a line that reads like the acceptance
+// of AUTH: what was encrypted is what the connection did, not what a reply says.
 TEST_F(Upload, TryWithoutTlsOnTheServerSaysTheLogonWasNotEncrypted)
 {
-    startPeer();
-    ok(fields(), {"LOADER.101"});
-    EXPECT_EQ(view_.note, "Logon not encrypted: the server offers no TLS");
-    EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
+    for (const Lines& args : {Lines{}, Lines{"--login-line", "234-AUTH TLS successful."}}) {
+        SCOPED_TRACE(args.empty() ? "plain reply" : args[1]);
+        boxes_.boxes.clear();
+        view_.note = "(none)";
+        startPeer(args);
+        ok(fields(), {"LOADER.101"});
+        EXPECT_EQ(view_.note, "Logon not encrypted: the server offers no TLS");
+        EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
+    }
 }
 
 // Certificates made for the test by the peer: each failure says the verification's own reason

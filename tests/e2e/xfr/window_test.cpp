@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -48,12 +49,13 @@ public:
     bool encrypted() const override { return false; }
     bool connected() const override { return true; }
     bool awaitEndedSessions() override { return true; }
+    std::chrono::milliseconds endingWait() override { return {}; }
     FtpStatus deleteFile(std::string_view) override { return {}; }
     FtpStatus command(std::string_view) override { return {}; }
     FtpStatus changeWorkingDir(std::string_view) override { return {}; }
     void setBinaryMode(bool) override {}
-    FtpStatus storeFile(const std::filesystem::path&, std::string_view remote,
-                        std::string_view) override
+    FtpStatus storeFile(const std::filesystem::path&, std::string_view remote, std::string_view,
+                        const UploadProgress&) override
     {
         std::unique_lock lock(m_);
         stored_.emplace_back(remote);
@@ -107,7 +109,7 @@ TEST_F(TransferDialogTest, AllUploadsDone)
     EXPECT_EQ(d->windowTitle(), "VEKXFR - Transfer Status");
     EXPECT_EQ(d->exec(), kTransferOk);
     EXPECT_EQ(d->findChild<QProgressBar*>("prgrsbrProgress")->value(), 3);
-    EXPECT_FALSE(d->findChild<QProgressBar*>("prgrsbrCurFile")->isVisible());
+    EXPECT_TRUE(d->findChild<QProgressBar*>("prgrsbrCurFile")->isVisibleTo(d.get()));
     EXPECT_EQ(mainStatus, "Uploading C,700 as Binary.");
     EXPECT_EQ(ftp.stored(), (std::vector<std::string>{"A,101", "B,101", "C,700"}));
 }
@@ -152,6 +154,39 @@ TEST_F(TransferDialogTest, CloseDuringAnUploadAbortsItAndCancels)
     EXPECT_EQ(finished.at(0).at(0).toInt(), kTransferCancelled);
     EXPECT_EQ(mainStatus, "Transfer Aborted by user.");
     EXPECT_EQ(ftp.stored(), std::vector<std::string>{"A,101"});
+}
+
+// A large file through the dialog against the FTP peer: the current file's bar moves within
+// the file, and is full when it has gone.
+TEST(TransferDialogProgress, ShowsHowFarTheCurrentFileIs)
+{
+    vek::test::TempHome home;
+    const auto folder = home.root() / "setup";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "BIG.700", std::ios::binary) << std::string(8 << 20, 'b');
+    test::FtpPeer peer(home.root(), {"--subvol", "$DATA.SUB"});
+    CurlFtpSession ftp({});
+    ASSERT_TRUE(
+        ftp.login({"127.0.0.1", peer.port(), "SUPER.OPER", platform::SecretString("secret"), true})
+            .ok());
+    ftp.command("GUARDIAN");
+    ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
+    const UploadPlan plan = BuildUploadPlan(folder, {"BIG.700"});
+    TfrmDlgtransfer dialog(
+        ftp, plan, [](const QString&) {}, nullptr, 0);
+    auto* bar = dialog.findChild<QProgressBar*>("prgrsbrCurFile");
+    QSignalSpy moved(bar, &QProgressBar::valueChanged);
+    EXPECT_EQ(dialog.exec(), kTransferOk);
+    std::vector<int> values;
+    for (const auto& call : moved)
+        values.push_back(call.at(0).toInt());
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int v) { return v > 0 && v < 100; }))
+        << "within the file";
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(bar->maximum(), 100);
+    ftp.logout();
+    EXPECT_EQ(peer.stored("$DATA.SUB", "BIG").size(), std::size_t{8} << 20);
 }
 
 struct MainWindowTest : ::testing::Test {

@@ -24,6 +24,7 @@ public:
     std::string cwdReply = "550 no such subvolume"; // when !cwdOk
     bool standing = true;                           // connected(): the control connection stands
     int awaits = 0;                                 // calls of awaitEndedSessions()
+    std::chrono::milliseconds ending{0};            // what endingWait() says
     std::set<std::string> failStore;
     std::set<std::string> dropStore;             // these uploads break the control connection too
     std::map<std::string, HostCopy> storeLeaves; // what a failing upload leaves (else nothing)
@@ -66,7 +67,7 @@ public:
     void setBinaryMode(bool binary) override { calls.push_back(binary ? "TYPE I" : "TYPE A"); }
     std::set<std::string> replaceGone; // failing uploads whose old copy the DELE removed
     FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote,
-                        std::string_view replaces) override
+                        std::string_view replaces, const UploadProgress&) override
     {
         if (!replaces.empty())
             calls.push_back("DELE " + std::string(replaces));
@@ -88,8 +89,10 @@ public:
     {
         ++awaits;
         calls.push_back("await ended sessions");
+        ending = {};
         return true;
     }
+    std::chrono::milliseconds endingWait() override { return ending; }
 };
 
 } // namespace vek::xfr::test

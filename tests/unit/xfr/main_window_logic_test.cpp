@@ -366,6 +366,44 @@ TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
     }
 }
 
+// The removal after the run says what it is doing: the new logon, the wait for the server to end
+// the cut-off session when there is one to wait for, the DELEs; the run's result ends it.
+TEST_F(Road, TheRemovalSaysWhatItIsDoing)
+{
+    const Leftover setup{{"/setup/SETUP.700", "SETUP,700", "SETUP"}, HostCopy::Partial};
+    const Leftover loader{{"/setup/LOADER.101", "LOADER,101", "LOADER"}, HostCopy::Partial};
+    struct Case {
+        std::vector<Leftover> left;
+        std::chrono::milliseconds ending;
+        Lines said; // between the run's texts and its result
+    };
+    const Case cases[] = {
+        {{setup},
+         std::chrono::milliseconds(11500),
+         {"Logging on to 10.1.2.3 port 21...",
+          "Waiting up to 12 s for the server to free the file...",
+          "Removing the partial file from the Nonstop Server..."}},
+        {{setup, loader},
+         std::chrono::milliseconds(0),
+         {"Logging on to 10.1.2.3 port 21...",
+          "Removing the partial files from the Nonstop Server..."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left.size());
+        ftp.ending = c.ending;
+        dialog.afterRun = [this] {
+            ftp.standing = false;
+            view.statuses.clear();
+        };
+        dialog.answer = Result(kTransferCancelled, {}, c.left);
+        MainFields f = Fields();
+        logic.onOk(f, {"SETUP.700", "LOADER.101"});
+        Lines expected = c.said;
+        expected.push_back("Transfer Aborted by user.");
+        EXPECT_EQ(view.statuses, expected);
+    }
+}
+
 TEST_F(Road, WhatAFailedUploadLeftIsRemovedOverTheSessionStillStanding)
 {
     const PlannedUpload setup{"/setup/SETUP.700", "SETUP,700", "SETUP"};

@@ -194,10 +194,10 @@ TEST(TransferRun, CancelStopsBeforeTheNextUpload)
     struct CancelAfterFirst : test::FakeFtpSession {
         std::atomic<bool>* flag = nullptr;
         FtpStatus storeFile(const std::filesystem::path& l, std::string_view r,
-                            std::string_view old) override
+                            std::string_view old, const UploadProgress& progress) override
         {
             *flag = true;
-            FakeFtpSession::storeFile(l, r, old);
+            FakeFtpSession::storeFile(l, r, old, progress);
             FtpStatus aborted{FtpError::Aborted, ""};
             aborted.left = HostCopy::Partial;
             return aborted;
