@@ -788,6 +788,65 @@ TEST_F(SessionManagerWindowTest, ColumnWidthsAreKeptInTheWindowsContextSection)
 
 namespace {
 
+// korvane's session manager gives the columns back the widths the user left them at after every
+// command that reads the list again; the rename in place after New and Paste keeps them too.
+TEST_F(SessionManagerWindowTest, TheColumnWidthsOutliveEveryCommandThatReadsTheListAgain)
+{
+    Session("Prod");
+    Session("Test");
+    Default("Prod");
+    Open();
+    QHeaderView* header = window->lvDetails->header();
+    header->resizeSection(0, 211);
+    header->resizeSection(3, 177);
+    const auto endRename = [this](const char* name) {
+        QLineEdit* box = RenameBox();
+        ASSERT_TRUE(box);
+        box->setText(QString::fromLatin1(name));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    const struct {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"Refresh", [&] { window->mnuViewRefresh->trigger(); }},
+        {"New, then its rename",
+         [&] {
+             window->mnuFileNew->trigger();
+             endRename("Fresh");
+         }},
+        {"Copy and Paste, then its rename",
+         [&] {
+             Select("Prod");
+             Host().mnuEditCopy->trigger();
+             Host().mnuEditPaste->trigger();
+             endRename("Pasted");
+         }},
+        {"Delete",
+         [&] {
+             Select("Test");
+             messages.answers = {MessageAnswer::Yes};
+             window->mnuFileDelete->trigger();
+         }},
+        {"Rename",
+         [&] {
+             Select("Fresh");
+             Host().StartRename(Item("Fresh"));
+             endRename("Renamed");
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        c.run();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->sectionSize(0), 211);
+        EXPECT_EQ(header->sectionSize(3), 177);
+    }
+    QStringList names = Captions(); // a name given in place is sorted by the next Refresh
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Pasted", "Prod", "Renamed"}));
+}
+
 // The logon dialog's "..." opens the session manager modally and reads its list again once the
 // manager has closed. A rename or a delete of the session the program started with (the one the
 // program's settings object stands on) leaves no session of the old name behind, and the list
