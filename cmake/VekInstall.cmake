@@ -1,7 +1,7 @@
 # Installation: the programs with what they find beside them (the gateway library, the picture
-# bundle, the help and the trace templates) in one private folder, a link to each program on the
-# PATH, and for the windowed programs a desktop entry and an icon. Paths follow the prefix the
-# install is run with (cmake --install --prefix), and DESTDIR for a package.
+# bundle, the help, the trace templates and the default sounds) in one private folder, a link to
+# each program on the PATH, and for the windowed programs a desktop entry and an icon. Paths
+# follow the prefix the install is run with (cmake --install --prefix), and DESTDIR for a package.
 include(GNUInstallDirs)
 
 set(VEK_PROGRAM_DIR "${CMAKE_INSTALL_LIBDIR}/orvalent")
@@ -20,6 +20,7 @@ install(TARGETS ${vek_programs} DavUvavX
 install(FILES "${VEKIMG_BUNDLE}" "${CMAKE_BINARY_DIR}/bin/Korvane.html"
               "${CMAKE_BINARY_DIR}/bin/DavUvavX.cmd"
         DESTINATION "${VEK_PROGRAM_DIR}")
+install(DIRECTORY "${CMAKE_BINARY_DIR}/bin/Sounds" DESTINATION "${VEK_PROGRAM_DIR}")
 foreach(program IN LISTS vek_programs)
   install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

@@ -12,7 +12,8 @@ if(NOT status EQUAL 0)
 endif()
 set(prefix "${root}/opt/orvalent-check")
 foreach(file lib/orvalent/korvane lib/orvalent/VekXfr lib/orvalent/libDavUvavX.so
-             lib/orvalent/vekimg.rcc lib/orvalent/Korvane.html lib/orvalent/DavUvavX.cmd)
+             lib/orvalent/vekimg.rcc lib/orvalent/Korvane.html lib/orvalent/DavUvavX.cmd
+             lib/orvalent/Sounds/1-01-Horn.wav lib/orvalent/Sounds/0-02-Bang.wav)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()

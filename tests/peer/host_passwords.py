@@ -9,12 +9,18 @@ answered with 337 bytes (+48 Safeguard running, +52 history not checked, +82 mes
 Who may change whose password is the host's decision, taken from the connection's logged-on
 user and the host's own records, never from what the record claims: a normal user only the
 own password, a group administrator the users of the own group, a super administrator anyone.
+
+The target is looked up as the host looks it up: among the logon users first, then among the
+identifiers of the node's directory (host_users.py), so an alias or a user the lists offer can
+have its password changed too. Such an identifier starts with the "password" and "history" its
+directory entry gives (none by default) and keeps its changes for the simulator's life.
 """
 
 import struct
 
 import host_quality
 import host_state
+import host_users
 from host_layer import handler, host_reply, text_field
 
 RECORD_SIZE = 270
@@ -61,6 +67,41 @@ def _record_event(host, code, node, record, target, copies_equal):
                           password_length=len(_password(record, 140)))
 
 
+class DirectoryAccount:
+    """A directory identifier as a password holder: its ID, password and history on one node."""
+
+    def __init__(self, entry):
+        self.name = entry.name.upper()
+        self.alias = entry.alias
+        self.group = entry.group
+        self.user = entry.user
+        self.password = getattr(entry, "password", "")
+        self.history = list(getattr(entry, "history", []))
+        self.expired = False
+
+
+def _target(session, request, node, name):
+    """The target and its account on `node`: a logon user, else an identifier of the node's
+    directory; (None, None) when the host knows neither."""
+    host = session.host.host
+    target = host.users.get(name)
+    if target is not None:
+        return target, target.account(node, host.home)
+    if node != host.home and node not in host.nodes:
+        return None, None
+    _, directory = host_users.directory_of(session, request)
+    entry = directory.find(name)
+    if entry is None:
+        return None, None
+    accounts = getattr(host, "directory_accounts", None)
+    if accounts is None:
+        accounts = host.directory_accounts = {}
+    account = accounts.get((node, entry.name.upper()))
+    if account is None:
+        account = accounts[(node, entry.name.upper())] = DirectoryAccount(entry)
+    return account, account
+
+
 def _may_change(host, me, target, account):
     level = me.admin_level
     if level == SUPER_ADMINISTRATOR:
@@ -94,8 +135,7 @@ def _password_message(session, request):
     _record_event(host, code, node, record, name, copies_equal)
 
     safeguard = host.host.safeguard_running(node)
-    target = host.host.users.get(name)
-    account = target.account(node, host.host.home) if target is not None else None
+    target, account = _target(session, request, node, name)
     if account is None:
         return _reply(code, NO_SUCH_USER, "User %s does not exist on %s" % (name, node),
                       safeguard)

@@ -6,7 +6,8 @@ The identifiers come from the fixture's "host" object:
     "directory": {
       "groups": [{"name": "SUPER", "number": 255}, {"name": "web-dev", "number": 20}],
       "users": [{"name": "SUPER.SUPER", "group": 255, "user": 255}],
-      "aliases": [{"name": "john.smith-2", "group": 100, "user": 3}],
+      "aliases": [{"name": "john.smith-2", "group": 100, "user": 3,
+                   "password": "", "history": []}],    the password a change starts from
       "alias_count": 600,          that many more aliases, ALIAS0001 ..., group 100
       "fs_groups": [{"name": "PROJECTS", "number": 1000, "members": ["john.smith-2"]}],
       "repeat_key": true,          a later page begins with the entry its resume key names
@@ -48,11 +49,13 @@ PARAMETER_ERROR = 2
 
 
 class Id:
-    def __init__(self, name, group, user, alias):
+    def __init__(self, name, group, user, alias, password="", history=()):
         self.name = name
         self.group = int(group)
         self.user = int(user)
         self.alias = alias
+        self.password = password    # what a password change (host_passwords.py) starts from
+        self.history = list(history)
 
 
 class Directory:
@@ -60,9 +63,11 @@ class Directory:
         self.groups = [(g["name"], int(g["number"])) for g in given.get("groups", [])]
         self.ids = []
         for u in given.get("users", []):
-            self.ids.append(Id(u["name"], u.get("group", 255), u.get("user", 255), False))
+            self.ids.append(Id(u["name"], u.get("group", 255), u.get("user", 255), False,
+                               u.get("password", ""), u.get("history", [])))
         for a in given.get("aliases", []):
-            self.ids.append(Id(a["name"], a.get("group", 100), a.get("user", 1), True))
+            self.ids.append(Id(a["name"], a.get("group", 100), a.get("user", 1), True,
+                               a.get("password", ""), a.get("history", [])))
         for i in range(1, int(given.get("alias_count", 0)) + 1):
             self.ids.append(Id("ALIAS%04d" % i, 100, i % 256, True))
         known = {i.name.upper() for i in self.ids}

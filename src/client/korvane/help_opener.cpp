@@ -18,8 +18,11 @@ HelpOpener DesktopHelpOpener(QObject& context)
         auto* opener = new QProcess(&context);
         opener->setProgram(QStringLiteral("xdg-open"));
         opener->setArguments({url.toString(QUrl::FullyEncoded)});
+        // What the opener and the programs it tries print is no business of the program's
+        // terminal: a failure is told in the box, and a viewer it starts stays quiet as well.
         opener->setStandardInputFile(QProcess::nullDevice());
-        opener->setProcessChannelMode(QProcess::ForwardedChannels);
+        opener->setStandardOutputFile(QProcess::nullDevice());
+        opener->setStandardErrorFile(QProcess::nullDevice());
         QObject::connect(&context, &QObject::destroyed, opener, [opener, &context] {
             // The program ends while the opener runs: it is ended first, without a call.
             QObject::disconnect(opener, nullptr, &context, nullptr);

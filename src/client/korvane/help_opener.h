@@ -8,9 +8,9 @@ class QObject;
 
 namespace vek::korvane {
 
-// A HelpOpener that starts xdg-open on the file's URL and calls `failed` once the opener ends
-// with a failure or cannot be started. The opener runs on under `context`: when the context goes
-// first, the opener is ended without a call.
+// A HelpOpener that starts xdg-open on the file's URL, its output discarded, and calls `failed`
+// once the opener ends with a failure or cannot be started. The opener runs on under `context`:
+// when the context goes first, the opener is ended without a call.
 HelpOpener DesktopHelpOpener(QObject& context);
 
 } // namespace vek::korvane

@@ -73,11 +73,13 @@ int PrintDialogLogic::InitialPrinter(const std::string& currentPrinter) const
     for (int i = 0; i < static_cast<int>(printers_.size()); ++i)
         if (!currentPrinter.empty() && DisplayName(i) == currentPrinter)
             return i;
-    return printers_.empty() ? -1 : 0;
+    return printers_.empty() ? PdfFileIndex() : 0;
 }
 
 PrintDialogLogic::PrinterFacts PrintDialogLogic::Facts(int index) const
 {
+    if (IsPdfFile(index))
+        return {"Ready", "PDF file", pdfFile_, ""};
     if (index < 0 || index >= static_cast<int>(printers_.size()))
         return {};
     const PrinterDescription& p = printers_[static_cast<std::size_t>(index)];

@@ -38,6 +38,9 @@ inline constexpr int kPrintDlgTabStopMax = 20;
 inline constexpr int kPrintDlgCopiesMax = 999;
 inline constexpr int kPrintDlgFontSizeMax = 400;
 
+// The name of the PDF file in the printer list, as the platform's own print dialog calls it.
+inline constexpr const char* kPrintDlgPdfFile = "Print to File (PDF)";
+
 // The dialog's N-up component with the settings it starts from.
 void PresetPrintDialogNUp(TManyUp& nup);
 
@@ -50,8 +53,14 @@ public:
     std::string DisplayName(int index) const;
     // Whether the printer can be chosen: its display name is in the platform's list.
     bool Listed(int index) const;
-    // The printer first selected: the one shown as `currentPrinter`, else the first; -1 for none.
+    // The printer first selected: the one shown as `currentPrinter`, else the first; the PDF
+    // file when there is no printer.
     int InitialPrinter(const std::string& currentPrinter) const;
+    // After the printers the dialog offers a PDF file, so that a listing can always be printed.
+    void SetPdfFile(std::string file) { pdfFile_ = std::move(file); }
+    const std::string& PdfFile() const { return pdfFile_; }
+    int PdfFileIndex() const { return static_cast<int>(printers_.size()); }
+    bool IsPdfFile(int index) const { return index == PdfFileIndex(); }
 
     struct PrinterFacts {
         std::string status, type, where, comment;
@@ -134,6 +143,7 @@ private:
 
     std::vector<PrinterDescription> printers_;
     std::vector<std::string> names_;
+    std::string pdfFile_;
     int maxPage_ = 1;
 };
 

@@ -125,17 +125,22 @@ QStringList PlainTextPages(const QString& text, int linesPerPage)
     return pages;
 }
 
+QString PdfFileFor(const QString& docName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const std::string named = docName.trimmed().toStdString() + ".pdf";
+    const std::string file = platform::IsSafeChildName(named) ? named : "Print.pdf";
+    return QDir(folder).filePath(QString::fromStdString(file));
+}
+
 void OfferPdfWithoutPrinter(QPrinter& device)
 {
     if (!Printers().Names().empty() || !device.outputFileName().isEmpty())
         return;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    const std::string named = device.docName().trimmed().toStdString() + ".pdf";
-    const std::string file = platform::IsSafeChildName(named) ? named : "Print.pdf";
     device.setOutputFormat(QPrinter::PdfFormat);
-    device.setOutputFileName(QDir(folder).filePath(QString::fromStdString(file)));
+    device.setOutputFileName(PdfFileFor(device.docName()));
 }
 
 void ShowPrintDialog(QPrintDialog& dialog)

@@ -35,6 +35,9 @@ using PagePrinter = std::function<void(QWidget* window, QPrintDialog&, TfrmVekPr
 void PrintWithProgress(int pageCount, const std::string& title, const PagePrinter& callback,
                        QWidget* window, MessageService& messages);
 
+// The PDF file a print of the document `docName` is offered: named after the document, in the
+// user's documents folder (the home folder when there is none).
+QString PdfFileFor(const QString& docName);
 // Where the platform knows no printer and nothing was chosen yet, `device` prints to a PDF file
 // named after its document in the user's documents folder, which the print dialog then offers.
 void OfferPdfWithoutPrinter(QPrinter& device);

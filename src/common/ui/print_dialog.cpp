@@ -265,7 +265,14 @@ void TfrmVekPrintDlg::FillPrinters()
     cboPrnNm_->clear();
     for (const PrinterDescription& p : logic_.Printers())
         cboPrnNm_->addItem(QString::fromStdString(p.name));
-    const std::string current = CurrentPrinter().Device().printerName().toStdString();
+    // A PDF file chosen before is offered again; else one named after the document.
+    const QPrinter& device = CurrentPrinter().Device();
+    const bool toPdf =
+        device.outputFormat() == QPrinter::PdfFormat && !device.outputFileName().isEmpty();
+    logic_.SetPdfFile(
+        (toPdf ? device.outputFileName() : PdfFileFor(device.docName())).toStdString());
+    cboPrnNm_->addItem(QString::fromLatin1(kPrintDlgPdfFile));
+    const std::string current = device.printerName().toStdString();
     logic_.selected = logic_.InitialPrinter(current);
     cboPrnNm_->setCurrentIndex(logic_.selected);
     rendering_ = false;
@@ -287,7 +294,13 @@ void TfrmVekPrintDlg::OnPrinterChange()
 {
     logic_.selected = cboPrnNm_->currentIndex();
     const int i = logic_.selected;
-    if (i >= 0 && logic_.Listed(i)) {
+    if (logic_.IsPdfFile(i)) {
+        QPrinter& device = CurrentPrinter().Device();
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(QString::fromStdString(logic_.PdfFile()));
+        logic_.copies = 1;
+        ApplyPrinterCaps({}); // one copy, nothing to collate
+    } else if (i >= 0 && logic_.Listed(i)) {
         QPrinter& device = CurrentPrinter().Device();
         const QString shown = QString::fromStdString(logic_.DisplayName(i));
         if (device.printerName() != shown || device.outputFormat() != QPrinter::NativeFormat) {
@@ -303,6 +316,7 @@ void TfrmVekPrintDlg::OnPrinterChange()
             }
         }
     }
+    cmdProperties_->setEnabled(!logic_.IsPdfFile(i));
     const PrintDialogLogic::PrinterFacts facts = logic_.Facts(i);
     lblStatus_->setText(QString::fromStdString(facts.status));
     lblType_->setText(QString::fromStdString(facts.type));
@@ -313,7 +327,7 @@ void TfrmVekPrintDlg::OnPrinterChange()
 void TfrmVekPrintDlg::OnProperties()
 {
     const int i = cboPrnNm_->currentIndex();
-    if (i < 0 || !propertiesSheet)
+    if (i < 0 || logic_.IsPdfFile(i) || !propertiesSheet)
         return;
     try {
         QPrinter& device =
@@ -375,7 +389,7 @@ bool TfrmVekPrintDlg::PrintToFile() const
 
 void TfrmVekPrintDlg::SetLayoutPageVisible(bool visible)
 {
-    pgcPrint_->setTabVisible(1, visible);
+    ShowPage(*pgcPrint_, 1, visible);
 }
 
 int TfrmVekPrintDlg::HelpContext() const

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -162,6 +163,12 @@ QString PlainToolTip(const QString& text)
         return text; // drawn as it stands already
     return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
            QStringLiteral("</p>");
+}
+
+void ShowPage(QTabWidget& pages, int index, bool shown)
+{
+    pages.setTabEnabled(index, shown);
+    pages.setTabVisible(index, shown);
 }
 
 } // namespace vek::common::ui

@@ -22,6 +22,7 @@ class QLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QWidget;
 
 namespace vek::common::ui {
@@ -66,6 +67,10 @@ QLabel* Text(QWidget* owner, const QString& text);
 // A tooltip that shows `text` as it stands: a tooltip that looks like markup would otherwise be
 // drawn as rich text, and a host's or a file's text must never load an image or a link.
 QString PlainToolTip(const QString& text);
+
+// Shows or hides a page of a tab widget. A hidden page is also disabled: Qt's Ctrl+Tab passes
+// over disabled pages only, and would otherwise walk into a hidden one.
+void ShowPage(QTabWidget& pages, int index, bool shown);
 
 // The buttons in a row at the right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);

@@ -1,11 +1,13 @@
 // Options > Catalog in korvane itself, offscreen, driven by its script against the simulator:
 // the explorer opens on the network's systems, a system shows its catalog file and the file its
 // entries, read from the host page by page; the grid-lines switch is stored in the running
-// session.
+// session; File > Print of a catalog's entries can always go to a PDF file.
 #include "e2e/korvane/korvane_process.h"
 #include "platform/registry_store.h"
 #include "support/korvane_session.h"
+#include "support/print_fakes.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -61,6 +63,35 @@ TEST(KorvaneCatalog, OptionsCatalogShowsTheEntriesOfASystemsCatalog)
         if (r.code == 31 || r.code == 23)
             catalog.push_back(r.code);
     EXPECT_EQ(catalog, (std::vector<int>{31, 23, 23}));
+}
+
+// Print, whatever printers the machine has: the print dialog offers the PDF file after them, OK
+// writes the listing there (in the home folder, which has no documents folder) and says nothing.
+TEST(KorvaneCatalog, FilePrintWritesTheEntriesToThePdfFileTheDialogOffers)
+{
+    vek::test::KorvaneHarness korvane(kFixture);
+    const auto run = korvane.Run("logon SUPER.OPER\n"
+                                 "menu mnuOptCatalog\n"
+                                 "wait idle lvDetails\n"
+                                 "select tvMain \\HOME\n"
+                                 "select tvMain $DATA.VEKCAT.CATALOG\n"
+                                 "menu tbbPrint\n"
+                                 "wait window frmVekPrintDlg\n"
+                                 "key cboPrnNm End\n"
+                                 "click cmdOK\n",
+                                 {"homepw"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(EventsOf(run.events, "step-failed").empty())
+        << testing::PrintToString(EventsOf(run.events, "step-failed"));
+    EXPECT_TRUE(EventsOf(run.events, "message").empty())
+        << testing::PrintToString(EventsOf(run.events, "message"));
+    std::vector<std::filesystem::path> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(korvane.home.root()))
+        if (entry.path().extension() == ".pdf")
+            pdfs.push_back(entry.path());
+    ASSERT_EQ(pdfs.size(), 1u);
+    const QString text = vek::test::PdfText(QString::fromStdString(pdfs[0].string()));
+    EXPECT_TRUE(text.contains("KV230A001")) << text.toStdString();
 }
 
 } // namespace

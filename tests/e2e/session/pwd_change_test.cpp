@@ -315,6 +315,92 @@ bool RulesAllow(const vek::quality::TPwdQualityView& rules, const std::string& p
            !(rules.notMatchUser && matchesUser);
 }
 
+// Aliases and users that only the directory lists (as the demo host's john.smith-2) are found
+// by the password messages as the host finds them, with the same rules as the logon users.
+TEST_F(PwdChange, AnIdentifierOnlyTheDirectoryListsCanHaveItsPasswordChanged)
+{
+    const std::string fixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"},
+      "servers": ["$KV"],
+      "host": {"nodes": ["\\SYS3"], "safeguard": {"\\SYS3": false}, "min_password_length": 3,
+        "users": [
+          {"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 255,
+           "admin_level": 2},
+          {"name": "GRP.ADMIN", "password": "adminpw", "group": 3, "user": 1, "admin_level": 1},
+          {"name": "OTHER.ADMIN", "password": "otherpw", "group": 4, "user": 1, "admin_level": 1},
+          {"name": "PLAIN.USER", "password": "plainpw", "group": 3, "user": 7}],
+        "directory": {"aliases": [{"name": "john.smith-2", "group": 3, "user": 9,
+                                   "history": ["used1"]}],
+                      "users": [{"name": "LISTED.ONLY", "group": 3, "user": 12}]}}})";
+    constexpr Target kListedAlias{"john.smith-2", 3, 9, true};
+    constexpr Target kListedUser{"LISTED.ONLY", 3, 12, false};
+    constexpr Target kNobody{"NOBODY.HERE", 3, 13, false};
+    const struct {
+        const char* logon;
+        const char* password;
+        Target target;
+        std::uint16_t code;
+        const char* node;
+        const char* newPassword;
+        const char* errorText; // "" for a change made or allowed
+        const char* changed;   // the host's "password_changed" event, "" for none
+    } rows[] = {
+        {"SUPER.OPER", "homepw", kListedAlias, kMsgValidate, "\\HOME", "fresh1", "", ""},
+        {"SUPER.OPER", "homepw", kListedAlias, kMsgValidate, "\\HOME", "used1",
+         "Password is in the password history on \\HOME", ""},
+        {"SUPER.OPER", "homepw", kListedAlias, kMsgValidate, "\\SYS3", "fresh1",
+         "Aliases need Safeguard, which is not running on \\SYS3", ""},
+        {"SUPER.OPER", "homepw", kNobody, kMsgValidate, "\\HOME", "fresh1",
+         "User NOBODY.HERE does not exist on \\HOME", ""},
+        {"GRP.ADMIN", "adminpw", kListedAlias, kMsgChange, "\\HOME", "fresh1", "",
+         "\\HOME JOHN.SMITH-2"},
+        {"GRP.ADMIN", "adminpw", kListedUser, kMsgChange, "\\SYS3", "fresh2", "",
+         "\\SYS3 LISTED.ONLY"},
+        {"OTHER.ADMIN", "otherpw", kListedAlias, kMsgValidate, "\\HOME", "fresh3",
+         "Security violation: OTHER.ADMIN may not change the password of JOHN.SMITH-2 on "
+         "\\HOME",
+         ""},
+        {"PLAIN.USER", "plainpw", kListedUser, kMsgValidate, "\\HOME", "fresh3",
+         "Security violation: PLAIN.USER may not change the password of LISTED.ONLY on \\HOME", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.logon) + " " + row.target.name + " " + row.node + " " +
+                     row.newPassword);
+        StartAs(row.logon, row.password, fixture);
+        const TPwdChangeRecord r = Record(row.target, row.newPassword);
+        const TPwdChangeReply got = SendPwdChange(*session, r, row.code, row.node, false);
+        EXPECT_EQ(got.ok, std::string(row.errorText).empty());
+        EXPECT_EQ(got.errorText, row.errorText);
+        std::vector<std::string> changed;
+        for (const auto& event : Events("password_changed"))
+            changed.push_back(event.text("node").value_or("?") + " " +
+                              event.text("user").value_or("?"));
+        EXPECT_EQ(changed, std::string(row.changed).empty()
+                               ? std::vector<std::string>{}
+                               : std::vector<std::string>{row.changed});
+        if (!changed.empty()) {
+            // The host keeps the change: the new password is now the current one.
+            const TPwdChangeReply again = SendPwdChange(*session, r, row.code, row.node, false);
+            EXPECT_EQ(again.errorText,
+                      std::string("Password is in the password history on ") + row.node);
+        }
+        TearDown();
+        serv.reset();
+    }
+}
+
+// The alias the demo host's "Select ID" offers can be pre-validated and changed.
+TEST_F(PwdChange, TheDemoHostsListedAliasCanBeChanged)
+{
+    StartAs("SUPER.OPER", "homepw", DemoHost());
+    constexpr Target kDemoAlias{"john.smith-2", 3, 9, true};
+    for (const std::uint16_t code : {kMsgValidate, kMsgChange}) {
+        const TPwdChangeReply got =
+            SendPwdChange(*session, Record(kDemoAlias, "Ab#1b2b3"), code, "\\HOME", false);
+        EXPECT_TRUE(got.ok) << code << ": " << got.errorText;
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(PwdChange, TheDemoHostHoldsAChangeAgainstTheRulesEachSystemReports)
 {
     StartAs("SUPER.OPER", "homepw", DemoHost());

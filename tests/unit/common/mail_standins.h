@@ -48,6 +48,10 @@ protected:
     {
         Write(name + ".stdout", text);
     }
+    void SetErrorOutput(const std::string& name, const std::string& text)
+    {
+        Write(name + ".stderr", text);
+    }
 
     // The arguments of the stand-in's last run, program name first; nothing when it did not run.
     std::optional<std::vector<std::string>> Argv(const std::string& name) const

@@ -213,8 +213,17 @@ TEST(PrintDialogLogic, PrintersAreDescribedAndTheCurrentOneSelected)
 
     d.SetPrinters({p1}, {"P2"});
     EXPECT_FALSE(d.Listed(0));
+    // The PDF file after the printers; the one choice there is without a printer.
+    d.SetPrinters({p1, p2}, {"P1 on LPT1:", "P2"});
+    d.SetPdfFile("/home/u/Documents/Catalog.pdf");
+    EXPECT_TRUE(d.IsPdfFile(2));
+    const auto pdf = d.Facts(2);
+    EXPECT_EQ(pdf.status, "Ready");
+    EXPECT_EQ(pdf.type, "PDF file");
+    EXPECT_EQ(pdf.where, "/home/u/Documents/Catalog.pdf");
     d.SetPrinters({}, {});
-    EXPECT_EQ(d.InitialPrinter(""), -1);
+    EXPECT_EQ(d.InitialPrinter(""), 0);
+    EXPECT_TRUE(d.IsPdfFile(0));
 }
 
 TEST(PrintDialogLogic, TheLayoutPageGoesIntoTheNUpComponent)

@@ -215,6 +215,8 @@ void CatalogExplorerHost::PrintListing(const std::vector<ListingRow>& rows,
     const Waiting waiting(window_, Qt::WaitCursor);
     const int pageCount = ListingPageCount(static_cast<int>(rows.size()));
     try {
+        // Named first: the dialog offers a PDF file named after the listing.
+        printer.Device().setDocName(window_.windowTitle());
         common::ui::TfrmVekPrintDlg dialog(messages, &window_);
         dialog.SetMaxPage(pageCount);
         dialog.SetOptions(0x02 | 0x04);
@@ -234,7 +236,6 @@ void CatalogExplorerHost::PrintListing(const std::vector<ListingRow>& rows,
         request.toPage = dialog.GetToPage();
         request.landscape = printer.Device().pageLayout().orientation() == QPageLayout::Landscape;
         const std::vector<QString> pages = ListingPages(rows, selected, request);
-        printer.Device().setDocName(window_.windowTitle());
         printer.SetCanvasFont({window_.lvDetails->font(), font.color});
         printer.BeginDoc();
         common::ui::TfrmVekProgress progress(&window_);

@@ -777,10 +777,10 @@ void TfrmVekExplorer::ClickIfEnabled(QAction* item)
 
 void TfrmVekExplorer::RefreshCommand()
 {
-    // With an engine the user's column widths outlive the rebuild; without one (the session
-    // manager's own program) the node's columns come back as it builds them.
+    // The user's column widths outlive the rebuild, unless the window's program shows the
+    // node's columns as the node builds them.
     std::vector<int> widths;
-    for (int c = 0; engine_ && c < lvDetails->header()->count(); ++c)
+    for (int c = 0; refreshKeepsWidths_ && c < lvDetails->header()->count(); ++c)
         widths.push_back(lvDetails->header()->sectionSize(c));
     {
         const WindowDisabled disabled(*this);

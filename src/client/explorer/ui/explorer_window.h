@@ -67,9 +67,12 @@ public:
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int context) { helpContext_ = context; }
 
-    // The Refresh command: rebuilds the selected node, keeping the selected item and the
-    // widths of the columns.
+    // The Refresh command: rebuilds the selected node, keeping the selected item and, unless the
+    // window is told not to, the widths of the columns.
     void RefreshCommand();
+    // Whether Refresh gives the columns back the widths the user left them at (the default), or
+    // shows them as the node builds them (vekConfig's windows).
+    void SetRefreshKeepsColumnWidths(bool keep) { refreshKeepsWidths_ = keep; }
 
     // ExplorerWindow
     ExplorerModel& Model() override { return *model_; }
@@ -183,6 +186,7 @@ private:
     bool reverting_ = false;             // putting back a selection a node refused to leave
     bool revealing_ = false;             // opening the branches above a node being selected
     bool popupBusy_ = false;
+    bool refreshKeepsWidths_ = true;
     bool shownOnce_ = false;
     int treeWidth_ = 185;
     int helpContext_ = 518;

@@ -148,7 +148,7 @@ void TfrmVekUserPrpty::ShowView(const TUserPropertyView& view)
     txtOssDirectory->setText(ToQString(view.OssDirectory));
     PersonnelRecordToFrames(view.Personnel, *fraPiIdent, *fraPiAddr, *fraPiNotes);
     for (QWidget* page : {tbsPersonal, tbsContactInfo, tbsDesc})
-        pgcPersoPrpty->setTabVisible(pgcPersoPrpty->indexOf(page), view.PersonnelPages);
+        common::ui::ShowPage(*pgcPersoPrpty, pgcPersoPrpty->indexOf(page), view.PersonnelPages);
     FormShow();
 }
 

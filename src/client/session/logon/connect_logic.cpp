@@ -31,6 +31,12 @@ TConnectLogic::SessionList TConnectLogic::LoadSessions()
     std::string current;
     try {
         current = session::GetCurrentSessionName(ini_.Store(), record_);
+        // The session manager may have renamed or deleted the session the settings object
+        // stands on. It then stands on the current session (which a rename of the default
+        // session carried along), so that listing does not bring the old name back as a new
+        // session with nothing but the new-session values.
+        if (!ini_.SectionExists(ini_.SessionName()))
+            ini_.SetSessionName(current);
         list.names = session::ListSessions(ini_);
     } catch (const std::exception&) {
     }

@@ -59,6 +59,8 @@ ShowSessionManagerAt(const common::AppRecord& record, StartView level,
     session_manager::ui::SetupSessionManagerWindow(
         *window, {&messages, store, record, session::IniFlavour::SessionConfig, secrets});
     window->mnuFile->setTitle(QStringLiteral("&Session"));
+    // vekConfig's Refresh shows the columns as the nodes build them, from FORM.ctx.
+    window->SetRefreshKeepsColumnWidths(false);
     window->setCtxLabel(QString::fromLatin1(kSessionManagerTitle));
     // Centred on the screen until its FORM.ctx says where it stood when it last closed.
     window->resize(760, 520);

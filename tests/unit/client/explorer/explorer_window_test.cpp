@@ -231,9 +231,10 @@ TEST_F(ExplorerWindowTest, RefreshRebuildsTheNodeKeepingTheSelectedItemAndColumn
     EXPECT_TRUE(window->isEnabled());
 }
 
-TEST_F(ExplorerWindowTest, WithoutAnEngineRefreshBuildsTheColumnsAsTheNodeGivesThem)
+TEST_F(ExplorerWindowTest, ToldSoRefreshBuildsTheColumnsAsTheNodeGivesThem)
 {
     Open();
+    window->SetRefreshKeepsColumnWidths(false); // as vekConfig's windows are
     window->SelectTreeNode(Child("Files"));
     window->SelectListItem(Child("f1"));
     QHeaderView* header = window->lvDetails->header();

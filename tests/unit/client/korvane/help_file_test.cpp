@@ -11,9 +11,13 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTest>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
+#include <unistd.h>
 
 namespace vek::test {
 namespace {
@@ -63,6 +67,40 @@ TEST(HelpFile, OpensTheContextOrSaysThatNoHelpIsThere)
                                           "is set up.");
 }
 
+// This process's standard output and error, which a child inherits, sent to a file while the
+// object lives.
+class HelpTerminalCapture {
+public:
+    explicit HelpTerminalCapture(const std::filesystem::path& file)
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int to = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (to < 0)
+            return;
+        for (int fd : {1, 2}) {
+            saved_[fd - 1] = ::dup(fd);
+            ::dup2(to, fd);
+        }
+        ::close(to);
+    }
+    ~HelpTerminalCapture()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int fd : {1, 2})
+            if (saved_[fd - 1] >= 0) {
+                ::dup2(saved_[fd - 1], fd);
+                ::close(saved_[fd - 1]);
+            }
+    }
+    HelpTerminalCapture(const HelpTerminalCapture&) = delete;
+    HelpTerminalCapture& operator=(const HelpTerminalCapture&) = delete;
+
+private:
+    int saved_[2] = {-1, -1};
+};
+
 // The desktop's opener, a stand-in on PATH: its failure, or its absence, gives the box naming the
 // file once it has ended; its success none. Nothing is called once the opener's context is gone.
 class DesktopHelp : public MailStandInTest {
@@ -111,6 +149,27 @@ TEST_F(DesktopHelp, AFailingOpenerGivesTheBoxNamingTheFile)
     ASSERT_EQ(messages.boxes.size(), 2u);
     EXPECT_EQ(messages.boxes[1].text, notOpened);
     EXPECT_EQ(messages.boxes[1].caption, "VEK Korvane");
+}
+
+// What the opener prints (xdg-open and the programs it tries tell much of why a file did not
+// open) stays out of the program's terminal; the box says what the user needs.
+TEST_F(DesktopHelp, TheOpenersOutputStaysOutOfTheProgramsTerminal)
+{
+    Install({"xdg-open"});
+    SetOutput("xdg-open", "xdg-open: opening the file\n");
+    SetErrorOutput("xdg-open", "gio: file:///Korvane.html: no application\n");
+    SetExit("xdg-open", 4);
+    const std::filesystem::path captured = home.root() / "terminal.txt";
+    {
+        const HelpTerminalCapture terminal(captured);
+        ShowAndWait();
+    }
+    ASSERT_EQ(messages.boxes.size(), 1u) << "the failure is told in its box";
+    std::ifstream in(captured);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("xdg-open:"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("gio:"), std::string::npos) << printed;
 }
 
 TEST_F(DesktopHelp, AnOpenerStillRunningWhenItsContextGoesCallsNothing)

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,6 +129,33 @@ TEST_F(UserWindow, AliasWithoutPersonnelRecordHasNoPersonnelPagesNorLastUpdated)
     });
     ASSERT_EQ(engine.sent.size(), 2u);
     EXPECT_EQ(engine.sent[1].bytes[23], 1) << "75 asked for an alias";
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab walk the pages shown, round, never into the hidden personnel pages.
+TEST_F(UserWindow, CtrlTabWalksTheShownPagesOnly)
+{
+    engine.answer = [](const SentRequest& r) {
+        return r.code == kMsgUserRecord ? ScriptedReply{UserReply()} : ScriptedReply{{}, false};
+    };
+    OpenFromNode("john.smith-2", true, [](TfrmVekUserPrpty& w) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                      : static_cast<QWidget*>(w.pgcPersoPrpty);
+        const struct {
+            Qt::KeyboardModifiers modifiers;
+            QWidget* page;
+        } presses[] = {
+            {Qt::ControlModifier, w.tbsSecurity},
+            {Qt::ControlModifier, w.tbsGeneral},
+            {Qt::ControlModifier | Qt::ShiftModifier, w.tbsSecurity},
+            {Qt::ControlModifier | Qt::ShiftModifier, w.tbsGeneral},
+        };
+        ASSERT_EQ(w.pgcPersoPrpty->currentWidget(), w.tbsGeneral);
+        for (const auto& press : presses) {
+            QTest::keyClick(target, Qt::Key_Tab, press.modifiers);
+            EXPECT_EQ(w.pgcPersoPrpty->currentWidget(), press.page)
+                << w.pgcPersoPrpty->currentWidget()->objectName().toStdString();
+        }
+    });
 }
 
 TEST_F(UserWindow, AFailedUserRecordStillOpensWithTheName)

@@ -2,6 +2,8 @@
 // entries and their states, the popup per selection, delete, new, paste, copy, rename in place
 // (with the rename box's own checks and its Del key), default, export to a file and to mail,
 // the remembered password following its session, and the opener of the properties dialog.
+#include "client/session/logon/connect_logic.h"
+#include "client/session/ui/connect_dialogs.h"
 #include "client/session/ui/session_data_object.h"
 #include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_name.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -26,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -846,6 +850,152 @@ TEST_F(SessionManagerWindowTest, PasteKeepsLongValuesAndNamesWhatItLeavesOut)
               "These values were left out of the pasted session \"New Session #1\":\nTraceFile");
     EXPECT_EQ(messages.boxes[0].icon, vek::common::MessageIcon::Information);
     EXPECT_TRUE(RenameBox());
+}
+
+} // namespace
+
+namespace {
+
+// korvane's session manager gives the columns back the widths the user left them at after every
+// command that reads the list again; the rename in place after New and Paste keeps them too.
+TEST_F(SessionManagerWindowTest, TheColumnWidthsOutliveEveryCommandThatReadsTheListAgain)
+{
+    Session("Prod");
+    Session("Test");
+    Default("Prod");
+    Open();
+    QHeaderView* header = window->lvDetails->header();
+    header->resizeSection(0, 211);
+    header->resizeSection(3, 177);
+    const auto endRename = [this](const char* name) {
+        QLineEdit* box = RenameBox();
+        ASSERT_TRUE(box);
+        box->setText(QString::fromLatin1(name));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    const struct {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"Refresh", [&] { window->mnuViewRefresh->trigger(); }},
+        {"New, then its rename",
+         [&] {
+             window->mnuFileNew->trigger();
+             endRename("Fresh");
+         }},
+        {"Copy and Paste, then its rename",
+         [&] {
+             Select("Prod");
+             Host().mnuEditCopy->trigger();
+             Host().mnuEditPaste->trigger();
+             endRename("Pasted");
+         }},
+        {"Delete",
+         [&] {
+             Select("Test");
+             messages.answers = {MessageAnswer::Yes};
+             window->mnuFileDelete->trigger();
+         }},
+        {"Rename",
+         [&] {
+             Select("Fresh");
+             Host().StartRename(Item("Fresh"));
+             endRename("Renamed");
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        c.run();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->sectionSize(0), 211);
+        EXPECT_EQ(header->sectionSize(3), 177);
+    }
+    QStringList names = Captions(); // a name given in place is sorted by the next Refresh
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Pasted", "Prod", "Renamed"}));
+}
+
+// The logon dialog's "..." opens the session manager modally and reads its list again once the
+// manager has closed. A rename or a delete of the session the program started with (the one the
+// program's settings object stands on) leaves no session of the old name behind, and the list
+// selects the default session.
+TEST_F(SessionManagerWindowTest, TheLogonDialogListsNoGhostOfTheStartUpSessionAfterTheManager)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TfrmVekExplorer&)> act; // what the user does in the manager
+        QStringList listed;
+        QString selected;
+    };
+    const Case cases[] = {
+        {"the start-up session renamed",
+         [this](TfrmVekExplorer& shown) {
+             shown.SelectListItem(Item("Demo"));
+             Host().StartRename(Item("Demo"));
+             QLineEdit* box = RenameBox();
+             ASSERT_TRUE(box);
+             box->setText("Live");
+             QTest::keyClick(box, Qt::Key_Return);
+         },
+         {"Live", "Other"},
+         "Live"},
+        {"another session made the default, then the start-up session deleted",
+         [this](TfrmVekExplorer& shown) {
+             shown.SelectListItem(Item("Other"));
+             Host().mnuFileSetDefault->trigger();
+             shown.SelectListItem(Item("Demo"));
+             messages.answers = {MessageAnswer::Yes};
+             shown.mnuFileDelete->trigger();
+         },
+         {"Other"},
+         "Other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.deleteKey(kKorvaneSessionsKey);
+        Session("Demo", "10.0.0.7");
+        Session("Other");
+        Default("Demo");
+        vek::session::TIni ini(store);
+        ini.OpenKey(kKorvaneSessionsKey, true);
+        ini.SetSessionName("Demo"); // as the program starts: on the current session
+        vek::common::TAppPathEngine paths{
+            "korvane", "2.30", &messages,
+            vek::common::AppDataBases{home.dataHome(), home.commonData()}};
+        vek::session::TConnectLogic logic(ini, KorvaneRecord(), paths, secrets, messages);
+        vek::session::ui::TfrmConnect dialog(logic, messages);
+        dialog.SetSessionManager([&](QWidget& owner) {
+            const std::unique_ptr<TfrmVekExplorer> manager(
+                ui::ShowSessionManager(&owner, nullptr, true, Services()));
+        });
+        dialog.show();
+        ASSERT_EQ(dialog.cboSession->currentText(), "Demo");
+
+        bool acted = false;
+        QTimer poll; // until the manager shows modally
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* shown = qobject_cast<TfrmVekExplorer*>(QApplication::activeModalWidget());
+            if (shown == nullptr || !shown->isVisible())
+                return;
+            poll.stop();
+            window = shown;
+            c.act(*shown);
+            window = nullptr;
+            acted = true;
+            shown->close();
+        });
+        poll.start(10);
+        QTest::mouseClick(dialog.cmdSessions, Qt::LeftButton);
+        ASSERT_TRUE(acted);
+
+        QStringList names;
+        for (int i = 0; i < dialog.cboSession->count(); ++i)
+            names << dialog.cboSession->itemText(i);
+        EXPECT_EQ(names, c.listed);
+        EXPECT_EQ(dialog.cboSession->currentText(), c.selected);
+        EXPECT_FALSE(Exists("Demo")) << "no session of the old name, with new-session values";
+        EXPECT_EQ(ini.SessionName(), c.selected.toStdString());
+    }
 }
 
 } // namespace

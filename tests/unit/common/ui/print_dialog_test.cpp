@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -101,8 +102,9 @@ TEST_F(PrintDialog, ShowsThePrintersAndWhatTheyReport)
     EXPECT_EQ(dialog->size(), QSize(475, 311));
     EXPECT_EQ(dialog->ctxLabel(), "frmVekPrintDlg");
     auto* names = Find<QComboBox>("cboPrnNm");
-    ASSERT_EQ(names->count(), 2);
+    ASSERT_EQ(names->count(), 3);
     EXPECT_EQ(names->itemText(0), "P1");
+    EXPECT_EQ(names->itemText(2), "Print to File (PDF)") << "after the printers, always";
     EXPECT_EQ(names->currentIndex(), 0) << "none is current: the first";
     EXPECT_EQ(Text("lblStatus"), "Paper Jam");
     EXPECT_EQ(Text("lblType"), "Laser 4000");
@@ -174,15 +176,37 @@ TEST_F(PrintDialog, AllPagesComeBackAsFirstToLast)
     EXPECT_EQ(dialog->GetToPage(), 7);
 }
 
-TEST_F(PrintDialog, WithoutPrintersOKDoesNothing)
+// Without a printer the dialog offers the PDF file named after the document, in the documents
+// folder, and OK takes it; a printer chosen afterwards prints on paper again.
+TEST_F(PrintDialog, WithoutPrintersItOffersThePdfFileAndOKTakesIt)
 {
+    home.set("HOME", home.root().string());
+    std::filesystem::create_directories(home.root() / "Documents");
     fake.printers.clear();
     fake.names.clear();
+    QPrinter& device = CurrentPrinter().Device();
+    device.setOutputFileName(QString());
+    device.setOutputFormat(QPrinter::NativeFormat);
+    device.setDocName(QStringLiteral("Catalog Listing"));
+    const QString file =
+        QString::fromStdString((home.root() / "Documents" / "Catalog Listing.pdf").string());
+
     TfrmVekPrintDlg empty(messages);
     empty.show();
+    auto* names = empty.findChild<QComboBox*>(QStringLiteral("cboPrnNm"));
+    ASSERT_EQ(names->count(), 1);
+    EXPECT_EQ(names->currentText(), "Print to File (PDF)");
+    EXPECT_EQ(empty.findChild<QLabel*>(QStringLiteral("lblWhere"))->text(), file);
+    EXPECT_EQ(empty.findChild<QLabel*>(QStringLiteral("lblType"))->text(), "PDF file");
+    EXPECT_FALSE(empty.findChild<QPushButton*>(QStringLiteral("cmdProperties"))->isEnabled());
     QTest::mouseClick(empty.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    EXPECT_TRUE(empty.isVisible());
+    EXPECT_FALSE(empty.isVisible()) << "OK closes the dialog";
+    EXPECT_EQ(empty.result(), QDialog::Accepted);
     EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(device.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(device.outputFileName(), file);
+    device.setOutputFileName(QString());
+    device.setOutputFormat(QPrinter::NativeFormat);
 }
 
 TEST_F(PrintDialog, RangeBoxesTakeDigitsOnlyAndOnlyWithPages)

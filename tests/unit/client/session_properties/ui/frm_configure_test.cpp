@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +34,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -65,6 +68,7 @@ protected:
     void Open(std::string_view app, bool mail = true, TSessionProfile profile = KorvaneProfile())
     {
         ConfigureServices services(messages, store);
+        services.programFolder = programFolder;
         services.secrets = &secrets;
         services.zones = {{"(UTC) Coordinated Universal Time", {}},
                           {"(UTC+01:00) Europe/Berlin", berlin}};
@@ -124,6 +128,7 @@ protected:
         return z;
     }();
     std::unique_ptr<TfrmConfigure> window;
+    std::string programFolder; // where the default sounds are proposed
 };
 
 TEST_F(ConfigureWindow, KorvaneShowsGeneralAndTcpIpWithTheMask)
@@ -345,6 +350,41 @@ TEST_F(ConfigureWindow, SoundSchemeTry)
     Press(window->soundTry[0]);
     EXPECT_EQ(played, std::vector<std::string>{file.toStdString()});
     Shot("holmgrave-sound");
+}
+
+// A new session proposes the sounds beside the program, and each of them is there: Try plays
+// every one, a WAV file that holds sound, without a box.
+TEST_F(ConfigureWindow, TryPlaysEveryDefaultSoundBesideTheProgram)
+{
+    const char* bin = std::getenv("VEK_TEST_BIN");
+    ASSERT_NE(bin, nullptr) << "VEK_TEST_BIN names the built programs' folder";
+    programFolder = bin;
+    Open("Holmgrave");
+    Show();
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::Schemes)]);
+    std::vector<std::string> proposed;
+    for (std::size_t i = 0; i < window->soundTry.size(); ++i) {
+        Press(window->soundChecks[i]);
+        Press(window->soundTry[i]);
+        proposed.push_back(window->soundFiles[i]->text().toStdString());
+    }
+    EXPECT_TRUE(messages.boxes.empty()) << messages.shown().front();
+    EXPECT_EQ(played, proposed);
+    for (const SoundEventInfo& e : SoundEvents()) {
+        const std::string file = std::string(bin) + "/" + e.defaultFile;
+        EXPECT_NE(std::find(played.begin(), played.end(), file), played.end()) << file;
+        QFile wav(QString::fromStdString(file));
+        ASSERT_TRUE(wav.open(QIODevice::ReadOnly)) << file;
+        const QByteArray bytes = wav.readAll();
+        ASSERT_GT(bytes.size(), 44) << file;
+        EXPECT_EQ(bytes.left(4), "RIFF") << file;
+        EXPECT_EQ(bytes.mid(8, 8), "WAVEfmt ") << file;
+        EXPECT_EQ(bytes.mid(36, 4), "data") << file;
+        const auto dataBytes =
+            static_cast<qsizetype>(qFromLittleEndian<quint32>(bytes.constData() + 40));
+        EXPECT_EQ(dataBytes, bytes.size() - 44) << file;
+        EXPECT_GT(dataBytes, 4000) << "a sound, not silence of no length: " << file;
+    }
 }
 
 TEST_F(ConfigureWindow, TheSoundSchemePageShowsEachEventsPictureBeforeItsBox)
