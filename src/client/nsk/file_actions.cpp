@@ -91,7 +91,7 @@ NskExistence NskNameExistsEx(NskEngine& engine, std::string_view name, NskLevel 
                           static_cast<std::uint16_t>(level));
         const NskReply reply = engine.Send(buffer, kMsgNameExists, ExtractNodeName(qualified), true,
                                            buffer.size(), sizeof(TNameExistsRequest));
-        if (!reply.ok)
+        if (!WholeReply(engine, reply, offsetof(TNameExistsReply, Rest)))
             return NskExistence::Failed;
         const auto arrived = std::span<const std::uint8_t>(buffer).first(reply.received);
         return ReplyBe16(arrived, offsetof(TNameExistsReply, Exists)) != 0 ? NskExistence::Exists
