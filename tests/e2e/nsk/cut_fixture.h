@@ -35,7 +35,7 @@ inline constexpr const char* kCutHost = R"("nodes": ["\\SYS2"], "systems": ["\\H
       "users": [{"name": "SUPER.SUPER", "group": 255, "user": 255},
                 {"name": "SUPER.MGR", "group": 255, "user": 2}],
       "alias_count": 300},
-    "files": {"systems": {"\\HOME": {"volume_count": 5, "volumes": {"$DATA": {
+    "files": {"systems": {"\\HOME": {"default_location": "\\HOME.$DATA.SUB", "volume_count": 5, "volumes": {"$DATA": {
         "subvolume_count": 5, "subvolumes": {"SUB": {"file_count": 5,
         "files": [{"name": "BIG", "code": 0, "contents_size": 20000},
                   {"name": "LOG", "code": 101, "contents": "ONE LINE\r\n"}]}}}}}}},

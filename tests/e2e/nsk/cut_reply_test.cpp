@@ -68,6 +68,22 @@ TEST_F(CutReply, EveryMessageFailsAReplyCutInItsHeaderOrItsBody)
          }},
         {6019, 1, 10, 0,
          [](CutReply& t) { return t.OnFile([](auto& f) { return f.SetProgId(true); }); }},
+        {10, 1, 10, 100,
+         [](CutReply& t) { return !nsk::GetDefaultLocation(*t.engine, "\\HOME").empty(); }},
+        {34, 1, 10, 30,
+         [](CutReply& t) {
+             return t.OnFile([](auto& f) {
+                 std::string owner = "SUPER.SUPER";
+                 return f.ChangeOwner(owner);
+             });
+         }},
+        {6020, 1, 10, 0,
+         [](CutReply& t) {
+             return t.OnFile([](auto& f) {
+                 std::string owner = "SUPER.SUPER";
+                 return f.ChangeOwner(owner);
+             });
+         }},
         {6032, 1, 10, 50,
          [](CutReply& t) {
              return nsk::NskNameExistsEx(*t.engine, "\\HOME.$DATA.SUB", nsk::NskLevel::Subvolume) !=
