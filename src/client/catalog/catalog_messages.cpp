@@ -2,6 +2,7 @@
 #include "client/catalog/catalog_messages.h"
 
 #include "client/nsk/nsk_codec.h"
+#include "client/session/road/system_list_reply.h"
 #include "common/text/text_utils.h"
 #include "platform/byte_order.h"
 
@@ -116,26 +117,26 @@ std::vector<std::string> ReadNetworkSystems(nsk::NskEngine& engine)
 {
     constexpr std::uint16_t kMsgSystems = 6002;
     constexpr std::size_t kReplySize = 24025;
-    constexpr std::size_t kNamesAt = 24;
-    constexpr int kNamesSize = 24001;
     std::vector<std::uint8_t> buffer(kReplySize, 0);
-    if (!engine.Send(buffer, kMsgSystems, "", true, kReplySize, session::kHostHeaderSize).ok)
+    const nsk::NskReply reply =
+        engine.Send(buffer, kMsgSystems, "", true, kReplySize, session::kHostHeaderSize);
+    if (!nsk::WholeReply(engine, reply, session::kSystemListNamesAt))
         return {};
-    const int count = platform::GetBe16(buffer, session::kHostHeaderSize);
-    if (count == 0)
+    auto names = session::SystemNamesOfReply(std::span(buffer).first(reply.received));
+    if (!names) {
+        nsk::ShowCutPage(engine.Messages());
         return {};
-    const std::span<const char> names(reinterpret_cast<const char*>(buffer.data()) + kNamesAt,
-                                      buffer.size() - kNamesAt);
-    return common::MultiSzToStrings(names, count - 1, kNamesSize);
+    }
+    return std::move(*names);
 }
 
 std::string ReadCatalogFileName(nsk::NskEngine& engine, std::string_view system)
 {
     std::vector<std::uint8_t> buffer(sizeof(TCatalogFileNameReply), 0);
-    if (!engine
-             .Send(buffer, kMsgCatalogFileName, system, true, sizeof(TCatalogFileNameReply),
-                   session::kHostHeaderSize)
-             .ok)
+    const nsk::NskReply reply =
+        engine.Send(buffer, kMsgCatalogFileName, system, true, sizeof(TCatalogFileNameReply),
+                    session::kHostHeaderSize);
+    if (!nsk::WholeReply(engine, reply, offsetof(TCatalogFileNameReply, notRead)))
         return {};
     buffer[offsetof(TCatalogFileNameReply, notRead) - 1] = 0;
     buffer[sizeof(TCatalogFileNameReply) - 1] = 0;

@@ -312,8 +312,10 @@ bool CatalogProduct::WriteHostFilePages(const std::vector<std::string>& lines, b
             for (std::size_t i = 0; i < take; ++i)
                 PutText(buffer, offsetof(Request, lines) + i * kLineSize, kLineSize,
                         lines[next + i]);
-            if (!engine_.Send(buffer, kMsgHostFileWrite, host, true, sizeof(Reply), sizeof(Request))
-                     .ok)
+            if (!nsk::WholeReply(engine_,
+                                 engine_.Send(buffer, kMsgHostFileWrite, host, true, sizeof(Reply),
+                                              sizeof(Request)),
+                                 sizeof(Reply)))
                 return false;
             if (buffer[offsetof(Reply, changed)] != 0) {
                 if (!AskOverwrite())

@@ -91,7 +91,7 @@ NskExistence NskNameExistsEx(NskEngine& engine, std::string_view name, NskLevel 
                           static_cast<std::uint16_t>(level));
         const NskReply reply = engine.Send(buffer, kMsgNameExists, ExtractNodeName(qualified), true,
                                            buffer.size(), sizeof(TNameExistsRequest));
-        if (!reply.ok)
+        if (!WholeReply(engine, reply, offsetof(TNameExistsReply, Rest)))
             return NskExistence::Failed;
         const auto arrived = std::span<const std::uint8_t>(buffer).first(reply.received);
         return ReplyBe16(arrived, offsetof(TNameExistsReply, Exists)) != 0 ? NskExistence::Exists
@@ -164,7 +164,7 @@ std::string GetDefaultLocation(NskEngine& engine, std::string_view node)
 {
     std::vector<std::uint8_t> buffer(kNodeInfoReplySize, 0);
     const NskReply reply = Act(engine, buffer, kMsgNodeInfo, node, kHostHeaderSize);
-    if (!reply.ok)
+    if (!WholeReply(engine, reply, kDefaultLocationAt + kDefaultLocationLength))
         return {};
     // The field's last byte is the reply's last: at most 49 characters.
     return FixedText(std::span<const std::uint8_t>(buffer).first(reply.received),
@@ -249,7 +249,7 @@ bool TVekNskFile::ChangeOwner(std::string& owner)
     PutFixedText(lookup, offsetof(TLookupIdRequest, Name), kLookupOwnerLength,
                  std::string_view(owner).substr(0, std::min(owner.size(), kLookupOwnerLength)));
     const NskReply found = Act(*Engine, lookup, kMsgLookupId, node, sizeof(TLookupIdRequest));
-    if (!found.ok)
+    if (!WholeReply(*Engine, found, offsetof(TLookupIdReply, Kind) + 2))
         return false;
     const auto arrived = std::span<const std::uint8_t>(lookup).first(found.received);
     const std::uint16_t kind = ReplyBe16(arrived, offsetof(TLookupIdReply, Kind));

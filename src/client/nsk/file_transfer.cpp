@@ -84,7 +84,8 @@ std::uint64_t DownloadLimit(std::span<const std::uint8_t> attributes)
 }
 
 bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& detail,
-                     QIODevice& out, bool& textForm, std::uint16_t code, std::uint64_t limit)
+                     QIODevice& out, bool& textForm, std::uint16_t code, std::uint64_t limit,
+                     TransferProgress* progress)
 {
     const BusySection busy(engine);
     KeepName(detail, name, kReadNameLength);
@@ -95,6 +96,10 @@ bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail
     bool ok = false;
     std::array<std::uint8_t, 8> stamp{};
     std::uint64_t total = 0;
+    // The pages the limit allows: the bar's end, never passed.
+    const auto pages = static_cast<std::size_t>(std::max<std::uint64_t>(
+        (std::min(limit, kMaxDownload) + kReadPageData - 1) / kReadPageData, 1));
+    std::size_t page = 1;
     try {
         for (;;) {
             std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
@@ -144,6 +149,10 @@ bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail
             }
             if (!PageBroughtSomething(count, sent, next))
                 break;
+            // More follows: from here on the read shows how far it is and may be stopped.
+            ++page;
+            if (progress != nullptr && !progress->Step(std::min(page, pages), pages))
+                break; // cancelled: nothing of it is kept
             sent = next;
         }
     } catch (...) {
@@ -202,7 +211,7 @@ bool UploadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& 
             PutFixedText(buffer, offsetof(TWriteFileRequest, Name), 50, target);
             const NskReply reply =
                 engine.Send(buffer, code, "", true, sizeof(TWriteFileReply), kWriteFileRequestSize);
-            if (!reply.ok)
+            if (!WholeReply(engine, reply, sizeof(TWriteFileReply)))
                 break;
             const auto arrived = std::span<const std::uint8_t>(buffer).first(reply.received);
             // Only the first chunk is checked.

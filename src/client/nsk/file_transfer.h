@@ -38,9 +38,11 @@ std::uint64_t DownloadLimit(std::span<const std::uint8_t> attributes);
 // text form and says afterwards whether the contents came in it. True when every page was read;
 // the stamp of the last page is kept then, and is zero after a failure. A page that would take
 // the contents past `limit` is not written: the read stops there with an error box and fails.
+// With `progress`, each page after the first is shown before it is asked for, and a Cancel
+// there fails the read without a box.
 bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& detail,
                      QIODevice& out, bool& textForm, std::uint16_t code = kMsgReadFile,
-                     std::uint64_t limit = kMaxDownload);
+                     std::uint64_t limit = kMaxDownload, TransferProgress* progress = nullptr);
 
 // Writes `in`, from its start, to the file in chunks that end at a line end where one lies in
 // them. The first chunk asks the host to check the stamp when the detail's stamp belongs to this

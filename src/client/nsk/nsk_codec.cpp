@@ -53,8 +53,9 @@ std::uint64_t ReplyBe64(std::span<const std::uint8_t> bytes, std::size_t at)
 std::optional<std::size_t> PageCount(std::size_t announced, std::size_t limit, std::size_t received,
                                      std::size_t entriesAt, std::size_t entrySize)
 {
-    const std::size_t arrived =
-        (received > entriesAt && entrySize > 0) ? (received - entriesAt) / entrySize : 0;
+    if (received < entriesAt)
+        return std::nullopt; // cut before its entries: the count and what follows it are zeros
+    const std::size_t arrived = entrySize > 0 ? (received - entriesAt) / entrySize : 0;
     const std::size_t count = std::min(announced, limit);
     if (count > arrived)
         return std::nullopt;

@@ -33,8 +33,9 @@ std::uint32_t ReplyBe32(std::span<const std::uint8_t> bytes, std::size_t at);
 std::uint64_t ReplyBe64(std::span<const std::uint8_t> bytes, std::size_t at);
 
 // The entries of a page: the count it announces, at most `limit`; none when fewer of them
-// wholly arrived. Such a page was cut on its way and is a failed request, never a shorter page:
-// taking what arrived would pass a part of the list off as the whole of it.
+// wholly arrived, or when the page ended before its entries begin. Such a page was cut on its way
+// and is a failed request, never a shorter page: taking what arrived would pass a part of the list
+// off as the whole of it.
 std::optional<std::size_t> PageCount(std::size_t announced, std::size_t limit, std::size_t received,
                                      std::size_t entriesAt, std::size_t entrySize);
 

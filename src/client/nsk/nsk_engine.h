@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/session/road/busy_control.h"
+#include "client/session/road/host_header.h"
 #include "common/window/message_service.h"
 
 #include <cstddef>
@@ -31,6 +32,15 @@ struct NskReply {
     std::size_t received = 0;
 };
 
+// What a long read of a file's contents shows while it runs, and how the user stops it: the
+// program shows the progress dialog with its Cancel button.
+class TransferProgress {
+public:
+    virtual ~TransferProgress() = default;
+    // Page `page` (from 1) of at most `pages` is being read; false once the user has cancelled.
+    virtual bool Step(std::size_t page, std::size_t pages) = 0;
+};
+
 class NskEngine {
 public:
     virtual ~NskEngine() = default;
@@ -55,18 +65,37 @@ public:
     virtual int MailAttachment(const std::filesystem::path& file, std::string_view name) = 0;
     // Puts the data on the clipboard; the clipboard owns it from then on.
     virtual void SetClipboard(std::unique_ptr<QMimeData> data) = 0;
+    // The progress of a read that Mail or Copy starts; none by default (nothing is shown, and
+    // the read cannot be cancelled).
+    virtual std::unique_ptr<TransferProgress> StartTransferProgress() { return nullptr; }
 
     // The logged-on session behind the engine, for a program that keeps one; none by default
     // (the engine over the request functions and tests' engines).
     virtual session::TVekSession* Session() { return nullptr; }
 };
 
-// What a page cut on its way (PageCount found fewer entries than it counts) shows: it failed
-// as a request fails, so the user knows the list is not whole.
-inline constexpr std::string_view kCutPageText = "Incomplete reply received from server process.";
+// What a reply cut on its way shows (a page whose entries did not all arrive, a record that ends
+// before a field its reader takes): it failed as a request fails, so the user knows that what
+// the window shows is not the host's whole answer.
+inline constexpr std::string_view kCutPageText = session::kIncompleteReplyText;
 inline void ShowCutPage(common::MessageService& messages)
 {
     common::ShowMessage(messages, common::MessageIcon::Error, kCutPageText);
+}
+
+// Whether a reply that succeeded holds its first `wholeAt` bytes, the end of the last field its
+// reader takes. A shorter one is a failed request, and its box is shown even to a reader that
+// keeps the host's refusals quiet: a cut reply is no answer it expects.
+inline bool WholeReply(NskEngine& engine, const NskReply& reply, std::size_t wholeAt)
+{
+    if (!reply.ok)
+        return false;
+    if (session::ReplyHolds(reply.received, 0, wholeAt))
+        return true;
+    engine.Busy().SuspendBusy();
+    ShowCutPage(engine.Messages());
+    engine.Busy().ResumeBusy();
+    return false;
 }
 
 // Holds a busy period for its life, so that every way out of a loader ends it.

@@ -1,6 +1,7 @@
 // The clipboard's data object of Guardian files, and the file node's Mail and Copy.
 #include "client/nsk/nsk_file_data_object.h"
 
+#include "client/nsk/file_attributes.h"
 #include "client/nsk/nsk_file_tree.h"
 #include "common/mail/mail_attachments.h"
 #include "common/qt/qt_text.h"
@@ -106,8 +107,9 @@ std::optional<std::filesystem::path> TVekNskFileDo::LocalCopy(std::size_t index)
     QByteArray contents;
     QBuffer buffer(&contents);
     buffer.open(QIODevice::WriteOnly);
+    const std::unique_ptr<TransferProgress> progress = engine_.StartTransferProgress();
     const bool read = DownloadNskFile(engine_, file.fullName, file.detail, buffer, file.textForm,
-                                      kMsgReadFile, file.limit);
+                                      kMsgReadFile, file.limit, progress.get());
     reading_ = false;
     if (!read)
         return std::nullopt;
@@ -154,6 +156,15 @@ void TVekNskFile::Mail()
 {
     if (Engine == nullptr)
         return;
+    // A file larger than a mail may carry is refused before any of it is read.
+    if (HasRecord() && FileAttributesView(Attributes).Eof() >
+                           static_cast<std::int64_t>(common::kMaxMailAttachmentSize)) {
+        Engine->Busy().SuspendBusy();
+        common::ShowMessage(Engine->Messages(), common::MessageIcon::Error,
+                            common::AttachmentTooLargeText(GetWindowsFileName()));
+        Engine->Busy().ResumeBusy();
+        return;
+    }
     const bool textForm = TextForm;
     std::string temp;
     try {
@@ -161,7 +172,8 @@ void TVekNskFile::Mail()
         struct stat st {};
         if (!temp.empty() && ::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             TextForm = true;
-            if (DownloadToFile(temp, false))
+            const std::unique_ptr<TransferProgress> progress = Engine->StartTransferProgress();
+            if (DownloadToFile(temp, false, common::kMaxMailAttachmentSize, progress.get()))
                 Engine->MailAttachment(temp, GetWindowsFileName());
         } else {
             temp.clear();

@@ -5,6 +5,7 @@
 #include "client/nsk/nsk_property_windows.h"
 #include "client/nsk/nsk_query.h"
 #include "client/nsk/path_cache.h"
+#include "client/session/road/system_list_reply.h"
 #include "common/qt/qt_text.h"
 #include "common/text/text_utils.h"
 
@@ -92,7 +93,8 @@ void ShowHostProperties(TVekNsk& node, std::string_view window, std::uint16_t co
         const BusySection busy(*node.Engine);
         reply = node.Engine->Send(buffer, code, target, true, buffer.size(), requestSize);
     }
-    if (reply.ok)
+    // The buffer is the property record the window shows: all of it must have come.
+    if (WholeReply(*node.Engine, reply, buffer.size()))
         ShowNskPropertyWindow(window, node, std::span(buffer).first(reply.received));
 }
 
@@ -121,13 +123,13 @@ void TVekNskMyFiles::LoadChildren()
         std::vector<std::uint8_t> buffer(kSystemListReplySize, 0);
         const NskReply reply =
             Engine->Send(buffer, kMsgSystems, "", true, buffer.size(), kHostHeaderSize);
-        const std::size_t count = ReplyBe16(std::span(buffer).first(reply.received), 22);
-        if (reply.ok && count != 0 && reply.received > 24) {
-            const auto names = common::MultiSzToStrings(
-                std::span(reinterpret_cast<const char*>(buffer.data()) + 24, reply.received - 24),
-                static_cast<int>(count) - 1, static_cast<int>(reply.received - 24));
-            for (const std::string& name : names)
-                AddChild(name, name);
+        if (WholeReply(*Engine, reply, session::kSystemListNamesAt)) {
+            const auto names = session::SystemNamesOfReply(std::span(buffer).first(reply.received));
+            if (!names)
+                ShowCutPage(Engine->Messages());
+            else
+                for (const std::string& name : *names)
+                    AddChild(name, name);
         }
     } catch (...) {
     }
@@ -401,7 +403,7 @@ bool TVekNskFile::FetchAttributes()
         const NskReply reply =
             Engine->Send(buffer, kMsgFileAttributes, ExtractNodeName(FullName), false,
                          sizeof(TFileAttributesReply), sizeof(TFileAttributesRequest));
-        if (reply.ok) {
+        if (WholeReply(*Engine, reply, sizeof(TFileAttributesReply))) {
             if (const auto record = ReadFileAttributes(std::span(buffer).first(reply.received)))
                 Attributes.assign(record->begin(), record->end());
         }
@@ -424,7 +426,8 @@ std::string TVekNskFile::GetWindowsFileName()
     return name;
 }
 
-bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns)
+bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns, std::uint64_t cap,
+                                 TransferProgress* progress)
 {
     if (Engine == nullptr)
         return false;
@@ -434,11 +437,13 @@ bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns)
     try {
         // Written aside and put in place only when every page came: a failed read leaves the
         // file as it was, never a part of the contents.
-        const std::uint64_t limit = HasRecord() ? DownloadLimit(Attributes) : kMaxDownload;
+        const std::uint64_t limit =
+            std::min(HasRecord() ? DownloadLimit(Attributes) : kMaxDownload, cap);
         QSaveFile file(common::ToQString(path.string()));
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        if (!DownloadNskFile(*Engine, FullName, FileDetail, file, TextForm, kMsgReadFile, limit)) {
+        if (!DownloadNskFile(*Engine, FullName, FileDetail, file, TextForm, kMsgReadFile, limit,
+                             progress)) {
             file.cancelWriting();
             return false;
         }

@@ -106,8 +106,10 @@ public:
     // ("\N1.$DATA.SUB.LOGFILE" with code 101 gives "N1.$DATA.SUB.LOGFILE.101").
     std::string GetWindowsFileName();
     // Reads the contents into `path` (replaced only when the whole file arrived); with `owns`
-    // the node removes the file when it goes.
-    bool DownloadToFile(const std::filesystem::path& path, bool owns);
+    // the node removes the file when it goes. `cap` lowers the read's limit (a mail's room);
+    // `progress` shows it and lets the user stop it.
+    bool DownloadToFile(const std::filesystem::path& path, bool owns,
+                        std::uint64_t cap = kMaxDownload, TransferProgress* progress = nullptr);
 
     // 6018: the four security codes and the vector's letters the record then takes.
     bool SetSecurity(std::uint16_t read, std::uint16_t write, std::uint16_t execute,

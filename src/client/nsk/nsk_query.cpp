@@ -70,7 +70,7 @@ void NskNodeInfo(NskEngine& engine, std::string_view node, TNskNodeInfo& info)
     try {
         const NskReply reply =
             engine.Send(buffer, 10, node, true, kNodeInfoReplySize, kHostHeaderSize);
-        if (!reply.ok)
+        if (!WholeReply(engine, reply, kNodeInfoReplySize))
             return;
         std::memcpy(&info, buffer.data() + kHostHeaderSize, sizeof info);
         info.ServerVersion[sizeof info.ServerVersion - 1] = 0;

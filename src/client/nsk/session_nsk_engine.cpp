@@ -22,8 +22,8 @@ NskReply SendSessionRequest(session::HostRequester& session, std::span<std::uint
     NskReply reply;
     reply.ok =
         session::SendHostRequestEx(buffer, session, code, node, showErrors, replySize, requestSize);
-    const std::size_t room = std::min(replySize, buffer.size());
-    reply.received = reply.ok ? std::min<std::size_t>(session.Serv().BytesReceived(), room) : 0;
+    reply.received =
+        reply.ok ? session::ReplyReceived(session, std::min(replySize, buffer.size())) : 0;
     return reply;
 }
 
@@ -68,6 +68,25 @@ void SessionNskEngine::SetClipboard(std::unique_ptr<QMimeData> data)
 {
     if (clipboard_)
         clipboard_(std::move(data));
+}
+
+namespace {
+TransferProgressFactory& ProgramTransferProgress()
+{
+    static TransferProgressFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetTransferProgressFactory(TransferProgressFactory factory)
+{
+    ProgramTransferProgress() = std::move(factory);
+}
+
+std::unique_ptr<TransferProgress> SessionNskEngine::StartTransferProgress()
+{
+    const TransferProgressFactory& factory = ProgramTransferProgress();
+    return factory ? factory() : nullptr;
 }
 
 } // namespace vek::nsk

@@ -20,6 +20,11 @@ NskReply SendSessionRequest(session::HostRequester& session, std::span<std::uint
                             std::uint16_t code, std::string_view node, bool showErrors,
                             std::size_t replySize, std::size_t requestSize);
 
+// How the program shows the progress of a long read (the Guardian dialogs set the progress
+// dialog up once); with none set, reads show nothing.
+using TransferProgressFactory = std::function<std::unique_ptr<TransferProgress>()>;
+void SetTransferProgressFactory(TransferProgressFactory factory);
+
 class SessionNskEngine final : public NskEngine {
 public:
     // `dataPath` gives the program's current data folder; `clipboard` takes what Copy places
@@ -37,6 +42,7 @@ public:
     bool MailAvailable() override;
     int MailAttachment(const std::filesystem::path& file, std::string_view name) override;
     void SetClipboard(std::unique_ptr<QMimeData> data) override;
+    std::unique_ptr<TransferProgress> StartTransferProgress() override;
 
 private:
     session::HostRequester& session_;

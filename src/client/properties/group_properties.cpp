@@ -27,7 +27,7 @@ std::optional<TGroupProperties> ReadGroupProperties(nsk::NskEngine& engine, std:
     nsk::PutFixedText(buffer, kGroupNameAt, kGroupNameFieldSize, groupName);
     const nsk::NskReply reply =
         engine.Send(buffer, kMsgGroupProperties, system, true, kGroupReplySize, kGroupRequestSize);
-    if (!reply.ok)
+    if (!nsk::WholeReply(engine, reply, kGroupReplySize))
         return std::nullopt;
     return GroupPropertiesFromReply(std::span(buffer).first(reply.received));
 }

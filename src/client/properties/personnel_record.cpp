@@ -28,7 +28,7 @@ bool ReadPersonnelRecord(nsk::NskEngine& engine, std::string_view system, std::s
     nsk::PutFixedText(buffer, kPersonnelNameAt, kPersonnelNameSize, name);
     const nsk::NskReply reply = engine.Send(buffer, kMsgPersonnelRecord, system, false,
                                             kPersonnelReplySize, kPersonnelRequestSize);
-    if (!reply.ok)
+    if (!nsk::WholeReply(engine, reply, kPersonnelReplySize))
         return false;
     const auto received = std::span<const std::uint8_t>(buffer).first(reply.received);
     out = NormalizePersonnelRecord(received.size() > kPersonnelRecordAt

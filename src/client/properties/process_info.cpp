@@ -39,7 +39,7 @@ bool ReadProcessInfo(nsk::NskEngine& engine, std::string_view fullName, TProcess
     const nsk::NskReply reply =
         engine.Send(buffer, kMsgProcessInfo, common::ExtractSystemName(fullName), false,
                     kProcessReplySize, kProcessRequestSize);
-    if (!reply.ok)
+    if (!nsk::WholeReply(engine, reply, kProcessReplySize))
         return false;
     out = ProcessInfoFromReply(std::span(buffer).first(reply.received));
     return true;

@@ -31,7 +31,7 @@ bool ReadUserRecord(nsk::NskEngine& engine, std::string_view system, std::string
     nsk::PutFixedText(buffer, kUserRecordNameAt, kUserRecordNameSize, name);
     const nsk::NskReply reply = engine.Send(buffer, kMsgUserRecord, system, showErrors,
                                             kUserRecordReplySize, kUserRecordRequestSize);
-    if (!reply.ok)
+    if (!nsk::WholeReply(engine, reply, kUserRecordReplySize))
         return false;
     out = UserRecordFromReply(std::span(buffer).first(reply.received));
     return true;

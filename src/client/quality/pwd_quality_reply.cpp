@@ -65,7 +65,7 @@ std::optional<TPwdQualityView> RequestPwdQuality(session::HostRequester& session
 {
     std::array<std::uint8_t, kPwdQualityReplySize> buffer{};
     if (!session::SendHostRequest(buffer, session, kMsgPwdQuality, node, kPwdQualityReplySize,
-                                  kPwdQualityRequestSize))
+                                  kPwdQualityRequestSize, kPwdQualityReplySize))
         return std::nullopt;
     return ReadPwdQualityReply(buffer);
 }

@@ -42,7 +42,7 @@ std::optional<TAdminLevelReply> RequestAdminLevel(session::TVekSession& session,
 {
     std::array<std::uint8_t, kAdminLevelReplySize> buffer{};
     if (!session::SendHostRequest(buffer, session, kMsgAdminLevel, node, kAdminLevelReplySize,
-                                  kAdminLevelRequestSize))
+                                  kAdminLevelRequestSize, kAdminLevelReplySize))
         return std::nullopt;
     return ParseAdminLevelReply(buffer);
 }
@@ -172,8 +172,9 @@ TPwdChangeReply SendPwdChange(session::TVekSession& session, const TPwdChangeRec
         area[record::kSuppress + 1] = kFlagSet[1];
     }
     TPwdChangeReply out;
-    out.ok = session::SendHostRequestText(area, session, code, out.errorText, node,
-                                          kPwdChangeReplySize, kPwdChangeRecordSize);
+    out.ok =
+        session::SendHostRequestText(area, session, code, out.errorText, node, kPwdChangeReplySize,
+                                     kPwdChangeRecordSize, kPwdChangeReplySize);
     // The request functions zero what the reply did not cover, so a short reply reads as zeros
     // here and never as the request's names or passwords.
     ReadPwdChangeReply(area, out);

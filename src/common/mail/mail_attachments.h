@@ -5,11 +5,20 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace vek::common {
+
+// The largest file a mail may carry: a larger one is refused before anything is read or sent.
+inline constexpr std::size_t kMaxMailAttachmentSize = std::size_t{32} << 20;
+// What the refusal says (%s: the attachment's name as shown).
+inline std::string AttachmentTooLargeText(std::string_view shownName)
+{
+    return "The attachment \"" + std::string(shownName) + "\" is larger than 32 MiB.";
+}
 
 // Folders older than this are left over from a run that did not end cleanly.
 inline constexpr std::chrono::seconds kStaleMailAttachmentAge = std::chrono::hours(24);

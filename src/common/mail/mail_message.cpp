@@ -1,6 +1,7 @@
 // Composing an Internet message and handing it to sendmail; see mail_message.h.
 #include "common/mail/mail_message.h"
 
+#include "common/mail/mail_attachments.h"
 #include "common/mail/mailto.h"
 #include "common/text/text_utils.h"
 #include "platform/child_process.h"
@@ -23,7 +24,6 @@ namespace vek::common {
 
 namespace {
 
-constexpr std::size_t kMaxAttachmentSize = 32u << 20;
 constexpr std::size_t kFoldAt = 78;     // recommended line length of a header
 constexpr std::size_t kMaxLine = 998;   // longest line a message may hold
 constexpr std::size_t kWordBytes = 39;  // UTF-8 bytes per encoded word: 52 base64 characters
@@ -205,13 +205,13 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
         error = "The attachment \"" + shownName + "\" cannot be read.";
         return false;
     }
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxAttachmentSize) {
-        error = "The attachment \"" + shownName + "\" is larger than 32 MiB.";
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxMailAttachmentSize) {
+        error = AttachmentTooLargeText(shownName);
         return false;
     }
     data.clear();
-    if (platform::ReadToEnd(fd.get(), kMaxAttachmentSize, data) != 0 ||
-        data.size() > kMaxAttachmentSize) {
+    if (platform::ReadToEnd(fd.get(), kMaxMailAttachmentSize, data) != 0 ||
+        data.size() > kMaxMailAttachmentSize) {
         error = "The attachment \"" + shownName + "\" cannot be read.";
         return false;
     }

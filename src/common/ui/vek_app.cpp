@@ -2,11 +2,13 @@
 #include "common/ui/vek_app.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace vek::common {
@@ -29,6 +31,21 @@ bool IsWindowManagerClose(QObject* watched, const QEvent* event)
     // The widget of a top-level window gets the close as spontaneous only when it came from
     // outside; the program's own close() reaches it as a plain event and passes.
     return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+}
+
+// Whether the object belongs to a window that takes input while busy. Input reaches a window's
+// QWindow before its widgets, so both are asked.
+bool TakesInputWhileBusy(QObject* watched)
+{
+    const QWidget* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) {
+        if (const auto* window = qobject_cast<QWindow*>(watched)) {
+            for (const QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == window)
+                    widget = top;
+        }
+    }
+    return widget != nullptr && widget->window()->property(kTakesInputWhileBusy).toBool();
 }
 
 // The events that are user input and are dropped while busy. Paint, timer, window-management
@@ -143,6 +160,8 @@ bool TVekApp::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (IsBusyBlockedInput(event->type())) {
+        if (TakesInputWhileBusy(watched))
+            return false;
         // An accepted override tells the shortcut map that no shortcut may take the key.
         event->accept();
         return true;

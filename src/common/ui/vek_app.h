@@ -10,6 +10,10 @@
 
 namespace vek::common {
 
+// A top-level window with this property set to true takes the user's input while busy: the
+// progress dialog whose Cancel stops the very request the busy period waits for.
+inline constexpr const char* kTakesInputWhileBusy = "vekTakesInputWhileBusy";
+
 class TVekApp : public QObject {
     Q_OBJECT
 

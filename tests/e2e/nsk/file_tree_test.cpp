@@ -104,8 +104,50 @@ protected:
         return home.dataHome() / "nskCache" / name;
     }
 
+    // A private temporary folder for what Mail and Copy write.
+    std::filesystem::path PrivateTemp()
+    {
+        const std::filesystem::path temp = home.root() / "tmp";
+        std::filesystem::create_directories(temp);
+        home.set("TMPDIR", temp.string());
+        return temp;
+    }
+    // The file `name` of \HOME.$DATA.SUB on a host with `files`, in a tree the fixture keeps.
+    TVekNskFile* SubFile(const std::string& files, const char* name)
+    {
+        Open(files);
+        tree = Root();
+        return static_cast<TVekNskFile*>(Child(Path(*tree, {"\\HOME", "$DATA", "SUB"}), name));
+    }
+    // Mails the file or copies it and pastes it: a paste that got nothing hands over nothing.
+    void MailOrCopy(TVekNskFile& file, bool mail, const std::string& what)
+    {
+        if (mail) {
+            file.Mail();
+            return;
+        }
+        file.Copy();
+        ASSERT_NE(clipboard, nullptr) << what;
+        EXPECT_TRUE(clipboard->data("text/uri-list").isEmpty()) << what;
+    }
+    long Reads() const
+    {
+        const auto all = Requests();
+        return static_cast<long>(std::count_if(
+            all.begin(), all.end(), [](const std::string& r) { return r.rfind("6034 ", 0) == 0; }));
+    }
+    // Nothing of a file is left in `temp` but the host's own folder.
+    static void ExpectNothingLeft(const std::filesystem::path& temp, const std::string& what)
+    {
+        for (const auto& left : std::filesystem::directory_iterator(temp)) {
+            if (left.path().filename().string().rfind("vek-peer-", 0) != 0)
+                ADD_FAILURE() << what << ": " << left.path() << " was left";
+        }
+    }
+
     std::unique_ptr<SessionNskEngine> engine;
     std::unique_ptr<QMimeData> clipboard;
+    std::unique_ptr<TVekNskMyFiles> tree;
 };
 
 TEST_F(FileTree, EveryLevelPagesPastOnePageAndIsCachedOnlyForVolumesAndSubvolumes)
@@ -493,9 +535,7 @@ TEST_F(FileTree, AFailedPasteHandsOverNothing)
 // neither Copy nor Mail keeps or hands over any of it.
 TEST_F(FileTree, AHostSendingPastTheFilesSizeIsStoppedAtItsLimitAndNothingIsKept)
 {
-    const std::filesystem::path temp = home.root() / "tmp";
-    std::filesystem::create_directories(temp);
-    home.set("TMPDIR", temp.string());
+    const std::filesystem::path temp = PrivateTemp();
     const std::string files = R"({"systems": {"\\HOME": {"volumes": {"$DATA": {"subvolumes": {
         "SUB": {"files": [{"name": "LOGFILE", "code": 101, "contents": "FIRST LINE\r\nSECOND\r\n"},
                           {"name": "SIZED", "code": 101, "contents": "x", "eof": 20000}]}}}}}},
@@ -503,47 +543,96 @@ TEST_F(FileTree, AHostSendingPastTheFilesSizeIsStoppedAtItsLimitAndNothingIsKept
     const struct {
         const char* file;
         std::uint64_t limit; // its end-of-file and a page
-        std::size_t reads;   // the pages that fit, and the one that does not
+        long reads;          // the pages that fit, and the one that does not
     } rows[] = {
         {"LOGFILE", 20 + kReadPageData, 2},
         {"SIZED", 20000 + kReadPageData, 4},
     };
-    const auto reads = [this] {
-        const auto all = Requests();
-        return std::count_if(all.begin(), all.end(),
-                             [](const std::string& r) { return r.rfind("6034 ", 0) == 0; });
-    };
     for (const auto& row : rows) {
         for (const bool mail : {false, true}) {
             const std::string what = std::string(row.file) + (mail ? " mailed" : " copied");
-            Open(files);
-            auto root = Root();
-            auto* file =
-                static_cast<TVekNskFile*>(Child(Path(*root, {"\\HOME", "$DATA", "SUB"}), row.file));
+            TVekNskFile* file = SubFile(files, row.file);
             ASSERT_NE(file, nullptr) << what;
             messages.boxes.clear();
-            const auto before = reads();
-            if (mail) {
-                file->Mail();
-            } else {
-                file->Copy();
-                ASSERT_NE(clipboard, nullptr) << what;
-                EXPECT_TRUE(clipboard->data("text/uri-list").isEmpty()) << what;
-            }
-            EXPECT_EQ(static_cast<std::size_t>(reads() - before), row.reads) << what;
+            const long before = Reads();
+            MailOrCopy(*file, mail, what);
+            EXPECT_EQ(Reads() - before, row.reads) << what;
             EXPECT_EQ(messages.shown(),
                       (std::vector<std::string>{
                           "Error: " +
                           OversizeText("\\HOME.$DATA.SUB." + std::string(row.file), row.limit)}))
                 << what;
-            for (const auto& left : std::filesystem::directory_iterator(temp)) {
-                if (left.path().filename().string().rfind("vek-peer-", 0) != 0) // the host's
-                    ADD_FAILURE() << what << ": " << left.path() << " was left";
-            }
+            ExpectNothingLeft(temp, what);
+            tree.reset();
             clipboard.reset();
             Close();
         }
     }
+}
+
+// Stands in for the progress dialog: notes each step and cancels at page `cancelAt`.
+class CancellingProgress final : public TransferProgress {
+public:
+    CancellingProgress(std::vector<std::string>& steps, std::size_t cancelAt)
+        : steps_(steps), cancelAt_(cancelAt)
+    {}
+    bool Step(std::size_t page, std::size_t pages) override
+    {
+        steps_.push_back(std::to_string(page) + " of " + std::to_string(pages));
+        return page < cancelAt_;
+    }
+
+private:
+    std::vector<std::string>& steps_;
+    std::size_t cancelAt_;
+};
+
+// A long read for Copy or Mail shows its pages and stops at the user's Cancel: no page more is
+// asked for, no box is shown, and nothing of the file is kept or handed over. A file larger
+// than a mail may carry is refused before any of it is read.
+TEST_F(FileTree, ALongReadForCopyOrMailShowsItsPagesAndStopsAtCancelKeepingNothing)
+{
+    const std::filesystem::path temp = PrivateTemp();
+    const std::string files = R"({"systems": {"\\HOME": {"volumes": {"$DATA": {"subvolumes": {
+        "SUB": {"files": [{"name": "LONG", "code": 101, "contents": "x", "eof": 168980},
+                          {"name": "HUGE", "code": 101, "contents": "x", "eof": 41943040}]}}}}}},
+      "modes": [{"code": 6034, "mode": "flood"}]})";
+    std::vector<std::string> steps;
+    SetTransferProgressFactory([&] { return std::make_unique<CancellingProgress>(steps, 3); });
+    const struct {
+        const char* file;
+        bool mail;
+        std::vector<std::string> steps; // 20 pages of eof and the one more the limit allows
+        long reads;
+        std::vector<std::string> boxes;
+    } rows[] = {
+        {"LONG", false, {"2 of 21", "3 of 21"}, 2, {}},
+        {"LONG", true, {"2 of 21", "3 of 21"}, 2, {}},
+        {"HUGE",
+         true,
+         {},
+         0,
+         {"Error: The attachment \"HOME.$DATA.SUB.HUGE.101\" is larger than 32 MiB."}},
+    };
+    for (const auto& row : rows) {
+        const std::string what = std::string(row.file) + (row.mail ? " mailed" : " copied");
+        TVekNskFile* file = SubFile(files, row.file);
+        ASSERT_NE(file, nullptr) << what;
+        messages.boxes.clear();
+        steps.clear();
+        const long before = Reads();
+        MailOrCopy(*file, row.mail, what);
+        EXPECT_EQ(steps, row.steps) << what;
+        EXPECT_EQ(Reads() - before, row.reads) << what;
+        EXPECT_EQ(messages.shown(), row.boxes) << what;
+        EXPECT_TRUE(file->FileDetail.HostStamp == (std::array<std::uint8_t, 8>{})) << what;
+        EXPECT_EQ(busyState.Depth(), 0) << what;
+        ExpectNothingLeft(temp, what);
+        tree.reset();
+        clipboard.reset();
+        Close();
+    }
+    SetTransferProgressFactory({});
 }
 
 TEST_F(FileTree, ADelayedHostIsWaitedForWithInputHeldOff)

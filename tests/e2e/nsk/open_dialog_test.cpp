@@ -2,12 +2,14 @@
 // each mode with the host's answers (exists, absent, a host error) and the replace and create
 // questions, file sets that need no host, a typed path on another system, navigation by typed
 // path with a wildcard and with a new subvolume, rename and delete with their refusals, the
-// new-subvolume dialog, and keyboard-only Open and Save As, Esc and the side bar.
+// new-subvolume dialog, keyboard-only Open and Save As, Esc and the side bar, and the progress
+// dialog of a long read with its Cancel.
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/ui/dlg_new_subvolume.h"
 #include "client/nsk/ui/dlg_nsk_open.h"
 #include "client/nsk/ui/nsk_browser.h"
 #include "common/ui/image_library.h"
+#include "common/ui/progress_dialog.h"
 #include "road_fixture.h"
 
 #include <QAbstractItemView>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -385,6 +388,68 @@ TEST_F(OpenDialog, NumbersAndTimesSortByValueAndACopiedFileOutlivesTheDialog)
     QFile pasted(path);
     ASSERT_TRUE(pasted.open(QIODevice::ReadOnly));
     EXPECT_EQ(pasted.readAll(), QByteArray("\0\x03ONE", 5));
+}
+
+// Presses a progress dialog's Cancel as soon as the dialog shows, the way a user's click
+// arrives: as input while the read keeps the program busy.
+class CancelOnShow final : public QObject {
+public:
+    std::vector<std::string> seen; // caption, count line and owner of each dialog shown
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* progress = qobject_cast<common::ui::TfrmVekProgress*>(watched);
+        if (progress != nullptr && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, progress = QPointer<common::ui::TfrmVekProgress>(progress)] {
+                    if (!progress)
+                        return;
+                    const auto* line = progress->findChild<QLabel*>("lblProgress");
+                    seen.push_back(progress->windowTitle().toStdString() + " / " +
+                                   (line ? line->text().toStdString() : "") + " / " +
+                                   (progress->parentWidget()
+                                        ? progress->parentWidget()->objectName().toStdString()
+                                        : "no owner"));
+                    QTest::mouseClick(progress->findChild<QPushButton*>("cmdCancel"),
+                                      Qt::LeftButton);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+// A long read (here a paste of a copied file) shows the progress dialog over the Guardian
+// dialog, and its Cancel, pressed while the read keeps the program busy, stops the read before
+// the next page: nothing is handed over and no box is shown.
+TEST_F(OpenDialog, ALongReadShowsItsProgressOverTheDialogAndItsCancelStopsIt)
+{
+    Open(R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
+      "host": {"systems": ["\\HOME"], "users": [{"name": "SUPER.OPER", "password": "homepw"}],
+        "files": {"systems": {"\\HOME": {"volumes": {"$DATA": {"subvolumes": {"SUB": {
+            "files": [{"name": "LONG", "code": 101, "contents": "x", "eof": 168980}]}}}}}},
+          "modes": [{"code": 6034, "mode": "flood"}]}}})");
+    dialog = Make(NskOpenMode::Open, 0);
+    CancelOnShow cancel;
+    qApp->installEventFilter(&cancel);
+    std::size_t before = 0;
+    Run("\\HOME.$DATA.SUB", [&] {
+        ASSERT_TRUE(DownTo("LONG"));
+        dialog->actCopy->trigger();
+        ASSERT_NE(clipboard, nullptr);
+        before = Requests().size();
+        EXPECT_TRUE(clipboard->data("text/uri-list").isEmpty());
+    });
+    qApp->removeEventFilter(&cancel);
+    // 20 pages of its size and the one more its limit allows; Cancel at the second.
+    EXPECT_EQ(cancel.seen, std::vector<std::string>{
+                               "Retrieving... / Retrieving page 2 of 21 / frmVekDlgNskOpen"});
+    const std::vector<std::string> sent = SentSince(before);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind("6034 ", 0), 0u);
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(busyState.Depth(), 0);
 }
 
 TEST_F(OpenDialog, TheHostRefusesTheUnprivilegedAndTheListKeepsItsItems)

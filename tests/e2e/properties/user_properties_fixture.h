@@ -3,7 +3,8 @@
 // with a zero update time, one with a field that fills its width), groups with a description of
 // 512 characters without NUL and one with CR LF, processes (the server named by message 10, an
 // OSS one, one not running), and optionally message 10 with a process text without a system.
-// The system's properties (6031) come back as a bare reply: the system window is not tested here.
+// The system's properties (6031) are the simulator's defaults: the system window is not tested
+// here.
 #pragma once
 
 #include <string>
@@ -17,7 +18,6 @@ inline std::string UserPropertiesFixture(bool bareServerProcess)
   "servers": ["$KV"],
   "host": {"nodes": ["\\SYS2"],
     "files": {"systems": {"\\HOME": {}, "\\SYS2": {}}},
-    "faults": [{"code": 6031, "status": 0, "text": null}],
     "users": [
       {"name": "SUPER.OPER", "password": "homepw", "group": 255, "user": 1, "admin_level": 2}],
     "directory": {

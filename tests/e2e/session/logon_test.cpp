@@ -275,6 +275,70 @@ TEST_F(Logon, AnOverLongSystemNameIsSkippedAndTheRestRead)
     EXPECT_TRUE(messages.boxes.empty());
 }
 
+// Every message of the logon road answered with a reply cut inside its header and one cut
+// inside its body: each is a failed request with the one box that says so, and nothing of it
+// is taken as the host's answer (no logon, no key, no systems).
+TEST_F(Logon, ACutReplyOfTheLogonRoadIsAFailedRequest)
+{
+    const std::string agreement = R"(, "encryption": {"cipher": 3, "key_len": 32,
+                                      "public_key_len": 32})";
+    const std::vector<std::string> all{"67 ", "1 ", "10 \\HOME", "12 \\HOME", "6002 \\HOME"};
+    const std::vector<std::string> upToLogon{"67 ", "1 "};
+    const struct {
+        int code;
+        int bytes; // what arrives of the reply
+        bool loggedOn;
+        std::vector<std::string> sent;
+        std::size_t systems; // of 12, then of 6002
+        std::size_t networkSystems;
+    } rows[] = {
+        {67, 10, false, {"67 "}, 0, 0},
+        {67, 25, false, {"67 "}, 0, 0}, // the cipher, not its key lengths
+        {68, 10, false, {"67 ", "68 "}, 0, 0},
+        {68, 40, false, {"67 ", "68 "}, 0, 0}, // 18 of the key's 32 bytes
+        {1, 5, false, upToLogon, 0, 0},
+        {1, 40, false, upToLogon, 0, 0}, // the status, not the home node and the user
+        {10, 11, true, all, 3, 4},
+        {10, 100, true, all, 3, 4},
+        {12, 10, true, all, 0, 4},
+        {12, 30, true, all, 0, 4}, // the first name, not the others
+        {6002, 10, true, all, 3, 0},
+        {6002, 25, true, all, 3, 0}, // the count and one byte of a name
+    };
+    for (const auto& row : rows) {
+        const std::string what = std::to_string(row.code) + " cut to " + std::to_string(row.bytes);
+        SCOPED_TRACE(what);
+        messages.boxes.clear();
+        systems.Clear();
+        // Only 68 needs a key agreement; the other replies are cut as the host sends them.
+        Start(Fixture(row.code == 68 ? agreement : "",
+                      R"(, "faults": [{"code": )" + std::to_string(row.code) +
+                          R"(, "nth": 1, "short": )" + std::to_string(row.bytes) + "}]"));
+        LogOn();
+        EXPECT_EQ(engine->Session()->LoggedOn(), row.loggedOn);
+        EXPECT_EQ(messages.shown(), std::vector<std::string>{
+                                        "Error: Incomplete reply received from server process."});
+        EXPECT_EQ(Requests(), row.sent);
+        EXPECT_EQ(SystemNames().size(), row.systems);
+        EXPECT_EQ(engine->SystemNames().size(), row.networkSystems);
+        if (!row.loggedOn) {
+            EXPECT_TRUE(engine->Session()->HomeNode().empty());
+        }
+        TearDown();
+    }
+}
+
+TEST_F(Logon, ALogoffAnsweredWithACutReplySaysSo)
+{
+    Start(Fixture("", R"(, "faults": [{"code": 2, "nth": 1, "short": 10}])"));
+    LogOn();
+    ASSERT_TRUE(engine->Session()->LoggedOn());
+    engine.reset();
+    EXPECT_EQ(Requests().back(), "2 \\HOME");
+    EXPECT_EQ(messages.shown(),
+              std::vector<std::string>{"Error: Incomplete reply received from server process."});
+}
+
 TEST_F(Logon, ASessionThatRequiresEncryptionStopsBeforeTheLogon)
 {
     Start();

@@ -187,8 +187,12 @@ TEST_F(Road, TheHostsFaultsPerCodeAndNodeReachTheCaller)
     const struct {
         bool ok;
         const char* box;
-    } rows[] = {{false, "Node busy"}, {false, nullptr}, {false, nullptr},
-                {false, nullptr},     {true, nullptr},  {true, nullptr}};
+    } rows[] = {{false, "Node busy"},
+                {false, nullptr},
+                {false, "Incomplete reply received from server process."}, // cut in its header
+                {false, nullptr},
+                {true, nullptr},
+                {true, nullptr}};
     for (const auto& row : rows) {
         messages.boxes.clear();
         std::vector<std::uint8_t> buffer(300, 0xEE);

@@ -4,6 +4,7 @@
 #include "client/nsk/ui/dlg_new_subvolume.h"
 #include "client/nsk/ui/nsk_browser.h"
 #include "client/nsk/ui/nsk_name_validator.h"
+#include "client/nsk/ui/transfer_progress_dialog.h"
 #include "common/nsk/nsk_names.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/image_library.h"
@@ -243,6 +244,8 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     : common::ui::TVekCtxForm(owner), impl_(std::make_unique<Impl>(*this)), engine_(engine)
 {
     engine_.Busy().UseHourglass();
+    // Mail and Copy read a file from here: their reads show the progress dialog.
+    UseTransferProgressDialog();
     setObjectName("frmVekDlgNskOpen");
     setWindowTitle("Open");
     setProperty("helpContext", kNskOpenHelpContext);

@@ -26,8 +26,13 @@ common::MessageService& SessionUserHost::Messages()
 bool LookupNskId(UserHost& host, std::string_view node, std::string_view name, TLookupReply& reply)
 {
     std::vector<std::uint8_t> buffer = LookupRequest(name);
-    if (!host.Send(buffer, kMsgLookupId, node, kLookupRequestSize).ok)
+    const NskReply sent = host.Send(buffer, kMsgLookupId, node, kLookupRequestSize);
+    if (!sent.ok)
         return false;
+    if (!session::ReplyHolds(sent.received, 0, lookup::kReplyKind + 2)) {
+        ShowCutPage(host.Messages());
+        return false;
+    }
     reply = ParseLookupReply(buffer);
     return true;
 }

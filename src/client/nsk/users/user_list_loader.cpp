@@ -2,6 +2,7 @@
 
 #include "client/session/cache/node_cache.h"
 #include "client/session/logon/logon_messages.h"
+#include "client/session/road/system_list_reply.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -143,8 +144,14 @@ std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection*
     }
     if (names.empty()) {
         std::vector<std::uint8_t> buffer(session::kSystemsReplySize, 0);
-        if (host.Send(buffer, 6002, "", session::kHostHeaderSize).ok) {
-            for (const std::string& name : session::NodesOfReply(buffer))
+        const NskReply reply = host.Send(buffer, 6002, "", session::kHostHeaderSize);
+        const auto listed =
+            reply.ok ? session::SystemNamesOfReply(std::span(buffer).first(reply.received))
+                     : std::nullopt;
+        if (reply.ok && !listed)
+            ShowCutPage(host.Messages());
+        if (listed) {
+            for (const std::string& name : *listed)
                 names.push_back(platform::UpperCase(platform::TrimView(name)));
             if (db && refresh) {
                 try {

@@ -2,6 +2,7 @@
 
 #include "client/session/logon/logon_messages.h"
 #include "client/session/road/host_request.h"
+#include "client/session/road/system_list_reply.h"
 #include "common/text/text_utils.h"
 #include "platform/byte_order.h"
 
@@ -45,19 +46,6 @@ std::vector<std::string> ReadNodes(CacheConnection& db, std::int32_t appSessionI
     return out;
 }
 
-std::vector<std::string> NodesOfReply(std::span<const std::uint8_t> reply)
-{
-    if (reply.size() < sizeof(TSystemListHead))
-        return {};
-    const std::uint16_t count = platform::GetBe16(reply, kHostHeaderSize);
-    if (count == 0)
-        return {};
-    const auto names = std::span(reinterpret_cast<const char*>(reply.data()), reply.size())
-                           .subspan(sizeof(TSystemListHead));
-    const int bound = static_cast<int>(std::min(names.size(), kSystemsNamesSize));
-    return common::MultiSzToStrings(names, count - 1, bound);
-}
-
 void RefillNodeCache(TVekSession& session, TdmVekCache& cache, std::int32_t appSessionId,
                      common::MessageService& messages)
 {
@@ -74,10 +62,15 @@ void RefillNodeCache(TVekSession& session, TdmVekCache& cache, std::int32_t appS
         shown(e);
     }
     std::vector<std::uint8_t> buffer(kSystemsReplySize, 0);
-    if (!SendHostRequest(buffer, session, 6002, "", buffer.size(), kHostHeaderSize))
+    if (!SendHostRequest(buffer, session, 6002, "", buffer.size(), kHostHeaderSize,
+                         kSystemListNamesAt))
         return;
+    const auto names =
+        SystemNamesOfReply(std::span(buffer).first(ReplyReceived(session, buffer.size())));
+    if (!names)
+        return ShowIncompleteReply(session);
     try {
-        StoreNodes(*db, appSessionId, NodesOfReply(buffer));
+        StoreNodes(*db, appSessionId, *names);
     } catch (const CacheError& e) {
         shown(e);
     }

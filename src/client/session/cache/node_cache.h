@@ -27,9 +27,6 @@ void StoreNodes(CacheConnection& db, std::int32_t appSessionId,
 // This run's rows in the order they were stored.
 std::vector<std::string> ReadNodes(CacheConnection& db, std::int32_t appSessionId);
 
-// The names of a 6002 reply (count at +22, NUL-ended names from +24), bounded by what arrived.
-std::vector<std::string> NodesOfReply(std::span<const std::uint8_t> reply);
-
 // Sends 6002 to the home node and stores its systems for `appSessionId`; a database error is
 // shown as "ADO Exception". Does nothing without an open cache.
 void RefillNodeCache(TVekSession& session, TdmVekCache& cache, std::int32_t appSessionId,

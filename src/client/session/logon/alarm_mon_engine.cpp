@@ -2,6 +2,7 @@
 #include "client/session/logon/alarm_mon_engine.h"
 
 #include "client/session/road/host_request.h"
+#include "client/session/road/system_list_reply.h"
 #include "common/text/text_utils.h"
 #include "platform/byte_order.h"
 #include "platform/text.h"
@@ -61,14 +62,14 @@ void TvekAlarmMonEngine::ListSystems(common::MessageService& messages)
         app_->ResumeBusy();
     } else if (session_->LoggedOn()) {
         std::vector<std::uint8_t> buffer(kSystemsReplySize, 0);
-        if (SendHostRequest(buffer, *session_, 6002, "", buffer.size(), kHostHeaderSize)) {
-            const std::uint16_t count = platform::GetBe16(buffer, kHostHeaderSize);
-            if (count != 0) {
-                const auto names =
-                    std::span(reinterpret_cast<const char*>(buffer.data()), buffer.size())
-                        .subspan(sizeof(TSystemListHead));
-                systemNames_ =
-                    common::MultiSzToStrings(names, count - 1, static_cast<int>(kSystemsNamesSize));
+        if (SendHostRequest(buffer, *session_, 6002, "", buffer.size(), kHostHeaderSize,
+                            kSystemListNamesAt)) {
+            auto names = SystemNamesOfReply(
+                std::span(buffer).first(ReplyReceived(*session_, buffer.size())));
+            if (!names) {
+                ShowIncompleteReply(*session_);
+            } else {
+                systemNames_ = std::move(*names);
                 for (std::string& name : systemNames_)
                     name = platform::UpperCase(platform::Trim(name));
             }

@@ -51,6 +51,8 @@ static_assert(offsetof(TLogonReply, features) == 68);
 static_assert(offsetof(TLogonReply, groupNumber) == 88);
 static_assert(offsetof(TLogonReply, userNumber) == 90);
 static_assert(offsetof(TLogonReply, userName) == 92);
+// The bytes of a logon reply that a logon reads: up to the end of the user's name.
+inline constexpr std::size_t kLogonReplyReadSize = offsetof(TLogonReply, unused3);
 
 struct TEncryptionRequest { // 67; the seed goes in the header's first reserved word (+18)
     std::uint8_t header[kHostHeaderSize];

@@ -3,6 +3,7 @@
 #include "client/session/logon/vek_session.h"
 
 #include "client/session/road/host_request.h"
+#include "client/session/road/system_list_reply.h"
 #include "client/session/settings/ini.h"
 #include "client/session/settings/settings.h"
 #include "common/nsk/system_list.h"
@@ -264,7 +265,14 @@ void TVekSession::ConnectDone(const TCommStatus& status)
     if (status.Ecode != 0) // the connection object has shown why
         return Fail();
     std::replace(std::begin(logonRequest_.password), std::end(logonRequest_.password), '\0', ' ');
+    cutReply_ = false;
     NegotiateEncryption();
+    if (cutReply_) {
+        // The negotiation's reply came cut (its box has said so): a logon after it could go
+        // in clear where the host meant to encrypt, so none is sent.
+        CloseSplash();
+        return EndRoad();
+    }
     if (requireEncryption_ && !encrypted_) {
         // The password never goes out in clear for a session that asks for encryption.
         CloseSplash();
@@ -312,7 +320,8 @@ void TVekSession::NegotiateEncryption()
         int replyStatus = -1;
         CheckReplyHeader(status, replyStatus, 0, kAccepted, false);
         TEncryptionReply reply{};
-        if (replyStatus == 0 && serv_->ReadReply(BytesOf(reply), 0, sizeof reply))
+        if (replyStatus == 0 && WholeReply(offsetof(TEncryptionReply, unused)) &&
+            serv_->ReadReply(BytesOf(reply), 0, sizeof reply))
             agreed = AgreeKey(reply, seed, params);
     }
     if (agreed) {
@@ -369,7 +378,7 @@ bool TVekSession::AgreeKey(const TEncryptionReply& reply, std::uint16_t seed, TC
             int replyStatus = -1;
             CheckReplyHeader(status, replyStatus, 0, kAccepted, false);
             TPublicKeyMessage hostKey{};
-            if (replyStatus == 0) {
+            if (replyStatus == 0 && WholeReply(offsetof(TPublicKeyMessage, key) + publicLength)) {
                 Splash("Generating Private Key...");
                 if (serv_->ReadReply(BytesOf(hostKey), 0, sizeof hostKey)) {
                     TKeyRef theirs{0, hostKey.key};
@@ -399,6 +408,17 @@ void TVekSession::LogonDone(const TCommStatus& status)
     const bool read =
         serv_->ReadReply(replyBytes, 0, std::min<std::uint16_t>(received, sizeof logonReply_));
     const ReplyStatus reply = ParseReplyStatus(replyBytes);
+    // A logon reply cut before its status, or before the fields a logon takes (home node,
+    // features, the user's number and name), logs nothing on: its zeros are no host's answer.
+    const bool loggingOn = reply.status == kStatusOk || reply.status == kStatusLoggedOnWithText;
+    if (read && (!ReplyHolds(received, 0, kHostHeaderSize) ||
+                 (loggingOn && !ReplyHolds(received, 0, kLogonReplyReadSize)))) {
+        ForgetLogonRequest();
+        logonReply_ = TLogonReply{};
+        CloseSplash();
+        ShowIncompleteReply(*this);
+        return EndRoad();
+    }
     // The request is sent again only with a new password for an expired one; else its passwords
     // go now. The connection object keeps the one wiped copy that the logons on other nodes
     // need, until the session goes.
@@ -461,6 +481,8 @@ void TVekSession::RequestNodeInfo()
     if (replyStatus != 0)
         return;
     const auto n = std::min<std::uint16_t>(serv_->BytesReceived(), kNodeInfoReplySize);
+    if (!WholeReply(kNodeInfoReplySize))
+        return;
     if (!serv_->ReadReply(buffer, 0, n)) {
         ShowLibraryText();
     }
@@ -483,27 +505,29 @@ void TVekSession::RequestSystemList()
 
 void TVekSession::ReadSystemList()
 {
-    TSystemListHead head{};
     const std::uint16_t received = serv_->BytesReceived();
-    if (received < sizeof head)
+    if (!WholeReply(sizeof(TSystemListHead)))
         return; // no count: no names
-    if (!serv_->ReadReply(BytesOf(head), 0, sizeof head))
-        return ShowLibraryText();
-    const std::uint16_t count = platform::GetBe16(BytesOf(head), kHostHeaderSize);
-    // The names, each up to its NUL (the last one up to the reply's end), read from one copy of
-    // the reply: a name longer than a system name can be is skipped, the rest still read.
     std::vector<std::uint8_t> whole(received);
     if (!serv_->ReadReply(whole, 0, received))
         return ShowLibraryText();
-    const std::string_view names(reinterpret_cast<const char*>(whole.data()), whole.size());
-    std::size_t offset = sizeof head;
-    for (std::uint16_t i = 0; i < count && offset < names.size(); ++i) {
-        const std::size_t end = std::min(names.find('\0', offset), names.size());
-        const std::string_view name = names.substr(offset, end - offset);
+    // A name longer than a system name can be is skipped, the rest still read; a list cut
+    // before its last name adds none of them.
+    const std::optional<std::vector<std::string>> names = SystemNamesOfReply(whole);
+    if (!names)
+        return ShowIncompleteReply(*this);
+    for (const std::string& name : *names)
         if (name.size() < kSystemNameRoom && services_->systems != nullptr)
             services_->systems->AddSystem(name);
-        offset = end + 1;
-    }
+}
+
+bool TVekSession::WholeReply(std::size_t wholeAt)
+{
+    if (ReplyHolds(serv_->BytesReceived(), 0, wholeAt))
+        return true;
+    cutReply_ = true;
+    ShowIncompleteReply(*this);
+    return false;
 }
 
 void TVekSession::CheckReplyHeader(const TCommStatus& status, int& statusOut, int lastIndex,
@@ -513,6 +537,11 @@ void TVekSession::CheckReplyHeader(const TCommStatus& status, int& statusOut, in
     if (status.Ecode != 0) {
         busy_.ClearBusy();
         return;
+    }
+    if (!ReplyHolds(serv_->BytesReceived(), 0, kHostHeaderSize)) {
+        busy_.ClearBusy();
+        cutReply_ = true;
+        return ShowIncompleteReply(*this);
     }
     std::array<std::uint8_t, kHostHeaderSize> header{};
     if (!serv_->ReadReply(header, 0, kHostHeaderSize)) {

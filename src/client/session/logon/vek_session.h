@@ -156,6 +156,8 @@ private:
     void ReadSystemList();
     void Splash(std::string_view text);
     void ShowLibraryText(); // the library's text of the last step
+    // Whether the reply just received holds its first `wholeAt` bytes; else its box is shown.
+    bool WholeReply(std::size_t wholeAt);
     void EndRoad();
     void Fail(); // the attempt is over for good: quit request, road ended
     std::uint16_t NewSeed();
@@ -180,6 +182,7 @@ private:
     TLogonReply logonReply_{};
     bool loggedOn_ = false;
     bool roadEnded_ = false;
+    bool cutReply_ = false; // a reply of the road's last steps came cut
     std::string homeNode_;
 };
 

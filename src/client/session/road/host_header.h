@@ -32,6 +32,19 @@ enum HostStatus : std::uint16_t {
     kStatusLogonNeeded = 94,      // a logon is needed on the target node
 };
 
+// The one rule every reader of a host reply keeps: it reads a field only when the field wholly
+// arrived. A reply that ends before its header (echo, text offset, status) or before a field its
+// reader takes was cut on its way: the request failed, whatever its status says, and the user is
+// told so with this text, never given zeros as the host's values.
+inline constexpr std::string_view kIncompleteReplyText =
+    "Incomplete reply received from server process.";
+
+// Whether a reply of which `received` bytes arrived holds the `length` bytes at `at`.
+constexpr bool ReplyHolds(std::size_t received, std::size_t at, std::size_t length)
+{
+    return at <= received && received - at >= length;
+}
+
 // Zeroes the header, writes the product code and the message code big-endian, `value` in this
 // machine's byte order and the first min(10, length) characters of `node` at +8. Nothing is
 // written into a buffer shorter than the header.

@@ -19,11 +19,12 @@ namespace {
 struct ReplyCheck {
     bool ok = false;
     bool echoMatched = true;
+    bool cut = false; // the reply ended before what its reader takes
     std::string text;
 };
 
 ReplyCheck CheckReply(std::span<std::uint8_t> buffer, TVekServ& serv, std::uint16_t code,
-                      const TCommStatus& status, std::size_t replySize)
+                      const TCommStatus& status, std::size_t replySize, std::size_t wholeAt)
 {
     ReplyCheck check;
     if (status.Ecode != 0) {
@@ -38,13 +39,21 @@ ReplyCheck CheckReply(std::span<std::uint8_t> buffer, TVekServ& serv, std::uint1
               buffer.begin() + static_cast<std::ptrdiff_t>(replySize), std::uint8_t{0});
     if (!read)
         return check;
+    if (!ReplyHolds(n, 0, kHostHeaderSize)) {
+        check.cut = true;
+        check.text = kIncompleteReplyText;
+        return check;
+    }
     if (MessageCodeOf(buffer.first(n)) != code) {
         check.echoMatched = false;
         return check;
     }
     const ReplyStatus reply = ParseReplyStatus(buffer.first(n));
-    if (n >= 12 && reply.status == kStatusOk) {
-        check.ok = true;
+    if (reply.status == kStatusOk) {
+        check.ok = ReplyHolds(n, 0, std::max(wholeAt, kHostHeaderSize));
+        check.cut = !check.ok;
+        if (check.cut)
+            check.text = kIncompleteReplyText;
         return check;
     }
     // The text may lie past what the buffer took: read it from the library's copy.
@@ -80,36 +89,49 @@ bool Send(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t 
 
 } // namespace
 
-bool ReadHostReply(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
-                   bool showErrors, const TCommStatus& status, std::size_t replySize)
+void ShowIncompleteReply(HostRequester& session)
 {
-    const ReplyCheck check = CheckReply(buffer, session.Serv(), code, status, replySize);
+    ShowErrorText(session, kIncompleteReplyText);
+}
+
+std::size_t ReplyReceived(HostRequester& session, std::size_t replySize)
+{
+    return std::min<std::size_t>(session.Serv().BytesReceived(), replySize);
+}
+
+bool ReadHostReply(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
+                   bool showErrors, const TCommStatus& status, std::size_t replySize,
+                   std::size_t wholeAt)
+{
+    const ReplyCheck check = CheckReply(buffer, session.Serv(), code, status, replySize, wholeAt);
     if (!check.echoMatched)
         return false; // a reply to another request: no box, whatever showErrors says
-    if (!check.ok && showErrors)
+    // A cut reply is no refusal a caller may expect and keep quiet about: it is always shown.
+    if (!check.ok && (showErrors || check.cut))
         ShowErrorText(session, check.text);
     return check.ok;
 }
 
 bool SendHostRequestEx(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
                        std::string_view node, bool showErrors, std::size_t replySize,
-                       std::size_t requestSize)
+                       std::size_t requestSize, std::size_t wholeAt)
 {
     TCommStatus status{};
     if (!Send(buffer, session, code, node, requestSize, status))
         return false;
-    return ReadHostReply(buffer, session, code, showErrors, status, replySize);
+    return ReadHostReply(buffer, session, code, showErrors, status, replySize, wholeAt);
 }
 
 bool SendHostRequest(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
-                     std::string_view node, std::size_t replySize, std::size_t requestSize)
+                     std::string_view node, std::size_t replySize, std::size_t requestSize,
+                     std::size_t wholeAt)
 {
-    return SendHostRequestEx(buffer, session, code, node, true, replySize, requestSize);
+    return SendHostRequestEx(buffer, session, code, node, true, replySize, requestSize, wholeAt);
 }
 
 bool SendHostRequestText(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
                          std::string& errorText, std::string_view node, std::size_t replySize,
-                         std::size_t requestSize)
+                         std::size_t requestSize, std::size_t wholeAt)
 {
     TCommStatus status{};
     bool ok = false;
@@ -117,7 +139,8 @@ bool SendHostRequestText(std::span<std::uint8_t> buffer, HostRequester& session,
     if (!Send(buffer, session, code, node, requestSize, status)) {
         text = "Could not communication with (write to) server process.";
     } else {
-        const ReplyCheck check = CheckReply(buffer, session.Serv(), code, status, replySize);
+        const ReplyCheck check =
+            CheckReply(buffer, session.Serv(), code, status, replySize, wholeAt);
         ok = check.ok;
         text = check.echoMatched ? check.text : "Wrong reply received from server process.";
     }

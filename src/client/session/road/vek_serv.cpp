@@ -551,7 +551,9 @@ void TVekServ::Intercept()
 {
     intercepting_ = true;
     std::array<std::uint8_t, kHostHeaderSize> header{};
-    env_.library.Read(handle_, header.data(), 0, kHostHeaderSize);
+    // A reply cut inside its header names no status to act on; its reader fails it.
+    if (ReplyHolds(BytesReceived(), 0, kHostHeaderSize))
+        env_.library.Read(handle_, header.data(), 0, kHostHeaderSize);
     const std::uint16_t status = session::ParseReplyStatus(header).status;
     const std::string node = multi_.lastNode;
     auto& prompted = multi_.promptedNodes;
@@ -643,10 +645,13 @@ bool TVekServ::ResendLogon(std::span<std::uint8_t> logon)
         } else {
             const auto reply = logon.first(n);
             const ReplyStatus rs = session::ParseReplyStatus(reply);
-            ok = n >= 12 && rs.status == kStatusOk;
+            const bool headerCame = ReplyHolds(n, 0, kHostHeaderSize);
+            ok = headerCame && rs.status == kStatusOk;
+            if (!headerCame)
+                text = kIncompleteReplyText;
             // The host's text runs from its offset to the end of the whole reply, which may lie
             // beyond the fields read above.
-            if (!ok && n >= 12 && rs.textOffset < received) {
+            if (!ok && headerCame && rs.textOffset < received) {
                 std::vector<std::uint8_t> whole(received);
                 if (env_.library.Read(handle_, whole.data(), 0, received))
                     text = ReplyText(whole, rs.textOffset);

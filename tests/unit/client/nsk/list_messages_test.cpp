@@ -79,7 +79,7 @@ TEST(ListMessages, NamePagesAreBoundedByTheirCountTheLimitAndWhatArrived)
         {"as announced", 3, 3, 3, false},
         {"more announced than a page holds", 150, 120, 100, false},
         {"more announced than arrived", 40, 7, 0, true},
-        {"a reply that is only a header", 100, -3, 0, false},
+        {"a reply that is only a header: its count never came", 100, -3, 0, true},
     };
     for (const auto& c : cases) {
         Bytes reply = c.names >= 0 ? NameReply(c.count, {}, c.names) : Bytes(22, 0);

@@ -66,6 +66,7 @@ struct FieldRow {
 
 TEST_F(PwdMessages, TheRecordGoesOutByteByByte)
 {
+    reply = HostReply(kMsgChange, 0, "", kPwdChangeReplySize);
     const TPwdChangeReply got = SendPwdChange(session, Filled(), kMsgChange, "\\SYS2", false);
     EXPECT_TRUE(got.ok);
     ASSERT_EQ(lib.writes.size(), 1u);
@@ -153,8 +154,8 @@ TEST_F(PwdMessages, TheReplyFieldsAreReadWhereTheyLie)
         {"words in the other byte", 337, 0x0100, 0x0001, "", true, true, ""},
         {"text filling all 255 bytes", 337, 0, 0, std::string(255, 'T'), false, false,
          std::string(254, 'T')},
-        // Short replies: the request's logon system (+42..) and names (+52..) lie beneath the
-        // reply's fields; none of it may be read as a reply field.
+        // Cut replies fail; the request's logon system (+42..) and names (+52..) lie beneath
+        // the reply's fields, and none of it may be read as a reply field.
         {"header only", 22, 0, 0, "", false, false, ""},
         {"up to the Safeguard word", 50, 1, 0, "", true, false, ""},
         {"up to the text", 82, 1, 1, "", true, true, ""},
@@ -170,7 +171,10 @@ TEST_F(PwdMessages, TheReplyFieldsAreReadWhereTheyLie)
         r.SetLogonSystem(Text("\\ABCDEFGHI"));      // no NUL: +48 lies in it
         r.SetLogonName(Text(std::string(44, 'N'))); // +52 and +82 lie in it
         const TPwdChangeReply got = SendPwdChange(session, r, kMsgValidate, "", false);
-        EXPECT_TRUE(got.ok) << row.name;
+        EXPECT_EQ(got.ok, row.length == 337) << row.name;
+        EXPECT_EQ(got.errorText,
+                  row.length == 337 ? "" : "Incomplete reply received from server process.")
+            << row.name;
         EXPECT_EQ(got.safeguardRunning, row.safeguardRead) << row.name;
         EXPECT_EQ(got.historyNotChecked, row.historyRead) << row.name;
         EXPECT_EQ(got.messageText, row.textRead) << row.name;
@@ -251,12 +255,11 @@ TEST_F(PwdMessages, TheAdministrationLevelComesAsReceived)
     EXPECT_FALSE(RequestAdminLevel(session, "").has_value());
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text, "Not allowed");
-    // A reply too short for its fields reads them as zero: a normal user, not Safeguard.
+    // A reply cut before its fields is a failed request, never a normal user without Safeguard.
     reply = HostReply(7006, 0);
-    const auto shortReply = RequestAdminLevel(session, "");
-    ASSERT_TRUE(shortReply.has_value());
-    EXPECT_EQ(shortReply->Level(), 0);
-    EXPECT_FALSE(shortReply->safeguardUser);
+    EXPECT_FALSE(RequestAdminLevel(session, "").has_value());
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].text, "Incomplete reply received from server process.");
     EXPECT_FALSE(ParseAdminLevelReply(Bytes(27, 0)).has_value());
 }
 

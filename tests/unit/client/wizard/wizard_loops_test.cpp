@@ -215,8 +215,8 @@ TEST_F(Loops, TheMismatchQuestionIsAskedOutsideTheBusyPeriod)
     EXPECT_EQ(busyState.Depth(), 0);
 }
 
-// The loops through the connection object: each row's own request, and a short reply that
-// cannot make a stale text or flag appear.
+// The loops through the connection object: each row's own request, and a cut reply that fails
+// its row and cannot make a stale text or flag appear.
 class LoopsOverTheRoad : public vek::test::ServFixture {
 protected:
     vek::session::TVekSession session{*serv, busy, messages};
@@ -231,7 +231,7 @@ TEST_F(LoopsOverTheRoad, EveryRowReadsOnlyItsOwnReply)
         if (n == 1) { // a full failure reply with a text
             return vek::test::HostReply(code, 48, "Refused on HOME");
         }
-        if (n == 2) { // success, header only: no Safeguard word, no history word
+        if (n == 2) { // a success cut after its header: no Safeguard word, no history word
             return vek::test::HostReply(code, 0);
         }
         auto r = vek::test::HostReply(code, 0, "", 337);
@@ -249,8 +249,8 @@ TEST_F(LoopsOverTheRoad, EveryRowReadsOnlyItsOwnReply)
     PrepareVerifyRows(rows);
     RunVerify(rows, sender, record, kMsgValidate, busy, {});
     EXPECT_EQ(Row(rows[0]), "\\HOME | 2 Failure | Refused on HOME");
-    EXPECT_EQ(Row(rows[1]), "\\SYS2 | 2 Failure | Unable to change password for an Alias when "
-                            "Safeguard is not running.");
+    // Cut, it is a failure with its own text, never one made of the zeros it lacks.
+    EXPECT_EQ(Row(rows[1]), "\\SYS2 | 2 Failure | Incomplete reply received from server process.");
     EXPECT_EQ(Row(rows[2]), "\\SYS3 | 1 Success | Password would be successfully changed.");
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(busyState.Depth(), 0);

@@ -66,23 +66,36 @@ TEST_F(HostRequests, AReplyIsReadUpToTheSmallerLengthAndNoRequestByteSurvivesIt)
 
 TEST_F(HostRequests, WhichFailuresShowABox)
 {
+    const char* cut = "Incomplete reply received from server process.";
+    const auto head = [](std::size_t n) {
+        Bytes r = HostReply(12, 0, "", 40);
+        r.resize(n);
+        return r;
+    };
     const struct {
         Bytes reply;
+        std::size_t wholeAt; // what the reader takes
         bool ok;
-        const char* box; // null: none
+        const char* box;     // null: none
+        bool shownWhenQuiet; // a cut reply is shown whatever the caller asks
     } rows[] = {
-        {HostReply(12, 0), true, nullptr},
-        {HostReply(12, 48, "  Security violation \x01 "), false, "Security violation"},
-        {HostReply(12, 11, "Caf\xE9 ferm\xE9"), false, "Caf\xC3\xA9 ferm\xC3\xA9"},
-        {HostReply(12, 48), false, nullptr},          // the text offset is the reply's length
-        {HostReply(13, 48, "Other"), false, nullptr}, // another request's reply
-        {Bytes{0, 0, 0, 12, 0, 0}, false, nullptr},   // too short to hold a status
+        {HostReply(12, 0), 22, true, nullptr, false},
+        {HostReply(12, 48, "  Security violation \x01 "), 22, false, "Security violation", false},
+        {HostReply(12, 11, "Caf\xE9 ferm\xE9"), 22, false, "Caf\xC3\xA9 ferm\xC3\xA9", false},
+        {HostReply(12, 48), 22, false, nullptr, false},          // the text offset is its length
+        {HostReply(13, 48, "Other"), 22, false, nullptr, false}, // another request's reply
+        {Bytes{0, 0, 0, 12, 0, 0}, 22, false, cut, true},        // too short to hold a status
+        {head(21), 22, false, cut, true},                        // cut inside the header
+        {head(22), 22, true, nullptr, false},
+        {head(39), 40, false, cut, true}, // cut before the last field its reader takes
+        {head(40), 40, true, nullptr, false},
+        {HostReply(12, 48, "Refused"), 40, false, "Refused", false}, // a refusal has no record
     };
     for (const auto& row : rows) {
         messages.boxes.clear();
         reply = row.reply;
         Bytes buffer(64, 0);
-        EXPECT_EQ(SendHostRequest(buffer, session, 12, "", 64, 22), row.ok);
+        EXPECT_EQ(SendHostRequest(buffer, session, 12, "", 64, 22, row.wholeAt), row.ok);
         if (row.box == nullptr) {
             EXPECT_TRUE(messages.boxes.empty());
         } else {
@@ -92,8 +105,8 @@ TEST_F(HostRequests, WhichFailuresShowABox)
             EXPECT_EQ(messages.boxes[0].icon, vek::common::MessageIcon::Error);
         }
         Bytes quiet(64, 0);
-        EXPECT_EQ(SendHostRequestEx(quiet, session, 12, "", false, 64, 22), row.ok);
-        EXPECT_EQ(messages.boxes.size(), row.box ? 1u : 0u);
+        EXPECT_EQ(SendHostRequestEx(quiet, session, 12, "", false, 64, 22, row.wholeAt), row.ok);
+        EXPECT_EQ(messages.boxes.size(), (row.box ? 1u : 0u) + (row.shownWhenQuiet ? 1u : 0u));
     }
 }
 
@@ -119,6 +132,7 @@ TEST_F(HostRequests, SendHostRequestTextHandsBackTheTextAndShowsNothing)
         {HostReply(7001, 48, "Not allowed \0 tail"), false, "Not allowed"},
         {HostReply(7001, 48), false, "unchanged"},
         {HostReply(7002, 0), false, "Wrong reply received from server process."},
+        {Bytes{0, 0, 0x1B, 0x59, 0, 0}, false, "Incomplete reply received from server process."},
     };
     for (const auto& row : rows) {
         reply = row.reply;

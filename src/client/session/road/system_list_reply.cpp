@@ -1,0 +1,31 @@
+// The system list reply; see system_list_reply.h.
+#include "client/session/road/system_list_reply.h"
+
+#include "client/session/road/host_request.h"
+#include "platform/byte_order.h"
+
+#include <algorithm>
+
+namespace vek::session {
+
+std::optional<std::vector<std::string>> SystemNamesOfReply(std::span<const std::uint8_t> arrived)
+{
+    if (!ReplyHolds(arrived.size(), kSystemListCountAt, 2))
+        return std::nullopt;
+    const std::uint16_t count = platform::GetBe16(arrived, kSystemListCountAt);
+    const auto room = arrived.subspan(
+        kSystemListNamesAt, std::min(arrived.size() - kSystemListNamesAt, kSystemListNamesRoom));
+    std::vector<std::string> names;
+    names.reserve(std::min<std::size_t>(count, room.size()));
+    auto at = room.begin();
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const auto end = std::find(at, room.end(), std::uint8_t{0});
+        if (end == room.end())
+            return std::nullopt;
+        names.emplace_back(at, end);
+        at = end + 1;
+    }
+    return names;
+}
+
+} // namespace vek::session
