@@ -35,6 +35,10 @@ public:
                         std::string_view replaces) override;
     void abort() override;
     bool awaitEndedSessions() override;
+    // The waits for the server so far that ended with nothing to do: no socket ready and no
+    // abort. Each is a pause of the upload that no reply, data or time-out asked for, unless the
+    // server was silent for as long.
+    std::size_t idleWaits() const { return idleWaits_; }
 
 private:
     using Setup = std::function<void(CURL*)>;
@@ -101,6 +105,7 @@ private:
     bool dataCut_ = false;            // the server cut off the data connection of this step
     bool dataStalled_ = false;        // the server took no data for the stall time in this step
     LineEndReader* upload_ = nullptr; // the file of the running upload
+    std::size_t idleWaits_ = 0;       // see idleWaits()
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

@@ -159,6 +159,36 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
               "$DATA.SUB");
 }
 
+// A folder of small files, plain and encrypted: every wait of the session ends with the server's
+// reply or its data, none at its own limit, and every file arrives over the one logon.
+TEST_F(Upload, SmallFilesGoUpWithoutAnIdleWait)
+{
+    Lines names;
+    for (int i = 0; i < 12; ++i) {
+        const std::string base = "PART" + std::to_string(10 + i);
+        write(base + ".700", base);
+        names.push_back(base + ".700");
+    }
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        boxes_.boxes.clear();
+        FtpOptions options;
+        startPeer(tls, {}, options);
+        CurlFtpSession ftp(options);
+        {
+            MainWindowLogic logic(ftp, &store_, {options, {}}, boxes_, view_, dialog_);
+            MainFields f = fields();
+            logic.onOk(f, names);
+            logic.onExit();
+        }
+        EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
+        EXPECT_EQ(ftp.idleWaits(), 0u) << "waits that nothing ended before their limit";
+        const Lines sent = peer_->commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "PART21"), "PART21");
+    }
+}
+
 TEST_F(Upload, SecondOkStartsWithANewLogon)
 {
     startPeer();
