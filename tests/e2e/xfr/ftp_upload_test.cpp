@@ -9,6 +9,8 @@
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"
 
+#include <atomic>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -552,6 +554,57 @@ TEST_F(Upload, ADataConnectionCutMidWayEndsTheSessionWithQuit)
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(Lines(sent.end() - 2, sent.end()), (Lines{"DELE SETUP", "QUIT"}));
     }
+}
+
+// SIGPIPEs raised in this process while a test runs (one handler for the whole test program).
+std::atomic<int> gPipeSignals{0};
+
+void CountPipeSignal(int)
+{
+    ++gPipeSignals;
+}
+
+// The server cuts the data connection while megabytes of the file are still on their way
+// (it drops the connection, or keeps what fits and refuses the rest), plain and encrypted: the
+// relay's sends into the cut connection raise no signal, the file fails with the server's
+// reply, and the next file goes up over the same logon.
+TEST_F(Upload, ACutDataConnectionRaisesNoSignalAndKeepsTheLogon)
+{
+    write("SETUP.700", std::string(16 << 20, 's'));
+    struct sigaction counting {};
+    counting.sa_handler = CountPipeSignal;
+    sigemptyset(&counting.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &counting, &before), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {{"--drop-data", "SETUP,700"}, "426 Connection closed; transfer aborted."},
+        {{"--full-after", "SETUP,700:65536"}, "552 Storage space exceeded."},
+    };
+    for (const auto& c : cases)
+        for (const bool tls : {false, true}) {
+            SCOPED_TRACE(c.args[0] + (tls ? " TLS" : " plain"));
+            boxes_.boxes.clear();
+            gPipeSignals = 0;
+            FtpOptions options;
+            startPeer(tls, c.args, options);
+            ok(fields(), {"SETUP.700", "DATA.1729"}, options);
+            EXPECT_EQ(gPipeSignals, 0);
+            const Lines shown = Upload::shown();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_NE(shown[0].find("SETUP,700: " + c.reply), std::string::npos) << shown[0];
+            EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+            const Lines sent = peer_->commands();
+            EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
+            EXPECT_EQ(sent.back(), "QUIT");
+        }
+    sigset_t blocked;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &blocked), 0);
+    EXPECT_EQ(sigismember(&blocked, SIGPIPE), 0) << "the signal mask is as it was";
+    ::sigaction(SIGPIPE, &before, nullptr);
 }
 
 // The server stops reading while most of a large file is still to send, plain and encrypted:
