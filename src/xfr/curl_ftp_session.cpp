@@ -519,14 +519,22 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
         }
         calledAgain = false;
         const int ownLimit = timeout;
+        curl_waitfd extraFds[3] = {};
+        unsigned extraCount = 0;
+        // Until an upload's bytes flow, libcurl may watch only the data connection, for its
+        // TLS handshake, which a server such as vsftpd answers only after STOR; the replies that
+        // lead there come on the control connection, and wake the wait too.
+        if (!relay_ || !relay_->takenOver()) {
+            std::lock_guard lock(socketsMutex_);
+            if (control_ != CURL_SOCKET_BAD)
+                extraFds[extraCount++] = {control_, CURL_WAIT_POLLIN, 0};
+        }
         // While an upload's bytes flow, this thread moves them on to the server too.
-        curl_waitfd relayFds[2] = {};
-        unsigned relayCount = 0;
         if (relay_) {
             relay_->pump();
             for (const pollfd& p : relay_->wants())
                 if (p.fd >= 0)
-                    relayFds[relayCount++] = {
+                    extraFds[extraCount++] = {
                         p.fd,
                         static_cast<short>(((p.events & POLLIN) ? CURL_WAIT_POLLIN : 0) |
                                            ((p.events & POLLOUT) ? CURL_WAIT_POLLOUT : 0)),
@@ -539,7 +547,7 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
         curl_multi_timeout(multi_, &curlTimer);
         const bool idleUntilLimit = timeout == ownLimit && (curlTimer < 0 || curlTimer >= timeout);
         int ready = 0;
-        curl_multi_poll(multi_, relayFds, relayCount, timeout, &ready);
+        curl_multi_poll(multi_, extraFds, extraCount, timeout, &ready);
         if (ready == 0 && idleUntilLimit && !aborted_)
             ++idleWaits_;
         if (relay_)

@@ -4,6 +4,7 @@
 #include "platform/registry_values.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
+#include "support/vsftpd_server.h"
 #include "xfr/curl_ftp_session.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
@@ -75,6 +76,18 @@ protected:
     {
         args.insert(args.end(), {"--subvol", "$DATA.SUB"});
         peer_ = std::make_unique<test::FtpPeer>(home_.root(), args);
+    }
+
+    // A dozen files of a few bytes, PART10.700 to PART21.700, each holding its base name.
+    Lines writeSmallFiles()
+    {
+        Lines names;
+        for (int i = 0; i < 12; ++i) {
+            const std::string base = "PART" + std::to_string(10 + i);
+            write(base + ".700", base);
+            names.push_back(base + ".700");
+        }
+        return names;
     }
 
     // The peer with `args`, plain, or behind TLS with a certificate of its own that `options`
@@ -165,12 +178,7 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
 // reply or its data, none at its own limit, and every file arrives over the one logon.
 TEST_F(Upload, SmallFilesGoUpWithoutAnIdleWait)
 {
-    Lines names;
-    for (int i = 0; i < 12; ++i) {
-        const std::string base = "PART" + std::to_string(10 + i);
-        write(base + ".700", base);
-        names.push_back(base + ".700");
-    }
+    const Lines names = writeSmallFiles();
     for (const bool tls : {false, true}) {
         SCOPED_TRACE(tls ? "TLS" : "plain");
         boxes_.boxes.clear();
@@ -188,6 +196,47 @@ TEST_F(Upload, SmallFilesGoUpWithoutAnIdleWait)
         const Lines sent = peer_->commands();
         EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
         EXPECT_EQ(peer_->stored("$DATA.SUB", "PART21"), "PART21");
+    }
+}
+
+// The same folder to Debian's vsftpd, plain and encrypted, where it is installed. vsftpd reads a
+// data connection's TLS handshake only after STOR, so the replies that lead there have to end
+// the waits that libcurl spends on that handshake.
+TEST_F(Upload, SmallFilesToVsftpdGoUpWithoutAnIdleWait)
+{
+    if (vek::test::VsftpdServer::Program().empty())
+        GTEST_SKIP() << "vsftpd is not installed";
+    const Lines names = writeSmallFiles();
+    // The peer's test authority has signed a certificate for 127.0.0.1, which vsftpd serves.
+    FtpOptions signing;
+    startPeer(true, {}, signing);
+    const std::filesystem::path root = home_.root() / "vsftpd";
+    std::filesystem::create_directories(root / "$DATA.SUB");
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        const vek::test::VsftpdServer server(home_.root(), root,
+                                             tls ? signing.caFile + ".server.pem" : "",
+                                             tls ? signing.caFile + ".server.pem.key" : "");
+        ASSERT_TRUE(server.running());
+        FtpOptions options;
+        options.tls = tls ? FtpTls::Require : FtpTls::Off;
+        options.caFile = tls ? signing.caFile : "";
+        CurlFtpSession ftp(options);
+        ASSERT_TRUE(ftp.login({"127.0.0.1", server.port(), "anonymous",
+                               platform::SecretString("secret"), true})
+                        .ok());
+        ftp.command("GUARDIAN"); // refused by vsftpd, and no harm
+        ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
+        const std::atomic<bool> cancel{false};
+        const TransferOutcome outcome =
+            RunTransfer(ftp, BuildUploadPlan(folder_, names), dialog_, cancel);
+        ftp.logout();
+        EXPECT_EQ(outcome.succeeded, static_cast<int>(names.size()));
+        EXPECT_EQ(ftp.idleWaits(), 0u) << "waits that nothing ended before their limit";
+        std::ifstream stored(root / "$DATA.SUB" / "PART21,700");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "PART21");
+        std::filesystem::remove_all(root / "$DATA.SUB");
+        std::filesystem::create_directories(root / "$DATA.SUB");
     }
 }
 
