@@ -271,7 +271,7 @@ std::array<pollfd, 2> DataRelay::sockets() const
     std::array<pollfd, 2> fds = {{{own_.get(), 0, 0}, {server_.get(), 0, 0}}};
     const bool cut = cut_;
     // Once cut off, whatever libcurl still writes is read and dropped.
-    if (!clientDone_ && (cut || piped_ < pipeRoom_))
+    if (!clientDone_ && (cut || (piped_ < pipeRoom_ && !pipeFull_)))
         fds[0].events |= POLLIN;
     if (downFrom_ < downTo_)
         fds[0].events |= POLLOUT;
@@ -336,6 +336,11 @@ bool DataRelay::step(int timeoutMs, int wake)
                 piped_ += static_cast<std::size_t>(got);
         } else if (got == 0 || !WouldBlock()) {
             clientDone_ = true;
+        } else if (!cut) {
+            // Readable, yet nothing moved: the pipe is full. Its room is counted in pages, and
+            // short pieces fill it before pipeRoom_ bytes do; it is not waited for until the
+            // server has taken some.
+            pipeFull_ = true;
         }
     }
     if (fromClient & POLLOUT) {
@@ -354,6 +359,7 @@ bool DataRelay::step(int timeoutMs, int wake)
         const ssize_t sent = SpliceToSocket(pipeOut_.get(), server_.get(), piped_);
         if (sent > 0) {
             piped_ -= static_cast<std::size_t>(sent);
+            pipeFull_ = false;
             lastMove_ = now;
             moved = true;
         } else if (!WouldBlock()) {

@@ -96,6 +96,7 @@ private:
     platform::UniqueFd pipeOut_;
     std::size_t pipeRoom_ = 0;              // what the pipe holds at most
     std::size_t piped_ = 0;                 // what it holds now
+    bool pipeFull_ = false;                 // it took nothing more, though libcurl had written more
     std::array<char, 16 * 1024> down_{};    // back from the server: only TLS handshakes and alerts
     std::array<char, 16 * 1024> dropped_{}; // what libcurl still writes after a cut
     std::size_t downFrom_ = 0;
