@@ -1,21 +1,25 @@
-// VekXfr's upload of one large setup file beside `curl -T` of the same file, to the same FTP peer
-// on loopback, in one run: plain FTP and explicit FTPS, the four cases interleaved at random over
-// the repetitions. VekXfr's side is its own upload road without the window: the libcurl session
-// logs on, enters Guardian mode and the subvolume, and the transfer run sends the file (DELE,
-// STOR); curl's side is the curl program with the same commands (quoted before its STOR).
+// VekXfr's uploads beside `curl -T` of the same files, on loopback, in one run: one large setup
+// file, and a folder of small ones, each plain and over explicit FTPS, to two servers: the FTP
+// peer of the tests, and Debian's vsftpd when it is installed (the benchmark starts its own on a
+// free port; `scripts/setup` installs it). The cases are interleaved at random over the
+// repetitions. VekXfr's side is its own upload road without the window: the libcurl session logs
+// on, enters Guardian mode and the subvolume, and the transfer run sends the files (DELE, STOR);
+// curl's side is the curl program with the same commands, one logon for all the files.
 //
-// Each case reports its rate (bytes per second of wall time, from the logon to the logout) and
-// how much its peak resident set grew during the upload: VekXfr's in this process (the peak is
-// reset before each upload), curl's as the child's whole peak. The goal: VekXfr at least as fast
-// as curl, its memory flat in the file's size.
+// Each case reports its wall time from the logon to the logout, its CPU time, and how much its
+// peak resident set grew: VekXfr's in this process (the peak is reset before each run), curl's as
+// the child's whole peak. The goals: for the large file VekXfr's rate at least curl's and its CPU
+// per GiB at most 1.2x curl's, its memory flat in the file's size; for the small files VekXfr's
+// time at most 1.5x curl's.
 //
-// The file is 1 GiB, made at start in a private folder and removed at the end;
-// VEK_XFR_BENCH_MB sets another size in MiB for a quick run. The server keeps what it receives in
-// memory (a private folder in /dev/shm) where it can: written to disk, gigabytes in a row soon
-// make the disk's writeback set the pace of whichever upload runs then, not the clients.
+// The large file is 1 GiB, made at start in a private folder and removed at the end;
+// VEK_XFR_BENCH_MB sets another size in MiB for a quick run. The servers keep what they receive
+// in memory (a private folder in /dev/shm) where they can: written to disk, gigabytes in a row
+// soon make the disk's writeback set the pace of whichever upload runs then, not the clients.
 #include "bench/comm/median_report.h"
 #include "support/peer_process.h"
 #include "support/temp_home.h"
+#include "support/vsftpd_server.h"
 #include "xfr/curl_ftp_session.h"
 #include "xfr/transfer_run.h"
 
@@ -41,6 +45,8 @@ namespace {
 using vek::xfr::FtpTls;
 
 constexpr const char* kSubvol = "$DATA.SUB";
+// The folder of small files: as many as a product's setup holds, a few bytes each.
+constexpr int kSmallFiles = 20;
 
 std::uint64_t FileBytes()
 {
@@ -56,6 +62,19 @@ std::filesystem::path MemoryFolder()
     return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
 
+enum class Server { Peer, Vsftpd };
+enum class Load { Large, Small };
+
+const char* NameOf(Server s)
+{
+    return s == Server::Peer ? "peer" : "vsftpd";
+}
+
+const char* NameOf(Load l)
+{
+    return l == Load::Large ? "large" : "small";
+}
+
 struct World {
     World()
     {
@@ -63,7 +82,9 @@ struct World {
         if (serverRoot.empty())
             serverRoot = home.root() / "root";
         folder = home.root() / "setup";
+        smallFolder = home.root() / "small";
         std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(smallFolder);
         // Not zeros only, so that nothing on the way can shortcut the bytes.
         std::vector<char> block(1 << 20);
         for (std::size_t i = 0; i < block.size(); ++i)
@@ -71,9 +92,25 @@ struct World {
         std::ofstream out(folder / "BENCH.700", std::ios::binary);
         for (std::uint64_t done = 0; done < bytes; done += block.size())
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        for (int i = 0; i < kSmallFiles; ++i) {
+            const std::string base = "PART" + std::to_string(10 + i);
+            std::ofstream(smallFolder / (base + ".700"), std::ios::binary) << base;
+            smallNames.push_back(base + ".700");
+        }
         authority = (home.root() / "authority.pem").string();
         plain = Peer({});
         tls = Peer({"--tls-cert", authority});
+        if (!vek::test::VsftpdServer::Program().empty()) {
+            // vsftpd keeps its files below a folder of its own; the peer's certificate, which
+            // the authority signed for 127.0.0.1, serves it too.
+            const std::filesystem::path vsRoot = serverRoot / "vsftpd";
+            std::filesystem::create_directories(vsRoot / kSubvol);
+            const std::filesystem::path vsFolder = home.root() / "vsftpd";
+            std::filesystem::create_directories(vsFolder);
+            vsPlain = std::make_unique<vek::test::VsftpdServer>(vsFolder, vsRoot);
+            vsTls = std::make_unique<vek::test::VsftpdServer>(
+                vsFolder, vsRoot, authority + ".server.pem", authority + ".server.pem.key");
+        }
     }
 
     std::unique_ptr<vek::test::PeerProcess> Peer(std::vector<std::string> more)
@@ -90,17 +127,34 @@ struct World {
     {
         plain.reset();
         tls.reset();
+        vsPlain.reset();
+        vsTls.reset();
         std::error_code ec;
         std::filesystem::remove_all(serverRoot, ec);
     }
+
+    bool has(Server s) const { return s == Server::Peer || (vsPlain && vsPlain->running()); }
+
+    std::uint16_t port(Server s, bool secure) const
+    {
+        if (s == Server::Peer)
+            return (secure ? tls : plain)->port();
+        return (secure ? vsTls : vsPlain)->port();
+    }
+    // The peer knows the Guardian operator; vsftpd takes anonymous uploads.
+    static const char* user(Server s) { return s == Server::Peer ? "SUPER.OPER" : "anonymous"; }
 
     vek::test::TempHome home;
     std::filesystem::path serverRoot;
     const std::uint64_t bytes = FileBytes();
     std::filesystem::path folder;
+    std::filesystem::path smallFolder;
+    std::vector<std::string> smallNames;
     std::string authority;
     std::unique_ptr<vek::test::PeerProcess> plain;
     std::unique_ptr<vek::test::PeerProcess> tls;
+    std::unique_ptr<vek::test::VsftpdServer> vsPlain;
+    std::unique_ptr<vek::test::VsftpdServer> vsTls;
 };
 
 World& TheWorld()
@@ -144,59 +198,91 @@ struct Quiet : vek::xfr::TransferObserver {
     void progress(int, int) override {}
 };
 
-void VekXfrUpload(benchmark::State& state, bool tls)
+// The items of one case: the large file's bytes, or the number of small files.
+std::int64_t Items(Load load)
+{
+    return load == Load::Large ? static_cast<std::int64_t>(TheWorld().bytes) : kSmallFiles;
+}
+
+void Count(benchmark::State& state, Load load)
+{
+    if (load == Load::Large)
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * Items(load));
+    else
+        state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Items(load));
+}
+
+void VekXfrUpload(benchmark::State& state, Server server, bool tls, Load load)
 {
     World& w = TheWorld();
-    const std::uint16_t port = (tls ? w.tls : w.plain)->port();
+    const std::uint16_t port = w.port(server, tls);
     vek::xfr::FtpOptions options;
     options.tls = tls ? FtpTls::Require : FtpTls::Off;
     options.caFile = tls ? w.authority : "";
-    const vek::xfr::UploadPlan plan = vek::xfr::BuildUploadPlan(w.folder, {"BENCH.700"});
+    const vek::xfr::UploadPlan plan = load == Load::Large
+                                          ? vek::xfr::BuildUploadPlan(w.folder, {"BENCH.700"})
+                                          : vek::xfr::BuildUploadPlan(w.smallFolder, w.smallNames);
+    const int files = load == Load::Large ? 1 : kSmallFiles;
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
         const double cpuBefore = ProcessCpu();
         vek::xfr::CurlFtpSession ftp(options);
-        if (!ftp.login({"127.0.0.1", port, "SUPER.OPER", vek::platform::SecretString("secret")})
+        if (!ftp.login(
+                    {"127.0.0.1", port, World::user(server), vek::platform::SecretString("secret")})
                  .ok()) {
             state.SkipWithError("logon failed");
             return;
         }
-        ftp.command("GUARDIAN");
+        ftp.command("GUARDIAN"); // vsftpd refuses it, and the run goes on
         ftp.changeWorkingDir(kSubvol);
         Quiet quiet;
         const std::atomic<bool> cancel{false};
         const vek::xfr::TransferOutcome out = vek::xfr::RunTransfer(ftp, plan, quiet, cancel);
         ftp.logout();
-        if (out.succeeded != 1) {
-            state.SkipWithError(("upload failed: " + out.failures.at(0).reason).c_str());
+        if (out.succeeded != files) {
+            state.SkipWithError(
+                ("upload failed: " +
+                 (out.failures.empty() ? out.stopReason : out.failures.at(0).reason))
+                    .c_str());
             return;
         }
         state.counters["rss_growth_MiB"] = (StatusKb("VmHWM:") - before) / 1024.0;
         state.counters["cpu_s"] = ProcessCpu() - cpuBefore;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
+    Count(state, load);
 }
 
-void CurlUpload(benchmark::State& state, bool tls)
+// curl's command line for the case: one logon, Guardian mode and the subvolume first, then each
+// file's DELE and STOR (--next starts the next file over the same connection).
+std::vector<std::string> CurlArguments(Server server, bool tls, Load load)
 {
     World& w = TheWorld();
-    const std::uint16_t port = (tls ? w.tls : w.plain)->port();
-    std::vector<std::string> args = {"curl",
-                                     "-sS",
-                                     "-u",
-                                     "SUPER.OPER:secret",
-                                     "-Q",
-                                     "GUARDIAN",
-                                     "-Q",
-                                     std::string("CWD ") + kSubvol,
-                                     "-Q",
-                                     "*DELE BENCH",
-                                     "-T",
-                                     (w.folder / "BENCH.700").string(),
-                                     "ftp://127.0.0.1:" + std::to_string(port) + "/BENCH,700"};
-    if (tls)
-        args.insert(args.begin() + 1, {"--ssl-reqd", "--cacert", w.authority});
+    const std::string url = "ftp://127.0.0.1:" + std::to_string(w.port(server, tls)) + "/";
+    std::vector<std::pair<std::filesystem::path, std::string>> files; // local file, base
+    if (load == Load::Large)
+        files.emplace_back(w.folder / "BENCH.700", "BENCH");
+    else
+        for (const std::string& name : w.smallNames)
+            files.emplace_back(w.smallFolder / name, name.substr(0, name.find('.')));
+    std::vector<std::string> args = {"curl"};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0)
+            args.emplace_back("--next");
+        args.insert(args.end(), {"-sS", "-u", std::string(World::user(server)) + ":secret"});
+        if (tls)
+            args.insert(args.end(), {"--ssl-reqd", "--cacert", w.authority});
+        if (i == 0)
+            args.insert(args.end(), {"-Q", "*GUARDIAN", "-Q", std::string("CWD ") + kSubvol});
+        const auto& [path, base] = files[i];
+        args.insert(args.end(), {"-Q", "+*DELE " + base, "-T", path.string(), url + base + ",700"});
+    }
+    return args;
+}
+
+void CurlUpload(benchmark::State& state, Server server, bool tls, Load load)
+{
+    std::vector<std::string> args = CurlArguments(server, tls, load);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -217,50 +303,92 @@ void CurlUpload(benchmark::State& state, bool tls)
         state.counters["rss_growth_MiB"] = usage.ru_maxrss / 1024.0;
         state.counters["cpu_s"] = Seconds(usage);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
+    Count(state, load);
+}
+
+std::string CaseName(const char* client, Server server, bool tls, Load load)
+{
+    return std::string(client) + "/" + NameOf(server) + "/" + (tls ? "tls" : "plain") + "/" +
+           NameOf(load);
 }
 
 void Register()
 {
-    for (const bool tls : {false, true}) {
-        const std::string mode = tls ? "tls" : "plain";
-        benchmark::RegisterBenchmark(("VekXfr/" + mode).c_str(), VekXfrUpload, tls)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kSecond);
-        benchmark::RegisterBenchmark(("curl/" + mode).c_str(), CurlUpload, tls)
-            ->Iterations(1)
-            ->UseRealTime()
-            ->Unit(benchmark::kSecond);
+    World& w = TheWorld();
+    for (const Server server : {Server::Peer, Server::Vsftpd}) {
+        if (!w.has(server)) {
+            std::printf(
+                "vsftpd is not installed (scripts/setup installs it): only the peer runs\n");
+            continue;
+        }
+        for (const bool tls : {false, true})
+            for (const Load load : {Load::Large, Load::Small}) {
+                benchmark::RegisterBenchmark(CaseName("VekXfr", server, tls, load).c_str(),
+                                             VekXfrUpload, server, tls, load)
+                    ->Iterations(1)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(CaseName("curl", server, tls, load).c_str(),
+                                             CurlUpload, server, tls, load)
+                    ->Iterations(1)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
     }
 }
 
-const vek::bench::Medians* Find(const vek::bench::MedianReporter& r, const std::string& prefix)
+const vek::bench::Medians* Find(const vek::bench::MedianReporter& r, const std::string& name)
 {
-    for (const auto& [name, m] : r.medians())
-        if (name.rfind(prefix + "/", 0) == 0)
+    for (const auto& [run, m] : r.medians())
+        if (run.rfind(name + "/", 0) == 0)
             return &m;
     return nullptr;
 }
 
+double Ratio(double ours, double theirs)
+{
+    return theirs > 0 ? ours / theirs : 0.0;
+}
+
 void PrintTable(const vek::bench::MedianReporter& r)
 {
-    std::printf("\nUpload of %llu MiB, medians: VekXfr beside curl -T (goal: rate >= 1.0x, "
-                "memory flat in the file's size)\n",
-                static_cast<unsigned long long>(TheWorld().bytes >> 20));
-    std::printf("%-6s %14s %14s %8s %16s %16s %10s %10s\n", "mode", "VekXfr MB/s", "curl MB/s",
-                "ratio", "VekXfr RSS +MiB", "curl peak MiB", "VekXfr CPU", "curl CPU");
-    for (const char* mode : {"plain", "tls"}) {
-        const auto* ours = Find(r, std::string("VekXfr/") + mode);
-        const auto* theirs = Find(r, std::string("curl/") + mode);
-        if (!ours || !theirs)
-            continue;
-        std::printf("%-6s %14.1f %14.1f %7.2fx %16.1f %16.1f %9.2fs %9.2fs\n", mode,
-                    ours->rate / 1e6, theirs->rate / 1e6,
-                    theirs->rate > 0 ? ours->rate / theirs->rate : 0.0,
-                    ours->counters.at("rss_growth_MiB"), theirs->counters.at("rss_growth_MiB"),
-                    ours->counters.at("cpu_s"), theirs->counters.at("cpu_s"));
-    }
+    const World& w = TheWorld();
+    const double gib = static_cast<double>(w.bytes) / static_cast<double>(1ULL << 30);
+    std::printf(
+        "\nUpload of one %llu MiB file, medians: VekXfr beside curl -T (goal: rate >= 1.0x, "
+        "CPU per GiB <= 1.2x, memory flat in the file's size)\n",
+        static_cast<unsigned long long>(w.bytes >> 20));
+    std::printf("%-7s %-6s %12s %12s %7s %12s %12s %7s %14s %14s\n", "server", "mode",
+                "VekXfr MB/s", "curl MB/s", "ratio", "VekXfr CPU/G", "curl CPU/G", "ratio",
+                "VekXfr RSS+MiB", "curl peak MiB");
+    for (const Server server : {Server::Peer, Server::Vsftpd})
+        for (const bool tls : {false, true}) {
+            const auto* ours = Find(r, CaseName("VekXfr", server, tls, Load::Large));
+            const auto* theirs = Find(r, CaseName("curl", server, tls, Load::Large));
+            if (!ours || !theirs)
+                continue;
+            const double ourCpu = ours->counters.at("cpu_s") / gib;
+            const double theirCpu = theirs->counters.at("cpu_s") / gib;
+            std::printf("%-7s %-6s %12.1f %12.1f %6.2fx %11.2fs %11.2fs %6.2fx %14.1f %14.1f\n",
+                        NameOf(server), tls ? "tls" : "plain", ours->rate / 1e6, theirs->rate / 1e6,
+                        Ratio(ours->rate, theirs->rate), ourCpu, theirCpu, Ratio(ourCpu, theirCpu),
+                        ours->counters.at("rss_growth_MiB"), theirs->counters.at("rss_growth_MiB"));
+        }
+    std::printf("\nUpload of %d small files over one logon, medians (goal: time <= 1.5x)\n",
+                kSmallFiles);
+    std::printf("%-7s %-6s %12s %12s %7s %12s %12s\n", "server", "mode", "VekXfr ms", "curl ms",
+                "ratio", "VekXfr CPU", "curl CPU");
+    for (const Server server : {Server::Peer, Server::Vsftpd})
+        for (const bool tls : {false, true}) {
+            const auto* ours = Find(r, CaseName("VekXfr", server, tls, Load::Small));
+            const auto* theirs = Find(r, CaseName("curl", server, tls, Load::Small));
+            if (!ours || !theirs)
+                continue;
+            std::printf("%-7s %-6s %12.1f %12.1f %6.2fx %11.3fs %11.3fs\n", NameOf(server),
+                        tls ? "tls" : "plain", ours->realNs / 1e6, theirs->realNs / 1e6,
+                        Ratio(ours->realNs, theirs->realNs), ours->counters.at("cpu_s"),
+                        theirs->counters.at("cpu_s"));
+        }
 }
 
 } // namespace

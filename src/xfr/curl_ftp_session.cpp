@@ -90,6 +90,28 @@ bool ServerClosed(int fd)
     }
 }
 
+// The longest wait for libcurl's sockets; abort() wakes it at once.
+constexpr int kLongestWaitMs = 1000;
+// The wait while libcurl watches no socket even after one more call: nothing would end a longer
+// one before its limit.
+constexpr int kUnwatchedWaitMs = 20;
+
+// True when libcurl watches no socket now. It does so when a step has moved on to one that it
+// starts only at its next call (the data connection, after a reply to EPSV that came at once):
+// a wait then lasts until its limit, however soon the server answers.
+bool WatchesNoSocket(CURLM* multi)
+{
+    fd_set readable;
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    int highest = -1;
+    return curl_multi_fdset(multi, &readable, &writable, &failed, &highest) == CURLM_OK &&
+           highest < 0;
+}
+
 // The socket's close resets the connection instead of ending it with a FIN.
 void ResetOnClose(int fd)
 {
@@ -510,6 +532,7 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     curl_multi_add_handle(multi_, e);
     CURLcode result = CURLE_OK;
     bool done = false;
+    bool calledAgain = false; // the last call was made at once, as libcurl watched no socket
     while (!done) {
         int running = 0;
         if (curl_multi_perform(multi_, &running) != CURLM_OK) {
@@ -538,15 +561,34 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
             result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
+        // libcurl's next step waits for nothing yet: it starts at the next call, at once. Should
+        // it still watch no socket after that, the wait is kept short.
+        int timeout = kLongestWaitMs;
+        if (WatchesNoSocket(multi_)) {
+            if (!calledAgain) {
+                calledAgain = true;
+                continue;
+            }
+            timeout = kUnwatchedWaitMs;
+        }
+        calledAgain = false;
+        const int ownLimit = timeout;
+        curl_waitfd extraFds[3] = {};
+        unsigned extraCount = 0;
+        // Until an upload's bytes flow, libcurl may watch only the data connection, for its
+        // TLS handshake, which a server such as vsftpd answers only after STOR; the replies that
+        // lead there come on the control connection, and wake the wait too.
+        if (!relay_ || !relay_->takenOver()) {
+            std::lock_guard lock(socketsMutex_);
+            if (control_ != CURL_SOCKET_BAD)
+                extraFds[extraCount++] = {control_, CURL_WAIT_POLLIN, 0};
+        }
         // While an upload's bytes flow, this thread moves them on to the server too.
-        curl_waitfd relayFds[2] = {};
-        unsigned relayCount = 0;
-        int timeout = 1000;
         if (relay_) {
             relay_->pump();
             for (const pollfd& p : relay_->wants())
                 if (p.fd >= 0)
-                    relayFds[relayCount++] = {
+                    extraFds[extraCount++] = {
                         p.fd,
                         static_cast<short>(((p.events & POLLIN) ? CURL_WAIT_POLLIN : 0) |
                                            ((p.events & POLLOUT) ? CURL_WAIT_POLLOUT : 0)),
@@ -554,7 +596,14 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
             if (const int stall = relay_->waitMs(); stall >= 0)
                 timeout = std::min(timeout, stall);
         }
-        curl_multi_poll(multi_, relayFds, relayCount, timeout, nullptr);
+        // A wait that libcurl's own timer or the relay's stall time ends has its reason.
+        long curlTimer = -1;
+        curl_multi_timeout(multi_, &curlTimer);
+        const bool idleUntilLimit = timeout == ownLimit && (curlTimer < 0 || curlTimer >= timeout);
+        int ready = 0;
+        curl_multi_poll(multi_, extraFds, extraCount, timeout, &ready);
+        if (ready == 0 && idleUntilLimit && !aborted_)
+            ++idleWaits_;
         if (relay_)
             relay_->pump();
     }

@@ -37,6 +37,10 @@ public:
     void abort() override;
     bool awaitEndedSessions() override;
     std::chrono::milliseconds endingWait() override;
+    // The waits for the server so far that ended with nothing to do: no socket ready and no
+    // abort. Each is a pause of the upload that no reply, data or time-out asked for, unless the
+    // server was silent for as long.
+    std::size_t idleWaits() const { return idleWaits_; }
 
 private:
     using Setup = std::function<void(CURL*)>;
@@ -116,7 +120,8 @@ private:
     bool dataStalled_ = false;        // the server took no data for the stall time in this step
     LineEndReader* upload_ = nullptr; // the file of the running upload
     const UploadProgress* progress_ = nullptr; // of the running upload, when wanted
-    bool uploadWhole_ = false; // the running upload has handed libcurl its whole file
+    bool uploadWhole_ = false;  // the running upload has handed libcurl its whole file
+    std::size_t idleWaits_ = 0; // see idleWaits()
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

@@ -6,22 +6,26 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <span>
 #include <sys/eventfd.h>
 #include <unistd.h>
-#include <vector>
 
 namespace vek::xfr {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Towards the server: large, so each pass moves much (an upload is bulk).
+// Towards the server: large, so each pass moves much (an upload is bulk). The bytes go from
+// libcurl's socket into a pipe and on to the server by splice(2): the kernel hands on its pages,
+// and this process never copies them.
 constexpr std::size_t kUpBytes = std::size_t{1} << 20;
 
 bool WouldBlock()
@@ -73,6 +77,33 @@ int BoundLocalSocket(const char* role, sockaddr_un& at, socklen_t& length)
     return fd;
 }
 
+// splice(2) into a socket takes no MSG_NOSIGNAL: into a broken connection it raises SIGPIPE,
+// whose default ends the program. The signal is blocked around the call, and one it raised is
+// taken back before the mask returns; one that was pending already stays.
+ssize_t SpliceToSocket(int from, int socket, std::size_t bytes)
+{
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigset_t old;
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &old);
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t sent =
+        ::splice(from, nullptr, socket, nullptr, bytes, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+    const int error = errno;
+    if (sent < 0 && error == EPIPE && !pendingBefore) {
+        const timespec now{};
+        while (::sigtimedwait(&pipeOnly, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return sent;
+}
+
 } // namespace
 
 int ConnectWithin(int fd, const sockaddr* address, socklen_t length,
@@ -106,13 +137,24 @@ int ConnectWithin(int fd, const sockaddr* address, socklen_t length,
 
 DataRelay::DataRelay(int server, std::chrono::milliseconds connectTimeout,
                      std::chrono::milliseconds stallTime)
-    : server_(server), connectTimeout_(connectTimeout), stallTime_(stallTime), up_(kUpBytes),
+    : server_(server), connectTimeout_(connectTimeout), stallTime_(stallTime),
       lastMove_(Clock::now())
 {
     SetNonBlocking(server_.get());
     wake_.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (wake_.get() < 0)
         return;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    pipeOut_.Reset(ends[0]);
+    pipeIn_.Reset(ends[1]);
+    // A pipe holds 64 KiB unless asked for more; the system may allow less than asked.
+    ::fcntl(pipeIn_.get(), F_SETPIPE_SZ, static_cast<int>(kUpBytes));
+    const int pipeBytes = ::fcntl(pipeIn_.get(), F_GETPIPE_SZ);
+    if (pipeBytes <= 0)
+        return;
+    pipeRoom_ = static_cast<std::size_t>(pipeBytes);
     listener_.Reset(BoundLocalSocket("relay", listenAt_, listenLength_));
     if (listener_.get() < 0 || ::listen(listener_.get(), 4) != 0)
         return;
@@ -208,7 +250,7 @@ void DataRelay::giveUp()
 
 bool DataRelay::done() const
 {
-    return clientDone_ && (cut_ || upFrom_ == upTo_);
+    return clientDone_ && (cut_ || piped_ == 0);
 }
 
 std::array<pollfd, 2> DataRelay::wants() const
@@ -229,11 +271,11 @@ std::array<pollfd, 2> DataRelay::sockets() const
     std::array<pollfd, 2> fds = {{{own_.get(), 0, 0}, {server_.get(), 0, 0}}};
     const bool cut = cut_;
     // Once cut off, whatever libcurl still writes is read and dropped.
-    if (!clientDone_ && (cut || upTo_ < up_.size()))
+    if (!clientDone_ && (cut || (piped_ < pipeRoom_ && !pipeFull_)))
         fds[0].events |= POLLIN;
     if (downFrom_ < downTo_)
         fds[0].events |= POLLOUT;
-    if (upFrom_ < upTo_)
+    if (piped_ > 0)
         fds[1].events |= POLLOUT;
     if (!serverDone_ && downTo_ < down_.size())
         fds[1].events |= POLLIN;
@@ -248,7 +290,7 @@ int DataRelay::stallMs() const
 {
     // Only data that the server does not take counts as a stall; an idle relay waits for
     // libcurl, whose own time-outs hold.
-    if (cut_ || upFrom_ == upTo_)
+    if (cut_ || piped_ == 0)
         return -1;
     return Milliseconds(lastMove_ + stallTime_ - Clock::now());
 }
@@ -282,17 +324,23 @@ bool DataRelay::step(int timeoutMs, int wake)
     const short fromClient = fds[0].fd >= 0 ? fds[0].revents : 0;
     const short fromServer = fds[1].fd >= 0 ? fds[1].revents : 0;
     if ((fds[0].events & POLLIN) && (fromClient & (POLLIN | POLLHUP | POLLERR))) {
-        char* into = cut ? up_.data() : up_.data() + upTo_;
-        const std::size_t room = cut ? up_.size() : up_.size() - upTo_;
-        const ssize_t got = ::recv(own_.get(), into, room, 0);
+        // Once cut off, what libcurl still writes is read and dropped.
+        const ssize_t got = cut ? ::recv(own_.get(), dropped_.data(), dropped_.size(), 0)
+                                : ::splice(own_.get(), nullptr, pipeIn_.get(), nullptr,
+                                           pipeRoom_ - piped_, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
         if (got > 0) {
             moved = true;
-            if (!cut && upFrom_ == upTo_)
+            if (!cut && piped_ == 0)
                 lastMove_ = now; // a stall counts from when bytes began to wait
             if (!cut)
-                upTo_ += static_cast<std::size_t>(got);
+                piped_ += static_cast<std::size_t>(got);
         } else if (got == 0 || !WouldBlock()) {
             clientDone_ = true;
+        } else if (!cut) {
+            // Readable, yet nothing moved: the pipe is full. Its room is counted in pages, and
+            // short pieces fill it before pipeRoom_ bytes do; it is not waited for until the
+            // server has taken some.
+            pipeFull_ = true;
         }
     }
     if (fromClient & POLLOUT) {
@@ -308,10 +356,10 @@ bool DataRelay::step(int timeoutMs, int wake)
     if (fromServer & (POLLERR | POLLHUP))
         giveUp();
     if (!cut_ && (fromServer & POLLOUT)) {
-        const ssize_t sent =
-            ::send(server_.get(), up_.data() + upFrom_, upTo_ - upFrom_, MSG_NOSIGNAL);
+        const ssize_t sent = SpliceToSocket(pipeOut_.get(), server_.get(), piped_);
         if (sent > 0) {
-            upFrom_ += static_cast<std::size_t>(sent);
+            piped_ -= static_cast<std::size_t>(sent);
+            pipeFull_ = false;
             lastMove_ = now;
             moved = true;
         } else if (!WouldBlock()) {
@@ -333,14 +381,7 @@ bool DataRelay::step(int timeoutMs, int wake)
             giveUp();
     }
     if (cut_)
-        upFrom_ = upTo_; // never sent now
-    if (upFrom_ == upTo_)
-        upFrom_ = upTo_ = 0;
-    else if (upTo_ == up_.size() && upFrom_ > 0) {
-        std::memmove(up_.data(), up_.data() + upFrom_, upTo_ - upFrom_);
-        upTo_ -= upFrom_;
-        upFrom_ = 0;
-    }
+        piped_ = 0; // never sent now: what the pipe holds goes with it
     if (downFrom_ == downTo_)
         downFrom_ = downTo_ = 0;
     return moved || ended() != endedBefore;

@@ -1,4 +1,5 @@
-// Carries an upload's data connection between libcurl and the server over a local socket.
+// Carries an upload's data connection between libcurl and the server over a local socket; the
+// file's bytes go on by splice(2), so the relay copies none of them.
 //
 // libcurl takes any send error on a data connection for a broken control connection: it closes
 // that too, without QUIT and without reading the server's reply to the cut-off upload. Through the
@@ -22,7 +23,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
-#include <vector>
 
 namespace vek::xfr {
 
@@ -53,6 +53,7 @@ public:
     // Ends the relay's thread: from now on the caller moves the bytes, with pump(), on its own
     // thread. Does nothing the second time.
     void takeOver();
+    bool takenOver() const { return taken_; }
     // After takeOver(): moves what can be moved now, without waiting.
     void pump();
     // After takeOver(): what pump() waits for next (fd -1: nothing), and the longest wait before
@@ -89,11 +90,15 @@ private:
     std::atomic<bool> cut_{false};
     std::atomic<bool> stalled_{false};
     // The bytes on their way, touched by the relay's thread until takeOver() joins it, then by
-    // the caller's alone.
-    std::vector<char> up_;
-    std::array<char, 16 * 1024> down_{}; // back from the server: only TLS handshakes and alerts
-    std::size_t upFrom_ = 0;
-    std::size_t upTo_ = 0;
+    // the caller's alone. Towards the server they wait in a pipe (libcurl's socket is spliced
+    // into its write end, its read end into the server's socket).
+    platform::UniqueFd pipeIn_;
+    platform::UniqueFd pipeOut_;
+    std::size_t pipeRoom_ = 0;              // what the pipe holds at most
+    std::size_t piped_ = 0;                 // what it holds now
+    bool pipeFull_ = false;                 // it took nothing more, though libcurl had written more
+    std::array<char, 16 * 1024> down_{};    // back from the server: only TLS handshakes and alerts
+    std::array<char, 16 * 1024> dropped_{}; // what libcurl still writes after a cut
     std::size_t downFrom_ = 0;
     std::size_t downTo_ = 0;
     bool clientDone_ = false; // libcurl has closed its end

@@ -10,7 +10,8 @@ target_link_libraries(vek_test_support PUBLIC vek_options)
 # The test peers of tests/peer run as children of one test: the launcher, the reader of their
 # transcripts, and the gateway simulator's own layer.
 add_library(vek_peer_support STATIC "${_vek_support}/gateway_sim.cpp"
-  "${_vek_support}/json_line.cpp" "${_vek_support}/peer_process.cpp")
+  "${_vek_support}/json_line.cpp" "${_vek_support}/peer_process.cpp"
+  "${_vek_support}/vsftpd_server.cpp")
 target_include_directories(vek_peer_support PUBLIC ${PROJECT_SOURCE_DIR}/tests
   PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(vek_peer_support PUBLIC vek_options)

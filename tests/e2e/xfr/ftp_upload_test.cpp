@@ -5,11 +5,14 @@
 #include "platform/unique_fd.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
+#include "support/vsftpd_server.h"
 #include "xfr/curl_ftp_session.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"
 
+#include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -78,6 +81,18 @@ protected:
     {
         args.insert(args.end(), {"--subvol", "$DATA.SUB"});
         peer_ = std::make_unique<test::FtpPeer>(home_.root(), args);
+    }
+
+    // A dozen files of a few bytes, PART10.700 to PART21.700, each holding its base name.
+    Lines writeSmallFiles()
+    {
+        Lines names;
+        for (int i = 0; i < 12; ++i) {
+            const std::string base = "PART" + std::to_string(10 + i);
+            write(base + ".700", base);
+            names.push_back(base + ".700");
+        }
+        return names;
     }
 
     // The peer with `args`, plain, or behind TLS with a certificate of its own that `options`
@@ -162,6 +177,72 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
         << "the run's result, not its last step";
     EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
               "$DATA.SUB");
+}
+
+// A folder of small files, plain and encrypted: every wait of the session ends with the server's
+// reply or its data, none at its own limit, and every file arrives over the one logon.
+TEST_F(Upload, SmallFilesGoUpWithoutAnIdleWait)
+{
+    const Lines names = writeSmallFiles();
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        boxes_.boxes.clear();
+        FtpOptions options;
+        startPeer(tls, {}, options);
+        CurlFtpSession ftp(options);
+        {
+            MainWindowLogic logic(ftp, &store_, {options, {}}, boxes_, view_, dialog_);
+            MainFields f = fields();
+            logic.onOk(f, names);
+            logic.onExit();
+        }
+        EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
+        EXPECT_EQ(ftp.idleWaits(), 0u) << "waits that nothing ended before their limit";
+        const Lines sent = peer_->commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "PART21"), "PART21");
+    }
+}
+
+// The same folder to Debian's vsftpd, plain and encrypted, where it is installed. vsftpd reads a
+// data connection's TLS handshake only after STOR, so the replies that lead there have to end
+// the waits that libcurl spends on that handshake.
+TEST_F(Upload, SmallFilesToVsftpdGoUpWithoutAnIdleWait)
+{
+    if (vek::test::VsftpdServer::Program().empty())
+        GTEST_SKIP() << "vsftpd is not installed";
+    const Lines names = writeSmallFiles();
+    // The peer's test authority has signed a certificate for 127.0.0.1, which vsftpd serves.
+    FtpOptions signing;
+    startPeer(true, {}, signing);
+    const std::filesystem::path root = home_.root() / "vsftpd";
+    std::filesystem::create_directories(root / "$DATA.SUB");
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        const vek::test::VsftpdServer server(home_.root(), root,
+                                             tls ? signing.caFile + ".server.pem" : "",
+                                             tls ? signing.caFile + ".server.pem.key" : "");
+        ASSERT_TRUE(server.running());
+        FtpOptions options;
+        options.tls = tls ? FtpTls::Require : FtpTls::Off;
+        options.caFile = tls ? signing.caFile : "";
+        CurlFtpSession ftp(options);
+        ASSERT_TRUE(ftp.login({"127.0.0.1", server.port(), "anonymous",
+                               platform::SecretString("secret"), true})
+                        .ok());
+        ftp.command("GUARDIAN"); // refused by vsftpd, and no harm
+        ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
+        const std::atomic<bool> cancel{false};
+        const TransferOutcome outcome =
+            RunTransfer(ftp, BuildUploadPlan(folder_, names), dialog_, cancel);
+        ftp.logout();
+        EXPECT_EQ(outcome.succeeded, static_cast<int>(names.size()));
+        EXPECT_EQ(ftp.idleWaits(), 0u) << "waits that nothing ended before their limit";
+        std::ifstream stored(root / "$DATA.SUB" / "PART21,700");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "PART21");
+        std::filesystem::remove_all(root / "$DATA.SUB");
+        std::filesystem::create_directories(root / "$DATA.SUB");
+    }
 }
 
 TEST_F(Upload, SecondOkStartsWithANewLogon)
@@ -534,6 +615,57 @@ TEST_F(Upload, ADataConnectionCutMidWayEndsTheSessionWithQuit)
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(Lines(sent.end() - 2, sent.end()), (Lines{"DELE SETUP", "QUIT"}));
     }
+}
+
+// SIGPIPEs raised in this process while a test runs (one handler for the whole test program).
+std::atomic<int> gPipeSignals{0};
+
+void CountPipeSignal(int)
+{
+    ++gPipeSignals;
+}
+
+// The server cuts the data connection while megabytes of the file are still on their way
+// (it drops the connection, or keeps what fits and refuses the rest), plain and encrypted: the
+// relay's sends into the cut connection raise no signal, the file fails with the server's
+// reply, and the next file goes up over the same logon.
+TEST_F(Upload, ACutDataConnectionRaisesNoSignalAndKeepsTheLogon)
+{
+    write("SETUP.700", std::string(16 << 20, 's'));
+    struct sigaction counting {};
+    counting.sa_handler = CountPipeSignal;
+    sigemptyset(&counting.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &counting, &before), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {{"--drop-data", "SETUP,700"}, "426 Connection closed; transfer aborted."},
+        {{"--full-after", "SETUP,700:65536"}, "552 Storage space exceeded."},
+    };
+    for (const auto& c : cases)
+        for (const bool tls : {false, true}) {
+            SCOPED_TRACE(c.args[0] + (tls ? " TLS" : " plain"));
+            boxes_.boxes.clear();
+            gPipeSignals = 0;
+            FtpOptions options;
+            startPeer(tls, c.args, options);
+            ok(fields(), {"SETUP.700", "DATA.1729"}, options);
+            EXPECT_EQ(gPipeSignals, 0);
+            const Lines shown = Upload::shown();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_NE(shown[0].find("SETUP,700: " + c.reply), std::string::npos) << shown[0];
+            EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+            const Lines sent = peer_->commands();
+            EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
+            EXPECT_EQ(sent.back(), "QUIT");
+        }
+    sigset_t blocked;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &blocked), 0);
+    EXPECT_EQ(sigismember(&blocked, SIGPIPE), 0) << "the signal mask is as it was";
+    ::sigaction(SIGPIPE, &before, nullptr);
 }
 
 // The server stops reading while most of a large file is still to send, plain and encrypted:
