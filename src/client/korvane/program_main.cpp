@@ -154,7 +154,10 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         korvane::ShowHelpContext(helpFile, context, kProgramTitle, messages, openHelp);
     };
 
-    if (!common::ui::LoadImageLibraryOrReport(messages))
+    // Held to the end, which releases the bundle.
+    const std::unique_ptr<common::ui::ImageLibHandle> pictures =
+        common::ui::LoadImageLibraryOrReport(messages);
+    if (!pictures)
         return 1;
     QApplication::setWindowIcon(common::ui::ProgramIcon());
     const common::AppRecord& record = common::OwnAppRecord();

@@ -55,19 +55,17 @@ void LoadImageLibrary(const QString& file)
     RegisteredFile() = file;
 }
 
-bool LoadImageLibraryOrReport(MessageService& messages, const QString& file)
+std::unique_ptr<ImageLibHandle> LoadImageLibraryOrReport(MessageService& messages,
+                                                         const QString& file)
 {
     try {
-        if (file.isEmpty())
-            LoadImageLibrary();
-        else
-            LoadImageLibrary(file);
-        return true;
+        return file.isEmpty() ? std::make_unique<ImageLibHandle>()
+                              : std::make_unique<ImageLibHandle>(file);
     } catch (const ImageLibraryError& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), e.what());
         messages.Show(QCoreApplication::applicationName().toStdString(), e.what(),
                       MessageIcon::Error, MessageButtons::Ok);
-        return false;
+        return nullptr;
     }
 }
 
