@@ -103,7 +103,8 @@ struct KeepEngineToTheEnd {
             session::AlarmMonEngine->WipeSecrets(); // its passwords end here all the same
         kept = session::AlarmMonEngine.release();
     }
-    static inline session::TvekAlarmMonEngine* kept = nullptr;
+    // Never read, so the compiler would drop the store and the engine would count as lost.
+    static inline session::TvekAlarmMonEngine* volatile kept = nullptr;
 };
 
 // The busy state of one logon attempt: the program's, except that a quit request (a cancelled

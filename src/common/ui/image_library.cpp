@@ -53,6 +53,11 @@ void LoadImageLibrary(const QString& file)
         throw ImageLibraryError("The picture bundle " + file.toStdString() +
                                 " is damaged or of another kind.");
     RegisteredFile() = file;
+    // Released when the process ends, whoever registered it and however: made after Qt's list of
+    // registered bundles, so it goes before that list does.
+    static const struct ReleaseAtExit {
+        ~ReleaseAtExit() { UnloadImageLibrary(); }
+    } releaseAtExit;
 }
 
 std::unique_ptr<ImageLibHandle> LoadImageLibraryOrReport(MessageService& messages,
