@@ -143,12 +143,27 @@ function(vek_export_list target list)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
 endfunction()
 
-# vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>])
+# The window and end-to-end tests under valgrind's memcheck: a build without sanitizers starts
+# each case of those tests, and the programs they start from VEK_TEST_BIN, through
+# tests/memcheck/memcheck-run; the target vek_memcheck_tests builds what that run needs.
+option(VEK_MEMCHECK "Run the window and end-to-end tests under valgrind's memcheck" OFF)
+if(VEK_MEMCHECK AND (VEK_SANITIZE OR VEK_TSAN))
+  message(FATAL_ERROR "VEK_MEMCHECK wants a build without sanitizers")
+endif()
+if(VEK_MEMCHECK)
+  add_custom_target(vek_memcheck_tests)
+endif()
+
+# vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>]
+#              [NOT_UNDER_MEMCHECK <case regex...>])
 # One GoogleTest executable, each of its cases registered with ctest at test time. Every case
 # runs with the Qt offscreen platform and VEK_TEST_BIN (the folder of the built programs), so a
 # plain ctest in any build folder runs it as the presets do; ENV adds or overrides variables.
+# The labels e2e and window put the test in the memcheck run; the cases whose names match a
+# NOT_UNDER_MEMCHECK expression (those that cannot hold under valgrind) get the label
+# no_memcheck too, which that run leaves out.
 function(vek_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS;NOT_UNDER_MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vek_options vek_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
   vek_link_sanitizer_options(${name})
@@ -158,6 +173,11 @@ function(vek_add_test name)
   # a third of a short case's time). ThreadSanitizer wants its programs position independent.
   if(NOT VEK_TSAN)
     target_link_options(${name} PRIVATE -no-pie)
+  endif()
+  if(VEK_MEMCHECK AND ("e2e" IN_LIST T_LABELS OR "window" IN_LIST T_LABELS))
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/memcheck/memcheck-run")
+    add_dependencies(vek_memcheck_tests ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_LIST ${name}_cases)
   # gtest_discover_tests splits a list-valued property into separate arguments, so the
@@ -169,7 +189,18 @@ function(vek_add_test name)
   endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
   file(WRITE "${script}"
-    "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} PROPERTIES ${props})\nendif()\n")
+    "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} PROPERTIES ${props})\n")
+  if(T_NOT_UNDER_MEMCHECK)
+    list(JOIN T_NOT_UNDER_MEMCHECK "|" skipped)
+    set(labels ${T_LABELS} no_memcheck)
+    file(APPEND "${script}"
+      "  foreach(case IN LISTS ${name}_cases)\n"
+      "    if(case MATCHES [==[${skipped}]==])\n"
+      "      set_tests_properties(\"\${case}\" PROPERTIES LABELS [==[${labels}]==])\n"
+      "    endif()\n"
+      "  endforeach()\n")
+  endif()
+  file(APPEND "${script}" "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 

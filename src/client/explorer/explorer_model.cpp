@@ -52,6 +52,11 @@ QModelIndex ExplorerModel::IndexOf(const TVekShellNode* node) const
     return createIndex(node->object_->row_, 0, node->object_);
 }
 
+QModelIndex ExplorerModel::EntryIndex(const TVekObject* entry) const
+{
+    return entry ? createIndex(entry->row_, 0, const_cast<TVekObject*>(entry)) : QModelIndex();
+}
+
 void ExplorerModel::Enumerate(TVekShellNode* node)
 {
     if (!node || node->children_ || !node->ChildClass || node == fetching_)
@@ -223,10 +228,167 @@ QVariant ExplorerModel::data(const QModelIndex& index, int role) const
 }
 
 ExplorerTreeModel::ExplorerTreeModel(ExplorerModel& model, QObject* parent)
-    : QSortFilterProxyModel(parent), model_(model)
+    : QAbstractProxyModel(parent), model_(model)
 {
-    setSourceModel(&model);
-    setDynamicSortFilter(false);
+    QAbstractProxyModel::setSourceModel(&model);
+    // The rows change in the tree too where it shows them.
+    using Begin = void (ExplorerTreeModel::*)(const QModelIndex&, int, int);
+    using End = void (ExplorerTreeModel::*)();
+    const auto follow = [this, &model](auto aboutTo, auto done, Begin begin, End end) {
+        connect(&model, aboutTo, this,
+                [this, begin](const QModelIndex& sourceParent, int first, int last) {
+                    rowChanges_.push_back(ShowsRowsUnder(sourceParent));
+                    if (rowChanges_.back())
+                        (this->*begin)(mapFromSource(sourceParent), first, last);
+                });
+        connect(&model, done, this, [this, end] {
+            if (RowChangeEnds())
+                (this->*end)();
+        });
+    };
+    follow(&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsInserted,
+           &ExplorerTreeModel::beginInsertRows, &ExplorerTreeModel::endInsertRows);
+    follow(&QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsRemoved,
+           &ExplorerTreeModel::beginRemoveRows, &ExplorerTreeModel::endRemoveRows);
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles) {
+                const QModelIndex first = mapFromSource(topLeft);
+                const QModelIndex last = mapFromSource(bottomRight);
+                if (first.isValid() && last.isValid())
+                    emit dataChanged(first, last, roles);
+            });
+    connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            &ExplorerTreeModel::LayoutAboutToBeChanged);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, &ExplorerTreeModel::LayoutChanged);
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this,
+            &ExplorerTreeModel::beginResetModel);
+    connect(&model, &QAbstractItemModel::modelReset, this, &ExplorerTreeModel::endResetModel);
+}
+
+bool ExplorerTreeModel::RowChangeEnds()
+{
+    if (rowChanges_.empty())
+        return false;
+    const bool announced = rowChanges_.back();
+    rowChanges_.pop_back();
+    return announced;
+}
+
+bool ExplorerTreeModel::ShowsChildrenOf(const QModelIndex& sourceParent) const
+{
+    if (!sourceParent.isValid())
+        return true;
+    const TVekShellNode* node = model_.NodeOf(sourceParent);
+    return node && node->HasChildren;
+}
+
+bool ExplorerTreeModel::ShowsRowsUnder(const QModelIndex& sourceParent) const
+{
+    return ShowsChildrenOf(sourceParent) &&
+           (!sourceParent.isValid() || mapFromSource(sourceParent).isValid());
+}
+
+void ExplorerTreeModel::LayoutAboutToBeChanged(const QList<QPersistentModelIndex>& sourceParents)
+{
+    // A reorder of children the tree does not show moves none of its rows.
+    QList<QPersistentModelIndex> parents;
+    for (const QPersistentModelIndex& p : sourceParents)
+        if (ShowsRowsUnder(p))
+            parents.push_back(QPersistentModelIndex(mapFromSource(p)));
+    if (!sourceParents.isEmpty() && parents.isEmpty()) {
+        layoutChanges_.emplace_back();
+        return;
+    }
+    layoutChanges_.emplace_back(parents);
+    emit layoutAboutToBeChanged(parents);
+}
+
+void ExplorerTreeModel::LayoutChanged()
+{
+    if (layoutChanges_.empty())
+        return;
+    const std::optional<QList<QPersistentModelIndex>> parents = std::move(layoutChanges_.back());
+    layoutChanges_.pop_back();
+    if (!parents)
+        return;
+    // Each index keeps its entry, which has its new row now.
+    const QModelIndexList old = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(old.size());
+    for (const QModelIndex& index : old) {
+        const QModelIndex source = mapToSource(index);
+        moved.push_back(source.isValid()
+                            ? createIndex(source.row(), index.column(), index.internalPointer())
+                            : QModelIndex());
+    }
+    changePersistentIndexList(old, moved);
+    emit layoutChanged(*parents);
+}
+
+QModelIndex ExplorerTreeModel::mapToSource(const QModelIndex& proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.model() != this)
+        return {};
+    return model_.EntryIndex(static_cast<const TVekObject*>(proxyIndex.internalPointer()));
+}
+
+QModelIndex ExplorerTreeModel::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != &model_)
+        return {};
+    for (QModelIndex up = sourceIndex.parent(); up.isValid(); up = up.parent())
+        if (!ShowsChildrenOf(up))
+            return {};
+    return createIndex(sourceIndex.row(), 0, sourceIndex.internalPointer());
+}
+
+QModelIndex ExplorerTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const QModelIndex sourceParent = mapToSource(parent);
+    if (column != 0 || (parent.isValid() && !ShowsChildrenOf(sourceParent)))
+        return {};
+    const QModelIndex source = model_.index(row, 0, sourceParent);
+    return source.isValid() ? createIndex(row, 0, source.internalPointer()) : QModelIndex();
+}
+
+QModelIndex ExplorerTreeModel::parent(const QModelIndex& child) const
+{
+    const QModelIndex up = model_.parent(mapToSource(child));
+    return up.isValid() ? createIndex(up.row(), 0, up.internalPointer()) : QModelIndex();
+}
+
+int ExplorerTreeModel::rowCount(const QModelIndex& parent) const
+{
+    const QModelIndex sourceParent = mapToSource(parent);
+    if (parent.column() > 0 || (parent.isValid() && !ShowsChildrenOf(sourceParent)))
+        return 0;
+    return model_.rowCount(sourceParent);
+}
+
+int ExplorerTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+bool ExplorerTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    const QModelIndex sourceParent = mapToSource(parent);
+    if (parent.isValid() && !ShowsChildrenOf(sourceParent))
+        return false;
+    return model_.hasChildren(sourceParent);
+}
+
+bool ExplorerTreeModel::canFetchMore(const QModelIndex& parent) const
+{
+    const QModelIndex sourceParent = mapToSource(parent);
+    return parent.isValid() && ShowsChildrenOf(sourceParent) && model_.canFetchMore(sourceParent);
+}
+
+void ExplorerTreeModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        model_.fetchMore(mapToSource(parent));
 }
 
 TVekShellNode* ExplorerTreeModel::NodeOf(const QModelIndex& proxyIndex) const
@@ -237,12 +399,6 @@ TVekShellNode* ExplorerTreeModel::NodeOf(const QModelIndex& proxyIndex) const
 QModelIndex ExplorerTreeModel::IndexOf(const TVekShellNode* node) const
 {
     return mapFromSource(model_.IndexOf(node));
-}
-
-bool ExplorerTreeModel::filterAcceptsRow(int, const QModelIndex& sourceParent) const
-{
-    const TVekShellNode* parent = model_.NodeOf(sourceParent);
-    return !parent || parent->HasChildren;
 }
 
 ExplorerListModel::ExplorerListModel(ExplorerModel& model, QObject* parent)

@@ -6,9 +6,11 @@
 #include "client/explorer/shell_node.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace vek::explorer {
 
@@ -29,6 +31,9 @@ public:
 
     TVekShellNode* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(const TVekShellNode* node) const;
+    // The index of the entry an index of this model (or of the tree's view) carries, at the row
+    // the entry has now.
+    QModelIndex EntryIndex(const TVekObject* entry) const;
 
     // Enumerates the children of `node` once (nothing for a leaf class); a node that turns out
     // to have none loses its expand mark.
@@ -73,8 +78,11 @@ private:
 };
 
 // The tree's view of the model: a node's children appear in the tree only when its has-children
-// flag is set (a version node may show its sessions in the list alone).
-class ExplorerTreeModel : public QSortFilterProxyModel {
+// flag is set (a version node may show its sessions in the list alone). Its indexes carry the
+// model's own entries, which live as long as their nodes, so an index a view holds, persistent or
+// not, stays good whatever the nodes' handlers do to the order of children meanwhile; a change
+// among children the tree does not show never reaches the tree at all.
+class ExplorerTreeModel : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
@@ -82,11 +90,31 @@ public:
     TVekShellNode* NodeOf(const QModelIndex& proxyIndex) const;
     QModelIndex IndexOf(const TVekShellNode* node) const;
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
+    // Whether the tree shows the children of the model's `sourceParent` (the invalid index: the
+    // root's row), and whether it shows `sourceParent` itself too.
+    bool ShowsChildrenOf(const QModelIndex& sourceParent) const;
+    bool ShowsRowsUnder(const QModelIndex& sourceParent) const;
+    // The model's row change in progress ends: whether the tree announced it.
+    bool RowChangeEnds();
+    void LayoutAboutToBeChanged(const QList<QPersistentModelIndex>& sourceParents);
+    void LayoutChanged();
+
     ExplorerModel& model_;
+    // Per change of the model in progress (row changes nest while views fetch): whether the tree
+    // announced it too, and for a layout change the tree's parents it named.
+    std::vector<bool> rowChanges_;
+    std::vector<std::optional<QList<QPersistentModelIndex>>> layoutChanges_;
 };
 
 // The list's view of the model: the children of the node shown, one row each, with the columns

@@ -106,7 +106,8 @@ struct KeepEngineToTheEnd {
             session::AlarmMonEngine->WipeSecrets(); // its passwords end here all the same
         kept = session::AlarmMonEngine.release();
     }
-    static inline session::TvekAlarmMonEngine* kept = nullptr;
+    // Never read, so the compiler would drop the store and the engine would count as lost.
+    static inline session::TvekAlarmMonEngine* volatile kept = nullptr;
 };
 
 // The busy state of one logon attempt: the program's, except that a quit request (a cancelled
@@ -179,7 +180,10 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         korvane::ShowHelpContext(helpFile, context, kProgramTitle, messages, openHelp);
     };
 
-    if (!common::ui::LoadImageLibraryOrReport(messages))
+    // Held to the end, which releases the bundle.
+    const std::unique_ptr<common::ui::ImageLibHandle> pictures =
+        common::ui::LoadImageLibraryOrReport(messages);
+    if (!pictures)
         return 1;
     QApplication::setWindowIcon(common::ui::ProgramIcon());
     const common::AppRecord& record = common::OwnAppRecord();

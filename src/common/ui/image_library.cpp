@@ -53,21 +53,24 @@ void LoadImageLibrary(const QString& file)
         throw ImageLibraryError("The picture bundle " + file.toStdString() +
                                 " is damaged or of another kind.");
     RegisteredFile() = file;
+    // Released when the process ends, whoever registered it and however: made after Qt's list of
+    // registered bundles, so it goes before that list does.
+    static const struct ReleaseAtExit {
+        ~ReleaseAtExit() { UnloadImageLibrary(); }
+    } releaseAtExit;
 }
 
-bool LoadImageLibraryOrReport(MessageService& messages, const QString& file)
+std::unique_ptr<ImageLibHandle> LoadImageLibraryOrReport(MessageService& messages,
+                                                         const QString& file)
 {
     try {
-        if (file.isEmpty())
-            LoadImageLibrary();
-        else
-            LoadImageLibrary(file);
-        return true;
+        return file.isEmpty() ? std::make_unique<ImageLibHandle>()
+                              : std::make_unique<ImageLibHandle>(file);
     } catch (const ImageLibraryError& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), e.what());
         messages.Show(QCoreApplication::applicationName().toStdString(), e.what(),
                       MessageIcon::Error, MessageButtons::Ok);
-        return false;
+        return nullptr;
     }
 }
 

@@ -33,12 +33,8 @@ void LoadImageLibrary(const QString& file);
 void UnloadImageLibrary();
 bool ImageLibraryLoaded();
 
-// The programs' start-up: registers the bundle (from the programs' folder when `file` is empty).
-// When that fails the reason goes to an error box captioned with the program's name and to
-// standard error, and the result is false: the program then ends before any window opens.
-bool LoadImageLibraryOrReport(MessageService& messages, const QString& file = {});
-
-// Keeps the bundle registered for its lifetime: the programs' start-up holds one.
+// Keeps the bundle registered for its lifetime: the programs' start-up holds one, so the bundle
+// is released when the program ends.
 class ImageLibHandle {
 public:
     ImageLibHandle() { LoadImageLibrary(); }
@@ -47,6 +43,13 @@ public:
     ImageLibHandle(const ImageLibHandle&) = delete;
     ImageLibHandle& operator=(const ImageLibHandle&) = delete;
 };
+
+// The programs' start-up: registers the bundle (from the programs' folder when `file` is empty)
+// and gives the handle that keeps it. When that fails the reason goes to an error box captioned
+// with the program's name and to standard error, and the result is null: the program then ends
+// before any window opens.
+std::unique_ptr<ImageLibHandle> LoadImageLibraryOrReport(MessageService& messages,
+                                                         const QString& file = {});
 
 // Resource paths of a picture and of an animation in the bundle.
 QString PicturePath(std::string_view name);

@@ -36,7 +36,10 @@ int ProgramMain(int argc, char** argv, ProgramDriver* driver)
     common::MessageService& messages = driver ? driver->Messages() : boxes;
     QApplication::setApplicationName(QString::fromLatin1(kSessionManagerTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalent-vekconfig"));
-    if (!common::ui::LoadImageLibraryOrReport(messages))
+    // Held to the end, which releases the bundle.
+    const std::unique_ptr<common::ui::ImageLibHandle> pictures =
+        common::ui::LoadImageLibraryOrReport(messages);
+    if (!pictures)
         return 1;
     QApplication::setWindowIcon(common::ui::ProgramIcon());
 

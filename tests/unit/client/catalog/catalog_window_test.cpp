@@ -368,6 +368,34 @@ TEST_F(CatalogWindows, AnExplorerOpenedAgainWalksBackToTheCatalogAndSortsIt)
     EXPECT_EQ(Captions(), (QStringList{"PA110A002", "KV230A001", "XY1"}));
 }
 
+// The user's own way onto a catalog: its first letter typed in the tree, whose keyboard search
+// makes the catalog's node current with a plain index and keeps that index after the catalog has
+// sorted itself; the window then closes and frees the tree, which reads every index kept.
+TEST_F(CatalogWindows, TypingACatalogsFirstLetterInTheTreeShowsItSortedAndTheWindowCloses)
+{
+    Open();
+    window->show();
+    vek::explorer::TVekShellNode* system = Node("\\SYS1");
+    window->SelectTreeNode(system);
+    window->Expand(system);
+    vek::explorer::TVekShellNode* file = Node("$DATA.VEKCAT.CATALOG", system);
+    ASSERT_NE(file, nullptr);
+    window->tvMain->setFocus();
+    QTest::keyClicks(window->tvMain, "$");
+    EXPECT_EQ(window->SelectedTreeNode(), file);
+    EXPECT_EQ(window->tvMain->currentIndex(), window->TreeModel().IndexOf(file));
+    EXPECT_EQ(Captions(), (QStringList{"KV230A001", "PA110A002", "XY1"}));
+    ClickHeader(1);
+    EXPECT_EQ(Captions(), (QStringList{"XY1", "PA110A002", "KV230A001"}));
+    QTest::keyClick(window->tvMain, Qt::Key_Up);
+    EXPECT_EQ(window->SelectedTreeNode(), system);
+    QTest::keyClicks(window->tvMain, "$");
+    EXPECT_EQ(window->SelectedTreeNode(), file);
+    window->close();
+    delete window;
+    window = nullptr;
+}
+
 class ProductWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vek::common::ui::LoadImageLibrary(VEK_IMAGE_BUNDLE); }

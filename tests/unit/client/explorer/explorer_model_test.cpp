@@ -5,6 +5,7 @@
 #include "toy_nodes.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +115,53 @@ TEST_F(ExplorerModelTest, ReplaceFreesTheOldSubtreeAndKeepsThePlace)
     EXPECT_EQ(model.rowCount(kept), 2);
     model.Clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// The tree's views keep indexes across the nodes' handlers, plain ones among them (a view's
+// keyboard search keeps the index it made current); a reorder of a node's children must leave
+// every one of them on its node. Children the tree does not show move none of its rows, so their
+// reorder does not reach the tree.
+TEST_F(ExplorerModelTest, TheTreesIndexesStayOnTheirNodesWhenChildrenAreReordered)
+{
+    struct Case {
+        const char* parent; // whose children are sorted, below the root
+        bool treeRowsMove;
+    };
+    for (const Case& c : {Case{"Files", false}, Case{"A", true}}) {
+        SCOPED_TRACE(c.parent);
+        SetUp();
+        TVekShellNode* parent = Child(model.Root(), c.parent);
+        model.Enumerate(parent);
+        TVekShellNode* first = parent->Children()->Get(0); // "f1" or "A1"
+        model.Enumerate(first);                            // A1's child shows in the tree too
+        Test(tree);
+        const QModelIndex plainParent = tree.IndexOf(parent);
+        const QModelIndex plainRoot = tree.index(0, 0);
+        ASSERT_TRUE(plainParent.isValid());
+        EXPECT_EQ(tree.rowCount(plainParent), c.treeRowsMove ? 2 : 0);
+        const QPersistentModelIndex kept(tree.IndexOf(first));
+        QSignalSpy layouts(&tree, &QAbstractItemModel::layoutChanged);
+
+        model.SortChildren(parent, [](const TVekShellNode& a, const TVekShellNode& b) {
+            return a.Caption > b.Caption;
+        });
+        EXPECT_EQ(parent->Children()->Get(parent->Children()->Count() - 1), first);
+        EXPECT_EQ(layouts.count(), c.treeRowsMove ? 1 : 0);
+        EXPECT_EQ(tree.NodeOf(plainParent), parent);
+        EXPECT_EQ(tree.parent(plainParent), plainRoot);
+        EXPECT_EQ(tree.NodeOf(tree.parent(plainParent)), model.Root());
+        EXPECT_EQ(tree.rowCount(plainParent), c.treeRowsMove ? 2 : 0);
+        if (c.treeRowsMove) {
+            EXPECT_EQ(tree.NodeOf(kept), first);
+            EXPECT_EQ(kept.row(), 1);
+            EXPECT_EQ(tree.NodeOf(tree.index(0, 0, plainParent))->Caption, "A2");
+        } else {
+            EXPECT_FALSE(kept.isValid()) << "a list-only child has no place in the tree";
+        }
+        tester.reset();
+        model.Clear();
+        EXPECT_EQ(tree.rowCount(), 0);
+    }
 }
 
 TEST(ExplorerNodesTest, SortsByCaptionOrdinallyAndFindsColumnsByTag)

@@ -153,16 +153,22 @@ TEST(ImageLibraryLoad, StartUpReportsAMissingBundleInABoxAndStops)
 {
     QTemporaryDir dir;
     vek::test::RecordingMessages messages;
-    EXPECT_FALSE(
-        ui::LoadImageLibraryOrReport(messages, dir.filePath(QStringLiteral("vekimg.rcc"))));
+    EXPECT_EQ(ui::LoadImageLibraryOrReport(messages, dir.filePath(QStringLiteral("vekimg.rcc"))),
+              nullptr);
     ASSERT_EQ(messages.boxes.size(), 1U);
     EXPECT_EQ(messages.boxes[0].caption, QCoreApplication::applicationName().toStdString());
     EXPECT_EQ(messages.boxes[0].text, "No such file or directory");
     EXPECT_EQ(messages.boxes[0].icon, vek::common::MessageIcon::Error);
 
-    EXPECT_TRUE(ui::LoadImageLibraryOrReport(messages, kBundle));
+    {
+        const std::unique_ptr<ui::ImageLibHandle> bundle =
+            ui::LoadImageLibraryOrReport(messages, kBundle);
+        EXPECT_NE(bundle, nullptr);
+        EXPECT_TRUE(ui::ImageLibraryLoaded());
+        EXPECT_FALSE(ui::LoadPicture("IDB_16_USER").isNull());
+    }
     EXPECT_EQ(messages.boxes.size(), 1U);
-    ui::UnloadImageLibrary();
+    EXPECT_FALSE(ui::ImageLibraryLoaded()) << "the start-up's handle releases the bundle";
 }
 
 TEST(ImageLibraryLoad, AFileThatIsNoBundleIsRefusedClearly)
