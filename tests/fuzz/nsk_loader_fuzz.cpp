@@ -33,12 +33,14 @@ class Answers final : public common::MessageService {
 public:
     explicit Answers(bool yes) : yes_(yes) {}
     common::MessageAnswer Show(std::string_view, std::string_view, common::MessageIcon,
-                               common::MessageButtons) override
+                               common::MessageButtons buttons) override
     {
-        ++shown;
+        // A question (the conflict) apart from a box that only tells (a cut reply).
+        ++(buttons == common::MessageButtons::Ok ? told : asked);
         return yes_ ? common::MessageAnswer::Yes : common::MessageAnswer::No;
     }
-    int shown = 0;
+    int asked = 0;
+    int told = 0;
 
 private:
     bool yes_;
@@ -195,10 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         detail.HostStamp = {1, 2, 3, 4, 5, 6, 7, 8};
         std::copy_n("\\N1.$DATA.SUB.FILE", 18, detail.NskName.begin());
         UploadNskFile(host, "\\N1.$DATA.SUB.FILE", detail, in);
-        // The conflict is asked about once, and the file is sent again at most once. A chunk
-        // ends after a whole line, so it carries at least a line less than it could.
+        // The conflict is asked about once, and the file is sent again at most once; a reply
+        // cut on its way ends the upload with one box. A chunk ends after a whole line, so it
+        // carries at least a line less than it could.
         const std::size_t chunks = length / (kWriteChunkData - 80) + 1;
-        Check(host.answers.shown <= 1);
+        Check(host.answers.asked <= 1);
+        Check(host.answers.told <= 1);
         Check(static_cast<std::size_t>(host.sent) <= 2 * (chunks + 1));
         break;
     }
