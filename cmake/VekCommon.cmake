@@ -129,8 +129,8 @@ endfunction()
 # The window and end-to-end tests under valgrind's memcheck: a build without sanitizers registers
 # each of those test executables as one ctest test that runs it whole, with the programs it
 # starts from VEK_TEST_BIN, through tests/memcheck/memcheck-run (valgrind reads a program's line
-# tables at every start, some twenty seconds, so a start per case would cost hours); the target
-# vek_memcheck_tests builds what that run needs.
+# tables at every start, seconds for the large ones, so a start per case would cost hours); the
+# target vek_memcheck_tests builds what that run needs.
 option(VEK_MEMCHECK "Run the window and end-to-end tests under valgrind's memcheck" OFF)
 if(VEK_MEMCHECK AND (VEK_SANITIZE OR VEK_TSAN))
   message(FATAL_ERROR "VEK_MEMCHECK wants a build without sanitizers")
