@@ -143,9 +143,11 @@ function(vek_export_list target list)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
 endfunction()
 
-# The window and end-to-end tests under valgrind's memcheck: a build without sanitizers starts
-# each case of those tests, and the programs they start from VEK_TEST_BIN, through
-# tests/memcheck/memcheck-run; the target vek_memcheck_tests builds what that run needs.
+# The window and end-to-end tests under valgrind's memcheck: a build without sanitizers registers
+# each of those test executables as one ctest test that runs it whole, with the programs it
+# starts from VEK_TEST_BIN, through tests/memcheck/memcheck-run (valgrind reads a program's line
+# tables at every start, seconds for the large ones, so a start per case would cost hours); the
+# target vek_memcheck_tests builds what that run needs.
 option(VEK_MEMCHECK "Run the window and end-to-end tests under valgrind's memcheck" OFF)
 if(VEK_MEMCHECK AND (VEK_SANITIZE OR VEK_TSAN))
   message(FATAL_ERROR "VEK_MEMCHECK wants a build without sanitizers")
@@ -155,13 +157,14 @@ if(VEK_MEMCHECK)
 endif()
 
 # vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>]
-#              [NOT_UNDER_MEMCHECK <case regex...>])
+#              [NOT_UNDER_MEMCHECK <Suite.Case pattern...>])
 # One GoogleTest executable, each of its cases registered with ctest at test time. Every case
 # runs with the Qt offscreen platform and VEK_TEST_BIN (the folder of the built programs), so a
 # plain ctest in any build folder runs it as the presets do; ENV adds or overrides variables.
-# The labels e2e and window put the test in the memcheck run; the cases whose names match a
-# NOT_UNDER_MEMCHECK expression (those that cannot hold under valgrind) get the label
-# no_memcheck too, which that run leaves out.
+# The labels e2e and window put the test in the memcheck run. NOT_UNDER_MEMCHECK names, as
+# GoogleTest filter patterns ('*' any text, '?' one character), the cases that cannot hold under
+# valgrind: the memcheck run leaves them out of the executable's filter, and the other builds
+# give them the label no_memcheck besides their own.
 function(vek_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS;NOT_UNDER_MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -174,15 +177,22 @@ function(vek_add_test name)
   if(NOT VEK_TSAN)
     target_link_options(${name} PRIVATE -no-pie)
   endif()
+  set(env "VEK_TEST_BIN=${CMAKE_BINARY_DIR}/bin" "QT_QPA_PLATFORM=offscreen" ${T_ENV})
   if(VEK_MEMCHECK AND ("e2e" IN_LIST T_LABELS OR "window" IN_LIST T_LABELS))
-    set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/memcheck/memcheck-run")
+    set(filter "")
+    if(T_NOT_UNDER_MEMCHECK)
+      list(JOIN T_NOT_UNDER_MEMCHECK ":" skipped)
+      set(filter "--gtest_filter=-${skipped}")
+    endif()
+    add_test(NAME ${name}
+      COMMAND "${PROJECT_SOURCE_DIR}/tests/memcheck/memcheck-run" $<TARGET_FILE:${name}> ${filter})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}")
     add_dependencies(vek_memcheck_tests ${name})
+    return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_LIST ${name}_cases)
   # gtest_discover_tests splits a list-valued property into separate arguments, so the
   # environment and the labels are set by a script that ctest runs after registering the cases.
-  set(env "VEK_TEST_BIN=${CMAKE_BINARY_DIR}/bin" "QT_QPA_PLATFORM=offscreen" ${T_ENV})
   set(props "ENVIRONMENT [==[${env}]==]")
   if(T_LABELS)
     string(APPEND props " LABELS [==[${T_LABELS}]==]")
@@ -191,7 +201,16 @@ function(vek_add_test name)
   file(WRITE "${script}"
     "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} PROPERTIES ${props})\n")
   if(T_NOT_UNDER_MEMCHECK)
-    list(JOIN T_NOT_UNDER_MEMCHECK "|" skipped)
+    # The filter patterns as one regular expression over the cases' names.
+    set(skipped "")
+    foreach(pattern IN LISTS T_NOT_UNDER_MEMCHECK)
+      # Names of cases hold letters, digits, '_', '/' and '.'.
+      string(REPLACE "." "[.]" pattern "${pattern}")
+      string(REPLACE "*" ".*" pattern "${pattern}")
+      string(REPLACE "?" "." pattern "${pattern}")
+      list(APPEND skipped "^${pattern}$")
+    endforeach()
+    list(JOIN skipped "|" skipped)
     set(labels ${T_LABELS} no_memcheck)
     file(APPEND "${script}"
       "  foreach(case IN LISTS ${name}_cases)\n"
