@@ -9,6 +9,7 @@
 
 #include "common/text/percent_encoding.h"
 #include "xfr/curl_wiped_heap.h"
+#include "xfr/cut_data_guard.h"
 #include "xfr/host_address.h"
 #include "xfr/line_end_reader.h"
 #include "xfr/setup_file_naming.h"
@@ -16,8 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -201,6 +204,8 @@ void CurlFtpSession::resetDataLocked()
     // still wakes every wait on it), so the host knows that the file is incomplete.
     if (dataServer_ == CURL_SOCKET_BAD)
         return;
+    // The sends that fail now are this end's, not a cut by the server: libcurl sees them.
+    UnguardDataConnection(dataServer_);
     ResetOnClose(dataServer_);
     sockaddr unspecified{};
     unspecified.sa_family = AF_UNSPEC;
@@ -220,11 +225,6 @@ void CurlFtpSession::logout()
             curl_multi_cleanup(multi_);
         easy_ = nullptr;
         multi_ = nullptr;
-    }
-    if (relay_) { // libcurl always closes its end; this is only for safety
-        ::shutdown(relay_->serverSocket(), SHUT_RDWR);
-        ::shutdown(relay_->listenSocket(), SHUT_RDWR);
-        finishRelay();
     }
     {
         std::lock_guard lock(socketsMutex_);
@@ -251,126 +251,103 @@ curl_socket_t CurlFtpSession::openSocket(void* self, curlsocktype purpose, curl_
     auto* session = static_cast<CurlFtpSession*>(self);
     if (purpose == CURLSOCKTYPE_IPCXN && session->loggedOn_ && PortOf(address) == session->port_)
         return CURL_SOCKET_BAD;
-    if (purpose == CURLSOCKTYPE_IPCXN && session->upload_)
-        return session->openDataRelay(address);
     const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
     if (fd != CURL_SOCKET_BAD) {
         std::lock_guard lock(session->socketsMutex_);
         session->sockets_.insert(fd);
         if (purpose == CURLSOCKTYPE_IPCXN && PortOf(address) == session->port_)
             session->control_ = fd;
+        else if (purpose == CURLSOCKTYPE_IPCXN && session->upload_) {
+            session->dataSocket_ = fd;
+            session->dataServer_ = fd;
+            GuardDataConnection(fd);
+            // An abort that came before found no data connection to reset; registered before
+            // the flag is looked at, so an abort either sees the socket or is seen here.
+            if (session->aborted_)
+                ResetOnClose(fd);
+        }
     }
     return fd;
-}
-
-curl_socket_t CurlFtpSession::openDataRelay(curl_sockaddr* address)
-{
-    if (relay_)
-        finishRelay();
-    platform::UniqueFd server(
-        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol));
-    if (server.get() < 0)
-        return CURL_SOCKET_BAD;
-    {
-        std::lock_guard lock(socketsMutex_);
-        sockets_.insert(server.get());
-    }
-    // Registered before the abort flag is looked at, so an abort either sees the socket or is
-    // seen here.
-    if (aborted_ || ConnectWithin(server.get(), &address->addr, address->addrlen,
-                                  options_.connectTimeout) != 0) {
-        std::lock_guard lock(socketsMutex_);
-        sockets_.erase(server.get());
-        return CURL_SOCKET_BAD;
-    }
-    const int on = 1;
-    ::setsockopt(server.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    const int serverFd = server.Release();
-    relay_ = std::make_unique<DataRelay>(serverFd, options_.connectTimeout, options_.stallTime);
-    if (!relay_->valid()) {
-        {
-            std::lock_guard lock(socketsMutex_);
-            sockets_.erase(serverFd);
-        }
-        relay_.reset();
-        return CURL_SOCKET_BAD;
-    }
-    {
-        std::lock_guard lock(socketsMutex_);
-        dataServer_ = serverFd;
-        // An abort that came meanwhile found no data connection to reset.
-        if (aborted_)
-            ResetOnClose(serverFd);
-    }
-    // libcurl connects the socket itself, to the relay instead of the server; it keeps the
-    // address in room for any kind (a sockaddr_storage), as changing it here is allowed.
-    const sockaddr_un& at = relay_->listenAddress();
-    address->family = AF_UNIX;
-    address->protocol = 0;
-    address->addrlen = relay_->listenLength();
-    std::memcpy(&address->addr, &at, address->addrlen);
-    relayClient_ = relay_->takeClient();
-    std::lock_guard lock(socketsMutex_);
-    sockets_.insert(relay_->listenSocket());
-    sockets_.insert(relayClient_);
-    return relayClient_;
-}
-
-void CurlFtpSession::finishRelay()
-{
-    relay_->wait();
-    dataCut_ = dataCut_ || relay_->cut();
-    dataStalled_ = dataStalled_ || relay_->stalled();
-    {
-        std::lock_guard lock(socketsMutex_);
-        sockets_.erase(relay_->serverSocket());
-        sockets_.erase(relay_->listenSocket());
-        dataServer_ = CURL_SOCKET_BAD;
-    }
-    relay_.reset();
-    relayClient_ = CURL_SOCKET_BAD;
 }
 
 size_t CurlFtpSession::readUpload(char* buffer, size_t size, size_t count, void* self)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
-    // The file's bytes flow now: the relay's work moves to this thread.
-    if (session->relay_)
-        session->relay_->takeOver();
+    session->dataFlowing_ = true;
     // The server took nothing for the stall time: an abort, as libcurl would otherwise wait for
     // a reply to the upload as well, for another time-out.
-    if (session->relay_ && session->relay_->stalled())
+    if (session->dataStalled_)
         return CURL_READFUNC_ABORT;
     // The server cut the data connection off: the file ends here, so libcurl reads the reply.
-    if (session->relay_ && session->relay_->cut())
+    if (session->dataCut_ || DataConnectionCut(session->dataSocket_)) {
+        session->dataCut_ = true;
         return 0;
+    }
     LineEndReader* reader = session->upload_;
     const size_t got = reader->read(buffer, size * count);
     if (reader->failed())
         return CURL_READFUNC_ABORT;
-    session->lastHeard_ = Clock::now(); // the server took what came before
     session->uploadWhole_ = got == 0;
-    if (session->progress_ && *session->progress_)
-        (*session->progress_)(reader->consumed(), reader->size());
     return got;
+}
+
+void CurlFtpSession::watchData(CURL* e)
+{
+    int queued = 0;
+    {
+        std::lock_guard lock(socketsMutex_);
+        if (dataServer_ == CURL_SOCKET_BAD)
+            return;
+        if (DataConnectionCut(dataServer_)) {
+            dataCut_ = true;
+            return;
+        }
+        if (::ioctl(dataServer_, SIOCOUTQ, &queued) != 0)
+            queued = 0;
+    }
+    // What libcurl has sent, less what still sits in the socket's queue unacknowledged, is what
+    // the server's side has taken. Over TLS both count the records' few bytes of framing too.
+    curl_off_t sent = 0;
+    curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &sent);
+    const Clock::time_point now = Clock::now();
+    const curl_off_t taken = std::max<curl_off_t>(0, sent - queued);
+    // Only data that the server does not take counts as a stall, from when it began to wait; an
+    // idle connection waits for libcurl, whose own time-outs hold.
+    if (!dataWaiting_ && queued > 0)
+        lastTaken_ = now;
+    dataWaiting_ = queued > 0;
+    if (static_cast<std::uint64_t>(taken) > dataTaken_) {
+        dataTaken_ = static_cast<std::uint64_t>(taken);
+        lastTaken_ = now;
+        lastHeard_ = now;
+    }
+    if (dataWaiting_ && now - lastTaken_ >= options_.stallTime)
+        dataStalled_ = true;
+    if (upload_ && progress_ && *progress_) {
+        const std::uint64_t done = std::min(dataTaken_, upload_->consumed());
+        if (done != progressShown_) {
+            progressShown_ = done;
+            (*progress_)(done, upload_->size());
+        }
+    }
 }
 
 int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
-    if (fd == session->relayClient_) {
-        {
-            std::lock_guard lock(session->socketsMutex_);
-            session->sockets_.erase(fd);
-            // libcurl ends the data connection the same way whether the file went whole or the
-            // upload was given up (a read error, a time-out): only the first may end in a FIN,
-            // or the server would store the part that came as the complete file.
-            if (!session->uploadWhole_)
-                session->resetDataLocked();
-        }
-        const int closed = ::close(fd);
-        session->finishRelay();
-        return closed;
+    if (fd == session->dataSocket_) {
+        std::lock_guard lock(session->socketsMutex_);
+        session->sockets_.erase(fd);
+        session->dataCut_ = session->dataCut_ || DataConnectionCut(fd);
+        // libcurl ends the data connection the same way whether the file went whole or the
+        // upload was given up (a read error, a time-out): only the first may end in a FIN,
+        // or the server would store the part that came as the complete file.
+        if (!session->uploadWhole_)
+            session->resetDataLocked();
+        UnguardDataConnection(fd);
+        session->dataSocket_ = CURL_SOCKET_BAD;
+        session->dataServer_ = CURL_SOCKET_BAD;
+        return ::close(fd);
     }
     // Forgotten before it is closed, so abort() never shuts down a number reused meanwhile.
     std::lock_guard lock(session->socketsMutex_);
@@ -502,6 +479,10 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     replaceWatch_.reset({});
     dataCut_ = false;
     dataStalled_ = false;
+    dataFlowing_ = false;
+    dataWaiting_ = false;
+    dataTaken_ = 0;
+    progressShown_ = 0;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -553,10 +534,10 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
+        watchData(e);
         // The server took no data for the stall time: waiting for its reply as well would cost
         // another time-out. The upload and its session are given up now.
-        if (dataStalled_ || (relay_ && relay_->stalled())) {
-            dataStalled_ = true;
+        if (dataStalled_) {
             closeSockets();
             result = CURLE_OPERATION_TIMEDOUT;
             break;
@@ -573,30 +554,23 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
         }
         calledAgain = false;
         const int ownLimit = timeout;
-        curl_waitfd extraFds[3] = {};
+        curl_waitfd extraFds[1] = {};
         unsigned extraCount = 0;
         // Until an upload's bytes flow, libcurl may watch only the data connection, for its
         // TLS handshake, which a server such as vsftpd answers only after STOR; the replies that
         // lead there come on the control connection, and wake the wait too.
-        if (!relay_ || !relay_->takenOver()) {
+        if (!dataFlowing_) {
             std::lock_guard lock(socketsMutex_);
             if (control_ != CURL_SOCKET_BAD)
                 extraFds[extraCount++] = {control_, CURL_WAIT_POLLIN, 0};
         }
-        // While an upload's bytes flow, this thread moves them on to the server too.
-        if (relay_) {
-            relay_->pump();
-            for (const pollfd& p : relay_->wants())
-                if (p.fd >= 0)
-                    extraFds[extraCount++] = {
-                        p.fd,
-                        static_cast<short>(((p.events & POLLIN) ? CURL_WAIT_POLLIN : 0) |
-                                           ((p.events & POLLOUT) ? CURL_WAIT_POLLOUT : 0)),
-                        0};
-            if (const int stall = relay_->waitMs(); stall >= 0)
-                timeout = std::min(timeout, stall);
+        // Bytes that wait for the server end the wait in time to see a stall.
+        if (dataWaiting_) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                lastTaken_ + options_.stallTime - Clock::now());
+            timeout = std::clamp(static_cast<int>(left.count()), 1, timeout);
         }
-        // A wait that libcurl's own timer or the relay's stall time ends has its reason.
+        // A wait that libcurl's own timer or the stall time ends has its reason.
         long curlTimer = -1;
         curl_multi_timeout(multi_, &curlTimer);
         const bool idleUntilLimit = timeout == ownLimit && (curlTimer < 0 || curlTimer >= timeout);
@@ -604,8 +578,6 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
         curl_multi_poll(multi_, extraFds, extraCount, timeout, &ready);
         if (ready == 0 && idleUntilLimit && !aborted_)
             ++idleWaits_;
-        if (relay_)
-            relay_->pump();
     }
     if (dataStalled_ && result != CURLE_OK)
         result = CURLE_OPERATION_TIMEDOUT;
@@ -782,6 +754,9 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
             }
         },
         "STOR ");
+    // The server's reply to the whole file says it took every byte.
+    if (status.ok() && progress && reader.consumed() != progressShown_)
+        progress(reader.consumed(), reader.size());
     upload_ = nullptr;
     progress_ = nullptr;
     // The file ended early: whatever the server answered, it does not hold all of it.

@@ -2,7 +2,6 @@
 // window thread can wake a blocked step at once.
 #pragma once
 
-#include "xfr/data_relay.h"
 #include "xfr/ftp_session.h"
 #include "xfr/line_end_reader.h"
 
@@ -74,10 +73,10 @@ private:
     FtpStatus mapResult(CURLcode code, long verifyResult) const;
     // Closes the copies of ended control connections whose server has closed its side too.
     void pruneEnding();
-    // Connects an upload's data connection to the server and points libcurl at a relay to it.
-    curl_socket_t openDataRelay(curl_sockaddr* address);
-    // After libcurl has closed its end: waits for the relay to hand on the rest, then ends it.
-    void finishRelay();
+    // After each of libcurl's steps of an upload: notices a data connection that the server cut
+    // off (see cut_data_guard.h), and one on which it took nothing for the stall time, and
+    // hands on the progress.
+    void watchData(CURL* e);
     // Resets the upload's data connection to the server, so the server takes the file for cut
     // off; the caller holds socketsMutex_.
     void resetDataLocked();
@@ -111,13 +110,17 @@ private:
     std::vector<Ending> ending_;
     // When the server last answered or took data in this session's steps.
     Clock::time_point lastHeard_ = Clock::now();
-    // The relay of the current upload's data connection and libcurl's end of it (see
-    // data_relay.h); only the step's own thread touches them.
-    std::unique_ptr<DataRelay> relay_;
-    curl_socket_t relayClient_ = CURL_SOCKET_BAD;
-    curl_socket_t dataServer_ = CURL_SOCKET_BAD; // the relay's connection to the server (guarded)
+    // The running upload's data connection, which libcurl sends over itself: dataSocket_ for
+    // the step's own thread, dataServer_ (guarded by socketsMutex_) for abort().
+    curl_socket_t dataSocket_ = CURL_SOCKET_BAD;
+    curl_socket_t dataServer_ = CURL_SOCKET_BAD;
     bool dataCut_ = false;            // the server cut off the data connection of this step
     bool dataStalled_ = false;        // the server took no data for the stall time in this step
+    bool dataFlowing_ = false;        // libcurl has begun to read the file of this step
+    std::uint64_t dataTaken_ = 0;     // what the server has acknowledged of the file so far
+    std::uint64_t progressShown_ = 0; // what the progress was last told
+    Clock::time_point lastTaken_;     // when dataTaken_ last grew, or the data began to wait
+    bool dataWaiting_ = false;        // bytes sit in the data connection's send queue
     LineEndReader* upload_ = nullptr; // the file of the running upload
     const UploadProgress* progress_ = nullptr; // of the running upload, when wanted
     bool uploadWhole_ = false;  // the running upload has handed libcurl its whole file

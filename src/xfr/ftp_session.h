@@ -88,8 +88,8 @@ struct FtpStatus {
     bool ok() const { return error == FtpError::None; }
 };
 
-// How far an upload has read its local file: `done` of its `size` bytes (size 0: not known). Called
-// on the uploading thread.
+// How far an upload has come: `done` of its local file's `size` bytes (size 0: not known) are with
+// the server, as its side of the data connection acknowledged them. Called on the uploading thread.
 using UploadProgress = std::function<void(std::uint64_t done, std::uint64_t size)>;
 
 class FtpSession {
@@ -118,7 +118,7 @@ public:
     // no harm: it goes only once the local file's first bytes are read and the data connection
     // stands, so a file that cannot follow never costs the host its old copy. An upload that ends
     // early is cut off as an abort, so the server never takes it for a complete file.
-    // `progress` (when set) follows the reading of the local file.
+    // `progress` (when set) follows what the server has taken of the file, not its reading.
     virtual FtpStatus storeFile(const std::filesystem::path& localPath, std::string_view remoteName,
                                 std::string_view replaces, const UploadProgress& progress) = 0;
     // Ends the current step at once and closes the connections; later steps fail until the next

@@ -12,6 +12,7 @@ import argparse
 import os
 import re
 import socket
+import struct
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
@@ -56,6 +57,9 @@ def parse_args():
                    help="BASE whose DELE is refused with 550 (a file in use)")
     p.add_argument("--hold-data", action="append", default=[],
                    help="Guardian name whose data the peer stops reading after the first bytes")
+    p.add_argument("--tell-taken", action="store_true",
+                   help="record what a --hold-data connection took from the client when it "
+                        "closes")
     p.add_argument("--slow-data", action="append", default=[],
                    help="Guardian name whose data the peer reads slowly, so an upload of it "
                         "is still under way when a test acts")
@@ -65,6 +69,12 @@ def parse_args():
     p.add_argument("--last-words",
                    help="a reply line the peer writes on a control connection it drops "
                         "(--drop-control) before it closes it, as a server that dies may")
+    p.add_argument("--like-vsftpd", action="store_true",
+                   help="answer EPSV at once: the reply to the EPSV that follows a subvolume's "
+                        "CWD or a finished upload goes out with the reply before it, so it is "
+                        "there the moment EPSV is sent; and over TLS read a data connection's "
+                        "handshake only once STOR has come, as vsftpd does (runs of uploads "
+                        "that succeed only)")
     p.add_argument("--login-line", action="append", default=[],
                    help="a line inside the multi-line reply to a PASS that logs on")
     p.add_argument("--silent", action="store_true",
@@ -148,6 +158,23 @@ def make_dtp(base):
         def enable_receiving(self, type, cmd):
             super().enable_receiving(type, cmd)
             self._data_wrapper = None
+            if getattr(self, "handshake_held", False):
+                self.handshake_held = False
+                self.add_channel()
+
+        def hold_handshake(self):
+            """With --like-vsftpd: true when the data connection's TLS handshake waits for STOR
+            (it is not read until then)."""
+            if ARGS.like_vsftpd and getattr(self, "_ssl_accepting", False) and not self.receive:
+                if not getattr(self, "handshake_held", False):
+                    self.handshake_held = True
+                    self.del_channel()
+                return True
+            return False
+
+        def handle_write_event(self):
+            if not self.hold_handshake():
+                super().handle_write_event()
 
         def readable(self):
             # A client may start the TLS handshake of the data connection before it sends STOR;
@@ -160,6 +187,7 @@ def make_dtp(base):
             if self.cmd_channel.hold_data and self.file_obj is not None and self.tot_bytes_received:
                 # What arrived so far is on disk, as a server that is cut off keeps it.
                 self.cmd_channel.hold_data = False
+                self.held = True
                 self.del_channel()  # read no more; closing the command channel still ends it
                 self.file_obj.flush()
                 TRANSCRIPT.event("holding", file=self.cmd_channel.stor_name,
@@ -176,7 +204,20 @@ def make_dtp(base):
             self._resp = ("552 Storage space exceeded.", lambda *a, **k: None)
             self.close()
 
+        def acknowledged(self):
+            """The bytes this side of the connection has taken from the client (TCP_INFO's
+            tcpi_bytes_received), whether the peer has read them or not."""
+            try:
+                info = self.socket.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 232)
+            except (OSError, AttributeError):
+                return None
+            return struct.unpack_from("Q", info, 128)[0] if len(info) >= 136 else None
+
         def close(self):
+            if ARGS.tell_taken and getattr(self, "held", False) and not self._closed:
+                self.held = False
+                TRANSCRIPT.event("taken", file=self.cmd_channel.stor_name,
+                                 bytes=self.acknowledged())
             name = self.cmd_channel.stor_name or ""
             code = FAIL_STOR.get(name, "")
             if not self._closed and self.receive and self.transfer_finished and code[:1] == "4":
@@ -229,6 +270,8 @@ def make_dtp(base):
                 self.cmd_channel.close()
 
         def handle_read_event(self):
+            if self.hold_handshake():
+                return
             if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
                 self.cmd_channel.drop_data = False
                 TRANSCRIPT.event("dropped", what="data connection")
@@ -288,7 +331,30 @@ def make_handler(base, dtp_base):
             TRANSCRIPT.event("ended", file=self.stor_name)
             self.close()
 
+        answering_ahead = False
+        epsv_answered = False
+
+        def respond(self, resp, *args, **kwargs):
+            # With --like-vsftpd, the EPSV that follows is answered now, in the same write.
+            if ARGS.like_vsftpd and not self.answering_ahead and re.match(r'250 "|226 ', resp):
+                ahead = []
+                self.answering_ahead = True
+                self.data_channel = None  # a finished upload's, which is closing now
+                self.respond = lambda line, *a, **k: ahead.append(line)
+                try:
+                    base.ftp_EPSV(self, "")
+                finally:
+                    del self.respond
+                    self.answering_ahead = False
+                if ahead:
+                    self.epsv_answered = True
+                    resp = "\r\n".join([resp] + ahead)
+            super().respond(resp, *args, **kwargs)
+
         def ftp_EPSV(self, line):
+            if self.epsv_answered:
+                self.epsv_answered = False
+                return
             if ARGS.refuse_pasv:
                 self.respond("500 Passive mode not allowed.")
                 return

@@ -180,7 +180,10 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
 }
 
 // A folder of small files, plain and encrypted: every wait of the session ends with the server's
-// reply or its data, none at its own limit, and every file arrives over the one logon.
+// reply or its data, none at its own limit, and every file arrives over the one logon. The peer
+// answers each EPSV at once, as a fast server does, after which libcurl starts the data
+// connection only at its next call; and over TLS it reads the data connection's handshake only
+// after STOR, as vsftpd does, so the replies to the commands before it must end the waits.
 TEST_F(Upload, SmallFilesGoUpWithoutAnIdleWait)
 {
     const Lines names = writeSmallFiles();
@@ -188,7 +191,7 @@ TEST_F(Upload, SmallFilesGoUpWithoutAnIdleWait)
         SCOPED_TRACE(tls ? "TLS" : "plain");
         boxes_.boxes.clear();
         FtpOptions options;
-        startPeer(tls, {}, options);
+        startPeer(tls, {"--like-vsftpd"}, options);
         CurlFtpSession ftp(options);
         {
             MainWindowLogic logic(ftp, &store_, {options, {}}, boxes_, view_, dialog_);
@@ -691,6 +694,41 @@ TEST_F(Upload, AServerThatStopsReadingMidFileFailsThatFileAndTheRunGoesOn)
         EXPECT_FALSE(std::filesystem::exists(peer_->root() / "$DATA.SUB" / "SETUP"));
         ASSERT_FALSE(peer_->commands().empty());
         EXPECT_EQ(peer_->commands().back(), "QUIT");
+    }
+}
+
+// The server stops reading while most of a large file is still to send, plain and encrypted:
+// the file's progress never runs ahead of what the server's side of the data connection took,
+// however much of the file is read and queued on this side meanwhile.
+TEST_F(Upload, ProgressFollowsWhatTheServerTook)
+{
+    write("SETUP.700", std::string(32 << 20, 's'));
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        FtpOptions options;
+        options.responseTimeout = std::chrono::milliseconds(1000);
+        options.stallTime = std::chrono::seconds(1);
+        startPeer(tls, {"--hold-data", "SETUP,700", "--tell-taken"}, options);
+        CurlFtpSession ftp(options);
+        ASSERT_TRUE(ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER",
+                               platform::SecretString("secret"), true})
+                        .ok());
+        ftp.command("GUARDIAN");
+        ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
+        std::uint64_t shown = 0;
+        const FtpStatus stored = ftp.storeFile(
+            folder_ / "SETUP.700", "SETUP,700", "",
+            [&shown](std::uint64_t done, std::uint64_t) { shown = std::max(shown, done); });
+        ftp.logout();
+        EXPECT_EQ(stored.error, FtpError::Timeout);
+        ASSERT_TRUE(peer_->waitForEvent("taken", std::chrono::seconds(10)));
+        std::optional<long long> taken;
+        for (const auto& record : peer_->records())
+            if (record.text("event") == "taken")
+                taken = record.number("bytes");
+        ASSERT_TRUE(taken.has_value()) << "the peer could not tell what it took";
+        EXPECT_GT(shown, 0u);
+        EXPECT_LE(shown, static_cast<std::uint64_t>(*taken));
     }
 }
 
