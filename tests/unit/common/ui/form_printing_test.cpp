@@ -124,7 +124,7 @@ TEST_F(FormPrinting, PrintsEveryPageAndStepsOncePerPage)
 // PrintPrivately alike; a print that fails leaves the earlier file and no spool.
 TEST_F(FormPrinting, PrintedFilesAreTheirOwnersAlone)
 {
-    const auto mode = [](const QString& file) {
+    const auto modeOf = [](const QString& file) {
         struct stat st {};
         EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
         return st.st_mode & 07777;
@@ -137,7 +137,7 @@ TEST_F(FormPrinting, PrintedFilesAreTheirOwnersAlone)
                                        QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const mode_t oldMask = ::umask(0);
     PrintWithProgress(1, "Session status", PrintPages(), nullptr, messages);
-    EXPECT_EQ(mode(output), 0600u);
+    EXPECT_EQ(modeOf(output), 0600u);
 
     const QString report = folder.filePath(QStringLiteral("report.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -150,7 +150,7 @@ TEST_F(FormPrinting, PrintedFilesAreTheirOwnersAlone)
         return painter.end();
     };
     EXPECT_TRUE(PrintPrivately(printer, paint));
-    EXPECT_EQ(mode(report), 0600u);
+    EXPECT_EQ(modeOf(report), 0600u);
     EXPECT_TRUE(PdfText(report).contains(QStringLiteral("SECRET")));
     EXPECT_EQ(printer.outputFileName(), report);
     ::umask(oldMask);
