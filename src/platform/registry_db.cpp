@@ -1,6 +1,7 @@
 // Inside the settings store; see registry_db.h.
 #include "platform/registry_db.h"
 
+#include "platform/case_fold.h"
 #include "platform/private_folder.h"
 #include "platform/sqlite_transaction.h"
 #include "platform/sqlite_uri.h"
@@ -23,8 +24,9 @@ constexpr int kBusyRetries = 5;
 constexpr KeyId kRootId = 1;
 
 // Keys form a tree under the root row; deleting a key cascades to its subkeys and values.
-// NOCASE folds ASCII letters only, which is exactly the rule names compare by. Values keep
-// their creation order in their rowid: an update keeps the row, a new row gets a larger id.
+// NOCASE folds ASCII letters only; lookups compare the fuller way (see RegistryDb::findChild),
+// and what NOCASE calls equal they do too. Values keep their creation order in their rowid: an
+// update keeps the row, a new row gets a larger id.
 constexpr const char* kSchema = R"(
 CREATE TABLE keys (
     id INTEGER PRIMARY KEY,
@@ -45,6 +47,25 @@ PRAGMA application_id = 1447381842;
 PRAGMA user_version = 1;
 )";
 static_assert(kApplicationId == 1447381842 && kSchemaVersion == 1, "keep kSchema in step");
+
+// vek_fold(text): the text with its letter case folded, as names compare.
+void FoldFunction(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const auto* text = sqlite3_value_text(args[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    try {
+        const std::string folded =
+            FoldCase(std::string_view(reinterpret_cast<const char*>(text),
+                                      static_cast<std::size_t>(sqlite3_value_bytes(args[0]))));
+        sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()),
+                            SQLITE_TRANSIENT);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
 
 void CreateFolder(const std::filesystem::path& folder)
 {
@@ -110,6 +131,11 @@ void RegistryDb::openHandle(int flags, bool immutable)
         fail(RegistryErrc::BadFile, std::string("cannot be opened (") + sqlite3_errstr(rc) + ")");
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    if (const int created =
+            sqlite3_create_function_v2(raw, "vek_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                       nullptr, FoldFunction, nullptr, nullptr, nullptr);
+        created != SQLITE_OK)
+        fail(created, "cannot be opened");
 }
 
 void RegistryDb::checkAndPrepare()
@@ -217,17 +243,35 @@ void RegistryDb::execRetrying(const char* sql)
         fail(rc, "cannot be written");
 }
 
+std::optional<KeyId> RegistryDb::findChild(KeyId parent, std::string_view name)
+{
+    Stmt s(*this,
+           "SELECT id FROM keys WHERE parent = ? AND vek_fold(name) = ? ORDER BY id LIMIT 1");
+    s.bind(1, parent).bind(2, FoldCase(name));
+    if (!s.step())
+        return std::nullopt;
+    return s.integer(0);
+}
+
+std::optional<std::int64_t> RegistryDb::findValueRow(KeyId key, std::string_view name)
+{
+    Stmt s(*this, "SELECT id FROM vals WHERE key = ? AND vek_fold(name) = ? ORDER BY id LIMIT 1");
+    s.bind(1, key).bind(2, FoldCase(name));
+    if (!s.step())
+        return std::nullopt;
+    return s.integer(0);
+}
+
 std::optional<KeyId> RegistryDb::find(const KeyPath& path)
 {
     if (!db_)
         return std::nullopt;
     KeyId id = kRootId;
     for (const auto& name : path) {
-        Stmt s(*this, "SELECT id FROM keys WHERE parent = ? AND name = ?");
-        s.bind(1, id).bind(2, name);
-        if (!s.step())
+        const auto child = findChild(id, name);
+        if (!child)
             return std::nullopt;
-        id = s.integer(0);
+        id = *child;
     }
     return id;
 }
@@ -246,10 +290,8 @@ KeyId RegistryDb::ensure(const KeyPath& path)
     requireWritable();
     KeyId id = kRootId;
     for (const auto& name : path) {
-        Stmt s(*this, "SELECT id FROM keys WHERE parent = ? AND name = ?");
-        s.bind(1, id).bind(2, name);
-        if (s.step()) {
-            id = s.integer(0);
+        if (const auto child = findChild(id, name)) {
+            id = *child;
             continue;
         }
         Stmt insert(*this, "INSERT INTO keys (parent, name) VALUES (?, ?)");

@@ -31,6 +31,14 @@ public:
     [[noreturn]] void fail(RegistryErrc code, std::string_view what) const;
     void requireWritable() const;
 
+    // Names compare by Unicode simple case folding, through the SQL function vek_fold that
+    // every connection registers. The columns keep their ASCII-only NOCASE rule, which files of
+    // older versions were made with and which still holds (names equal under it are equal under
+    // folding too), so no store needs rebuilding. Where an older store holds two names that only
+    // folding makes equal, the one made first is found.
+    std::optional<KeyId> findChild(KeyId parent, std::string_view name);
+    std::optional<std::int64_t> findValueRow(KeyId key, std::string_view name);
+
     std::optional<KeyId> find(const KeyPath& path);
     KeyId need(const KeyPath& path);   // NotFound when missing
     KeyId ensure(const KeyPath& path); // creates what is missing; call inside a transaction

@@ -85,8 +85,11 @@ std::optional<RegValue> RegKey::value(std::string_view name) const
     const auto id = db_->find(components_);
     if (!id)
         return std::nullopt;
-    Stmt s(*db_, "SELECT name, type, data FROM vals WHERE key = ? AND name = ?");
-    s.bind(1, *id).bind(2, name);
+    const auto row = db_->findValueRow(*id, name);
+    if (!row)
+        return std::nullopt;
+    Stmt s(*db_, "SELECT name, type, data FROM vals WHERE id = ?");
+    s.bind(1, *row);
     if (!s.step())
         return std::nullopt;
     return RegValue{s.text(0), static_cast<std::uint32_t>(s.integer(1)), s.blob(2)};
@@ -170,9 +173,16 @@ void RegKey::writeValue(std::string_view name, std::uint32_t type,
         throw RegistryError(RegistryErrc::Failed, "value data is too large");
     db_->transaction([&] {
         const auto id = db_->need(components_);
-        Stmt(*db_,
-             "INSERT INTO vals (key, name, type, data) VALUES (?, ?, ?, ?) "
-             "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data")
+        // A value of that name (in any letter case) keeps its row, its place and its spelling.
+        if (const auto row = db_->findValueRow(id, name)) {
+            Stmt(*db_, "UPDATE vals SET type = ?, data = ? WHERE id = ?")
+                .bind(1, static_cast<std::int64_t>(type))
+                .bindBlob(2, data)
+                .bind(3, *row)
+                .run();
+            return;
+        }
+        Stmt(*db_, "INSERT INTO vals (key, name, type, data) VALUES (?, ?, ?, ?)")
             .bind(1, id)
             .bind(2, name)
             .bind(3, static_cast<std::int64_t>(type))
@@ -186,13 +196,11 @@ bool RegKey::deleteValue(std::string_view name) const
     detail::CheckValueName(name);
     bool deleted = false;
     db_->transaction([&] {
-        if (const auto id = db_->find(components_)) {
-            Stmt(*db_, "DELETE FROM vals WHERE key = ? AND name = ?")
-                .bind(1, *id)
-                .bind(2, name)
-                .run();
-            deleted = sqlite3_changes(db_->handle()) > 0;
-        }
+        if (const auto id = db_->find(components_))
+            if (const auto row = db_->findValueRow(*id, name)) {
+                Stmt(*db_, "DELETE FROM vals WHERE id = ?").bind(1, *row).run();
+                deleted = true;
+            }
     });
     return deleted;
 }

@@ -1,6 +1,8 @@
 // Key paths and names of the settings store; see registry_path.h.
 #include "platform/registry_path.h"
 
+#include "platform/case_fold.h"
+
 namespace vek::platform::detail {
 namespace {
 
@@ -11,14 +13,7 @@ constexpr std::size_t kMaxValueName = 16383;
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+    return SameFoldedText(a, b);
 }
 
 [[noreturn]] void BadName(const std::string& message)

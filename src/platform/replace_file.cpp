@@ -24,10 +24,11 @@ namespace {
 // A temporary file beside the target, removed again unless it was renamed into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::filesystem::path& target)
+    TemporaryFile(const std::filesystem::path& target, mode_t mode)
     {
-        // Created with O_EXCL under a random name (mkstemp's method, but with mode 0666 so the
-        // umask decides a new file's permissions, as for any other file the user creates).
+        // Created with O_EXCL under a random name (mkstemp's method, but with mode 0666 for a
+        // shared file so the umask decides a new file's permissions, as for any other file the
+        // user creates).
         for (int attempt = 0; attempt < 100 && fd_.get() < 0; ++attempt) {
             std::uint64_t random = 0;
             if (!TryFillSecureRandom(std::as_writable_bytes(std::span(&random, 1))))
@@ -37,7 +38,7 @@ public:
                           static_cast<unsigned long long>(random));
             path_ = target;
             path_.replace_filename("." + target.filename().string() + "." + suffix);
-            fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (fd_.get() < 0 && errno != EEXIST)
                 FailToReplace(target, "cannot create a temporary file", errno);
         }
@@ -62,14 +63,16 @@ private:
     bool renamed_ = false;
 };
 
-} // namespace
+enum class Permissions { KeepOrUmask, OwnerOnly };
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view text)
+void Replace(const std::filesystem::path& path, std::string_view text, Permissions permissions)
 {
-    TemporaryFile temp(path);
+    const bool owner = permissions == Permissions::OwnerOnly;
+    TemporaryFile temp(path, owner ? 0600 : 0666);
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::fchmod(temp.fd().get(), st.st_mode & 07777) != 0)
+    if (owner ? ::fchmod(temp.fd().get(), 0600) != 0
+              : ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    ::fchmod(temp.fd().get(), st.st_mode & 07777) != 0)
         FailToReplace(path, "cannot set the permissions of the new file", errno);
 
     std::string_view rest = text;
@@ -97,6 +100,18 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view text)
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
+}
+
+} // namespace
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view text)
+{
+    Replace(path, text, Permissions::KeepOrUmask);
+}
+
+void ReplacePrivateFile(const std::filesystem::path& path, std::string_view text)
+{
+    Replace(path, text, Permissions::OwnerOnly);
 }
 
 } // namespace vek::platform

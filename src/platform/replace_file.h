@@ -19,4 +19,9 @@ public:
 // folder must exist. Throws ReplaceFileError on failure; the old file is then unchanged.
 void ReplaceFile(const std::filesystem::path& path, std::string_view text);
 
+// The same for a file that is its owner's alone (an export, a report): the new file is mode
+// 0600 from its creation on, whatever the old file's bits or the umask were. A symbolic link at
+// `path` is replaced by the file, never followed.
+void ReplacePrivateFile(const std::filesystem::path& path, std::string_view text);
+
 } // namespace vek::platform

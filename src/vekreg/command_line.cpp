@@ -1,6 +1,8 @@
 // vekreg's command line; see command_line.h.
 #include "vekreg/command_line.h"
 
+#include "client/session/export/regedit_text.h"
+#include "client/session/export/windows_1252.h"
 #include "platform/registry_store.h"
 #include "vekreg/value_text.h"
 
@@ -21,14 +23,15 @@ Commands:
                              dword    a number 0 to 4294967295, or 0x0 to 0xFFFFFFFF
                                       ("number" is the same)
                              binary   hexadecimal byte pairs: "01 a0 ff", 01a0ff or 01:a0:ff
-                           a value of that name already there takes the new type and data
+                           a value of that name already there takes the new type and data;
+                           KEY, NAME and text DATA must be UTF-8
   delete-value KEY NAME    delete one value
   delete-key KEY           delete KEY with all its subkeys and values
   export KEY [FILE]        KEY and every key below it as REGEDIT4 text in Windows-1252, as
                            registry editors read it, to FILE or standard output; binary and
                            other values as hex:, hex(N):; a name or text holding a control
                            character, or a character Windows-1252 cannot hold, is left out,
-                           with a notice
+                           with a notice; a KEY whose own path cannot be written is refused
   import FILE              write the keys and values of a REGEDIT4 file (such as an exported
                            session) read as Windows-1252, or as UTF-8 after a byte-order mark,
                            creating keys as needed; nothing changes when any line of the file
@@ -74,10 +77,20 @@ constexpr VerbSpec kVerbs[] = {
     {"help", Verb::Help, 0, 0, "help"},
 };
 
+// The store holds names and texts in UTF-8, and every export and listing reads them so: bytes
+// from a terminal in another character set (Latin-1, say) are refused rather than stored.
+void RequireUtf8(std::string_view text, std::string_view what)
+{
+    if (!session::IsUtf8(text))
+        throw UsageError(std::string(what) + " \"" + session::NoticeName(text) +
+                         "\" is not UTF-8: give names and texts in UTF-8");
+}
+
 // Fills the type and data of a set command from its TYPE and DATA arguments.
 void ParseSetData(Command& command, const std::string& type, const std::string& data)
 {
     if (type == "text") {
+        RequireUtf8(data, "text");
         command.type = platform::kRegText;
         command.text = data;
     } else if (type == "dword" || type == "number") {
@@ -175,8 +188,11 @@ Command ParseCommandLine(std::span<const std::string> args)
     }
     if (rest.size() > 1)
         command.valueName = rest[1];
-    if (command.verb == Verb::Set)
+    if (command.verb == Verb::Set) {
+        RequireUtf8(command.key, "key path");
+        RequireUtf8(command.valueName, "value name");
         ParseSetData(command, rest[2], rest[3]);
+    }
     return command;
 }
 

@@ -49,7 +49,7 @@ void SelectAndRename(ExplorerWindow* window, const std::string& name)
     }
 }
 
-std::unique_ptr<QMimeData> DataObjectOf(const Target& t)
+std::unique_ptr<session::TVekConfigDragDataObject> DataObjectOf(const Target& t)
 {
     auto data = std::make_unique<session::TVekConfigDragDataObject>(t.host->Store());
     data->InitDataObject(
@@ -62,6 +62,17 @@ void Show(SessionManagerHost& host, std::string_view caption, std::string_view t
           common::MessageIcon icon)
 {
     host.Messages().Show(caption, text, icon, common::MessageButtons::Ok);
+}
+
+// The notice of a session written to a .reg file, when it has anything to tell.
+void ShowExportNotice(SessionManagerHost& host, std::vector<session::LeftOutItem> leftOut,
+                      std::string_view session, bool includeLogon)
+{
+    session::SessionExport written;
+    written.leftOut = std::move(leftOut);
+    const std::string notice = session::ExportNotice(written, session, includeLogon);
+    if (!notice.empty())
+        Show(host, kExportCaption, notice, common::MessageIcon::Information);
 }
 
 } // namespace
@@ -173,8 +184,13 @@ void PasteSessionData(ExplorerWindow* window, const QMimeData* data)
 void CopySession(ExplorerWindow* window)
 {
     const Target t = TargetOf(window);
-    if (t && t.item)
-        t.host->SetClipboard(DataObjectOf(t));
+    if (!t || !t.item)
+        return;
+    auto data = DataObjectOf(t);
+    const std::string notice = data->ExportNotice();
+    t.host->SetClipboard(std::move(data));
+    if (!notice.empty())
+        Show(*t.host, kExportCaption, notice, common::MessageIcon::Information);
 }
 
 void CutSession(ExplorerWindow* window)
@@ -247,12 +263,11 @@ void ExportSessionDialog(ExplorerWindow* window)
         return;
     const SessionPlace place = t.ver->Place();
     try {
-        const auto leftOut =
-            session::ExportSessionToRegFile(t.host->Store(), GetExportLogonInfo(t.host->Store()),
-                                            place.app, place.version, *file, name);
-        if (!leftOut.empty())
-            Show(*t.host, kExportCaption, session::LeftOutNotice(leftOut),
-                 common::MessageIcon::Information);
+        const bool includeLogon = GetExportLogonInfo(t.host->Store());
+        ShowExportNotice(*t.host,
+                         session::ExportSessionToRegFile(t.host->Store(), includeLogon, place.app,
+                                                         place.version, *file, name),
+                         name, includeLogon);
     } catch (const std::exception& e) {
         common::ShowMessage(t.host->Messages(), common::MessageIcon::Error, e.what());
     }
@@ -272,8 +287,12 @@ void EmailSession(ExplorerWindow* window)
     const std::string temp = platform::MakeTempFileName(false);
     try {
         if (!temp.empty() && std::filesystem::is_regular_file(temp)) {
-            session::ExportSessionToRegFile(t.host->Store(), GetExportLogonInfo(t.host->Store()),
-                                            place.app, place.version, temp, name);
+            const bool includeLogon = GetExportLogonInfo(t.host->Store());
+            // Told before the composer opens, so the mail is not sent believing it whole.
+            ShowExportNotice(*t.host,
+                             session::ExportSessionToRegFile(t.host->Store(), includeLogon,
+                                                             place.app, place.version, temp, name),
+                             name, includeLogon);
             // The mail layer hands the composer a private copy that stays until the program
             // ends, since the composer reads it after this call has returned.
             const std::string attachment = SessionFileName(platform::Trim(name)) + ".reg";
@@ -281,6 +300,8 @@ void EmailSession(ExplorerWindow* window)
                                  SessionMailSubject(place.app, place.version, attachment),
                                  SessionMailBody(place.app, place.version, attachment));
         }
+    } catch (const session::SessionNameError& e) {
+        common::ShowMessage(t.host->Messages(), common::MessageIcon::Error, e.what());
     } catch (const std::exception&) {
         // Mail failures are reported by the mail layer; the rest are swallowed.
     }

@@ -76,8 +76,9 @@ public:
     // The clipboard's data (nullptr when empty) and a new content for it.
     virtual const QMimeData* Clipboard() const = 0;
     virtual void SetClipboard(std::unique_ptr<QMimeData> data) = 0;
-    // Drags the data from the list, offering to copy it only; returns when the drag has ended.
-    virtual void RunDrag(std::unique_ptr<QMimeData> data) = 0;
+    // Drags the data from the list, offering to copy it only; returns when the drag has ended,
+    // true when another program took the data.
+    virtual bool RunDrag(std::unique_ptr<QMimeData> data) = 0;
 
     // The in-place rename of a list item: start it, whether one runs, and the Del key inside it
     // (the character after the caret, or the selection).

@@ -130,7 +130,11 @@ void TVekNodeVer::StartDrag()
     auto data = std::make_unique<session::TVekConfigDragDataObject>(host->Store());
     data->InitDataObject(common::ToQString(keys.SessionPath(common::ToStdString(item->Caption))),
                          common::ToQString(FormatName()), GetExportLogonInfo(host->Store()));
-    host->RunDrag(std::move(data));
+    const std::string notice = data->ExportNotice();
+    // Told once the drop is over, as a box during the drag would take its place.
+    if (host->RunDrag(std::move(data)) && !notice.empty())
+        host->Messages().Show(kExportCaption, notice, common::MessageIcon::Information,
+                              common::MessageButtons::Ok);
 }
 
 void TVekNodeVer::ShowContents(QObject* sender, TVekShellNode* treeNode)

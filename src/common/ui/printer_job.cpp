@@ -54,12 +54,29 @@ QString SidesOption(QPrinter::DuplexMode duplex)
     return QStringLiteral("one-sided");
 }
 
-// Gives a finished output file the permissions of any new file of the user.
-void ApplyUmask(const QString& file)
+// A private file beside `outputFile` that takes the pages, so finishing it is one rename.
+std::unique_ptr<QTemporaryFile> OpenSpool(const QString& outputFile)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(file).constData(), 0666 & ~mask);
+    const QString spoolTemplate =
+        outputFile.isEmpty()
+            ? QDir(QDir::tempPath()).filePath(QStringLiteral("vekprint.XXXXXX.pdf"))
+            : QFileInfo(outputFile).absolutePath() + QStringLiteral("/.") +
+                  QFileInfo(outputFile).fileName() + QStringLiteral(".XXXXXX");
+    auto spool = std::make_unique<QTemporaryFile>(spoolTemplate);
+    if (!spool->open())
+        throw PrinterError(spool->errorString().toStdString());
+    return spool;
+}
+
+// Puts the finished spool in place of `outputFile`, readable by its owner alone whatever the
+// umask; rename(2) replaces an existing file (or a link there) in one step, unlike QFile::rename.
+void CommitSpool(QTemporaryFile& spool, const QString& outputFile)
+{
+    if (::fchmod(spool.handle(), 0600) != 0 ||
+        std::rename(QFile::encodeName(spool.fileName()).constData(),
+                    QFile::encodeName(outputFile).constData()) != 0)
+        throw PrinterError(std::strerror(errno));
+    spool.setAutoRemove(false);
 }
 
 } // namespace
@@ -79,18 +96,7 @@ void PrinterJob::BeginDoc()
     if (outputFile_.isEmpty() && device_->printerName().isEmpty())
         throw PrinterError("No printer is selected.");
 
-    // A file is written beside its final place, so finishing it is one rename.
-    const QString spoolTemplate =
-        outputFile_.isEmpty()
-            ? QDir(QDir::tempPath()).filePath(QStringLiteral("vekprint.XXXXXX.pdf"))
-            : QFileInfo(outputFile_).absolutePath() + QStringLiteral("/.") +
-                  QFileInfo(outputFile_).fileName() + QStringLiteral(".XXXXXX");
-    spoolFile_ = std::make_unique<QTemporaryFile>(spoolTemplate);
-    if (!spoolFile_->open()) {
-        const std::string reason = spoolFile_->errorString().toStdString();
-        spoolFile_.reset();
-        throw PrinterError(reason);
-    }
+    spoolFile_ = OpenSpool(outputFile_);
 
     spool_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     spool_->setOutputFormat(QPrinter::PdfFormat);
@@ -151,12 +157,7 @@ void PrinterJob::Submit()
 {
     const QString spool = spoolFile_->fileName();
     if (!outputFile_.isEmpty()) {
-        // rename(2) replaces an existing file in one step, unlike QFile::rename.
-        if (std::rename(QFile::encodeName(spool).constData(),
-                        QFile::encodeName(outputFile_).constData()) != 0)
-            throw PrinterError(std::strerror(errno));
-        spoolFile_->setAutoRemove(false);
-        ApplyUmask(outputFile_);
+        CommitSpool(*spoolFile_, outputFile_);
         return;
     }
 
@@ -184,6 +185,25 @@ void PrinterJob::Abort() noexcept
     painter_.reset();
     spool_.reset();
     spoolFile_.reset(); // removes the spooled pages
+}
+
+bool PrintPrivately(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
+{
+    const QString outputFile = printer.outputFileName();
+    if (outputFile.isEmpty())
+        return paint(printer);
+    try {
+        const auto spool = OpenSpool(outputFile);
+        printer.setOutputFileName(spool->fileName());
+        const bool painted = paint(printer);
+        printer.setOutputFileName(outputFile);
+        if (painted)
+            CommitSpool(*spool, outputFile);
+        return painted;
+    } catch (const PrinterError&) {
+        printer.setOutputFileName(outputFile);
+        return false;
+    }
 }
 
 PrinterJob& CurrentPrinter()

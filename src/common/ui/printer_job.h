@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -65,6 +66,12 @@ private:
     std::unique_ptr<QPrinter> spool_;
     std::unique_ptr<QPainter> painter_;
 };
+
+// Prints what `paint` draws on `printer` (true when it succeeded). When the printer writes a
+// file, the pages go to a private file beside it that is renamed over the name once complete:
+// what is printed (a report may show a new password) is readable by its owner alone, and a
+// failed print leaves no half-written file. Returns false when that file cannot be made.
+bool PrintPrivately(QPrinter& printer, const std::function<bool(QPrinter&)>& paint);
 
 // The current printer of the program (QGuiApplication must exist).
 PrinterJob& CurrentPrinter();

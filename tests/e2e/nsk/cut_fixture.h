@@ -52,6 +52,7 @@ class CutReplyFixture : public RoadFixture {
 public:
     void Open(int code, int nth, std::size_t bytes)
     {
+        userLoads = 0;
         Start(std::string(R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
           "host": {"faults": [{"code": )") +
               std::to_string(code) + R"(, "nth": )" + std::to_string(nth) + R"(, "short": )" +
@@ -132,7 +133,12 @@ public:
         nsk::SessionUserHost host(*session);
         const nsk::TUserListLoad load =
             nsk::LoadUserList(scope, false, cache->Connection(), host, options);
-        EXPECT_FALSE(load.complete && load.fromCache) << "the cut list was kept as whole";
+        // The first load after Open meets the cut page: it is no whole list. A later one asks
+        // the host again rather than serve the cut list from the table.
+        if (userLoads++ == 0)
+            EXPECT_FALSE(load.complete) << "the cut list was taken as whole";
+        else
+            EXPECT_FALSE(load.complete && load.fromCache) << "the cut list was kept as whole";
         return load.children.size();
     }
     // The bytes a read of the file's contents keeps: none unless every page was read.
@@ -195,6 +201,7 @@ public:
     std::unique_ptr<catalog::CatalogProduct> product;
     std::vector<std::string> told; // texts handed back rather than shown
     catalog::HostStamp stamp{};    // of the last configuration read; zero leaves it read-only
+    int userLoads = 0;             // user lists loaded since Open
 };
 
 } // namespace vek::test

@@ -135,7 +135,7 @@ struct KeyNameCase {
 
 class RegistryNames : public Registry, public testing::WithParamInterface<KeyNameCase> {};
 
-TEST_P(RegistryNames, CompareWithoutAsciiCaseAndKeepTheirCase)
+TEST_P(RegistryNames, CompareWithoutLetterCaseAndKeepTheirCase)
 {
     const auto& c = GetParam();
     auto parent = store.createKey("Software\\Names");
@@ -168,12 +168,62 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyNameCase{"Orvalent Inc.", "orvalent inc.", true},
                     KeyNameCase{"CONFIRM_ADD/ALTER", "confirm_add/alter", true},
                     KeyNameCase{"Snd CI Play", "snd ci play", true},
-                    KeyNameCase{"\xc3\x84rger", "\xc3\xa4rger", false}, // non-ASCII letters differ
+                    // Letters beyond ASCII fold as Unicode's simple case folding says.
+                    KeyNameCase{"\xc3\x84rger", "\xc3\xa4rger", true},
+                    KeyNameCase{"Caf\xc3\xa9 Z\xc3\xbcrich", "CAF\xc3\x89 Z\xc3\x9cRICH", true},
+                    KeyNameCase{"\xce\xa9mega", "\xcf\x89MEGA", true}, // Greek omega
+                    KeyNameCase{"\xd0\x9c\xd0\xb8\xd1\x80", "\xd0\xbc\xd0\x98\xd0\xa0",
+                                true},                             // Cyrillic
+                    KeyNameCase{"\xe2\x84\xaa", "k", true},        // Kelvin sign
+                    KeyNameCase{"\xe1\xba\x9e", "\xc3\x9f", true}, // capital sharp s
+                    KeyNameCase{"\xc7\x84", "\xc7\x85", true},     // DŽ, its title case
+                    KeyNameCase{"\xcf\x82", "\xce\xa3", true},     // final sigma
+                    // Simple folding keeps a name's length in characters: no ß = SS, no İ = i.
                     KeyNameCase{"Stra\xc3\x9f"
                                 "e",
                                 "STRASSE", false},
+                    KeyNameCase{"\xc4\xb0", "i", false},
+                    // Bytes that are no UTF-8 stay bytes.
+                    KeyNameCase{"\xc4rger", "\xe4rger", false},
                     KeyNameCase{"[k]", "{k}", false}, // 0x20 apart, but not letters
                     KeyNameCase{"@", "`", false}, KeyNameCase{"Host1", "Host 1", false}));
+
+// Stores made before names folded beyond ASCII may hold two names only folding makes equal
+// (their columns still compare by ASCII case): such a file opens and keeps both, and the name
+// made first is the one every lookup and write finds.
+TEST_F(Registry, OlderStoresWithNamesOnlyFoldingJoinsKeepWorking)
+{
+    const std::string sessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
+    store.createKey(sessions + "\\Caf\xc3\xa9").writeText("Note", "first");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(store.file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        const std::string sql =
+            "INSERT INTO keys (parent, name) SELECT parent, 'CAF\xc3\x89' FROM keys WHERE name = "
+            "'Caf\xc3\xa9'; INSERT INTO vals (key, name, type, data) SELECT key, '\xc3\x84', 1, "
+            "x'61' FROM vals; INSERT INTO vals (key, name, type, data) SELECT key, '\xc3\xa4', 1, "
+            "x'62' FROM vals WHERE name = 'Note';";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const auto reopened = RegistryStore::open(store.file(), RegistryAccess::ReadWrite);
+    const auto parent = *reopened.openKey(sessions);
+    EXPECT_EQ(parent.subKeyNames(), (std::vector<std::string>{"CAF\xc3\x89", "Caf\xc3\xa9"}));
+    const auto key = reopened.openKey(sessions + "\\caf\xc3\x89");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->readText("note"), "first");
+    EXPECT_EQ(key->valueNames(), (std::vector<std::string>{"Note", "\xc3\x84", "\xc3\xa4"}));
+    key->writeText("\xc3\xa4", "c");
+    EXPECT_EQ(key->readText("\xc3\x84"), "c");
+    EXPECT_TRUE(key->deleteValue("\xc3\xa4"));
+    EXPECT_EQ(key->readText("\xc3\xa4"), "b"); // the second is found once the first is gone
+
+    // The machine-wide store, read as it stands, compares the same way.
+    const auto machine = RegistryStore::open(store.file(), RegistryAccess::ReadOnly);
+    EXPECT_TRUE(machine.keyExists(sessions + "\\CAF\xc3\xa9"));
+}
 
 TEST_F(Registry, PathsRefuseEmptyComponentsAndAcceptTheRoot)
 {

@@ -199,6 +199,16 @@ TEST_F(vekregCommands, RefusesWhatIsWrongOrMissingAndChangesNothing)
         {{"set", key, "Blob", "binary", "0a0"},
          2,
          "\"0a0\" is not binary data: give hexadecimal byte pairs such as \"01 a0 ff\"" + tryHelp},
+        // Bytes from a terminal in another character set never enter the store.
+        {{"set", "Software\\Caf\xe9", "x", "text", "y"},
+         2,
+         "key path \"Software\\Caf\\xE9\" is not UTF-8: give names and texts in UTF-8" + tryHelp},
+        {{"set", key, "Z\xfcrich", "text", "y"},
+         2,
+         "value name \"Z\\xFCrich\" is not UTF-8: give names and texts in UTF-8" + tryHelp},
+        {{"set", key, "FtpTls", "text", "caf\xe9 \xc3\xa9"},
+         2,
+         "text \"caf\\xE9 \xc3\xa9\" is not UTF-8: give names and texts in UTF-8" + tryHelp},
         {{"--bogus", "list"}, 2, "unknown option \"--bogus\"" + tryHelp},
         {{"--machine", "list"}, 2, "give --store or --machine once at the most" + tryHelp},
     };
@@ -335,6 +345,21 @@ TEST_F(vekregCommands, ExportsAKeyTreeThatImportsUnchangedElsewhere)
     EXPECT_EQ(text, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + std::string(kXfr) +
                         "\\Sessions]\r\n\r\n[HKEY_CURRENT_USER\\" + std::string(kXfr) +
                         "\\Sessions\\s1]\r\n\"mode\"=dword:ffffffff\r\n");
+
+    // A key whose own path the code page cannot hold is refused, not exported as a bare header.
+    const std::string omega = "Software\\\xce\xa9mega Site";
+    RegistryStore::open(file, RegistryAccess::ReadWrite).createKey(omega).writeText("a", "b");
+    const fs::path refused = home.root() / "omega.reg";
+    for (const Args& args : {Args{"export", omega}, Args{"export", omega, refused.string()}}) {
+        const Result omegaExport = Vekreg(args);
+        EXPECT_EQ(omegaExport.exit, 1);
+        EXPECT_EQ(omegaExport.out, "");
+        EXPECT_EQ(omegaExport.err, "vekreg: key \"" + omega +
+                                       "\" cannot be exported: its path holds characters that "
+                                       "the Windows code page 1252 cannot hold\n");
+    }
+    EXPECT_FALSE(fs::exists(refused));
+    RegistryStore::open(file, RegistryAccess::ReadWrite).deleteKey(omega);
 
     const fs::path other = home.root() / "other.sqlite";
     r = RunWith({"--store", other.string(), "import", reg.string()});

@@ -94,7 +94,32 @@ bool HoldsControlCharacter(std::string_view text)
     return false;
 }
 
-RegeditWriter::RegeditWriter() : text_(std::string(kRegeditHeader) + std::string(kEol)) {}
+UnwritableKeyError::UnwritableKeyError(std::string_view path, LeftOutReason reason)
+    : std::runtime_error("key \"" + NoticeName(path) + "\" cannot be exported: its path " +
+                         std::string(UnwritableReasonText(reason))),
+      reason_(reason)
+{}
+
+std::string_view UnwritableReasonText(LeftOutReason reason)
+{
+    return reason == LeftOutReason::ControlCharacter
+               ? "holds a line break, another control character or a ']', which would end its "
+                 "line in the file"
+               : "holds characters that the Windows code page 1252 cannot hold";
+}
+
+RegeditWriter::RegeditWriter(RegeditEncoding encoding)
+    : encoding_(encoding), text_(std::string(kRegeditHeader) + std::string(kEol))
+{}
+
+std::optional<std::string> RegeditWriter::Encoded(std::string_view utf8) const
+{
+    if (encoding_ == RegeditEncoding::Windows1252)
+        return Utf8ToWindows1252(utf8);
+    if (!IsUtf8(utf8))
+        return std::nullopt;
+    return std::string(utf8);
+}
 
 void RegeditWriter::LeaveOut(std::string_view name, LeftOutReason reason)
 {
@@ -106,7 +131,7 @@ bool RegeditWriter::Key(std::string_view path)
     key_ = std::string(path);
     // A ']' ends the key line where a reader looks for its end, so it is refused as well.
     const bool breaksLine = HoldsControlCharacter(path) || path.find(']') != std::string_view::npos;
-    const auto encoded = breaksLine ? std::nullopt : Utf8ToWindows1252(path);
+    const auto encoded = breaksLine ? std::nullopt : Encoded(path);
     if (!encoded) {
         leftOut_.push_back({NoticeName(path), breaksLine ? LeftOutReason::ControlCharacter
                                                          : LeftOutReason::NotInCodePage});
@@ -136,8 +161,8 @@ void RegeditWriter::Value(const platform::RegValue& value, OtherValues others)
     const auto number = text ? std::nullopt : platform::DwordOf(value);
     if (!text && !number && others == OtherValues::LeaveOut)
         return;
-    const auto name = Utf8ToWindows1252(value.name);
-    const auto content = text ? Utf8ToWindows1252(data) : std::optional<std::string>(std::string());
+    const auto name = Encoded(value.name);
+    const auto content = text ? Encoded(data) : std::optional<std::string>(std::string());
     if (!name || !content) {
         LeaveOut(value.name, LeftOutReason::NotInCodePage);
         return;
@@ -166,10 +191,12 @@ void RegeditWriter::Value(const platform::RegValue& value, OtherValues others)
 
 namespace {
 
-void AppendTree(RegeditWriter& writer, const platform::RegKey& key,
+// False when the key's own line could not be written; its subkeys are tried all the same.
+bool AppendTree(RegeditWriter& writer, const platform::RegKey& key,
                 std::vector<std::string>& passwords)
 {
-    if (writer.Key(key.path()))
+    const bool written = writer.Key(key.path());
+    if (written)
         for (const auto& value : key.values()) {
             if (IsPasswordValueName(value.name))
                 passwords.push_back(NoticeName(key.path()) + ": " + NoticeName(value.name));
@@ -179,6 +206,7 @@ void AppendTree(RegeditWriter& writer, const platform::RegKey& key,
     for (const auto& name : key.subKeyNames())
         if (const auto child = key.openSubKey(name))
             AppendTree(writer, *child, passwords);
+    return written;
 }
 
 } // namespace
@@ -193,7 +221,8 @@ std::string ExportKeyTree(const platform::RegKey& key, std::vector<LeftOutItem>&
 {
     RegeditWriter writer;
     passwordsLeftOut.clear();
-    AppendTree(writer, key, passwordsLeftOut);
+    if (!AppendTree(writer, key, passwordsLeftOut))
+        throw UnwritableKeyError(key.path(), writer.leftOut().front().reason);
     leftOut = writer.leftOut();
     return writer.take();
 }

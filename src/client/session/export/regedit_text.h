@@ -5,6 +5,7 @@
 #include "platform/registry_store.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -35,15 +36,37 @@ struct LeftOutItem {
     friend bool operator==(const LeftOutItem&, const LeftOutItem&) = default;
 };
 
+// The character set of the text a writer builds.
+enum class RegeditEncoding {
+    Windows1252, // what registry editors read: characters beyond the code page are left out
+    Utf8,        // the store's own text, for a receiver that takes Unicode
+};
+
+// A key whose own path cannot be written: an export of it would hold the header alone, so it
+// is refused. `what()` is "key "<path>" cannot be exported: its path <reason>".
+class UnwritableKeyError : public std::runtime_error {
+public:
+    UnwritableKeyError(std::string_view path, LeftOutReason reason);
+    LeftOutReason reason() const { return reason_; }
+
+private:
+    LeftOutReason reason_;
+};
+
+// Why a key path cannot be written, as the end of a sentence: "holds a character ...".
+std::string_view UnwritableReasonText(LeftOutReason reason);
+
 // Builds REGEDIT4 text with CR LF line ends in Windows-1252, the code page registry editors read
 // it in: key paths, names and texts go from the store's UTF-8 into that code page, with every
 // backslash and double quote escaped. A key path or a value whose name or text holds a character
 // below 0x20 is never written, since it could add lines of its own to the file, nor one holding
 // a character the code page cannot hold, which a registry editor would read as another; each is
 // named in leftOut() instead.
+// With RegeditEncoding::Utf8 the text stays in UTF-8 and only control characters (and bytes
+// that are no UTF-8) leave a value out.
 class RegeditWriter {
 public:
-    RegeditWriter();
+    explicit RegeditWriter(RegeditEncoding encoding = RegeditEncoding::Windows1252);
 
     // "[HKEY_CURRENT_USER\path]" after an empty line; false (and the key noted as left out) when
     // the path cannot be written. `path` has no leading backslash.
@@ -58,7 +81,9 @@ public:
 
 private:
     void LeaveOut(std::string_view name, LeftOutReason reason);
+    std::optional<std::string> Encoded(std::string_view utf8) const;
 
+    RegeditEncoding encoding_;
     std::string text_;
     std::string key_; // as the store names it
     std::vector<LeftOutItem> leftOut_;
@@ -67,6 +92,7 @@ private:
 // The key at `key` and every key below it (depth first, subkeys in name order) as REGEDIT4
 // text, with the values of other types as hex; what could not be written goes to `leftOut`.
 // Password values are never written: each goes to `passwordsLeftOut` as "key path: value name".
+// Throws UnwritableKeyError when the path of `key` itself cannot be written.
 std::string ExportKeyTree(const platform::RegKey& key, std::vector<LeftOutItem>& leftOut,
                           std::vector<std::string>& passwordsLeftOut);
 

@@ -4,9 +4,9 @@
 #include "client/session/settings/session_values.h"
 #include "common/identity/key_paths.h"
 #include "platform/byte_order.h"
+#include "platform/replace_file.h"
 #include "platform/text.h"
 
-#include <fstream>
 #include <optional>
 
 namespace vek::session {
@@ -76,10 +76,14 @@ void AppendLines(RegeditWriter& writer, const platform::RegKey& key, bool includ
 }
 
 SessionExport BuildText(const platform::RegistryStore& store, bool includeLogon,
-                        std::string_view path, bool withAcls)
+                        std::string_view path, bool withAcls,
+                        RegeditEncoding encoding = RegeditEncoding::Windows1252)
 {
-    RegeditWriter writer;
-    if (writer.Key(path)) {
+    RegeditWriter writer(encoding);
+    std::optional<LeftOutReason> unwritableKey;
+    if (!writer.Key(path)) {
+        unwritableKey = writer.leftOut().back().reason;
+    } else {
         if (const auto key = store.openKey(path)) {
             AppendLines(writer, *key, includeLogon);
             if (const auto acls = withAcls ? AclKeyOf(*key) : std::nullopt;
@@ -90,6 +94,7 @@ SessionExport BuildText(const platform::RegistryStore& store, bool includeLogon,
     SessionExport result;
     result.leftOut = writer.leftOut();
     result.bytes = writer.take();
+    result.unwritableKey = unwritableKey;
     return result;
 }
 
@@ -99,8 +104,10 @@ SessionExport BuildSessionExport(const platform::RegistryStore& store, bool incl
                                  std::string_view keyPath, ExportMode mode)
 {
     const std::string_view path = WithoutLeadingBackslash(keyPath);
-    if (mode == ExportMode::Text)
-        return BuildText(store, includeLogon, path, true);
+    if (mode != ExportMode::Blob)
+        return BuildText(store, includeLogon, path, true,
+                         mode == ExportMode::UnicodeText ? RegeditEncoding::Utf8
+                                                         : RegeditEncoding::Windows1252);
 
     SessionExport result;
     std::string& blob = result.bytes;
@@ -145,6 +152,23 @@ std::string LeftOutNotice(const std::vector<LeftOutItem>& leftOut)
     return text;
 }
 
+std::string SessionNameRefusal(std::string_view session, LeftOutReason reason)
+{
+    return "The session \"" + NoticeName(session) + "\" cannot be exported as text: its name " +
+           std::string(UnwritableReasonText(reason)) + ".";
+}
+
+std::string ExportNotice(const SessionExport& text, std::string_view session, bool includeLogon)
+{
+    std::string notice = text.unwritableKey ? SessionNameRefusal(session, *text.unwritableKey)
+                                            : LeftOutNotice(text.leftOut);
+    // "Logon information" may read as the password too; it never goes with an export.
+    if (includeLogon)
+        notice += std::string(notice.empty() ? "" : "\n\n") +
+                  "The user name goes with the exported session; the password is never exported.";
+    return notice;
+}
+
 std::string SessionKeyPath(std::string_view app, std::string_view version, std::string_view session)
 {
     return common::SessionKeyPathBelow(
@@ -159,11 +183,14 @@ std::vector<LeftOutItem> ExportSessionToRegFile(const platform::RegistryStore& s
 {
     SessionExport text =
         BuildText(store, includeLogon, SessionKeyPath(app, version, session), false);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text.bytes;
-    out.close();
-    if (!out)
+    if (text.unwritableKey)
+        throw SessionNameError(SessionNameRefusal(session, *text.unwritableKey));
+    try {
+        // The file names a server and perhaps a user: the owner's alone, wherever it is saved.
+        platform::ReplacePrivateFile(file, text.bytes);
+    } catch (const platform::ReplaceFileError&) {
         throw std::runtime_error("Cannot write the file " + file.string() + ".");
+    }
     return std::move(text.leftOut);
 }
 

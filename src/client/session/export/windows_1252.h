@@ -1,6 +1,8 @@
 // Text between the store's UTF-8 and Windows-1252, the code page in which registry editors read
-// and write REGEDIT4 files, and the UTF-8 walking that both directions share.
+// and write REGEDIT4 files. Both directions walk UTF-8 with the steps of platform/utf8.h.
 #pragma once
+
+#include "platform/utf8.h"
 
 #include <cstddef>
 #include <optional>
@@ -9,17 +11,9 @@
 
 namespace vek::session {
 
-// One step through a UTF-8 text: the character at a position and the bytes it takes. A byte that
-// starts no valid sequence (a stray continuation byte, an overlong form, a surrogate, a code
-// beyond U+10FFFF, a sequence cut short) is a step of one byte with `valid` false.
-struct Utf8Step {
-    char32_t code = 0;
-    std::size_t length = 1;
-    bool valid = false;
-};
-Utf8Step NextUtf8(std::string_view text, std::size_t at);
-
-bool IsUtf8(std::string_view text);
+using platform::IsUtf8;
+using platform::NextUtf8;
+using platform::Utf8Step;
 
 // The characters of a UTF-8 text; a byte of no valid sequence counts as one, as a terminal shows
 // it.

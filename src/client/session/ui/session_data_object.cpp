@@ -2,7 +2,6 @@
 #include "client/session/ui/session_data_object.h"
 
 #include "client/session/export/session_export.h"
-#include "client/session/export/windows_1252.h"
 #include "common/mail/mail_attachments.h"
 
 #include <QUrl>
@@ -66,6 +65,18 @@ QStringList TVekConfigDragDataObject::LeftOut() const
     return out;
 }
 
+std::string TVekConfigDragDataObject::SessionName() const
+{
+    return keyPath_.substr(keyPath_.rfind('\\') + 1);
+}
+
+std::string TVekConfigDragDataObject::ExportNotice() const
+{
+    return session::ExportNotice(
+        session::BuildSessionExport(store_, includeLogon_, keyPath_, session::ExportMode::Text),
+        SessionName(), includeLogon_);
+}
+
 QVariant TVekConfigDragDataObject::retrieveData(const QString& mimeType, QMetaType) const
 {
     try {
@@ -73,17 +84,17 @@ QVariant TVekConfigDragDataObject::retrieveData(const QString& mimeType, QMetaTy
             return Bytes(session::BuildSessionExport(store_, includeLogon_, keyPath_,
                                                      session::ExportMode::Blob)
                              .bytes);
-        if (mimeType == kTextPlain) {
-            const QByteArray text = Text();
-            return QString::fromStdString(session::Windows1252ToUtf8(
-                std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
-        }
+        if (mimeType == kTextPlain)
+            return QString::fromStdString(
+                session::BuildSessionExport(store_, includeLogon_, keyPath_,
+                                            session::ExportMode::UnicodeText)
+                    .bytes);
         if (mimeType == kTextCp1252)
             return Text();
         if (mimeType == kUriList) {
             if (file_.empty()) {
                 // Named after the session, so two dragged sessions are two files.
-                const std::string session = keyPath_.substr(keyPath_.rfind('\\') + 1);
+                const std::string session = SessionName();
                 const QByteArray text = Text();
                 const auto copy = common::WriteMailAttachment(
                     std::string_view(text.constData(), static_cast<std::size_t>(text.size())),

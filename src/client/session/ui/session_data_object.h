@@ -1,8 +1,8 @@
 // A session handed over by drag or by the clipboard: one QMimeData that offers the REGEDIT4 text
-// (with the DefaultACLs part) as text/plain and, in the Windows-1252 bytes registry editors
-// read, as text/plain;charset=windows-1252, the private blob under the suite's session MIME
-// type, and a .reg file named after the session through text/uri-list for a file manager. Each
-// form is built from the store when a receiver asks for it.
+// (with the DefaultACLs part) as text/plain, built from the store's own text, and, in the
+// Windows-1252 bytes registry editors read, as text/plain;charset=windows-1252, the private blob
+// under the suite's session MIME type, and a .reg file named after the session through
+// text/uri-list for a file manager. Each form is built from the store when a receiver asks for it.
 #pragma once
 
 #include "platform/registry_store.h"
@@ -35,6 +35,9 @@ public:
     // What the REGEDIT4 text left out (values holding control characters or characters the code
     // page cannot hold), for a notice.
     QStringList LeftOut() const;
+    // The notice File > Export gives for the same session (empty when there is nothing to
+    // tell), for whoever hands this object over.
+    std::string ExportNotice() const;
     // The .reg file offered through text/uri-list, once a receiver asked for it.
     const std::filesystem::path& ExportedFile() const { return file_; }
 
@@ -43,6 +46,7 @@ protected:
 
 private:
     QByteArray Text() const;
+    std::string SessionName() const; // the last name of the key path
 
     platform::RegistryStore store_;
     std::string keyPath_;

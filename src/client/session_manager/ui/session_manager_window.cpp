@@ -228,13 +228,14 @@ void SessionManagerWindowHost::SetClipboard(std::unique_ptr<QMimeData> data)
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void SessionManagerWindowHost::RunDrag(std::unique_ptr<QMimeData> data)
+bool SessionManagerWindowHost::RunDrag(std::unique_ptr<QMimeData> data)
 {
     // The drag stays with the list: a receiver in another process may ask for its data after
     // exec has returned, and the window system's side frees it once that transfer is over.
     auto* drag = new QDrag(window_.ListView());
     drag->setMimeData(data.release());
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    // A drop on a window of this program has no target object only when it went elsewhere.
+    return drag->exec(Qt::CopyAction, Qt::CopyAction) == Qt::CopyAction && !drag->target();
 }
 
 void SessionManagerWindowHost::StartRename(explorer::TVekShellNode* item)

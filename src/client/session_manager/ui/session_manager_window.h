@@ -72,7 +72,7 @@ public:
     void Unbind(SessionCommand command) override;
     const QMimeData* Clipboard() const override;
     void SetClipboard(std::unique_ptr<QMimeData> data) override;
-    void RunDrag(std::unique_ptr<QMimeData> data) override;
+    bool RunDrag(std::unique_ptr<QMimeData> data) override;
     void StartRename(explorer::TVekShellNode* item) override;
     bool Renaming() const override;
     void DeleteInRenameBox() override;

@@ -2,6 +2,7 @@
 #include "client/session_properties/ui/frm_configure.h"
 
 #include "client/session/ui/session_data_object.h"
+#include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_keys.h"
 #include "client/session_properties/session_summary_text.h"
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
@@ -1071,7 +1072,11 @@ void TfrmConfigure::VekCtxFormFormCopy()
     session->InitDataObject(ToQString(logic_.SessionKeyPath()),
                             ToQString(common::FieldText(logic_.Record().InternalName)),
                             includeLogon);
+    const std::string notice = session->ExportNotice();
     QApplication::clipboard()->setMimeData(session);
+    if (!notice.empty())
+        logic_.Messages().Show(session_manager::kExportCaption, notice,
+                               common::MessageIcon::Information, common::MessageButtons::Ok);
 }
 
 std::string TfrmConfigure::BuildSummaryText()

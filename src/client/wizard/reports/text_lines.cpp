@@ -80,7 +80,7 @@ TextFileError ReadTextLines(const std::filesystem::path& file, std::vector<std::
 TextFileError WriteTextFile(const std::filesystem::path& file, std::string_view bytes)
 {
     try {
-        platform::ReplaceFile(file, bytes);
+        platform::ReplacePrivateFile(file, bytes);
     } catch (const platform::ReplaceFileError& e) {
         return {e.what()};
     }

@@ -25,7 +25,8 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 std::string JoinTextLines(const std::vector<std::string>& lines);
 
 TextFileError ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines);
-// Written aside and renamed, so an error never leaves half a file.
+// Written aside and renamed, so an error never leaves half a file; the file is its owner's
+// alone (mode 0600), as a saved report may show a new password.
 TextFileError WriteTextFile(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace vek::wizard::reports

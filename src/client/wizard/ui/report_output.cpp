@@ -3,6 +3,7 @@
 
 #include "client/wizard/reports/report_renderer.h"
 #include "common/ui/image_library.h"
+#include "common/ui/printer_job.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -35,10 +36,14 @@ void OutputReportWithDialogs(QWidget& owner, const reports::TWizardReport& repor
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(reports::ReportPageLayout());
     const QImage logo = ReportLogo();
+    const auto render = [&](QPrinter& p) {
+        common::ui::PrintPrivately(
+            p, [&](QPrinter& to) { return reports::RenderReport(report, to, logo) > 0; });
+    };
     if (device == reports::ReportDevice::Screen) {
         QPrintPreviewDialog preview(&printer, &owner);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&](QPrinter* p) { reports::RenderReport(report, *p, logo); });
+                         [&](QPrinter* p) { render(*p); });
         if (auto* view = preview.findChild<QPrintPreviewWidget*>()) {
             view->setZoomMode(QPrintPreviewWidget::CustomZoom);
             view->setZoomFactor(1.0);
@@ -48,7 +53,7 @@ void OutputReportWithDialogs(QWidget& owner, const reports::TWizardReport& repor
     }
     QPrintDialog dialog(&printer, &owner);
     if (dialog.exec() == QDialog::Accepted)
-        reports::RenderReport(report, printer, logo);
+        render(printer);
 }
 
 QImage ReportLogo()

@@ -681,6 +681,60 @@ TEST_F(SessionManagerWindowTest, EmailToHandsTheMailProgramAnAttachmentThatOutli
     EXPECT_TRUE(std::filesystem::is_empty(home.root() / "tmp"));
 }
 
+// Mailed or copied, a session loses what the code page cannot hold with the notice File > Export
+// gives; a session whose own name the code page cannot hold is not mailed at all.
+TEST_F(SessionManagerWindowTest, EmailAndCopyNameWhatTheTextLeavesOut)
+{
+    InstallMailProgram();
+    home.set("TMPDIR", (home.root() / "tmp").string());
+    std::filesystem::create_directories(home.root() / "tmp");
+    Session("Prod", "10.2.2.2");
+    const auto key = *store.openKey(kKorvaneSessionsKey + "\\Prod");
+    key.writeText("Site", "\xE6\x97\xA5\xE6\x9C\xAC office");
+    key.writeText("\xCE\xA9mega", "x");
+    const std::string omega = "\xCE\xA9mega Site";
+    Session(omega);
+    Default("Prod");
+    Open();
+    const std::string notice =
+        "These values hold characters that the Windows code page 1252 cannot hold and were left "
+        "out of the exported text:\n" +
+        kKorvaneSessionsKey + "\\Prod: Site\n" + kKorvaneSessionsKey + "\\Prod: \xCE\xA9mega";
+
+    Select("Prod");
+    Host().tbbSendTo->trigger();
+    EXPECT_EQ(messages.shown(), std::vector<std::string>{"Session Export: " + notice});
+    ASSERT_TRUE(Argv("xdg-email"));
+    messages.boxes.clear();
+
+    Host().mnuEditCopy->trigger();
+    EXPECT_EQ(messages.shown(), std::vector<std::string>{"Session Export: " + notice});
+    messages.boxes.clear();
+
+    std::filesystem::remove(records() / "xdg-email.argv");
+    Select(QString::fromStdString(omega));
+    Host().tbbSendTo->trigger();
+    EXPECT_FALSE(Argv("xdg-email")) << "not mailed";
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].icon, vek::common::MessageIcon::Error);
+    EXPECT_EQ(messages.boxes[0].text,
+              "The session \"" + omega +
+                  "\" cannot be exported as text: its name holds characters that the Windows "
+                  "code page 1252 cannot hold.");
+    EXPECT_TRUE(std::filesystem::is_empty(home.root() / "tmp"));
+
+    // File > Export refuses it with the same reason, and makes no file.
+    const std::string refusal = messages.boxes[0].text;
+    messages.boxes.clear();
+    const std::filesystem::path file = home.root() / "omega.reg";
+    Host().OnChooseExportFile = [&](const QString&) -> std::optional<std::filesystem::path> {
+        return file;
+    };
+    Host().mnuFileExport->trigger();
+    EXPECT_EQ(messages.shown(), std::vector<std::string>{"Error: " + refusal});
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(SessionManagerWindowTest, PropertiesOpenTheRegisteredDialogAndShowWhatItSaved)
 {
     struct Seen {

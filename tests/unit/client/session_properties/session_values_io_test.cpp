@@ -392,6 +392,21 @@ TEST_F(SessionValuesIoTest, RememberedPasswordLivesInTheSecretStoreOnly)
     EXPECT_EQ(Text("Password"), "<missing>");
 }
 
+// A service that is down says nothing of the password behind the flag: the session reads as
+// remembered and keeps its PasswordStored as it was read.
+TEST_F(SessionValuesIoTest, ASecretServiceThatIsDownLeavesTheStoredFlagAsItWasRead)
+{
+    ASSERT_TRUE(secrets.Store({"Orvalent Inc.", "Korvane", "2.3.0", "Prod"}, "Secret12").ok());
+    Key().writeText("PasswordStored", "1");
+    secrets.unavailableReason = "No secret service is running.";
+    const SessionFormState s = Read();
+    EXPECT_TRUE(s.savePassword);
+    EXPECT_TRUE(s.password.empty());
+    EXPECT_EQ(Text("PasswordStored"), "1");
+    secrets.unavailableReason.clear();
+    EXPECT_EQ(Read().password.view(), "Secret12");
+}
+
 TEST_F(SessionValuesIoTest, AStoredFlagWithoutItsPasswordShowsAsNotRemembered)
 {
     // The flag came with a paste, or the password went with a session of the same name.

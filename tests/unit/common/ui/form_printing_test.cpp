@@ -1,6 +1,7 @@
 // Printing a window's pages through the print frame to a PDF file, read back with pdftotext:
 // the steps the callback sees, Cancel, printer errors, the print rectangle, choosing a printer.
 #include "common/ui/form_printing.h"
+#include "common/ui/printer_job.h"
 #include "common/ui/printer_list.h"
 #include "common/ui/progress_dialog.h"
 #include "common/window/silent_abort.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -115,6 +117,48 @@ TEST_F(FormPrinting, PrintsEveryPageAndStepsOncePerPage)
         EXPECT_TRUE(pages[page - 1].contains(QStringLiteral("Printing page %1 of 5").arg(page)))
             << pages[page - 1].toStdString();
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("window.pdf")}); // no spool left
+}
+
+// What is printed to a file may be a report with a new password in it: the file is its owner's
+// alone whatever the umask and the file there before, through the print frame and through
+// PrintPrivately alike; a print that fails leaves the earlier file and no spool.
+TEST_F(FormPrinting, PrintedFilesAreTheirOwnersAlone)
+{
+    const auto modeOf = [](const QString& file) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    QFile earlier(output);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    ASSERT_TRUE(earlier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const mode_t oldMask = ::umask(0);
+    PrintWithProgress(1, "Session status", PrintPages(), nullptr, messages);
+    EXPECT_EQ(modeOf(output), 0600u);
+
+    const QString report = folder.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    vek::test::SendToPdf(printer, report);
+    const auto paint = [](QPrinter& to) {
+        QPainter painter;
+        if (!painter.begin(&to))
+            return false;
+        painter.drawText(100, 100, QStringLiteral("New Password: SECRET"));
+        return painter.end();
+    };
+    EXPECT_TRUE(PrintPrivately(printer, paint));
+    EXPECT_EQ(modeOf(report), 0600u);
+    EXPECT_TRUE(PdfText(report).contains(QStringLiteral("SECRET")));
+    EXPECT_EQ(printer.outputFileName(), report);
+    ::umask(oldMask);
+
+    EXPECT_FALSE(PrintPrivately(printer, [](QPrinter&) { return false; }));
+    EXPECT_TRUE(PdfText(report).contains(QStringLiteral("SECRET")));
+    EXPECT_EQ(FolderEntries(),
+              (QStringList{QStringLiteral("report.pdf"), QStringLiteral("window.pdf")}));
 }
 
 TEST_F(FormPrinting, CancelDuringAPageAbortsTheJobWithoutAMessage)

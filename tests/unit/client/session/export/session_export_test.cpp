@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -154,6 +155,106 @@ TEST_F(SessionExportTest, RegFileHasNoAclPartAndNoControlCharacters)
     EXPECT_THROW(vek::session::ExportSessionToRegFile(store, false, "Korvane", "2.3.0",
                                                       home.root() / "no" / "such.reg", "Prod"),
                  std::runtime_error);
+}
+
+// The file names a server and perhaps a user: it is its owner's alone whatever the umask or a
+// file there before, and a symbolic link planted at the name is replaced, never written through.
+TEST_F(SessionExportTest, RegFileIsPrivateAndReplacesWhatWasThereWithoutFollowingIt)
+{
+    FillSession();
+    const auto mode = [](const std::filesystem::path& p) {
+        return std::filesystem::symlink_status(p).permissions() & std::filesystem::perms::all;
+    };
+    const auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const mode_t oldMask = ::umask(0);
+    const auto target = home.root() / "shared-target";
+    std::ofstream(target) << "not yours";
+    const auto link = home.root() / "link.reg";
+    std::filesystem::create_symlink(target, link);
+    const auto existing = home.root() / "existing.reg";
+    std::ofstream(existing) << "old";
+    std::filesystem::permissions(
+        existing, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    for (const auto& file : {home.root() / "new.reg", existing, link}) {
+        vek::session::ExportSessionToRegFile(store, true, "Korvane", "2.3.0", file, "Prod");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
+            << file;
+        EXPECT_EQ(mode(file),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+        EXPECT_EQ(read(file).rfind("REGEDIT4\r\n", 0), 0u) << file;
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(read(target), "not yours");
+    // Nothing of the temporary files is left beside them.
+    for (const auto& entry : std::filesystem::directory_iterator(home.root()))
+        EXPECT_EQ(entry.path().filename().string().find(".reg."), std::string::npos)
+            << entry.path();
+}
+
+// Every export names what it leaves out in one notice: the values, a session name the code page
+// cannot hold (which the .reg file refuses before any file is made), and, with logon
+// information, that the password stays home all the same.
+TEST_F(SessionExportTest, NoticeNamesWhatTheTextLeavesOutAndASessionNameItCannotHold)
+{
+    using vek::session::ExportNotice;
+    const std::string omega =
+        "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\\xce\xa9mega Site";
+    const auto key = store.createKey(omega);
+    key.writeText("Host_IP_Addr", "10.1.2.3");
+    store.createKey(kSession).writeText("Office", "\xe6\x97\xa5\xe6\x9c\xac office");
+
+    const auto prod = BuildSessionExport(store, false, kSession, ExportMode::Text);
+    const std::string valueNotice =
+        "These values hold characters that the Windows code page 1252 cannot hold and were left "
+        "out of the exported text:\n" +
+        std::string(kSession) + ": Office";
+    const std::string password =
+        "The user name goes with the exported session; the password is never exported.";
+    const auto omegaText = BuildSessionExport(store, false, omega, ExportMode::Text);
+    const vek::session::SessionExport nothing;
+    const std::string refusal = "The session \"\xce\xa9mega Site\" cannot be exported as text: its "
+                                "name holds characters that the Windows code page 1252 cannot "
+                                "hold.";
+    const struct {
+        const vek::session::SessionExport& text;
+        std::string session;
+        bool includeLogon;
+        std::string notice;
+    } cases[] = {
+        {prod, "Prod", false, valueNotice},
+        {prod, "Prod", true, valueNotice + "\n\n" + password},
+        {omegaText, "\xce\xa9mega Site", false, refusal},
+        {omegaText, "\xce\xa9mega Site", true, refusal + "\n\n" + password},
+        {nothing, "Prod", true, password},
+        {nothing, "Prod", false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportNotice(c.text, c.session, c.includeLogon), c.notice);
+
+    const auto file = home.root() / "omega.reg";
+    try {
+        vek::session::ExportSessionToRegFile(store, false, "Korvane", "2.3.0", file,
+                                             "\xce\xa9mega Site");
+        ADD_FAILURE() << "no SessionNameError";
+    } catch (const vek::session::SessionNameError& e) {
+        EXPECT_EQ(e.what(), refusal);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // The Unicode text holds what the code page cannot.
+    EXPECT_NE(BuildSessionExport(store, false, kSession, ExportMode::UnicodeText)
+                  .bytes.find("\"Office\"=\"\xe6\x97\xa5\xe6\x9c\xac office\""),
+              std::string::npos);
+    EXPECT_EQ(BuildSessionExport(store, false, omega, ExportMode::UnicodeText).bytes,
+              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + omega +
+                  "]\r\n\"Host_IP_Addr\"=\"10.1.2.3\"\r\n");
 }
 
 // Blobs that must paste nothing, each with the reason it is refused.

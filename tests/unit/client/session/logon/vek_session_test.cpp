@@ -336,22 +336,36 @@ TEST_F(Session, NoPasswordStaysInTheSessionOnceTheLogonReplyIsRead)
         const std::string_view bytes(static_cast<const char*>(object), size);
         return bytes.find(secret) != std::string_view::npos;
     };
+    const std::deque<std::optional<std::string>> typed = {"fresh9", "fresh9"};
     const struct {
         const char* what;
         std::deque<ScriptedHost::Logon> logons;
         bool loggedOn;
+        std::vector<ScriptedLibrary::Fault> faults = {};
+        std::deque<std::optional<std::string>> newPasswords = {"fresh9"};
     } rows[] = {
         {"logged on", {{0, ""}}, true},
         {"logged on with a text", {{26, "Your password expires in 3 days"}}, true},
         {"refused", {{48, "Invalid user name or password"}}, false},
         {"expired, then changed", {{86, "Password expired"}, {0, ""}}, true},
         {"expired, the new one refused", {{86, "Password expired"}, {48, "Too short"}}, false},
+        {"the connection fails after the send",
+         {{0, ""}},
+         false,
+         {{"VC_Write", 2, false, LibraryError(905, "Line dropped")}}},
+        {"the new password not given", {{86, "Password expired"}}, false, {}, {std::nullopt}},
+        {"expired a third time",
+         {{86, "Expired"}, {86, "Expired"}, {86, "Still expired"}},
+         false,
+         {},
+         typed},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         lib.ClearRecord();
+        lib.faults = row.faults;
         host.logons = row.logons;
-        prompts.newPasswords = {"fresh9"};
+        prompts.newPasswords = row.newPasswords;
         LogOn();
         ASSERT_EQ(session->LoggedOn(), row.loggedOn);
         ASSERT_NE(LogonRequest(0).size(), 0u);
@@ -360,6 +374,7 @@ TEST_F(Session, NoPasswordStaysInTheSessionOnceTheLogonReplyIsRead)
         const auto saved = session->Serv().MultiNode().savedLogon.Bytes();
         EXPECT_TRUE(holds(saved.data(), saved.size(), "homepw"));
         session.reset();
+        lib.faults.clear();
     }
 }
 

@@ -64,6 +64,19 @@ TEST_F(SessionPassword, WithoutASecretServiceTheCallerLearnsWhy)
     EXPECT_EQ(r.reason, secrets.unavailableReason);
     EXPECT_EQ(Stored(session.path(), "PasswordStored"), "0");
     EXPECT_TRUE(RememberPassword(session, secrets, key, "pw", false).ok());
+
+    // A remembered password asked for while the service is down: the switch stays as it was
+    // read, so the password is there again once the service is.
+    secrets.unavailableReason.clear();
+    ASSERT_TRUE(RememberPassword(session, secrets, key, "kept", true).ok());
+    secrets.unavailableReason = "No desktop secret service is available: test";
+    SecretString got;
+    EXPECT_EQ(RecallPassword(session, secrets, key, got).outcome, SecretOutcome::Unavailable);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(Stored(session.path(), "PasswordStored"), "1");
+    secrets.unavailableReason.clear();
+    ASSERT_TRUE(RecallPassword(session, secrets, key, got).ok());
+    EXPECT_EQ(got.view(), "kept");
 }
 
 TEST_F(SessionPassword, LegacyValueMovesOnceAndIsErased)

@@ -104,4 +104,34 @@ TEST(SessionDataObjectTest, TextIsWindows1252ForRegistryEditorsAndUnicodeForTheD
     vek::common::CleanUpMailAttachmentsAtExit();
 }
 
+// What the code page cannot hold is in the desktop's Unicode text, built from the store's own
+// text; the Windows-1252 text and the dragged file lose it, and the object's notice (the one
+// File > Export gives) says so.
+TEST(SessionDataObjectTest, UnicodeTextKeepsWhatTheCodePageCannotAndTheNoticeNamesIt)
+{
+    vek::test::TempHome home;
+    const auto store = RegistryStore::open(home.registryFile(), RegistryAccess::ReadWrite);
+    const auto key = store.createKey(kSession);
+    key.writeText("Host_IP_Addr", "10.1.2.3");
+    key.writeText("Site", "\xE6\x97\xA5\xE6\x9C\xAC office");
+    key.writeText("\xCE\xA9mega", "x");
+
+    TVekConfigDragDataObject data(store);
+    data.InitDataObject(QString::fromLatin1(kSession), QStringLiteral("vekKorvane"), false);
+    const QString unicode = data.text();
+    EXPECT_TRUE(unicode.contains(QString::fromUtf8("\"Site\"=\"\xE6\x97\xA5\xE6\x9C\xAC office\"")))
+        << unicode.toStdString();
+    EXPECT_TRUE(unicode.contains(QString::fromUtf8("\"\xCE\xA9mega\"=\"x\"")));
+    EXPECT_EQ(data.data("text/plain;charset=windows-1252").indexOf("Site"), -1);
+    EXPECT_EQ(data.ExportNotice(),
+              "These values hold characters that the Windows code page 1252 cannot hold and were "
+              "left out of the exported text:\n" +
+                  std::string(kSession) + ": Site\n" + kSession + ": \xCE\xA9mega");
+
+    // With logon information the notice says what that leaves home.
+    data.InitDataObject(QString::fromLatin1(kSession), QStringLiteral("vekKorvane"), true);
+    EXPECT_TRUE(data.ExportNotice().ends_with(
+        "\n\nThe user name goes with the exported session; the password is never exported."));
+}
+
 } // namespace

@@ -102,6 +102,25 @@ TEST(NoticeTextFile, ReadFromTheUserFolderFirstThenBesideTheProgramAndWrittenToT
     ::chmod(program.c_str(), 0700);
 }
 
+// A saved report may show a new password: whatever the umask or the file there before, what
+// the wizard saves is readable by its owner alone.
+TEST(TextLines, SavedFilesAreTheirOwnersAlone)
+{
+    vek::test::TempHome home;
+    const auto existing = home.root() / "Report.htm";
+    Spit(existing, "old");
+    ::chmod(existing.c_str(), 0644);
+    const mode_t oldMask = ::umask(0);
+    for (const auto& file : {home.root() / "New.htm", existing}) {
+        EXPECT_FALSE(WriteTextFile(file, "<html>New Password: SECRET</html>"));
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << file;
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(Slurp(existing), "<html>New Password: SECRET</html>");
+}
+
 TEST(TextLines, LineEndsOfEveryKindAndLatin1FilesRead)
 {
     struct Case {
