@@ -43,6 +43,45 @@ if(VEK_TSAN)
   target_link_options(vek_options INTERFACE -fsanitize=thread)
 endif()
 
+# Hardening, as a distribution builds its C and C++ programs: libc's checked calls (fortify),
+# stack protector and stack clash protection, control-flow protection, format strings checked,
+# relocations read-only and bound at start, programs position independent (the compiler's
+# default here; install.hardening holds it). On in every build but the sanitizer ones, whose
+# run-time checks do the same and more and clash with fortify.
+if(VEK_SANITIZE OR VEK_TSAN OR VEK_FUZZ)
+  set(_vek_harden_default OFF)
+else()
+  set(_vek_harden_default ON)
+endif()
+option(VEK_HARDEN "Build hardened (fortify, stack protector, full RELRO)" ${_vek_harden_default})
+if(VEK_HARDEN)
+  include(CheckCXXCompilerFlag)
+  include(CheckCXXSourceCompiles)
+  foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "VEK_HAS${flag}" has)
+    check_cxx_compiler_flag(${flag} ${has})
+    if(${has})
+      target_compile_options(vek_options INTERFACE ${flag})
+    endif()
+  endforeach()
+  target_compile_options(vek_options INTERFACE -Wformat -Werror=format-security)
+  # Level 3 checks sizes known only at run time too, where the compiler can tell them.
+  check_cxx_source_compiles([=[
+    #if !defined(__has_builtin) || !__has_builtin(__builtin_dynamic_object_size)
+    #error no dynamic object sizes
+    #endif
+    int main() { return 0; }]=] VEK_HAS_FORTIFY_3)
+  if(VEK_HAS_FORTIFY_3)
+    set(_vek_fortify 3)
+  else()
+    set(_vek_fortify 2)
+  endif()
+  # Fortify works only with optimisation (and warns without it): not in a Debug build.
+  target_compile_options(vek_options INTERFACE
+    "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${_vek_fortify}>")
+  target_link_options(vek_options INTERFACE -Wl,-z,relro,-z,now)
+endif()
+
 # vek_env_option(<name> <help>): an option that is off unless the environment sets it.
 macro(vek_env_option name help)
   set(_vek_env_default OFF)
@@ -161,7 +200,9 @@ endif()
 # One GoogleTest executable, each of its cases registered with ctest at test time. Every case
 # runs with the Qt offscreen platform and VEK_TEST_BIN (the folder of the built programs), so a
 # plain ctest in any build folder runs it as the presets do; ENV adds or overrides variables.
-# The labels e2e and window put the test in the memcheck run. NOT_UNDER_MEMCHECK names, as
+# The labels e2e and window put the test in the memcheck run: every executable that makes a
+# widget or starts a program carries one (tests/memcheck/labels_check.cmake holds it for those
+# linking Qt Widgets). NOT_UNDER_MEMCHECK names, as
 # GoogleTest filter patterns ('*' any text, '?' one character), the cases that cannot hold under
 # valgrind: the memcheck run leaves them out of the executable's filter, and the other builds
 # give them the label no_memcheck besides their own.
@@ -178,7 +219,19 @@ function(vek_add_test name)
     target_link_options(${name} PRIVATE -no-pie)
   endif()
   set(env "VEK_TEST_BIN=${CMAKE_BINARY_DIR}/bin" "QT_QPA_PLATFORM=offscreen" ${T_ENV})
-  if(VEK_MEMCHECK AND ("e2e" IN_LIST T_LABELS OR "window" IN_LIST T_LABELS))
+  # For the check that every executable driving windows carries one of the memcheck run's labels.
+  set_property(GLOBAL APPEND PROPERTY VEK_TEST_EXECUTABLES ${name})
+  set_property(TARGET ${name} PROPERTY VEK_TEST_LABELS "${T_LABELS}")
+  set(memchecked FALSE)
+  if("e2e" IN_LIST T_LABELS OR "window" IN_LIST T_LABELS)
+    set(memchecked TRUE)
+  endif()
+  if(VEK_MEMCHECK AND NOT memchecked)
+    # The memcheck build runs only the window and end-to-end tests; the sanitizer build runs the
+    # others.
+    return()
+  endif()
+  if(VEK_MEMCHECK)
     set(filter "")
     if(T_NOT_UNDER_MEMCHECK)
       list(JOIN T_NOT_UNDER_MEMCHECK ":" skipped)

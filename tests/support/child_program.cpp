@@ -1,6 +1,7 @@
 // Running a program as a child; see child_program.h.
 #include "support/child_program.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,6 +10,14 @@
 extern char** environ;
 
 namespace vek::test {
+
+std::filesystem::path BuiltProgram(const std::string& name)
+{
+    const char* bin = std::getenv("VEK_TEST_BIN");
+    if (bin == nullptr || *bin == '\0')
+        return name;
+    return std::filesystem::path(bin) / name;
+}
 
 ChildStart StartChild(const std::filesystem::path& program, const std::filesystem::path& input,
                       const std::vector<std::pair<std::string, std::string>>& env)

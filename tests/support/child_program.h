@@ -23,6 +23,12 @@ struct ChildEnd {
     rusage usage{};
 };
 
+// The program `name` of the build, in the folder that VEK_TEST_BIN names: the one way a test finds
+// a program it starts, so that a run which puts other programs there (the memcheck run's, which
+// start the real ones under valgrind) starts those. Without VEK_TEST_BIN, the bare name, which
+// starts nothing and fails the test.
+std::filesystem::path BuiltProgram(const std::string& name);
+
 // Starts `program` with no arguments, its standard input read from `input`, in this process's
 // environment plus `env` (name and value; a name given here wins).
 ChildStart StartChild(const std::filesystem::path& program, const std::filesystem::path& input,

@@ -1,6 +1,7 @@
 // Loading libDavUvavX.so into a program with a version record: after the program ends, its
 // `Window` key holds the library's five display options; loading alone created nothing else.
 #include "platform/registry_store.h"
+#include "support/child_program.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,11 @@ using vek::platform::RegistryStore;
 TEST(LibSettingsLoad, UnloadLeavesTheDisplayOptionsOfTheLoadingProgram)
 {
     vek::test::TempHome home;
+    const std::string probe = vek::test::BuiltProgram("lib_settings_probe").string();
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        execl(VEK_LIB_SETTINGS_PROBE, VEK_LIB_SETTINGS_PROBE, static_cast<char*>(nullptr));
+        execl(probe.c_str(), probe.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;

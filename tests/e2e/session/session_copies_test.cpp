@@ -1,5 +1,6 @@
 // Two and more real copies of a program on one data folder: the same session runs once, other
 // sessions run beside it, and a crashed copy's session can be started again.
+#include "support/child_program.h"
 #include "support/temp_home.h"
 
 #include <QProcess>
@@ -30,7 +31,8 @@ protected:
         copies_.push_back(std::make_unique<QProcess>());
         QProcess& copy = *copies_.back();
         copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        copy.start(VEK_SESSION_COPY, {QString::fromStdString(folder.string()), session});
+        copy.start(QString::fromStdString(BuiltProgram("session_copy").string()),
+                   {QString::fromStdString(folder.string()), session});
         EXPECT_TRUE(copy.waitForStarted(kWaitMs));
         return copy;
     }

@@ -3,6 +3,7 @@
 // session dragged from one list and dropped on the other is pasted where it is dropped. Skipped
 // where the X server or the pointer driver (Xvfb, xdotool) is missing.
 #include "platform/registry_store.h"
+#include "support/child_program.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ public:
         std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(VEK_SESSION_MANAGER_COPY,
+        process_.start(QString::fromStdString(BuiltProgram("session_manager_copy").string()),
                        {VEK_IMAGE_BUNDLE, QString::number(x), QString::number(40)});
     }
     ~Copy()

@@ -2,6 +2,7 @@
 // file without a version record and a folder named like a program, over a private store. Each
 // command line is judged by what it leaves in the store while the program's window is open.
 #include "platform/registry_store.h"
+#include "support/child_program.h"
 #include "support/temp_home.h"
 
 #include <QProcess>
@@ -25,8 +26,8 @@ protected:
     {
         folder = home.root() / "bin";
         fs::create_directories(folder / "vekFolder");
-        for (const auto& [from, name] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {VEK_VEKCONFIG, "vekConfig"},
+        for (const auto& [from, name] : std::initializer_list<std::pair<fs::path, const char*>>{
+                 {BuiltProgram("vekConfig"), "vekConfig"},
                  {VEK_IMAGE_BUNDLE, "vekimg.rcc"},
                  {VEK_STUB_KORVANE, "korvane"},
                  {VEK_STUB_TARNOCK, "tarnock"},

@@ -184,6 +184,11 @@ struct Commands {
     bool copy;
     std::vector<std::pair<QString, int>> expected; // text (shortcut) and command id
 };
+// The case as googletest names it; its own bytes would show the padding after the flags.
+void PrintTo(const Commands& c, std::ostream* out)
+{
+    *out << (c.print ? "print" : "no print") << ", " << (c.copy ? "copy" : "no copy");
+}
 
 class CtxCommandTest : public testing::TestWithParam<Commands> {};
 

@@ -77,7 +77,8 @@ std::string PdfText(const TWizardReport& report, int* pages = nullptr)
     const QString file = QString::fromStdString((home.root() / "report.pdf").string());
     {
         QPdfWriter writer(file);
-        const QImage logo(32, 32, QImage::Format_ARGB32);
+        QImage logo(32, 32, QImage::Format_ARGB32);
+        logo.fill(Qt::darkBlue); // a new image's pixels are undefined
         const int n = RenderReport(report, writer, logo);
         if (pages)
             *pages = n;
