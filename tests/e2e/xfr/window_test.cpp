@@ -54,6 +54,7 @@ public:
     FtpStatus command(std::string_view) override { return {}; }
     FtpStatus changeWorkingDir(std::string_view) override { return {}; }
     void setBinaryMode(bool) override {}
+    void capTlsAt12(bool) override {} // it refuses no data connection's TLS
     FtpStatus storeFile(const std::filesystem::path&, std::string_view remote, std::string_view,
                         const UploadProgress&) override
     {
