@@ -510,6 +510,38 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
               "$DATA.SUB");
 }
 
+// A list of failed files longer than the status bar ends at a whole name, and shows whole in
+// the tooltip.
+TEST_F(MainWindowTest, TheStatusBarEndsALongListOfFailedFilesAtAWholeName)
+{
+    std::vector<std::string> names;
+    for (int i = 10; i < 40; ++i) {
+        const std::string base = "FAILED" + std::to_string(i);
+        std::ofstream(folder / (base + ".100")) << "x\n";
+        fake.fail.insert(base + ",100");
+        names.push_back(base + ",100");
+    }
+    auto w = window(fake, folder);
+    w->show();
+    Fill(*w, "10.1.2.3", 21);
+    QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+    const QString full = w->statusText();
+    ASSERT_TRUE(full.startsWith("Error while transferring File(s) FAILED10,100, "))
+        << full.toStdString();
+    const auto* bar = w->findChild<QLabel*>("sbStatus");
+    const QString shown = bar->text();
+    ASSERT_TRUE(shown.endsWith(u"\u2026")) << shown.toStdString();
+    const QString kept = shown.chopped(1);
+    EXPECT_TRUE(full.startsWith(kept)) << shown.toStdString();
+    // Cut after a name and the ", " that follows it.
+    EXPECT_TRUE(kept.endsWith(", ")) << shown.toStdString();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return kept.endsWith(QString::fromStdString(" " + name + ", "));
+    })) << shown.toStdString();
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->contentsRect().width());
+    EXPECT_EQ(bar->toolTip(), full);
+}
+
 TEST_F(MainWindowTest, OkLeavesNoCopyOfThePasswordInFreedMemory)
 {
     auto w = window(fake, folder);
