@@ -176,8 +176,15 @@ TEST(TransferDialogProgress, ShowsHowFarTheCurrentFileIs)
     TfrmDlgtransfer dialog(
         ftp, plan, [](const QString&) {}, nullptr, 0);
     auto* bar = dialog.findChild<QProgressBar*>("prgrsbrCurFile");
+    const auto* label = dialog.findChild<QLabel*>("lblCurFile");
+    ASSERT_NE(label, nullptr);
     QSignalSpy moved(bar, &QProgressBar::valueChanged);
+    // Each move as the user would see it: the bar and its label on the screen.
+    int hiddenMoves = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged,
+                     [&] { hiddenMoves += bar->isVisible() && label->isVisible() ? 0 : 1; });
     EXPECT_EQ(dialog.exec(), kTransferOk);
+    EXPECT_EQ(hiddenMoves, 0) << "moves of a bar or label that is not shown";
     std::vector<int> values;
     for (const auto& call : moved)
         values.push_back(call.at(0).toInt());
