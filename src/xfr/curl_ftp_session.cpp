@@ -506,6 +506,10 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(e, CURLOPT_USE_SSL, useSsl_);
     curl_easy_setopt(e, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    if (tlsCapped_)
+        curl_easy_setopt(e, CURLOPT_SSLVERSION,
+                         static_cast<long>(CURL_SSLVERSION_DEFAULT) |
+                             static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
     if (!options_.caFile.empty())
         curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
     setup(e);
@@ -766,6 +770,7 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
         return status;
     status.left = HostCopyAfter(watch_.sent, watch_.reply);
     status.oldCopyDeleted = !replaceWatch_.reply.empty() && replaceWatch_.reply[0] == '2';
+    status.storeSent = watch_.sent;
     // libcurl may keep a control connection that the server closed, and find it dead only at the
     // next step, which must not be another upload over it but a new logon.
     bool controlLost = false;
@@ -780,6 +785,12 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
         status = unreadable();
         status.left = failed.left;
         status.oldCopyDeleted = failed.oldCopyDeleted;
+        status.storeSent = failed.storeSent;
+    }
+    // Its data connection's TLS session was refused: however libcurl saw the end of it.
+    else if (useSsl_ == CURLUSESSL_ALL && watch_.sent && lastReply_.rfind("522", 0) == 0) {
+        status.error = FtpError::DataTlsRefused;
+        status.reply = lastReply_;
     }
     // A broken or refused connection in this step is the data connection's while the control
     // connection still stands; when that went too, the session is lost, whatever the server's

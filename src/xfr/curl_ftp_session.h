@@ -31,6 +31,7 @@ public:
     FtpStatus changeWorkingDir(std::string_view dir) override;
     FtpStatus deleteFile(std::string_view name) override;
     void setBinaryMode(bool binary) override { binary_ = binary; }
+    void capTlsAt12(bool capped) override { tlsCapped_ = capped; }
     FtpStatus storeFile(const std::filesystem::path& localPath, std::string_view remoteName,
                         std::string_view replaces, const UploadProgress& progress) override;
     void abort() override;
@@ -97,6 +98,7 @@ private:
     bool loggedOn_ = false;
     bool encrypted_ = false;       // the last login's USER and PASS went over TLS
     long useSsl_ = CURLUSESSL_ALL; // for every step of the session, set by login()
+    bool tlsCapped_ = false;       // see capTlsAt12()
     Watch watch_;                  // see perform()
     Watch replaceWatch_;           // the DELE of the file an upload replaces
     std::string lastReply_;        // the server's last reply line in the current step

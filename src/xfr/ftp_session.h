@@ -52,7 +52,10 @@ enum class FtpError {
     Refused,    // the server refused the command or the upload
     Passive,    // the server refused passive mode (EPSV and PASV), so no data connection
     DataLost,   // the data connection could not be made or broke during the upload
-    LocalFile,  // the local file could not be read
+    // The server refused the TLS session of an upload's data connection (522) and stored
+    // nothing; vsftpd then ends the session.
+    DataTlsRefused,
+    LocalFile, // the local file could not be read
     Other,
 };
 
@@ -85,6 +88,7 @@ struct FtpStatus {
     HostCopy left = HostCopy::None;                            // of a failed upload
     CertificateProblem certificate = CertificateProblem::None; // with TlsFailed
     bool oldCopyDeleted = false; // of an upload: the server deleted the file it was to replace
+    bool storeSent = false;      // of an upload: its STOR went out
     bool ok() const { return error == FtpError::None; }
 };
 
@@ -113,6 +117,12 @@ public:
     virtual FtpStatus deleteFile(std::string_view name) = 0;
     // Takes effect with the next upload.
     virtual void setBinaryMode(bool binary) = 0;
+    // Caps TLS at version 1.2 for the connections made from now on, or lifts the cap. A server
+    // may let a data connection in only when it resumes the control connection's TLS session:
+    // TLS 1.3 resumes with tickets that such a server takes once each, and the next one comes
+    // inside a data connection that an upload closes straight after its data; TLS 1.2 resumes
+    // one session by its ID as often as needed.
+    virtual void capTlsAt12(bool capped) = 0;
     // Uploads the local file under the remote name in the working directory, without resuming.
     // `replaces` (when not empty) is the old file to delete first, with a DELE whose refusal does
     // no harm: it goes only once the local file's first bytes are read and the data connection

@@ -60,24 +60,35 @@ std::string RemovalText(const std::string& volSvol, const Leftover& left, const 
 }
 
 // The host files that lost their old copy to a failed upload, for the end of the result; empty
-// when none did.
-std::string OldCopiesText(const std::string& volSvol, const std::vector<std::string>& bases)
+// when none did. Those in `notRemoved` may still hold what came of the new file.
+std::string OldCopiesText(const std::string& volSvol, const std::vector<std::string>& bases,
+                          const std::vector<std::string>& notRemoved)
 {
-    if (bases.empty())
-        return {};
-    std::string files;
+    std::string gone;
+    std::string partial;
+    int goneCount = 0;
+    int partialCount = 0;
     for (const auto& base : bases) {
-        std::string file = volSvol;
-        file.append(".").append(base);
-        common::AppendWithSeparator(files, file, ", ");
+        const bool left = std::find(notRemoved.begin(), notRemoved.end(), base) != notRemoved.end();
+        common::AppendWithSeparator(left ? partial : gone, volSvol + "." + base, ", ");
+        ++(left ? partialCount : goneCount);
     }
-    if (bases.size() == 1)
-        return "\n\nThe old copy of " + files +
-               " was deleted from the Nonstop Server, and the new one did not arrive: the "
-               "server has no such file now.";
-    return "\n\nThe old copies of " + files +
-           " were deleted from the Nonstop Server, and the new ones did not arrive: the server "
-           "has no such files now.";
+    std::string said;
+    if (goneCount == 1)
+        said += "\n\nThe old copy of " + gone +
+                " was deleted from the Nonstop Server, and the new one did not arrive: the "
+                "server has no such file now.";
+    else if (goneCount > 1)
+        said += "\n\nThe old copies of " + gone +
+                " were deleted from the Nonstop Server, and the new ones did not arrive: the "
+                "server has no such files now.";
+    if (partialCount == 1)
+        said += "\n\nThe old copy of " + partial +
+                " was deleted from the Nonstop Server, and the new one did not arrive whole.";
+    else if (partialCount > 1)
+        said += "\n\nThe old copies of " + partial +
+                " were deleted from the Nonstop Server, and the new ones did not arrive whole.";
+    return said;
 }
 
 // Why the server's certificate did not verify, with what fits each reason; `where` names the
@@ -329,10 +340,11 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
     // The run's own logon when it has lost the connection, on the run's thread.
     const Relogon relogon = [this, &fields] { return enterSubvolume(fields); };
     const TransferDialogResult done = dialog_.run(ftp_, plan, relogon);
-    const std::string removal = removeLeftovers(fields, done);
+    const LeftoverRemoval removal = removeLeftovers(fields, done);
     if (!done.outcome.leftovers.empty() && exitRequested_)
         return;
-    showResult(done, removal + OldCopiesText(fields.volSvol, done.outcome.oldCopiesGone));
+    showResult(done, removal.text + OldCopiesText(fields.volSvol, done.outcome.oldCopiesGone,
+                                                  removal.notRemoved));
 }
 
 FtpStatus MainWindowLogic::enterSubvolume(const MainFields& fields)
@@ -379,8 +391,8 @@ void MainWindowLogic::showResult(const TransferDialogResult& done, const std::st
     }
 }
 
-std::string MainWindowLogic::removeLeftovers(const MainFields& fields,
-                                             const TransferDialogResult& done)
+MainWindowLogic::LeftoverRemoval MainWindowLogic::removeLeftovers(const MainFields& fields,
+                                                                  const TransferDialogResult& done)
 {
     const std::vector<Leftover>& leftovers = done.outcome.leftovers;
     if (leftovers.empty())
@@ -421,11 +433,15 @@ std::string MainWindowLogic::removeLeftovers(const MainFields& fields,
                 removed[i] = ftp_.deleteFile(leftovers[i].upload.guardianBase);
         });
     }
-    std::string said;
-    for (std::size_t i = 0; i < leftovers.size(); ++i)
-        if (const std::string line = RemovalText(fields.volSvol, leftovers[i], removed[i]);
-            !line.empty())
-            said += (said.empty() ? "\n\n" : "\n") + line;
+    LeftoverRemoval said;
+    for (std::size_t i = 0; i < leftovers.size(); ++i) {
+        const std::string line = RemovalText(fields.volSvol, leftovers[i], removed[i]);
+        if (line.empty())
+            continue;
+        said.text += (said.text.empty() ? "\n\n" : "\n") + line;
+        if (!removed[i].ok())
+            said.notRemoved.push_back(leftovers[i].upload.guardianBase);
+    }
     return said;
 }
 

@@ -111,7 +111,11 @@ private:
     // still stands, else over a new logon; the status bar says which of these it is doing. The
     // text that says how that went, for the end of the result's message; empty when nothing was
     // left.
-    std::string removeLeftovers(const MainFields& fields, const TransferDialogResult& done);
+    struct LeftoverRemoval {
+        std::string text;
+        std::vector<std::string> notRemoved; // Guardian bases whose leftover may still be there
+    };
+    LeftoverRemoval removeLeftovers(const MainFields& fields, const TransferDialogResult& done);
     void showResult(const TransferDialogResult& done, const std::string& removal);
     FtpLogin loginOf(const MainFields& fields) const;
     // The logon of OK; under `try` a server that refuses encryption gets the logon in the clear

@@ -13,6 +13,24 @@ std::string Said(const FtpStatus& status)
     return PrintableText(!status.reply.empty() ? status.reply : status.detail);
 }
 
+// True when nothing of a failed upload can have reached the server, so that it is worth sending
+// again over a new logon: the control connection was found lost before its STOR went out, or the
+// server refused its data connection's TLS session (once: the second try goes at TLS 1.2).
+bool SendAgain(const FtpStatus& stored, const FtpSession& ftp, bool tlsCapped)
+{
+    if (stored.error == FtpError::DataTlsRefused)
+        return !tlsCapped;
+    return stored.error == FtpError::Connect && !stored.storeSent && !ftp.connected();
+}
+
+// What the host may hold after two tries of one upload to the same name.
+HostCopy Worse(HostCopy a, HostCopy b)
+{
+    if (a == HostCopy::Partial || b == HostCopy::Partial)
+        return HostCopy::Partial;
+    return a == HostCopy::Unknown || b == HostCopy::Unknown ? HostCopy::Unknown : HostCopy::None;
+}
+
 } // namespace
 
 std::string UploadFailureText(const FtpStatus& status)
@@ -56,6 +74,15 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
                          UploadFailureText(again) + ")";
         return false;
     };
+    // The old file is deleted as part of the upload, once the new one can follow; a missing old
+    // file is no harm.
+    auto send = [&](const PlannedUpload& up) {
+        return ftp.storeFile(up.localPath, up.guardianName, up.guardianBase,
+                             [&observer](std::uint64_t done, std::uint64_t size) {
+                                 observer.fileProgress(done, size);
+                             });
+    };
+    bool tlsCapped = false; // for the rest of the run, after a refused TLS data connection
     auto runAll = [&](const std::vector<PlannedUpload>& uploads, bool binary, const char* kind) {
         if (uploads.empty() || cancel)
             return;
@@ -72,13 +99,29 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
                 continue;
             }
             observer.statusText("Uploading " + up.guardianName + " as " + kind + ".");
-            // The old file is deleted as part of the upload, once the new one can follow; a
-            // missing old file is no harm.
-            const FtpStatus stored =
-                ftp.storeFile(up.localPath, up.guardianName, up.guardianBase,
-                              [&observer](std::uint64_t done, std::uint64_t size) {
-                                  observer.fileProgress(done, size);
-                              });
+            FtpStatus stored = send(up);
+            if (!stored.ok() && !cancel && SendAgain(stored, ftp, tlsCapped)) {
+                if (stored.error == FtpError::DataTlsRefused) {
+                    ftp.capTlsAt12(true);
+                    tlsCapped = true;
+                }
+                ftp.logout(); // the server may have ended the session without our noticing yet
+                if (!ensureConnected()) {
+                    stopped = !cancel;
+                    if (!stored.storeSent && !cancel) {
+                        if (stored.oldCopyDeleted)
+                            out.oldCopiesGone.push_back(up.guardianBase);
+                        out.notTried.push_back(up.guardianName);
+                        continue;
+                    }
+                } else {
+                    observer.statusText("Uploading " + up.guardianName + " as " + kind + ".");
+                    FtpStatus again = send(up);
+                    again.oldCopyDeleted = again.oldCopyDeleted || stored.oldCopyDeleted;
+                    again.left = Worse(again.left, stored.left);
+                    stored = again;
+                }
+            }
             if (stored.ok()) {
                 ++out.succeeded;
                 observer.progress(out.succeeded, total);
@@ -96,6 +139,8 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
     };
     runAll(plan.ascii, false, "ASCII");
     runAll(plan.binary, true, "Binary");
+    if (tlsCapped)
+        ftp.capTlsAt12(false);
     out.cancelled = cancel;
     return out;
 }

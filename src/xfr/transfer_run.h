@@ -1,7 +1,8 @@
 // The upload run of the transfer dialog: every text upload, then every binary upload, each with
 // a DELE of the old file once it can follow; failures are collected with their reasons, not fatal,
-// and a lost control connection is logged on again for the next file. It runs on a worker thread;
-// the observer's calls come from that thread.
+// and a lost control connection is logged on again for the next file. A file nothing of which
+// can have reached the server goes again over a new logon. It runs on a worker thread; the
+// observer's calls come from that thread.
 #pragma once
 
 #include "xfr/ftp_session.h"

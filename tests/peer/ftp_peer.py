@@ -75,6 +75,14 @@ def parse_args():
                         "there the moment EPSV is sent; and over TLS read a data connection's "
                         "handshake only once STOR has come, as vsftpd does (runs of uploads "
                         "that succeed only)")
+    p.add_argument("--refuse-data-tls", action="append", default=[],
+                   help="Guardian name whose first upload has its data connection refused once it "
+                        "stands, with 522 (session reuse required), and the session closed, as "
+                        "vsftpd does to a data connection that does not resume the control "
+                        "connection's TLS session")
+    p.add_argument("--close-after", action="append", default=[],
+                   help="Guardian name after whose stored upload the peer closes the control "
+                        "connection, as a server that ends a session between two files")
     p.add_argument("--login-line", action="append", default=[],
                    help="a line inside the multi-line reply to a PASS that logs on")
     p.add_argument("--silent", action="store_true",
@@ -91,6 +99,8 @@ ARGS = parse_args()
 TRANSCRIPT = peer_contract.Transcript(ARGS.transcript)
 FULL_AFTER = {name: int(n) for name, n in (e.rsplit(":", 1) for e in ARGS.full_after)}
 FAIL_STOR = {name: code for name, code in (e.rsplit(":", 1) for e in ARGS.fail_stor)}
+# The uploads whose data connection is still to be refused (--refuse-data-tls).
+REFUSE_DATA_TLS = set(ARGS.refuse_data_tls)
 # Files an upload holds open, by path: a STOR in progress, or one whose session has not ended.
 IN_USE = set()
 
@@ -272,6 +282,16 @@ def make_dtp(base):
         def handle_read_event(self):
             if self.hold_handshake():
                 return
+            handler = self.cmd_channel
+            if handler.stor_name in REFUSE_DATA_TLS and not getattr(self, "_ssl_accepting", False):
+                # Before anything of the file is kept: the file stays empty, as vsftpd leaves it.
+                REFUSE_DATA_TLS.discard(handler.stor_name)
+                TRANSCRIPT.event("refused", what="data connection", file=handler.stor_name)
+                self._resp = ("522 SSL connection failed: session reuse required",
+                              lambda *a, **k: None)
+                self.close()
+                handler.close_when_done()
+                return
             if self.cmd_channel.drop_data and not getattr(self, "_ssl_accepting", False):
                 self.cmd_channel.drop_data = False
                 TRANSCRIPT.event("dropped", what="data connection")
@@ -436,6 +456,10 @@ def make_handler(base, dtp_base):
 
         def on_file_received(self, path):
             self.report_file(path, "stored")
+            if self.stor_name in ARGS.close_after:
+                TRANSCRIPT.event("closed", what="control connection")
+                # Once the upload's own ending is done, which this is part of.
+                self.ioloop.call_later(0, self.close_when_done)
 
         def on_incomplete_file_received(self, path):
             if getattr(self, "host_failed", False):

@@ -63,7 +63,7 @@ std::filesystem::path VsftpdServer::Program()
 }
 
 VsftpdServer::VsftpdServer(const std::filesystem::path& folder, const std::filesystem::path& root,
-                           const std::string& certificate, const std::string& key)
+                           const std::string& certificate, const std::string& key, bool sslReuse)
 {
     const std::filesystem::path program = Program();
     port_ = VsftpdFreePort();
@@ -81,12 +81,13 @@ VsftpdServer::VsftpdServer(const std::filesystem::path& folder, const std::files
         << root.string() << "\nxferlog_enable=YES\nxferlog_file="
         << (folder / ("vsftpd-" + name + ".xferlog")).string() << "\n";
     if (!certificate.empty())
-        // Without require_ssl_reuse=NO some of VekXfr's data connections are refused ("522 SSL
-        // connection failed: session reuse required"): they do not all resume the control
-        // connection's TLS session.
+        // Without require_ssl_reuse=NO some data connections over TLS 1.3 are refused ("522 SSL
+        // connection failed: session reuse required"), curl's as well: they do not all resume
+        // the control connection's TLS session.
         out << "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\n"
-               "force_anon_data_ssl=YES\nrequire_ssl_reuse=NO\nrsa_cert_file="
-            << certificate << "\nrsa_private_key_file=" << key << "\n";
+               "force_anon_data_ssl=YES\nrequire_ssl_reuse="
+            << (sslReuse ? "YES" : "NO") << "\nrsa_cert_file=" << certificate
+            << "\nrsa_private_key_file=" << key << "\n";
     out.close();
     std::string programText = program.string();
     std::string configText = config.string();

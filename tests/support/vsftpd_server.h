@@ -16,9 +16,12 @@ public:
     static std::filesystem::path Program();
 
     // Writes its configuration and logs into `folder` and serves `root`; with a certificate and
-    // its key (PEM files) it requires TLS. running() says whether it listens.
+    // its key (PEM files) it requires TLS. With `sslReuse`, vsftpd's default, it lets a data
+    // connection in only when that resumes the control connection's TLS session. running() says
+    // whether it listens.
     VsftpdServer(const std::filesystem::path& folder, const std::filesystem::path& root,
-                 const std::string& certificate = {}, const std::string& key = {});
+                 const std::string& certificate = {}, const std::string& key = {},
+                 bool sslReuse = false);
     ~VsftpdServer();
     VsftpdServer(const VsftpdServer&) = delete;
     VsftpdServer& operator=(const VsftpdServer&) = delete;

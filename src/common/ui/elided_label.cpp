@@ -28,10 +28,30 @@ void ElidedLabel::SetHint(const QString& hint)
     Refresh();
 }
 
+void ElidedLabel::SetWholeWords(bool wholeWords)
+{
+    wholeWords_ = wholeWords;
+    Refresh();
+}
+
 QString ElidedLabel::ShownText() const
 {
-    const int room = contentsRect().width() - 2 * margin() - 2 * indent();
-    return fontMetrics().elidedText(full_, Qt::ElideRight, std::max(room, 0));
+    const int room = std::max(contentsRect().width() - 2 * margin() - 2 * indent(), 0);
+    const QFontMetrics metrics = fontMetrics();
+    const QString elided = metrics.elidedText(full_, Qt::ElideRight, room);
+    if (!wholeWords_ || elided == full_)
+        return elided;
+    // The longest run of whole words, each with the blank after it, that leaves room for "…".
+    const QString ellipsis(QChar(0x2026));
+    QString shown = ellipsis;
+    for (qsizetype blank = full_.indexOf(u' '); blank >= 0;
+         blank = full_.indexOf(u' ', blank + 1)) {
+        const QString words = full_.left(blank + 1) + ellipsis;
+        if (metrics.horizontalAdvance(words) > room)
+            break;
+        shown = words;
+    }
+    return shown;
 }
 
 QSize ElidedLabel::minimumSizeHint() const

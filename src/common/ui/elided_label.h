@@ -15,6 +15,9 @@ public:
     const QString& FullText() const { return full_; }
     // The tooltip while the whole text shows (a panel's hint); none by default.
     void SetHint(const QString& hint);
+    // A text that does not fit is cut after its last whole word that does (words end at blanks),
+    // so a list of names never ends in part of one; off by default.
+    void SetWholeWords(bool wholeWords);
     // What the label shows at its present width.
     QString ShownText() const;
 
@@ -28,6 +31,7 @@ private:
 
     QString full_;
     QString hint_;
+    bool wholeWords_ = false;
 };
 
 } // namespace vek::common::ui

@@ -230,8 +230,10 @@ void TFormMain::buildControls()
     splitter_->setSizes({277, 340});
     setCentralWidget(central);
 
-    sbStatus_ = new QLabel(this);
+    sbStatus_ = new common::ui::ElidedLabel(this);
     sbStatus_->setObjectName(QStringLiteral("sbStatus"));
+    // A list of failed files that is too long ends at a whole name; the tooltip shows it all.
+    sbStatus_->SetWholeWords(true);
     statusBar()->addWidget(sbStatus_, 1);
     sbEncryption_ = new QLabel(this);
     sbEncryption_->setObjectName(QStringLiteral("sbEncryption"));
@@ -412,12 +414,12 @@ void TFormMain::writeControlState()
 
 QString TFormMain::statusText() const
 {
-    return sbStatus_->text();
+    return sbStatus_->FullText();
 }
 
 void TFormMain::setStatusText(const std::string& text)
 {
-    sbStatus_->setText(common::ToQString(text));
+    sbStatus_->SetFullText(common::ToQString(text));
 }
 
 void TFormMain::focusHost()
@@ -454,7 +456,7 @@ void TFormMain::runStep(const std::function<void()>& step)
 TransferDialogResult TFormMain::run(FtpSession& ftp, const UploadPlan& plan, const Relogon& relogon)
 {
     TfrmDlgtransfer dialog(
-        ftp, plan, [this](const QString& t) { sbStatus_->setText(t); }, this,
+        ftp, plan, [this](const QString& t) { sbStatus_->SetFullText(t); }, this,
         services_.transferStartDelayMs, relogon);
     const int result = dialog.exec();
     return {result, dialog.logic().outcome()};

@@ -2,6 +2,7 @@
 // password, OK to upload. A thin widget over MainWindowLogic.
 #pragma once
 
+#include "common/ui/elided_label.h"
 #include "common/window/component_ctx.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/program_version.h"
@@ -100,7 +101,7 @@ private:
     QLineEdit* edtPassword_ = nullptr;
     QPushButton* btnOK_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
-    QLabel* sbStatus_ = nullptr;
+    common::ui::ElidedLabel* sbStatus_ = nullptr;
     QLabel* sbEncryption_ = nullptr;
 };
 

@@ -32,6 +32,7 @@ TfrmDlgtransfer::TfrmDlgtransfer(FtpSession& ftp, const UploadPlan& plan, Status
     prgrsbrProgress_->setRange(0, static_cast<int>(plan.uploadCount()));
     prgrsbrProgress_->setValue(0);
     auto* lblCurFile = new QLabel(QStringLiteral("Current File Progress:"), this);
+    lblCurFile->setObjectName(QStringLiteral("lblCurFile"));
     prgrsbrCurFile_ = new QProgressBar(this);
     prgrsbrCurFile_->setObjectName(QStringLiteral("prgrsbrCurFile"));
     prgrsbrCurFile_->setRange(0, 100);

@@ -83,11 +83,11 @@ protected:
         peer_ = std::make_unique<test::FtpPeer>(home_.root(), args);
     }
 
-    // A dozen files of a few bytes, PART10.700 to PART21.700, each holding its base name.
-    Lines writeSmallFiles()
+    // A dozen files (or `count`) of a few bytes, PART10.700 on, each holding its base name.
+    Lines writeSmallFiles(int count = 12)
     {
         Lines names;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < count; ++i) {
             const std::string base = "PART" + std::to_string(10 + i);
             write(base + ".700", base);
             names.push_back(base + ".700");
@@ -245,6 +245,69 @@ TEST_F(Upload, SmallFilesToVsftpdGoUpWithoutAnIdleWait)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "PART21");
         std::filesystem::remove_all(root / "$DATA.SUB");
         std::filesystem::create_directories(root / "$DATA.SUB");
+    }
+}
+
+// Twenty files over TLS to vsftpd with its defaults, where it is installed, three times: it lets
+// a data connection in only when that resumes the control connection's TLS session, which over
+// TLS 1.3 some do not, so a file it refused goes again at TLS 1.2.
+TEST_F(Upload, SmallFilesOverTlsToVsftpdWithItsDefaultsAllArrive)
+{
+    if (vek::test::VsftpdServer::Program().empty())
+        GTEST_SKIP() << "vsftpd is not installed";
+    const Lines names = writeSmallFiles(20);
+    FtpOptions options;
+    startPeer(true, {}, options); // for its test authority and a certificate for 127.0.0.1
+    const std::filesystem::path root = home_.root() / "vsftpd";
+    const vek::test::VsftpdServer server(home_.root(), root, options.caFile + ".server.pem",
+                                         options.caFile + ".server.pem.key", true);
+    ASSERT_TRUE(server.running());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        boxes_.boxes.clear();
+        std::filesystem::remove_all(root / "$DATA.SUB");
+        std::filesystem::create_directories(root / "$DATA.SUB");
+        MainFields f = fields();
+        f.port = std::to_string(server.port());
+        f.user = "anonymous";
+        ok(f, names, options, 1);
+        EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
+        for (int i = 10; i < 30; ++i) {
+            const std::string base = "PART" + std::to_string(i);
+            std::ifstream stored(root / "$DATA.SUB" / (base + ",700"));
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), base);
+        }
+    }
+}
+
+// A file of which nothing reached the server goes again over a new logon: the next file after
+// the server closed the session between two files (its STOR never went out), and a file whose
+// data connection's TLS session the server refused, as vsftpd does, which then closes the session.
+TEST_F(Upload, AFileNothingOfWhichReachedTheServerGoesAgainOverANewLogon)
+{
+    struct Case {
+        bool tls;
+        Lines args;
+        std::string event; // the peer's, of what it did
+    };
+    const Case cases[] = {
+        {false, {"--close-after", "LOADER,101"}, "closed"},
+        {true, {"--refuse-data-tls", "SETUP,700"}, "refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        boxes_.boxes.clear();
+        FtpOptions options;
+        startPeer(c.tls, c.args, options);
+        ok(fields(), {"LOADER.101", "SETUP.700", "DATA.1729"}, options);
+        EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
+        EXPECT_TRUE(peer_->waitForEvent(c.event, std::chrono::milliseconds(0)));
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "LOADER").size(), 32u);
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "SETUP").size(), 256u);
+        EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA").size(), 259u);
+        const Lines sent = peer_->commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 2);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "STOR SETUP,700"), c.tls ? 2 : 1);
     }
 }
 

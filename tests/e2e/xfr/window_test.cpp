@@ -54,6 +54,7 @@ public:
     FtpStatus command(std::string_view) override { return {}; }
     FtpStatus changeWorkingDir(std::string_view) override { return {}; }
     void setBinaryMode(bool) override {}
+    void capTlsAt12(bool) override {} // it refuses no data connection's TLS
     FtpStatus storeFile(const std::filesystem::path&, std::string_view remote, std::string_view,
                         const UploadProgress&) override
     {
@@ -175,8 +176,15 @@ TEST(TransferDialogProgress, ShowsHowFarTheCurrentFileIs)
     TfrmDlgtransfer dialog(
         ftp, plan, [](const QString&) {}, nullptr, 0);
     auto* bar = dialog.findChild<QProgressBar*>("prgrsbrCurFile");
+    const auto* label = dialog.findChild<QLabel*>("lblCurFile");
+    ASSERT_NE(label, nullptr);
     QSignalSpy moved(bar, &QProgressBar::valueChanged);
+    // Each move as the user would see it: the bar and its label on the screen.
+    int hiddenMoves = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged,
+                     [&] { hiddenMoves += bar->isVisible() && label->isVisible() ? 0 : 1; });
     EXPECT_EQ(dialog.exec(), kTransferOk);
+    EXPECT_EQ(hiddenMoves, 0) << "moves of a bar or label that is not shown";
     std::vector<int> values;
     for (const auto& call : moved)
         values.push_back(call.at(0).toInt());
@@ -507,6 +515,38 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     EXPECT_EQ(peer.commands().back(), "QUIT") << "the session ends properly at exit";
     EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
               "$DATA.SUB");
+}
+
+// A list of failed files longer than the status bar ends at a whole name, and shows whole in
+// the tooltip.
+TEST_F(MainWindowTest, TheStatusBarEndsALongListOfFailedFilesAtAWholeName)
+{
+    std::vector<std::string> names;
+    for (int i = 10; i < 40; ++i) {
+        const std::string base = "FAILED" + std::to_string(i);
+        std::ofstream(folder / (base + ".100")) << "x\n";
+        fake.fail.insert(base + ",100");
+        names.push_back(base + ",100");
+    }
+    auto w = window(fake, folder);
+    w->show();
+    Fill(*w, "10.1.2.3", 21);
+    QTest::mouseClick(w->btnOK(), Qt::LeftButton);
+    const QString full = w->statusText();
+    ASSERT_TRUE(full.startsWith("Error while transferring File(s) FAILED10,100, "))
+        << full.toStdString();
+    const auto* bar = w->findChild<QLabel*>("sbStatus");
+    const QString shown = bar->text();
+    ASSERT_TRUE(shown.endsWith(u"\u2026")) << shown.toStdString();
+    const QString kept = shown.chopped(1);
+    EXPECT_TRUE(full.startsWith(kept)) << shown.toStdString();
+    // Cut after a name and the ", " that follows it.
+    EXPECT_TRUE(kept.endsWith(", ")) << shown.toStdString();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return kept.endsWith(QString::fromStdString(" " + name + ", "));
+    })) << shown.toStdString();
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->contentsRect().width());
+    EXPECT_EQ(bar->toolTip(), full);
 }
 
 TEST_F(MainWindowTest, OkLeavesNoCopyOfThePasswordInFreedMemory)

@@ -31,7 +31,23 @@ public:
     std::vector<std::string> calls;
     std::string lastPassword;
 
-    void logout() override { calls.push_back("logout"); }
+    // These uploads find the control connection gone before their STOR, once each.
+    std::set<std::string> lostBeforeStore;
+    // These uploads have their data connection's TLS session refused (522) while TLS is not
+    // capped at 1.2, and the server ends the session; an empty file is left.
+    std::set<std::string> refuseDataTls;
+    bool tlsCapped = false;
+
+    void logout() override
+    {
+        calls.push_back("logout");
+        standing = false;
+    }
+    void capTlsAt12(bool capped) override
+    {
+        calls.push_back(capped ? "cap TLS at 1.2" : "lift the TLS cap");
+        tlsCapped = capped;
+    }
     FtpStatus login(FtpLogin l) override
     {
         lastPassword = std::string(l.password.view());
@@ -69,17 +85,36 @@ public:
     FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote,
                         std::string_view replaces, const UploadProgress&) override
     {
+        // Nothing goes over a lost connection; libcurl finds it dead when it sends EPSV.
+        if (!standing)
+            return {FtpError::Connect, "the connection was lost"};
+        if (lostBeforeStore.erase(std::string(remote)) > 0) {
+            standing = false;
+            return {FtpError::Connect, "response reading failed (errno: 0)"};
+        }
         if (!replaces.empty())
             calls.push_back("DELE " + std::string(replaces));
         calls.push_back("STOR " + std::string(remote) + " < " + local.filename().string());
+        if (refuseDataTls.count(std::string(remote)) && !tlsCapped) {
+            standing = false;
+            FtpStatus refused{FtpError::DataTlsRefused, "",
+                              "522 SSL connection failed: session reuse required"};
+            refused.storeSent = true;
+            refused.left = HostCopy::Partial;
+            refused.oldCopyDeleted = true;
+            return refused;
+        }
         if (dropStore.count(std::string(remote))) {
             standing = false;
-            return {FtpError::DataLost, "Send failure: Broken pipe"};
+            FtpStatus dropped{FtpError::DataLost, "Send failure: Broken pipe"};
+            dropped.storeSent = true;
+            return dropped;
         }
         if (!failStore.count(std::string(remote)))
             return {};
         FtpStatus failed{FtpError::Refused, "", "550 " + std::string(remote) + ": refused"};
         failed.oldCopyDeleted = replaceGone.count(std::string(remote)) > 0;
+        failed.storeSent = true;
         if (const auto it = storeLeaves.find(std::string(remote)); it != storeLeaves.end())
             failed.left = it->second;
         return failed;

@@ -327,8 +327,15 @@ TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
         std::string deleteReply;
         std::string head; // of the message
         std::string tail;
+        bool oldGone = false; // the upload's DELE took the old copy
     };
     const std::string cancelled = "Warning: Cancel File transferring";
+    const std::string noOldNoNew =
+        "\n\nThe old copy of $DATA.SUB.SETUP was deleted from the Nonstop Server, and the new one "
+        "did not arrive: the server has no such file now.";
+    const std::string inUse =
+        "\n\nThe partly transferred file $DATA.SUB.SETUP could not be removed from the Nonstop "
+        "Server (550 file in use). Remove it there before the product is installed.";
     const std::string failed =
         "Error: Error while transferring File(s) \nSETUP,700: the data connection broke";
     const Case cases[] = {
@@ -336,8 +343,7 @@ TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
         {kTransferErrors, HostCopy::Partial, FtpError::None, "", failed, removed},
         {kTransferErrors, HostCopy::Unknown, FtpError::None, "", failed, removed},
         {kTransferCancelled, HostCopy::Partial, FtpError::Refused, "550 file in use", cancelled,
-         "\n\nThe partly transferred file $DATA.SUB.SETUP could not be removed from the Nonstop "
-         "Server (550 file in use). Remove it there before the product is installed."},
+         inUse},
         // A STOR that got no reply: the server's "no such file" says nothing was left.
         {kTransferErrors, HostCopy::Unknown, FtpError::Refused, "550 SETUP: file not found.",
          failed, ""},
@@ -345,6 +351,15 @@ TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
         {kTransferCancelled, HostCopy::Unknown, FtpError::Refused, "450 file busy", cancelled,
          "\n\nThe partly transferred file $DATA.SUB.SETUP could not be removed from the Nonstop "
          "Server (450 file busy). Remove it there before the product is installed."},
+        // Of an old copy that went, the result says whether the host has a file by that name now.
+        {kTransferErrors, HostCopy::Partial, FtpError::None, "", failed, removed + noOldNoNew,
+         true},
+        {kTransferErrors, HostCopy::Unknown, FtpError::Refused, "550 SETUP: file not found.",
+         failed, noOldNoNew, true},
+        {kTransferCancelled, HostCopy::Partial, FtpError::Refused, "550 file in use", cancelled,
+         inUse + "\n\nThe old copy of $DATA.SUB.SETUP was deleted from the Nonstop Server, and "
+                 "the new one did not arrive whole.",
+         true},
     };
     for (const auto& c : cases) {
         ftp.calls.clear();
@@ -356,6 +371,8 @@ TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
         if (c.result == kTransferErrors)
             dialog.answer =
                 Result(c.result, {{"SETUP,700", "the data connection broke"}}, {{setup, c.copy}});
+        if (c.oldGone)
+            dialog.answer.outcome.oldCopiesGone = {"SETUP"};
         MainFields f = Fields();
         logic.onOk(f, {"SETUP.700"});
         EXPECT_EQ(boxes.shown(), (Lines{c.head + c.tail}));

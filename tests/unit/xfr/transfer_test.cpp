@@ -21,6 +21,14 @@ UploadPlan Plan(const std::vector<std::string>& names)
     return BuildUploadPlan("/s", names);
 }
 
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b,
+                                const std::vector<std::string>& c = {})
+{
+    a.insert(a.end(), b.begin(), b.end());
+    a.insert(a.end(), c.begin(), c.end());
+    return a;
+}
+
 TransferOutcome Outcome(const std::string& transferErr, int succeeded,
                         std::vector<std::string> notTried = {})
 {
@@ -103,6 +111,73 @@ TEST(TransferRun, ALostConnectionIsLoggedOnAgainForTheNextFile)
     EXPECT_EQ(out.succeeded, 3);
     EXPECT_TRUE(out.notTried.empty());
     EXPECT_EQ(rec.status[2], "Connection lost; logging on again.");
+}
+
+// A file of which nothing can have reached the server is sent again over a new logon: one whose
+// STOR never went out as the connection was lost, or one whose data connection's TLS session
+// was refused (then the rest of the run goes at TLS 1.2). When that logon fails, a file never
+// sent is not tried and one that was is failed.
+TEST(TransferRun, AFileNothingOfWhichReachedTheServerIsSentAgainOverANewLogon)
+{
+    using Calls = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        bool tlsRefused; // else the connection is lost before B's STOR
+        bool relogonFails;
+        Calls calls; // after A's upload
+        std::string transferErr;
+        Calls notTried;
+        Calls oldCopiesGone;
+        std::size_t leftovers;
+    };
+    const Calls again = {"logout", "login 10.1.2.3:21 U", "DELE B", "STOR B,700 < B.700",
+                         "DELE C", "STOR C,700 < C.700"};
+    const Case cases[] = {
+        {"lost", false, false, again, "", {}, {}, 0},
+        {"refused TLS",
+         true,
+         false,
+         Concat(Calls{"DELE B", "STOR B,700 < B.700", "cap TLS at 1.2"}, again,
+                Calls{"lift the TLS cap"}),
+         "",
+         {},
+         {},
+         0},
+        {"lost, no new logon",
+         false,
+         true,
+         {"logout", "login 10.1.2.3:21 U"},
+         "",
+         {"B,700", "C,700"},
+         {},
+         0},
+        {"refused TLS, no new logon",
+         true,
+         true,
+         {"DELE B", "STOR B,700 < B.700", "cap TLS at 1.2", "logout", "login 10.1.2.3:21 U",
+          "lift the TLS cap"},
+         "B,700",
+         {"C,700"},
+         {"B"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeFtpSession ftp;
+        (c.tlsRefused ? ftp.refuseDataTls : ftp.lostBeforeStore) = {"B,700"};
+        if (c.relogonFails)
+            ftp.nextLogins = {FtpError::Connect};
+        Recorder rec;
+        std::atomic<bool> cancel{false};
+        const Relogon relogon = [&] { return ftp.login({"10.1.2.3", 21, "U", {}}); };
+        const auto out = RunTransfer(ftp, Plan({"A.700", "B.700", "C.700"}), rec, cancel, relogon);
+        EXPECT_EQ(ftp.calls, Concat(Calls{"TYPE I", "DELE A", "STOR A,700 < A.700"}, c.calls));
+        EXPECT_EQ(out.transferErr, c.transferErr);
+        EXPECT_EQ(out.notTried, c.notTried);
+        EXPECT_EQ(out.oldCopiesGone, c.oldCopiesGone);
+        EXPECT_EQ(out.leftovers.size(), c.leftovers);
+        EXPECT_EQ(out.succeeded, 3 - static_cast<int>(c.notTried.size() + c.leftovers));
+    }
 }
 
 TEST(TransferRun, WhatCouldNotBeTriedIsNotListedAsFailed)
