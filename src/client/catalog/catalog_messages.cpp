@@ -42,8 +42,10 @@ CatalogPages ReadPages(nsk::NskEngine& engine, std::uint16_t code, std::string_v
         else
             std::copy(context.begin(), context.end(),
                       buffer.begin() + offsetof(PageRequest, context));
+        // A page comes at its full size, whatever its count.
         const nsk::NskReply reply =
-            engine.Send(buffer, code, system, true, sizeof(PageReply), sizeof(PageRequest));
+            nsk::Request(engine, buffer, code, system, true, sizeof(PageReply), sizeof(PageRequest),
+                         sizeof(PageReply));
         if (!reply.ok)
             break;
         const std::optional<std::size_t> lines =
@@ -115,28 +117,17 @@ std::string LineText(std::span<const std::uint8_t> buffer, std::size_t at)
 
 std::vector<std::string> ReadNetworkSystems(nsk::NskEngine& engine)
 {
-    constexpr std::uint16_t kMsgSystems = 6002;
-    constexpr std::size_t kReplySize = 24025;
-    std::vector<std::uint8_t> buffer(kReplySize, 0);
-    const nsk::NskReply reply =
-        engine.Send(buffer, kMsgSystems, "", true, kReplySize, session::kHostHeaderSize);
-    if (!nsk::WholeReply(engine, reply, session::kSystemListNamesAt))
-        return {};
-    auto names = session::SystemNamesOfReply(std::span(buffer).first(reply.received));
-    if (!names) {
-        nsk::ShowCutPage(engine.Messages());
-        return {};
-    }
-    return std::move(*names);
+    auto names = nsk::RequestSystemNames(engine);
+    return names ? std::move(*names) : std::vector<std::string>{};
 }
 
 std::string ReadCatalogFileName(nsk::NskEngine& engine, std::string_view system)
 {
     std::vector<std::uint8_t> buffer(sizeof(TCatalogFileNameReply), 0);
-    const nsk::NskReply reply =
-        engine.Send(buffer, kMsgCatalogFileName, system, true, sizeof(TCatalogFileNameReply),
-                    session::kHostHeaderSize);
-    if (!nsk::WholeReply(engine, reply, offsetof(TCatalogFileNameReply, notRead)))
+    if (!nsk::Request(engine, buffer, kMsgCatalogFileName, system, true,
+                      sizeof(TCatalogFileNameReply), session::kHostHeaderSize,
+                      offsetof(TCatalogFileNameReply, notRead))
+             .ok)
         return {};
     buffer[offsetof(TCatalogFileNameReply, notRead) - 1] = 0;
     buffer[sizeof(TCatalogFileNameReply) - 1] = 0;

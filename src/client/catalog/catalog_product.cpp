@@ -228,10 +228,15 @@ HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString
                   buffer.begin() + offsetof(Request, continuation));
         PutText(buffer, offsetof(Request, fileName), sizeof(Request::fileName),
                 ToHostText(fileName));
-        const nsk::NskReply reply = engine_.Send(buffer, kMsgHostFileRead, host, showErrors,
-                                                 sizeof(Reply), sizeof(Request));
-        if (!reply.ok)
+        // A page comes at its full size, whatever its count.
+        const nsk::NskReply reply =
+            nsk::Request(engine_, buffer, kMsgHostFileRead, host, showErrors, sizeof(Reply),
+                         sizeof(Request), sizeof(Reply));
+        if (!reply.ok) {
+            if (reply.cut)
+                stamp = {}; // a part of the file is no ground for writing it back
             break;
+        }
         const std::optional<std::size_t> lines = PageLines(
             buffer, reply, offsetof(Reply, lineCount), kHostFilePageLines, offsetof(Reply, lines));
         if (!lines) {
@@ -312,10 +317,9 @@ bool CatalogProduct::WriteHostFilePages(const std::vector<std::string>& lines, b
             for (std::size_t i = 0; i < take; ++i)
                 PutText(buffer, offsetof(Request, lines) + i * kLineSize, kLineSize,
                         lines[next + i]);
-            if (!nsk::WholeReply(engine_,
-                                 engine_.Send(buffer, kMsgHostFileWrite, host, true, sizeof(Reply),
-                                              sizeof(Request)),
-                                 sizeof(Reply)))
+            if (!nsk::Request(engine_, buffer, kMsgHostFileWrite, host, true, sizeof(Reply),
+                              sizeof(Request), sizeof(Reply))
+                     .ok)
                 return false;
             if (buffer[offsetof(Reply, changed)] != 0) {
                 if (!AskOverwrite())
@@ -385,11 +389,15 @@ bool CatalogProduct::WriteGlobalSettings()
                 ToHostText(configFile_));
         for (std::size_t i = 0; i < take; ++i)
             PutText(buffer, offsetof(Request, lines) + i * kLineSize, kLineSize, lines[next + i]);
-        if (!engine_
-                 .Send(buffer, kMsgCatalogGlobalWrite, host, true, session::kHostHeaderSize,
-                       sizeof(Request))
-                 .ok)
+        const nsk::NskReply reply = engine_.Send(buffer, kMsgCatalogGlobalWrite, host, true,
+                                                 session::kHostHeaderSize, sizeof(Request));
+        if (!reply.ok) {
+            // Whether the host took the globals is unknown: never a quiet failure.
+            if (reply.wrongReply)
+                common::ShowMessage(engine_.Messages(), common::MessageIcon::Error,
+                                    session::kWrongReplyText);
             return false;
+        }
         next += take;
     }
     return true;

@@ -20,6 +20,7 @@
 #include "client/session/cache/session_semaphore.h"
 #include "client/session/logon/alarm_mon_engine.h"
 #include "client/session/logon/connect_logic.h"
+#include "client/session/logon/logon_identity.h"
 #include "client/session/road/davuvavx_library.h"
 #include "client/session/road/qt_poll_timer.h"
 #include "client/session/settings/settings.h"
@@ -31,7 +32,6 @@
 #include "client/session_properties/desktop_services.h"
 #include "client/session_properties/ui/frm_configure.h"
 #include "client/wizard/korvane_wizard.h"
-#include "client/wizard/logon_identity.h"
 #include "client/wizard/reports/selection_files.h"
 #include "client/wizard/ui/about_box.h"
 #include "client/wizard/ui/desktop_notice_mailer.h"
@@ -209,7 +209,9 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     wizard::KorvaneWizardEnvironment env{sender, busyOfWizard, messages, random, {}, {}, {}};
     env.mailAvailable = [] { return wizard::ui::NoticeMailAvailable(); };
     env.adminLevel = [](std::string_view node) {
-        return wizard::RequestAdminLevel(*session::AlarmMonEngine->Session(), node);
+        bool cut = false;
+        auto level = wizard::RequestAdminLevel(*session::AlarmMonEngine->Session(), node, &cut);
+        return wizard::TAdminLevelAnswer(level, cut);
     };
     env.passwordMask = [&sessionIni] {
         return sessionIni ? sessionIni->GetPasswordMask() : std::string();
@@ -440,11 +442,9 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
                           common::MessageButtons::Ok);
         }
     }
-    const auto& reply = running.LogonReply();
-    const auto identity = wizard::ParseLogonIdentity(
-        std::span(reinterpret_cast<const std::uint8_t*>(&reply), sizeof reply));
     window->show();
-    window->FormShow(identity.value_or(wizard::TLogonIdentity{}), nodes, vekApp.QuitRequest, {});
+    window->FormShow(running.LogonIdentity().value_or(session::TLogonIdentity{}), nodes,
+                     vekApp.QuitRequest, {});
 
     if (testHook)
         testHook->Drive(*window);

@@ -18,14 +18,14 @@ namespace vek::nsk {
 
 namespace {
 
-// One request of the actions: inside a busy section, errors shown; true on status 0. A thrown
-// error ends the action as a failure.
+// One request of the actions: inside a busy section, errors shown; ok when the reply holds its
+// first `wholeAt` bytes with status 0. A thrown error ends the action as a failure.
 NskReply Act(NskEngine& engine, std::vector<std::uint8_t>& buffer, std::uint16_t code,
-             std::string_view node, std::size_t requestSize)
+             std::string_view node, std::size_t requestSize, std::size_t wholeAt = kHostHeaderSize)
 {
     const BusySection busy(engine);
     try {
-        return engine.Send(buffer, code, node, true, buffer.size(), requestSize);
+        return Request(engine, buffer, code, node, true, buffer.size(), requestSize, wholeAt);
     } catch (...) {
         return {};
     }
@@ -89,9 +89,10 @@ NskExistence NskNameExistsEx(NskEngine& engine, std::string_view name, NskLevel 
         PutFixedText(buffer, offsetof(TNameExistsRequest, Name), 50, qualified);
         platform::PutBe16(buffer, offsetof(TNameExistsRequest, Level),
                           static_cast<std::uint16_t>(level));
-        const NskReply reply = engine.Send(buffer, kMsgNameExists, ExtractNodeName(qualified), true,
-                                           buffer.size(), sizeof(TNameExistsRequest));
-        if (!WholeReply(engine, reply, offsetof(TNameExistsReply, Rest)))
+        const NskReply reply =
+            Request(engine, buffer, kMsgNameExists, ExtractNodeName(qualified), true, buffer.size(),
+                    sizeof(TNameExistsRequest), offsetof(TNameExistsReply, Rest));
+        if (!reply.ok)
             return NskExistence::Failed;
         const auto arrived = std::span<const std::uint8_t>(buffer).first(reply.received);
         return ReplyBe16(arrived, offsetof(TNameExistsReply, Exists)) != 0 ? NskExistence::Exists
@@ -163,8 +164,9 @@ bool CheckNskPath(NskEngine& engine, std::string_view path, bool& createSubvolum
 std::string GetDefaultLocation(NskEngine& engine, std::string_view node)
 {
     std::vector<std::uint8_t> buffer(kNodeInfoReplySize, 0);
-    const NskReply reply = Act(engine, buffer, kMsgNodeInfo, node, kHostHeaderSize);
-    if (!WholeReply(engine, reply, kDefaultLocationAt + kDefaultLocationLength))
+    const NskReply reply = Act(engine, buffer, kMsgNodeInfo, node, kHostHeaderSize,
+                               kDefaultLocationAt + kDefaultLocationLength);
+    if (!reply.ok)
         return {};
     // The field's last byte is the reply's last: at most 49 characters.
     return FixedText(std::span<const std::uint8_t>(buffer).first(reply.received),
@@ -248,8 +250,9 @@ bool TVekNskFile::ChangeOwner(std::string& owner)
     std::vector<std::uint8_t> lookup(sizeof(TLookupIdReply), 0);
     PutFixedText(lookup, offsetof(TLookupIdRequest, Name), kLookupOwnerLength,
                  std::string_view(owner).substr(0, std::min(owner.size(), kLookupOwnerLength)));
-    const NskReply found = Act(*Engine, lookup, kMsgLookupId, node, sizeof(TLookupIdRequest));
-    if (!WholeReply(*Engine, found, offsetof(TLookupIdReply, Kind) + 2))
+    const NskReply found = Act(*Engine, lookup, kMsgLookupId, node, sizeof(TLookupIdRequest),
+                               offsetof(TLookupIdReply, Kind) + 2);
+    if (!found.ok)
         return false;
     const auto arrived = std::span<const std::uint8_t>(lookup).first(found.received);
     const std::uint16_t kind = ReplyBe16(arrived, offsetof(TLookupIdReply, Kind));

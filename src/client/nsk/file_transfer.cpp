@@ -209,9 +209,9 @@ bool UploadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& 
                 PutRaw(buffer, offsetof(TWriteFileRequest, NoCheck), 1);
             }
             PutFixedText(buffer, offsetof(TWriteFileRequest, Name), 50, target);
-            const NskReply reply =
-                engine.Send(buffer, code, "", true, sizeof(TWriteFileReply), kWriteFileRequestSize);
-            if (!WholeReply(engine, reply, sizeof(TWriteFileReply)))
+            const NskReply reply = Request(engine, buffer, code, "", true, sizeof(TWriteFileReply),
+                                           kWriteFileRequestSize, sizeof(TWriteFileReply));
+            if (!reply.ok)
                 break;
             const auto arrived = std::span<const std::uint8_t>(buffer).first(reply.received);
             // Only the first chunk is checked.

@@ -6,15 +6,18 @@
 
 #include "client/session/road/busy_control.h"
 #include "client/session/road/host_header.h"
+#include "client/session/road/system_list_reply.h"
 #include "common/window/message_service.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QMimeData;
 
@@ -30,6 +33,9 @@ namespace vek::nsk {
 struct NskReply {
     bool ok = false;
     std::size_t received = 0;
+    bool cut = false;        // the reply was cut on its way (its box has been shown)
+    bool wrongReply = false; // a reply to another request came, which the request functions
+                             // keep quiet about; a write tells the user
 };
 
 // What a long read of a file's contents shows while it runs, and how the user stops it: the
@@ -83,19 +89,36 @@ inline void ShowCutPage(common::MessageService& messages)
     common::ShowMessage(messages, common::MessageIcon::Error, kCutPageText);
 }
 
-// Whether a reply that succeeded holds its first `wholeAt` bytes, the end of the last field its
-// reader takes. A shorter one is a failed request, and its box is shown even to a reader that
-// keeps the host's refusals quiet: a cut reply is no answer it expects.
-inline bool WholeReply(NskEngine& engine, const NskReply& reply, std::size_t wholeAt)
+// The request of every reader: Send, then the reply held to `wholeAt`, its least whole reply:
+// the end of the last field its reader takes, or the whole size of a page the host sends whole.
+// A shorter reply is a failed request, and its box is shown here even to a reader that keeps the
+// host's refusals quiet: a cut reply is no answer it expects. The readers only read.
+inline NskReply Request(NskEngine& engine, std::span<std::uint8_t> buffer, std::uint16_t code,
+                        std::string_view node, bool showErrors, std::size_t replySize,
+                        std::size_t requestSize, std::size_t wholeAt)
 {
-    if (!reply.ok)
-        return false;
-    if (session::ReplyHolds(reply.received, 0, wholeAt))
-        return true;
-    engine.Busy().SuspendBusy();
-    ShowCutPage(engine.Messages());
-    engine.Busy().ResumeBusy();
-    return false;
+    NskReply reply = engine.Send(buffer, code, node, showErrors, replySize, requestSize);
+    if (reply.ok && !session::ReplyHolds(reply.received, 0, wholeAt)) {
+        engine.Busy().SuspendBusy();
+        ShowCutPage(engine.Messages());
+        engine.Busy().ResumeBusy();
+        reply.ok = false;
+        reply.cut = true;
+    }
+    return reply;
+}
+
+// The network's systems (6002) through the engine, as session::RequestSystemNames asks them.
+inline std::optional<std::vector<std::string>> RequestSystemNames(NskEngine& engine)
+{
+    return session::RequestSystemNames(
+        [&engine](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+            const NskReply reply =
+                Request(engine, buffer, session::kMsgNetworkSystems, "", true, buffer.size(),
+                        session::kHostHeaderSize, session::kSystemListNamesAt);
+            return reply.ok ? std::optional<std::size_t>(reply.received) : std::nullopt;
+        },
+        [&engine] { ShowCutPage(engine.Messages()); });
 }
 
 // Holds a busy period for its life, so that every way out of a loader ends it.

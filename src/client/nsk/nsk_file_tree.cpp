@@ -18,9 +18,6 @@ namespace vek::nsk {
 
 namespace {
 
-constexpr std::size_t kSystemListReplySize = 24025;
-constexpr std::uint16_t kMsgSystems = 6002;
-
 std::string Decimal(long long value)
 {
     return std::to_string(value);
@@ -50,8 +47,9 @@ void LoadNamePages(TVekNsk& node, std::uint16_t code, std::string_view volume, b
         for (;;) {
             std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
             BuildNamePageRequest(buffer, sent, volume);
-            const NskReply reply =
-                node.Engine->Send(buffer, code, target, true, buffer.size(), requestSize);
+            // A page comes at its full size, whatever its count.
+            const NskReply reply = Request(*node.Engine, buffer, code, target, true, buffer.size(),
+                                           requestSize, buffer.size());
             if (!reply.ok)
                 break;
             const NamePage page = ReadNamePage(std::span(buffer).first(reply.received));
@@ -90,11 +88,12 @@ void ShowHostProperties(TVekNsk& node, std::string_view window, std::uint16_t co
         return;
     NskReply reply;
     {
+        // The buffer is the property record the window shows: all of it must have come.
         const BusySection busy(*node.Engine);
-        reply = node.Engine->Send(buffer, code, target, true, buffer.size(), requestSize);
+        reply = Request(*node.Engine, buffer, code, target, true, buffer.size(), requestSize,
+                        buffer.size());
     }
-    // The buffer is the property record the window shows: all of it must have come.
-    if (WholeReply(*node.Engine, reply, buffer.size()))
+    if (reply.ok)
         ShowNskPropertyWindow(window, node, std::span(buffer).first(reply.received));
 }
 
@@ -120,17 +119,9 @@ void TVekNskMyFiles::LoadChildren()
         return;
     const BusySection busy(*Engine);
     try {
-        std::vector<std::uint8_t> buffer(kSystemListReplySize, 0);
-        const NskReply reply =
-            Engine->Send(buffer, kMsgSystems, "", true, buffer.size(), kHostHeaderSize);
-        if (WholeReply(*Engine, reply, session::kSystemListNamesAt)) {
-            const auto names = session::SystemNamesOfReply(std::span(buffer).first(reply.received));
-            if (!names)
-                ShowCutPage(Engine->Messages());
-            else
-                for (const std::string& name : *names)
-                    AddChild(name, name);
-        }
+        if (const auto names = RequestSystemNames(*Engine))
+            for (const std::string& name : *names)
+                AddChild(name, name);
     } catch (...) {
     }
     SortNskChildren(Children, true);
@@ -241,8 +232,8 @@ void TVekNskSubvolume::LoadChildren()
         for (;;) {
             std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
             BuildFilePageRequest(buffer, sent, FileCodeFilter, volume, Caption);
-            const NskReply reply = Engine->Send(buffer, kMsgFiles, target, true, buffer.size(),
-                                                sizeof(TFilePageRequest));
+            const NskReply reply = Request(*Engine, buffer, kMsgFiles, target, true, buffer.size(),
+                                           sizeof(TFilePageRequest), buffer.size());
             if (!reply.ok)
                 break;
             const FilePage page = ReadFilePage(std::span(buffer).first(reply.received));
@@ -401,9 +392,10 @@ bool TVekNskFile::FetchAttributes()
         std::vector<std::uint8_t> buffer(sizeof(TFileAttributesRequest), 0);
         BuildFileAttributesRequest(buffer, FullName);
         const NskReply reply =
-            Engine->Send(buffer, kMsgFileAttributes, ExtractNodeName(FullName), false,
-                         sizeof(TFileAttributesReply), sizeof(TFileAttributesRequest));
-        if (WholeReply(*Engine, reply, sizeof(TFileAttributesReply))) {
+            Request(*Engine, buffer, kMsgFileAttributes, ExtractNodeName(FullName), false,
+                    sizeof(TFileAttributesReply), sizeof(TFileAttributesRequest),
+                    sizeof(TFileAttributesReply));
+        if (reply.ok) {
             if (const auto record = ReadFileAttributes(std::span(buffer).first(reply.received)))
                 Attributes.assign(record->begin(), record->end());
         }

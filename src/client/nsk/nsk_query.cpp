@@ -68,9 +68,9 @@ void NskNodeInfo(NskEngine& engine, std::string_view node, TNskNodeInfo& info)
     std::memset(&info, 0, sizeof info);
     std::vector<std::uint8_t> buffer(kNodeInfoReplySize, 0);
     try {
-        const NskReply reply =
-            engine.Send(buffer, 10, node, true, kNodeInfoReplySize, kHostHeaderSize);
-        if (!WholeReply(engine, reply, kNodeInfoReplySize))
+        const NskReply reply = Request(engine, buffer, 10, node, true, kNodeInfoReplySize,
+                                       kHostHeaderSize, kNodeInfoReplySize);
+        if (!reply.ok)
             return;
         std::memcpy(&info, buffer.data() + kHostHeaderSize, sizeof info);
         info.ServerVersion[sizeof info.ServerVersion - 1] = 0;

@@ -20,8 +20,11 @@ NskReply SendSessionRequest(session::HostRequester& session, std::span<std::uint
                             std::size_t replySize, std::size_t requestSize)
 {
     NskReply reply;
-    reply.ok =
-        session::SendHostRequestEx(buffer, session, code, node, showErrors, replySize, requestSize);
+    const session::ReplyOutcome outcome =
+        session::RequestHostReply(buffer, session, code, node, showErrors, replySize, requestSize);
+    reply.ok = outcome == session::ReplyOutcome::Whole;
+    reply.cut = outcome == session::ReplyOutcome::Cut;
+    reply.wrongReply = outcome == session::ReplyOutcome::WrongReply;
     reply.received =
         reply.ok ? session::ReplyReceived(session, std::min(replySize, buffer.size())) : 0;
     return reply;

@@ -25,9 +25,9 @@ std::optional<TGroupProperties> ReadGroupProperties(nsk::NskEngine& engine, std:
 {
     std::vector<std::uint8_t> buffer(kGroupReplySize, 0);
     nsk::PutFixedText(buffer, kGroupNameAt, kGroupNameFieldSize, groupName);
-    const nsk::NskReply reply =
-        engine.Send(buffer, kMsgGroupProperties, system, true, kGroupReplySize, kGroupRequestSize);
-    if (!nsk::WholeReply(engine, reply, kGroupReplySize))
+    const nsk::NskReply reply = nsk::Request(engine, buffer, kMsgGroupProperties, system, true,
+                                             kGroupReplySize, kGroupRequestSize, kGroupReplySize);
+    if (!reply.ok)
         return std::nullopt;
     return GroupPropertiesFromReply(std::span(buffer).first(reply.received));
 }

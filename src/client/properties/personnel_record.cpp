@@ -26,9 +26,10 @@ bool ReadPersonnelRecord(nsk::NskEngine& engine, std::string_view system, std::s
     std::vector<std::uint8_t> buffer(kPersonnelReplySize, 0);
     platform::PutBe16(buffer, kPersonnelKindAt, alias ? 1 : 0);
     nsk::PutFixedText(buffer, kPersonnelNameAt, kPersonnelNameSize, name);
-    const nsk::NskReply reply = engine.Send(buffer, kMsgPersonnelRecord, system, false,
-                                            kPersonnelReplySize, kPersonnelRequestSize);
-    if (!nsk::WholeReply(engine, reply, kPersonnelReplySize))
+    const nsk::NskReply reply =
+        nsk::Request(engine, buffer, kMsgPersonnelRecord, system, false, kPersonnelReplySize,
+                     kPersonnelRequestSize, kPersonnelReplySize);
+    if (!reply.ok)
         return false;
     const auto received = std::span<const std::uint8_t>(buffer).first(reply.received);
     out = NormalizePersonnelRecord(received.size() > kPersonnelRecordAt

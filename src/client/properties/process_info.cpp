@@ -37,9 +37,9 @@ bool ReadProcessInfo(nsk::NskEngine& engine, std::string_view fullName, TProcess
     std::vector<std::uint8_t> buffer(kProcessReplySize, 0);
     nsk::PutFixedText(buffer, kProcessNameAt, kProcessNameSize, fullName);
     const nsk::NskReply reply =
-        engine.Send(buffer, kMsgProcessInfo, common::ExtractSystemName(fullName), false,
-                    kProcessReplySize, kProcessRequestSize);
-    if (!nsk::WholeReply(engine, reply, kProcessReplySize))
+        nsk::Request(engine, buffer, kMsgProcessInfo, common::ExtractSystemName(fullName), false,
+                     kProcessReplySize, kProcessRequestSize, kProcessReplySize);
+    if (!reply.ok)
         return false;
     out = ProcessInfoFromReply(std::span(buffer).first(reply.received));
     return true;

@@ -29,9 +29,10 @@ bool ReadUserRecord(nsk::NskEngine& engine, std::string_view system, std::string
 {
     std::vector<std::uint8_t> buffer(kUserRecordReplySize, 0);
     nsk::PutFixedText(buffer, kUserRecordNameAt, kUserRecordNameSize, name);
-    const nsk::NskReply reply = engine.Send(buffer, kMsgUserRecord, system, showErrors,
-                                            kUserRecordReplySize, kUserRecordRequestSize);
-    if (!nsk::WholeReply(engine, reply, kUserRecordReplySize))
+    const nsk::NskReply reply =
+        nsk::Request(engine, buffer, kMsgUserRecord, system, showErrors, kUserRecordReplySize,
+                     kUserRecordRequestSize, kUserRecordReplySize);
+    if (!reply.ok)
         return false;
     out = UserRecordFromReply(std::span(buffer).first(reply.received));
     return true;

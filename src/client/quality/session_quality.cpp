@@ -1,7 +1,7 @@
 // The password-quality window over the running session; see session_quality.h.
 #include "client/quality/session_quality.h"
 
-#include "client/wizard/logon_identity.h"
+#include "client/session/logon/logon_identity.h"
 
 namespace vek::quality {
 
@@ -16,9 +16,7 @@ PwdQualityEnvironment SessionQualityEnvironment(session::TVekSession& session,
 
 bool LogonListsGE(const session::TVekSession& session)
 {
-    const session::TLogonReply& reply = session.LogonReply();
-    const auto identity = wizard::ParseLogonIdentity(
-        std::span(reinterpret_cast<const std::uint8_t*>(&reply), sizeof reply));
+    const auto identity = session.LogonIdentity();
     return identity && identity->HasFeature("GE");
 }
 

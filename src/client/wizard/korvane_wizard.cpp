@@ -1,6 +1,8 @@
 // The wizard window's logic; see korvane_wizard.h.
 #include "client/wizard/korvane_wizard.h"
 
+#include "client/session/road/host_header.h"
+
 namespace vek::wizard {
 
 void TKorvaneWizard::FormShow(const TLogonIdentity& logon, const std::vector<std::string>& nodes,
@@ -12,10 +14,11 @@ void TKorvaneWizard::FormShow(const TLogonIdentity& logon, const std::vector<std
     if (!quitting)
         for (const std::string& node : nodes)
             systems_.push_back({node, true});
-    std::optional<TAdminLevelReply> level;
+    TAdminLevelAnswer level;
     if (!quitting && env_.adminLevel)
         level = env_.adminLevel(logon.System());
-    view_ = ApplyFirstShow(logon, level, switches_.suppress, record_);
+    levelCut_ = level.cut;
+    view_ = ApplyFirstShow(logon, level.level, switches_.suppress, record_);
     switches_.generate = view_.generateChecked;
     env_.busy.ClearBusy();
 }
@@ -70,6 +73,11 @@ bool TKorvaneWizard::Next(std::string_view typedNew, std::string_view typedConfi
 {
     switch (flow_.Current()) {
     case WizardPage::Welcome:
+        if (levelCut_) {
+            common::ShowMessage(env_.messages, common::MessageIcon::Error,
+                                session::kIncompleteReplyText);
+            return false;
+        }
         if (!WelcomeNext(CheckedSystems().size(), env_.messages))
             return false;
         emptyBoxes_ = true;

@@ -3,8 +3,8 @@
 // copies its controls in, calls the handler of each event and renders what comes back.
 #pragma once
 
+#include "client/session/logon/logon_identity.h"
 #include "client/session/road/busy_control.h"
-#include "client/wizard/logon_identity.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "client/wizard/wizard_flow.h"
 #include "client/wizard/wizard_loops.h"
@@ -27,7 +27,7 @@ struct KorvaneWizardEnvironment {
     common::MessageService& messages;
     platform::UniformRandom& random;
     // Message 7006 to the logon system (its failure is shown by the request function).
-    std::function<std::optional<TAdminLevelReply>(std::string_view node)> adminLevel;
+    std::function<TAdminLevelAnswer(std::string_view node)> adminLevel;
     // The running session's PasswordMask, read when a password is generated.
     std::function<std::string()> passwordMask;
     // Whether a mail program can take the notice, asked as the password page opens.
@@ -107,6 +107,9 @@ private:
     std::vector<ResultRow> verifyRows_;
     std::vector<ResultRow> progressRows_;
     bool emptyBoxes_ = false;
+    // The first show's 7006 reply was cut: whom the logon user may change is unknown, so the
+    // run never leaves the welcome page.
+    bool levelCut_ = false;
 };
 
 } // namespace vek::wizard

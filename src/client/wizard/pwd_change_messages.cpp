@@ -38,11 +38,15 @@ std::optional<TAdminLevelReply> ParseAdminLevelReply(std::span<const std::uint8_
 }
 
 std::optional<TAdminLevelReply> RequestAdminLevel(session::TVekSession& session,
-                                                  std::string_view node)
+                                                  std::string_view node, bool* cut)
 {
     std::array<std::uint8_t, kAdminLevelReplySize> buffer{};
-    if (!session::SendHostRequest(buffer, session, kMsgAdminLevel, node, kAdminLevelReplySize,
-                                  kAdminLevelRequestSize, kAdminLevelReplySize))
+    const session::ReplyOutcome outcome =
+        session::RequestHostReply(buffer, session, kMsgAdminLevel, node, true, kAdminLevelReplySize,
+                                  kAdminLevelRequestSize, kAdminLevelReplySize);
+    if (cut != nullptr)
+        *cut = outcome == session::ReplyOutcome::Cut;
+    if (outcome != session::ReplyOutcome::Whole)
         return std::nullopt;
     return ParseAdminLevelReply(buffer);
 }
@@ -172,9 +176,11 @@ TPwdChangeReply SendPwdChange(session::TVekSession& session, const TPwdChangeRec
         area[record::kSuppress + 1] = kFlagSet[1];
     }
     TPwdChangeReply out;
-    out.ok =
-        session::SendHostRequestText(area, session, code, out.errorText, node, kPwdChangeReplySize,
-                                     kPwdChangeRecordSize, kPwdChangeReplySize);
+    const session::ReplyOutcome outcome =
+        session::RequestHostReplyText(area, session, code, out.errorText, node, kPwdChangeReplySize,
+                                      kPwdChangeRecordSize, kPwdChangeReplySize);
+    out.ok = outcome == session::ReplyOutcome::Whole;
+    out.cut = outcome == session::ReplyOutcome::Cut;
     // The request functions zero what the reply did not cover, so a short reply reads as zeros
     // here and never as the request's names or passwords.
     ReadPwdChangeReply(area, out);

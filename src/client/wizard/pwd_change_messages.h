@@ -87,9 +87,20 @@ struct TAdminLevelReply {
 // The reply of a 7006 request; false when `reply` is shorter than its 28 bytes.
 std::optional<TAdminLevelReply> ParseAdminLevelReply(std::span<const std::uint8_t> reply);
 
-// Sends 7006 to `node` with SendHostRequest (a failure is shown there); nothing on failure.
+// What 7006 brought the wizard: the level, or none, and then whether its reply was cut on its
+// way rather than refused.
+struct TAdminLevelAnswer {
+    TAdminLevelAnswer(std::optional<TAdminLevelReply> answered = std::nullopt, bool wasCut = false)
+        : level(answered), cut(wasCut)
+    {}
+    std::optional<TAdminLevelReply> level;
+    bool cut = false;
+};
+
+// Sends 7006 to `node` through the request functions (a failure is shown there); nothing on
+// failure, with `cut` set when its reply was cut on its way.
 std::optional<TAdminLevelReply> RequestAdminLevel(session::TVekSession& session,
-                                                  std::string_view node);
+                                                  std::string_view node, bool* cut = nullptr);
 
 // The request record of the password messages. Its passwords are wiped when they are replaced,
 // by WipePasswords and when the record goes.
@@ -159,6 +170,7 @@ private:
 // What a password message brought back.
 struct TPwdChangeReply {
     bool ok = false;       // echo matched and status 0
+    bool cut = false;      // the reply was cut on its way: the host may have done what it asked
     std::string errorText; // the host's or the library's text of a failure; may be empty
     bool safeguardRunning = false;
     bool historyNotChecked = false;

@@ -85,6 +85,10 @@ RowResult ClassifyChange(const TPwdChangeReply& reply)
 {
     if (reply.ok)
         return {true, session::HostTextToUtf8(reply.messageText)};
+    // The request reached the host, which may have taken the change before its answer was cut:
+    // the user checks that system before logging on with the old password.
+    if (reply.cut)
+        return {false, std::string(kChangeReplyCutText)};
     if (reply.errorText.empty())
         return {false, session::HostTextToUtf8(reply.messageText)};
     return {false, session::HostTextToUtf8(reply.errorText)};

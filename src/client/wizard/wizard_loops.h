@@ -62,6 +62,11 @@ struct RowResult {
     std::string text;
 };
 
+// A change's result when its reply was cut on its way.
+inline constexpr std::string_view kChangeReplyCutText =
+    "Incomplete reply received from server process: the password may have been changed on this "
+    "system. Check it before using the old password.";
+
 // A pre-validation's result; `alias` is the record's alias flag.
 RowResult ClassifyValidation(const TPwdChangeReply& reply, bool alias);
 // A change's result.

@@ -3,7 +3,7 @@
 // The window copies its controls into these calls and renders what they return.
 #pragma once
 
-#include "client/wizard/logon_identity.h"
+#include "client/session/logon/logon_identity.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "client/wizard/wizard_password.h"
 #include "client/wizard/wizard_summary.h"
@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace vek::wizard {
+
+// The logon reply's fields as the session's one reader gives them.
+using session::TLogonIdentity;
 
 // "USER Guardian ID [003,255]" or "ALIAS ...": the label under the target user's name.
 std::string UserIdLabel(bool alias, unsigned group, unsigned user);

@@ -255,3 +255,27 @@ TEST(KorvanePasswordChange, TheNewPasswordReachesTheHostAsTheLogonSendsIt)
 }
 
 } // namespace
+
+// The administration level's reply cut on its way: the box says so when the window opens, and
+// Next keeps the wizard on its welcome page rather than going on for a target nobody chose.
+TEST(KorvanePasswordChange, ACutAdministrationLevelKeepsTheWizardOnItsWelcomePage)
+{
+    std::string host = kPasswordChangeHost;
+    const std::string at = R"("min_password_length": 3,)";
+    host.replace(host.find(at), at.size(),
+                 at + R"( "faults": [{"code": 7006, "nth": 1, "short": 25}],)");
+    vek::test::KorvaneHarness korvane(host);
+    const auto run = korvane.Run("logon SUPER.OPER\n"
+                                 "check chklstSystem \\HOME\n"
+                                 "click cmdNext\n",
+                                 {"homepw"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(EventsOf(run.events, "step-failed").empty());
+    EXPECT_TRUE(EventsOf(run.events, "page").empty());
+    std::vector<std::string> told;
+    for (const HookEvent& e : EventsOf(run.events, "message"))
+        told.push_back(e[0] + ": " + e[1]);
+    EXPECT_EQ(told,
+              std::vector<std::string>(2, "Error: Incomplete reply received from server process."));
+    EXPECT_TRUE(WizardRequests(korvane).empty());
+}

@@ -13,7 +13,7 @@
 #include "client/nsk/users/user_host.h"
 #include "client/nsk/users/user_list_loader.h"
 #include "client/session/cache/cache_database.h"
-#include "client/wizard/logon_identity.h"
+#include "client/session/logon/logon_identity.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "common/window/property_sheet.h"
 #include "road_fixture.h"
@@ -52,11 +52,16 @@ class CutReplyFixture : public RoadFixture {
 public:
     void Open(int code, int nth, std::size_t bytes)
     {
+        OpenWithFault(R"({"code": )" + std::to_string(code) + R"(, "nth": )" + std::to_string(nth) +
+                      R"(, "short": )" + std::to_string(bytes) + "}");
+    }
+    // The host with one fault, given as the simulator takes it.
+    void OpenWithFault(const std::string& fault)
+    {
         userLoads = 0;
         Start(std::string(R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
-          "host": {"faults": [{"code": )") +
-              std::to_string(code) + R"(, "nth": )" + std::to_string(nth) + R"(, "short": )" +
-              std::to_string(bytes) + "}], " + kCutHost + "}}");
+          "host": {"faults": [)") +
+              fault + "], " + kCutHost + "}}");
         Connect();
         Logon();
         std::filesystem::create_directories(home.dataHome());
@@ -169,7 +174,7 @@ public:
     // A password message for the logged-on user's own password; its text goes to `told`.
     bool PasswordMessage(std::uint16_t code)
     {
-        const auto identity = wizard::ParseLogonIdentity(logonReply);
+        const auto identity = session::ParseLogonIdentity(logonReply);
         const auto level = wizard::RequestAdminLevel(*session, "\\HOME");
         if (!identity || !level)
             return false;

@@ -25,6 +25,9 @@ TEST_F(CutPage, EveryPagedReaderFailsACutPageAndKeepsNothingAsWhole)
         std::function<std::size_t(CutPage&)> load;
     } readers[] = {
         {37, 2, 30 + 48 * 5 + 10, 250, [](CutPage& t) { return t.Users(TUserListClass::Aliases); }},
+        // The second page's count (the 50 left and the one it repeats) whole, its last slot cut:
+        // only the page's whole size tells it from a whole one.
+        {37, 2, 12030 - 1, 250, [](CutPage& t) { return t.Users(TUserListClass::Aliases); }},
         {51, 1, 30 + 48 + 10, 0, [](CutPage& t) { return t.Users(TUserListClass::Users); }},
         {56, 1, 34 + 48 + 10, 0,
          [](CutPage& t) { return t.Users(TUserListClass::UserGroup, 255, "SUPER"); }},

@@ -1,14 +1,18 @@
 // A cut reply of any kind, end to end: every message the trees, the property windows, the
 // catalog and the password messages send is answered once with a reply cut inside its header
-// and once with one cut inside its body. Each is a failed request: the reader takes nothing of
-// it as the host's answer, and the user is told "Incomplete reply received from server
-// process." once (in the box, or in the text the password messages hand back).
+// and once with one cut inside its body; a paged one also with a page whose count is whole but
+// whose last entry is cut, which only its least whole reply tells from a whole page. Each is a
+// failed request: the reader takes nothing of it as the host's answer, and the user is told
+// "Incomplete reply received from server process." once (in the box, or in the text the
+// password messages hand back).
 #include "client/properties/group_properties.h"
 #include "client/properties/personnel_record.h"
 #include "client/properties/process_info.h"
 #include "client/properties/user_record.h"
 #include "client/quality/pwd_quality_reply.h"
 #include "cut_fixture.h"
+
+#include <map>
 
 namespace {
 
@@ -151,8 +155,19 @@ TEST_F(CutReply, EveryMessageFailsAReplyCutInItsHeaderOrItsBody)
              return grid.WriteConfiguration();
          }},
     };
+    // What arrives of each paged reply whose count names only entries that came: one byte short
+    // of the page the host sends at its full size, or of the last name or data byte of a list
+    // only as long as its entries. (The first page of the 300 aliases is full, so its cut is in
+    // its last counted entry; the second page's is in the cut-page table.)
+    const std::map<int, std::size_t> lastEntryCut = {
+        {6002, 24 + 6 + 6 - 1}, {6003, 1026 - 1},  {6004, 1026 - 1},    {6021, 4428 - 1},
+        {37, 12030 - 1},        {51, 12030 - 1},   {56, 12034 - 1},     {23, 15446 - 1},
+        {42, 15446 - 1},        {6009, 12838 - 1}, {6034, 38 + 10 - 1},
+    };
     for (const auto& r : rows) {
-        for (const std::size_t bytes : {r.header, r.body}) {
+        const auto paged = lastEntryCut.find(r.code);
+        const std::size_t lastEntry = paged == lastEntryCut.end() ? 0 : paged->second;
+        for (const std::size_t bytes : {r.header, r.body, lastEntry}) {
             if (bytes == 0)
                 continue;
             const std::string what = std::to_string(r.code) + " cut to " + std::to_string(bytes);
@@ -171,6 +186,22 @@ TEST_F(CutReply, EveryMessageFailsAReplyCutInItsHeaderOrItsBody)
             std::filesystem::remove_all(home.dataHome());
         }
     }
+}
+
+// A reply to another request than the globals write: whether the host took the settings is
+// unknown, so the write fails with the text the password messages hand back in that case.
+TEST_F(CutReply, AWrongEchoOnTheGlobalsWriteSaysSo)
+{
+    OpenWithFault(R"({"code": 24, "nth": 1, "wrong_echo": true})");
+    auto& globals = Product();
+    const catalog::CatalogRecords records{"VEKGLOBAL_A=1"};
+    globals.LoadProductProperties(catalog::ProductMode::Global, &records, "$DATA.VEKCAT.CATALOG",
+                                  "\\HOME");
+    messages.boxes.clear();
+    EXPECT_FALSE(globals.WriteGlobalSettings());
+    EXPECT_EQ(messages.shown(),
+              std::vector<std::string>{"Error: Wrong reply received from server process."});
+    EXPECT_EQ(Sent(24), 1u);
 }
 
 } // namespace

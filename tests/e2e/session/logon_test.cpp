@@ -328,6 +328,23 @@ TEST_F(Logon, ACutReplyOfTheLogonRoadIsAFailedRequest)
     }
 }
 
+// A logged-on-with-a-message reply (26) whose text follows the header at once: a text long
+// enough to reach past the user's name stands where the home node and the user's fields belong.
+// They never came, so the reply is as cut as one that ends before them.
+TEST_F(Logon, AMessageInPlaceOfTheLogonFieldsIsACutReply)
+{
+    const std::string text = "YOUR PASSWORD EXPIRES IN 3 DAYS. " + std::string(90, 'X');
+    ASSERT_GT(text.size(), 112u);
+    Start(Fixture("", R"(, "faults": [{"code": 1, "nth": 1, "status": 26, "text": ")" + text +
+                          R"("}])"));
+    LogOn();
+    EXPECT_FALSE(engine->Session()->LoggedOn());
+    EXPECT_TRUE(engine->Session()->HomeNode().empty());
+    EXPECT_EQ(messages.shown(),
+              std::vector<std::string>{"Error: Incomplete reply received from server process."});
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"67 ", "1 "}));
+}
+
 TEST_F(Logon, ALogoffAnsweredWithACutReplySaysSo)
 {
     Start(Fixture("", R"(, "faults": [{"code": 2, "nth": 1, "short": 10}])"));

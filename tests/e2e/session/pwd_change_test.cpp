@@ -4,7 +4,7 @@
 // decides from its own session who may change whose password; and the demo host of scripts/run,
 // whose systems hold a change against the rules they report.
 #include "client/quality/pwd_quality_reply.h"
-#include "client/wizard/logon_identity.h"
+#include "client/session/logon/logon_identity.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "client/wizard/wizard_loops.h"
 #include "road_fixture.h"
@@ -20,6 +20,8 @@
 namespace {
 
 using namespace vek::wizard;
+using vek::session::ParseLogonIdentity;
+using vek::session::TLogonIdentity;
 
 // \SYS2 wants a logon from SUPER.OPER and gives PLAIN.USER another ID; \SYS3 runs no Safeguard.
 constexpr const char* kFixture = R"({"gateway": {"descriptor": "\\HOME.$KV01"},
@@ -269,6 +271,30 @@ TEST_F(PwdChange, TheWizardsLoopsChangeThreeSystemsWithALogonAndAMismatchRetry)
                                         "7001 \\SYS2", "7001 \\SYS2", "7001 \\SYS3"}));
     EXPECT_EQ(busyState.Depth(), 0);
     EXPECT_FALSE(TranscriptHolds("fresh44"));
+}
+
+// A change the host took whose reply was cut on its way: nobody knows whether the password is
+// the new one, so the row says so rather than a plain failure, and the user checks that system
+// before using the old password.
+TEST_F(PwdChange, AChangeWhoseReplyIsCutMayHaveChangedThePassword)
+{
+    std::string fixture = kFixture;
+    const std::string at = R"("min_password_length": 3,)";
+    fixture.replace(fixture.find(at), at.size(),
+                    at + R"( "faults": [{"code": 7001, "nth": 1, "short": 100}],)");
+    StartAs("SUPER.OPER", "homepw", fixture);
+    const TPwdChangeRecord r = Record(kPlain, "fresh44");
+    SessionPwdChangeSender sender(*session);
+    std::vector<ResultRow> rows = FillSystemList({"\\HOME"});
+    PrepareProgressRows(rows);
+    RunProgress(rows, sender, r, kMsgChange, busy, messages, {});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].state, RowState::Failure);
+    EXPECT_EQ(rows[0].description,
+              "Incomplete reply received from server process: the password may have been "
+              "changed on this system. Check it before using the old password.");
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"1 ", "7006 \\HOME", "7001 \\HOME"}));
 }
 
 std::string DemoHost()

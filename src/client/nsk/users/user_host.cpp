@@ -23,16 +23,23 @@ common::MessageService& SessionUserHost::Messages()
     return session_.Messages();
 }
 
+NskReply Request(UserHost& host, std::span<std::uint8_t> buffer, std::uint16_t code,
+                 std::string_view node, std::size_t requestSize, std::size_t wholeAt)
+{
+    NskReply reply = host.Send(buffer, code, node, requestSize);
+    if (reply.ok && !session::ReplyHolds(reply.received, 0, wholeAt)) {
+        ShowCutPage(host.Messages());
+        reply.ok = false;
+        reply.cut = true;
+    }
+    return reply;
+}
+
 bool LookupNskId(UserHost& host, std::string_view node, std::string_view name, TLookupReply& reply)
 {
     std::vector<std::uint8_t> buffer = LookupRequest(name);
-    const NskReply sent = host.Send(buffer, kMsgLookupId, node, kLookupRequestSize);
-    if (!sent.ok)
+    if (!Request(host, buffer, kMsgLookupId, node, kLookupRequestSize, lookup::kReplyKind + 2).ok)
         return false;
-    if (!session::ReplyHolds(sent.received, 0, lookup::kReplyKind + 2)) {
-        ShowCutPage(host.Messages());
-        return false;
-    }
     reply = ParseLookupReply(buffer);
     return true;
 }

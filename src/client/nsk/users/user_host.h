@@ -42,6 +42,11 @@ private:
     session::TVekSession& session_;
 };
 
+// The host's Send held to `wholeAt`, the reply's least whole size, as nsk::Request holds an
+// engine's: a shorter reply is a failed request, its box shown here.
+NskReply Request(UserHost& host, std::span<std::uint8_t> buffer, std::uint16_t code,
+                 std::string_view node, std::size_t requestSize, std::size_t wholeAt);
+
 // Message 34 for `name` on `node`: true when the request succeeded, the reply's fields in
 // `reply` (kind 0 when the host does not know the name).
 bool LookupNskId(UserHost& host, std::string_view node, std::string_view name, TLookupReply& reply);

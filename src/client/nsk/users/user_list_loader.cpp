@@ -97,8 +97,9 @@ TUserListLoad LoadUserList(const TUserListScope& scope, bool refresh, session::C
     bool failed = false;
     while (paging.More()) {
         std::vector<std::uint8_t> buffer = paging.Request();
-        const NskReply reply =
-            host.Send(buffer, paging.Layout().code, scope.node, paging.Layout().requestSize);
+        // A page comes at its full size, whatever its count.
+        const NskReply reply = Request(host, buffer, paging.Layout().code, scope.node,
+                                       paging.Layout().requestSize, paging.Layout().ReplySize());
         host.Pump();
         if (!reply.ok || options.CancelRequested) {
             failed = true;
@@ -143,13 +144,14 @@ std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection*
         }
     }
     if (names.empty()) {
-        std::vector<std::uint8_t> buffer(session::kSystemsReplySize, 0);
-        const NskReply reply = host.Send(buffer, 6002, "", session::kHostHeaderSize);
-        const auto listed =
-            reply.ok ? session::SystemNamesOfReply(std::span(buffer).first(reply.received))
-                     : std::nullopt;
-        if (reply.ok && !listed)
-            ShowCutPage(host.Messages());
+        const auto listed = session::RequestSystemNames(
+            [&host](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+                const NskReply reply =
+                    Request(host, buffer, session::kMsgNetworkSystems, "", session::kHostHeaderSize,
+                            session::kSystemListNamesAt);
+                return reply.ok ? std::optional<std::size_t>(reply.received) : std::nullopt;
+            },
+            [&host] { ShowCutPage(host.Messages()); });
         if (listed) {
             for (const std::string& name : *listed)
                 names.push_back(platform::UpperCase(platform::TrimView(name)));

@@ -61,14 +61,9 @@ void RefillNodeCache(TVekSession& session, TdmVekCache& cache, std::int32_t appS
     } catch (const CacheError& e) {
         shown(e);
     }
-    std::vector<std::uint8_t> buffer(kSystemsReplySize, 0);
-    if (!SendHostRequest(buffer, session, 6002, "", buffer.size(), kHostHeaderSize,
-                         kSystemListNamesAt))
-        return;
-    const auto names =
-        SystemNamesOfReply(std::span(buffer).first(ReplyReceived(session, buffer.size())));
+    const auto names = RequestSystemNames(session);
     if (!names)
-        return ShowIncompleteReply(session);
+        return;
     try {
         StoreNodes(*db, appSessionId, *names);
     } catch (const CacheError& e) {

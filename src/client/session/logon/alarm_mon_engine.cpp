@@ -61,18 +61,10 @@ void TvekAlarmMonEngine::ListSystems(common::MessageService& messages)
                       common::MessageButtons::Ok);
         app_->ResumeBusy();
     } else if (session_->LoggedOn()) {
-        std::vector<std::uint8_t> buffer(kSystemsReplySize, 0);
-        if (SendHostRequest(buffer, *session_, 6002, "", buffer.size(), kHostHeaderSize,
-                            kSystemListNamesAt)) {
-            auto names = SystemNamesOfReply(
-                std::span(buffer).first(ReplyReceived(*session_, buffer.size())));
-            if (!names) {
-                ShowIncompleteReply(*session_);
-            } else {
-                systemNames_ = std::move(*names);
-                for (std::string& name : systemNames_)
-                    name = platform::UpperCase(platform::Trim(name));
-            }
+        if (auto names = RequestSystemNames(*session_)) {
+            systemNames_ = std::move(*names);
+            for (std::string& name : systemNames_)
+                name = platform::UpperCase(platform::Trim(name));
         }
     }
     app_->ClearBusy();

@@ -86,9 +86,7 @@ struct TSystemListHead { // 12 and 6002: the names follow, each ended by a NUL
 };
 static_assert(sizeof(TSystemListHead) == 24);
 
-inline constexpr std::size_t kNodeInfoReplySize = 258;  // message 10
-inline constexpr std::size_t kSystemsReplySize = 24025; // message 6002
-inline constexpr std::size_t kSystemsNamesSize = 24001;
+inline constexpr std::size_t kNodeInfoReplySize = 258; // message 10
 
 // A record's bytes, for the request functions and the byte-order codec.
 template <class Record>

@@ -396,6 +396,12 @@ void TVekSession::ForgetLogonRequest()
     platform::WipeSecret(&logonRequest_, sizeof logonRequest_);
 }
 
+std::optional<TLogonIdentity> TVekSession::LogonIdentity() const
+{
+    return ParseLogonIdentity(
+        std::span(reinterpret_cast<const std::uint8_t*>(&logonReply_), sizeof logonReply_));
+}
+
 void TVekSession::LogonDone(const TCommStatus& status)
 {
     logonReply_ = TLogonReply{};
@@ -410,9 +416,14 @@ void TVekSession::LogonDone(const TCommStatus& status)
     const ReplyStatus reply = ParseReplyStatus(replyBytes);
     // A logon reply cut before its status, or before the fields a logon takes (home node,
     // features, the user's number and name), logs nothing on: its zeros are no host's answer.
+    // With a message (26) those fields end before its text: a text that starts among them took
+    // their place, and its characters are no home node.
     const bool loggingOn = reply.status == kStatusOk || reply.status == kStatusLoggedOnWithText;
+    const std::size_t fieldsEnd = reply.status == kStatusLoggedOnWithText
+                                      ? std::min<std::size_t>(received, reply.textOffset)
+                                      : received;
     if (read && (!ReplyHolds(received, 0, kHostHeaderSize) ||
-                 (loggingOn && !ReplyHolds(received, 0, kLogonReplyReadSize)))) {
+                 (loggingOn && !ReplyHolds(fieldsEnd, 0, kLogonReplyReadSize)))) {
         ForgetLogonRequest();
         logonReply_ = TLogonReply{};
         CloseSplash();
@@ -490,35 +501,38 @@ void TVekSession::RequestNodeInfo()
 
 void TVekSession::RequestSystemList()
 {
-    TSystemListHead request{};
-    InitRequestHeader(request.header, kProductCode, platform::UpperCase(homeNode_), 0, 12);
-    TCommStatus status{};
-    if (!serv_->Transact(std::span(request.header), status) || status.Ecode != 0)
+    // A name longer than a system name can be is skipped, the rest still read; a list cut
+    // before its last name adds none of them.
+    const auto names = RequestSystemNames(
+        [this](std::span<std::uint8_t> buffer) { return SendSystemList(buffer); },
+        [this] { ShowIncompleteReply(*this); });
+    if (!names)
         return;
+    for (const std::string& name : *names)
+        if (name.size() < kSystemNameRoom && services_->systems != nullptr)
+            services_->systems->AddSystem(name);
+}
+
+std::optional<std::size_t> TVekSession::SendSystemList(std::span<std::uint8_t> buffer)
+{
+    InitRequestHeader(buffer, kProductCode, platform::UpperCase(homeNode_), 0, kMsgSystemList);
+    TCommStatus status{};
+    if (!serv_->Transact(buffer.first(kHostHeaderSize), status) || status.Ecode != 0)
+        return std::nullopt;
     static constexpr int kAccepted[] = {0};
     int replyStatus = -1;
     std::string text; // fetched, not shown
     CheckReplyHeader(status, replyStatus, 0, kAccepted, false, &text);
-    if (replyStatus == 0)
-        ReadSystemList();
-}
-
-void TVekSession::ReadSystemList()
-{
-    const std::uint16_t received = serv_->BytesReceived();
-    if (!WholeReply(sizeof(TSystemListHead)))
-        return; // no count: no names
-    std::vector<std::uint8_t> whole(received);
-    if (!serv_->ReadReply(whole, 0, received))
-        return ShowLibraryText();
-    // A name longer than a system name can be is skipped, the rest still read; a list cut
-    // before its last name adds none of them.
-    const std::optional<std::vector<std::string>> names = SystemNamesOfReply(whole);
-    if (!names)
-        return ShowIncompleteReply(*this);
-    for (const std::string& name : *names)
-        if (name.size() < kSystemNameRoom && services_->systems != nullptr)
-            services_->systems->AddSystem(name);
+    if (replyStatus != 0)
+        return std::nullopt;
+    const std::size_t received = std::min<std::size_t>(serv_->BytesReceived(), buffer.size());
+    if (!WholeReply(kSystemListNamesAt))
+        return std::nullopt; // no count: no names
+    if (!serv_->ReadReply(buffer, 0, static_cast<std::uint16_t>(received))) {
+        ShowLibraryText();
+        return std::nullopt;
+    }
+    return received;
 }
 
 bool TVekSession::WholeReply(std::size_t wholeAt)

@@ -5,6 +5,7 @@
 // home node (where a request without a node goes), the busy state and the message boxes.
 #pragma once
 
+#include "client/session/logon/logon_identity.h"
 #include "client/session/logon/logon_messages.h"
 #include "client/session/road/busy_control.h"
 #include "client/session/road/host_requester.h"
@@ -105,6 +106,8 @@ public:
     bool Encrypted() const { return encrypted_; }
     const std::string& EncryptionStatus() const { return encryptionStatus_; }
     const TLogonReply& LogonReply() const { return logonReply_; }
+    // The logon reply's fields through their one reader; none when no reply has been read.
+    std::optional<TLogonIdentity> LogonIdentity() const;
     int Attempts() const { return attempts_; }
 
     std::string GetServer() const { return server_; }
@@ -153,7 +156,9 @@ private:
     void ForgetLogonRequest(); // wipes the request with its passwords
     void RequestNodeInfo();
     void RequestSystemList();
-    void ReadSystemList();
+    // Sends message 12 for the system list of RequestSystemNames: what arrived of a reply with
+    // status 0 and its count, else nothing (a refusal's text is fetched, not shown).
+    std::optional<std::size_t> SendSystemList(std::span<std::uint8_t> buffer);
     void Splash(std::string_view text);
     void ShowLibraryText(); // the library's text of the last step
     // Whether the reply just received holds its first `wholeAt` bytes; else its box is shown.

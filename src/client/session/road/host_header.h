@@ -39,6 +39,9 @@ enum HostStatus : std::uint16_t {
 inline constexpr std::string_view kIncompleteReplyText =
     "Incomplete reply received from server process.";
 
+// What a reply to another request than the one sent fails with, where its failure is told.
+inline constexpr std::string_view kWrongReplyText = "Wrong reply received from server process.";
+
 // Whether a reply of which `received` bytes arrived holds the `length` bytes at `at`.
 constexpr bool ReplyHolds(std::size_t received, std::size_t at, std::size_t length)
 {

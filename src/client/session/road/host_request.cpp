@@ -87,6 +87,21 @@ bool Send(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t 
     return session.Serv().Transact(buffer.first(requestSize), status);
 }
 
+ReplyOutcome ReadHostReplyOutcome(std::span<std::uint8_t> buffer, HostRequester& session,
+                                  std::uint16_t code, bool showErrors, const TCommStatus& status,
+                                  std::size_t replySize, std::size_t wholeAt)
+{
+    const ReplyCheck check = CheckReply(buffer, session.Serv(), code, status, replySize, wholeAt);
+    if (!check.echoMatched)
+        return ReplyOutcome::WrongReply; // no box, whatever showErrors says
+    // A cut reply is no refusal a caller may expect and keep quiet about: it is always shown.
+    if (!check.ok && (showErrors || check.cut))
+        ShowErrorText(session, check.text);
+    if (check.ok)
+        return ReplyOutcome::Whole;
+    return check.cut ? ReplyOutcome::Cut : ReplyOutcome::Refused;
+}
+
 } // namespace
 
 void ShowIncompleteReply(HostRequester& session)
@@ -103,23 +118,26 @@ bool ReadHostReply(std::span<std::uint8_t> buffer, HostRequester& session, std::
                    bool showErrors, const TCommStatus& status, std::size_t replySize,
                    std::size_t wholeAt)
 {
-    const ReplyCheck check = CheckReply(buffer, session.Serv(), code, status, replySize, wholeAt);
-    if (!check.echoMatched)
-        return false; // a reply to another request: no box, whatever showErrors says
-    // A cut reply is no refusal a caller may expect and keep quiet about: it is always shown.
-    if (!check.ok && (showErrors || check.cut))
-        ShowErrorText(session, check.text);
-    return check.ok;
+    return ReadHostReplyOutcome(buffer, session, code, showErrors, status, replySize, wholeAt) ==
+           ReplyOutcome::Whole;
+}
+
+ReplyOutcome RequestHostReply(std::span<std::uint8_t> buffer, HostRequester& session,
+                              std::uint16_t code, std::string_view node, bool showErrors,
+                              std::size_t replySize, std::size_t requestSize, std::size_t wholeAt)
+{
+    TCommStatus status{};
+    if (!Send(buffer, session, code, node, requestSize, status))
+        return ReplyOutcome::Refused;
+    return ReadHostReplyOutcome(buffer, session, code, showErrors, status, replySize, wholeAt);
 }
 
 bool SendHostRequestEx(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
                        std::string_view node, bool showErrors, std::size_t replySize,
                        std::size_t requestSize, std::size_t wholeAt)
 {
-    TCommStatus status{};
-    if (!Send(buffer, session, code, node, requestSize, status))
-        return false;
-    return ReadHostReply(buffer, session, code, showErrors, status, replySize, wholeAt);
+    return RequestHostReply(buffer, session, code, node, showErrors, replySize, requestSize,
+                            wholeAt) == ReplyOutcome::Whole;
 }
 
 bool SendHostRequest(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
@@ -129,26 +147,40 @@ bool SendHostRequest(std::span<std::uint8_t> buffer, HostRequester& session, std
     return SendHostRequestEx(buffer, session, code, node, true, replySize, requestSize, wholeAt);
 }
 
-bool SendHostRequestText(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
-                         std::string& errorText, std::string_view node, std::size_t replySize,
-                         std::size_t requestSize, std::size_t wholeAt)
+ReplyOutcome RequestHostReplyText(std::span<std::uint8_t> buffer, HostRequester& session,
+                                  std::uint16_t code, std::string& errorText, std::string_view node,
+                                  std::size_t replySize, std::size_t requestSize,
+                                  std::size_t wholeAt)
 {
     TCommStatus status{};
-    bool ok = false;
+    ReplyOutcome outcome = ReplyOutcome::Refused;
     std::string text;
     if (!Send(buffer, session, code, node, requestSize, status)) {
         text = "Could not communication with (write to) server process.";
     } else {
         const ReplyCheck check =
             CheckReply(buffer, session.Serv(), code, status, replySize, wholeAt);
-        ok = check.ok;
-        text = check.echoMatched ? check.text : "Wrong reply received from server process.";
+        if (check.ok)
+            outcome = ReplyOutcome::Whole;
+        else if (check.cut)
+            outcome = ReplyOutcome::Cut;
+        else if (!check.echoMatched)
+            outcome = ReplyOutcome::WrongReply;
+        text = check.echoMatched ? check.text : std::string(kWrongReplyText);
     }
-    if (!ok) {
+    if (outcome != ReplyOutcome::Whole) {
         if (const std::string cut = CutAtNulTrimmed(text); !cut.empty())
             errorText = cut;
     }
-    return ok;
+    return outcome;
+}
+
+bool SendHostRequestText(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
+                         std::string& errorText, std::string_view node, std::size_t replySize,
+                         std::size_t requestSize, std::size_t wholeAt)
+{
+    return RequestHostReplyText(buffer, session, code, errorText, node, replySize, requestSize,
+                                wholeAt) == ReplyOutcome::Whole;
 }
 
 } // namespace vek::session

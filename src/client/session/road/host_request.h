@@ -22,9 +22,21 @@ void ShowIncompleteReply(HostRequester& session);
 // kIncompleteReplyText shown (whatever `showErrors` says: no caller expects a cut reply) or
 // returned; readers of lists check their entries with ReplyHolds.
 
-// Sends the request to `node` (trimmed; empty means the home node), waits and reads the reply
-// into `buffer` (at most `replySize` bytes). True when the reply echoes `code` with status 0.
-// With `showErrors` a failure shows the host's or the library's text in an "Error" box.
+// What became of a request: its reply came whole (it echoes the code with status 0 and holds
+// its least whole reply, `wholeAt`); it was refused (by the host or by the library); a reply to
+// another request came; or it was cut on its way. A cut reply may come of a request the host
+// carried out, so a caller that changes something on the host tells it from a refusal.
+enum class ReplyOutcome { Whole, Refused, WrongReply, Cut };
+
+// The one path of every request: sends the request to `node` (trimmed; empty means the home
+// node), waits and reads the reply into `buffer` (at most `replySize` bytes). A cut reply's box
+// is shown here; with `showErrors` so is a refusal's host or library text, in an "Error" box.
+ReplyOutcome RequestHostReply(std::span<std::uint8_t> buffer, HostRequester& session,
+                              std::uint16_t code, std::string_view node, bool showErrors,
+                              std::size_t replySize, std::size_t requestSize,
+                              std::size_t wholeAt = kHostHeaderSize);
+
+// RequestHostReply's outcome as a success: true when the reply came whole.
 bool SendHostRequestEx(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
                        std::string_view node, bool showErrors, std::size_t replySize,
                        std::size_t requestSize, std::size_t wholeAt = kHostHeaderSize);
@@ -39,6 +51,11 @@ bool SendHostRequest(std::span<std::uint8_t> buffer, HostRequester& session, std
 bool SendHostRequestText(std::span<std::uint8_t> buffer, HostRequester& session, std::uint16_t code,
                          std::string& errorText, std::string_view node, std::size_t replySize,
                          std::size_t requestSize, std::size_t wholeAt = kHostHeaderSize);
+// SendHostRequestText with its outcome: a cut reply's text goes to `errorText` as well.
+ReplyOutcome RequestHostReplyText(std::span<std::uint8_t> buffer, HostRequester& session,
+                                  std::uint16_t code, std::string& errorText, std::string_view node,
+                                  std::size_t replySize, std::size_t requestSize,
+                                  std::size_t wholeAt = kHostHeaderSize);
 
 // Reads and checks the reply of the request just completed, whose record is `status`. Bytes of
 // the buffer past the reply, up to `replySize`, are zeroed, so no request byte is read as a

@@ -1,4 +1,4 @@
-// The system list reply; see system_list_reply.h.
+// The system list request and its reply; see system_list_reply.h.
 #include "client/session/road/system_list_reply.h"
 
 #include "client/session/road/host_request.h"
@@ -26,6 +26,32 @@ std::optional<std::vector<std::string>> SystemNamesOfReply(std::span<const std::
         at = end + 1;
     }
     return names;
+}
+
+std::optional<std::vector<std::string>> RequestSystemNames(const SystemListSend& send,
+                                                           const std::function<void()>& showCut)
+{
+    std::vector<std::uint8_t> buffer(kSystemListReplySize, 0);
+    const std::optional<std::size_t> arrived = send(buffer);
+    if (!arrived)
+        return std::nullopt;
+    auto names =
+        SystemNamesOfReply(std::span(buffer).first(std::min(*arrived, kSystemListReplySize)));
+    if (!names && showCut)
+        showCut();
+    return names;
+}
+
+std::optional<std::vector<std::string>> RequestSystemNames(HostRequester& session)
+{
+    return RequestSystemNames(
+        [&session](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+            if (!SendHostRequest(buffer, session, kMsgNetworkSystems, "", buffer.size(),
+                                 kHostHeaderSize, kSystemListNamesAt))
+                return std::nullopt;
+            return ReplyReceived(session, buffer.size());
+        },
+        [&session] { ShowIncompleteReply(session); });
 }
 
 } // namespace vek::session

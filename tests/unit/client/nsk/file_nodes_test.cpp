@@ -66,7 +66,7 @@ TEST(FileNodes, ChildrenStayUntilARefreshWhichRestoresItsFlag)
     int pages = 0;
     engine.answer = [&](const SentRequest& r) {
         ++pages;
-        auto bytes = Reply(r.code, 26 + 10);
+        auto bytes = Reply(r.code, sizeof(TNamePageReply)); // a page comes at its full size
         PutBe16(bytes, 22, 1);
         std::copy_n("$DATA", 5, bytes.begin() + 26);
         return ScriptedReply{bytes, true};
@@ -100,7 +100,7 @@ TEST(FileNodes, ChildrenShareTheirParentsCacheFolder)
     engine.data = home.dataHome();
     std::filesystem::create_directories(engine.data);
     engine.answer = [&](const SentRequest& r) {
-        auto bytes = Reply(r.code, 26 + 20);
+        auto bytes = Reply(r.code, sizeof(TNamePageReply));
         PutBe16(bytes, 22, 2);
         std::copy_n("$DATA", 5, bytes.begin() + 26);
         std::copy_n("$SYSTEM", 7, bytes.begin() + 36);
@@ -180,7 +180,7 @@ TEST(FileNodes, AFileListThatKeepsSayingMoreWithNothingNewEnds)
 {
     FakeNskEngine engine;
     engine.answer = [&](const SentRequest& r) {
-        auto bytes = Reply(r.code, 28);
+        auto bytes = Reply(r.code, sizeof(TFilePageReply));
         bytes[24] = 1; // more, no entries, the same continuation every time
         return ScriptedReply{bytes, true};
     };

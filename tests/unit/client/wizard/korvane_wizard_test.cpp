@@ -20,12 +20,12 @@ using vek::test::TestLogon;
 
 class Wizard : public ::testing::Test {
 protected:
-    TKorvaneWizard Make(std::optional<TAdminLevelReply> level)
+    TKorvaneWizard Make(std::optional<TAdminLevelReply> level, bool cut = false)
     {
         KorvaneWizardEnvironment env{sender, busy, messages, random, {}, {}, [] { return true; }};
-        env.adminLevel = [this, level](std::string_view node) {
+        env.adminLevel = [this, level, cut](std::string_view node) {
             adminAsked.emplace_back(node);
-            return level;
+            return TAdminLevelAnswer(level, cut);
         };
         env.passwordMask = [this] { return mask; };
         return TKorvaneWizard(std::move(env));
@@ -156,6 +156,24 @@ TEST_F(Wizard, AFailed7006LeavesAnEmptyRecordAndNoSystemStopsTheWelcomePage)
     ending.FormShow(TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, true);
     EXPECT_TRUE(adminAsked.empty()); // nothing is asked of a program that is ending
     EXPECT_TRUE(ending.Systems().empty());
+}
+
+// A 7006 reply cut on its way tells nothing of whom the logon user may change (the host may
+// have answered "super administrator"): unlike a refused one, the run never leaves the welcome
+// page, and each Next says why.
+TEST_F(Wizard, ACut7006KeepsTheWizardOnTheWelcomePage)
+{
+    TKorvaneWizard w = Make(std::nullopt, true);
+    w.FormShow(TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false);
+    EXPECT_EQ(w.Record().TargetName(), "");
+    for (int press = 0; press < 2; ++press) {
+        EXPECT_FALSE(w.Next());
+        EXPECT_EQ(w.Flow().Current(), WizardPage::Welcome);
+    }
+    EXPECT_EQ(messages.shown(),
+              (std::vector<std::string>(2, "Error: Incomplete reply received from server "
+                                           "process.")));
+    EXPECT_TRUE(sender.sent.empty());
 }
 
 // The generated password leaves the summary wiped, not just dropped, when the wizard is back on

@@ -2,8 +2,8 @@
 // order of the sends, and a record of what was sent; a counting random source; a logged-on user.
 #pragma once
 
+#include "client/session/logon/logon_identity.h"
 #include "client/session/road/host_header.h"
-#include "client/wizard/logon_identity.h"
 #include "client/wizard/wizard_loops.h"
 #include "common/window/busy_state.h"
 #include "platform/secure_random.h"
@@ -74,10 +74,10 @@ private:
 };
 
 // A logon reply's fields: the system \\HOME, the alias word as the host sends it.
-inline wizard::TLogonIdentity TestLogon(const std::string& name, bool alias, std::uint8_t group,
-                                        std::uint8_t user, std::vector<std::string> features = {})
+inline session::TLogonIdentity TestLogon(const std::string& name, bool alias, std::uint8_t group,
+                                         std::uint8_t user, std::vector<std::string> features = {})
 {
-    wizard::TLogonIdentity id;
+    session::TLogonIdentity id;
     std::copy(name.begin(), name.end(), id.nameRaw.begin());
     const std::string system = "\\HOME";
     std::copy(system.begin(), system.end(), id.systemRaw.begin());

@@ -1,5 +1,6 @@
-// The logon reply's fields that the wizard copies into its record and reads for its texts.
-#include "client/wizard/logon_identity.h"
+// The logon reply's one reader: the fields that the wizard copies into its record and reads for
+// its texts.
+#include "client/session/logon/logon_identity.h"
 #include "platform/byte_order.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 
 namespace {
 
-using namespace vek::wizard;
+using namespace vek::session;
 using Bytes = std::vector<std::uint8_t>;
 
 void Put(Bytes& b, std::size_t at, const std::string& s)

@@ -1,10 +1,9 @@
-// What the wizard takes from the session's logon reply: the logon system, the alias word, the
-// group and user numbers, the logged-on name and the feature codes. The record copies the raw
-// fields as the host sent them.
-//
-//   +32 system name, 10 bytes   +42 alias word   +66 count of feature codes   +68 the codes,
-//   two characters each, at most 10   +88 group number   +90 user number   +92 name, 44 bytes
+// The one reader of the logon reply (TLogonReply): the logon system, the alias word, the group
+// and user numbers, the logged-on name and the feature codes, as the wizard, the quality check
+// and the start-up take them. The record copies the raw fields as the host sent them.
 #pragma once
+
+#include "client/session/logon/logon_messages.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace vek::wizard {
+namespace vek::session {
 
-inline constexpr std::size_t kLogonReplyFieldsEnd = 136; // the name's end
+// The end of the last field read, the user's name.
+inline constexpr std::size_t kLogonReplyFieldsEnd = kLogonReplyReadSize;
 
 struct TLogonIdentity {
     std::array<std::uint8_t, 10> systemRaw{};
@@ -35,4 +35,4 @@ struct TLogonIdentity {
 // The fields of a logon reply; nothing when it is too short to hold them.
 std::optional<TLogonIdentity> ParseLogonIdentity(std::span<const std::uint8_t> reply);
 
-} // namespace vek::wizard
+} // namespace vek::session

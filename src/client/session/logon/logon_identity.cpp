@@ -1,5 +1,5 @@
-// The logon reply's fields the wizard uses; see logon_identity.h.
-#include "client/wizard/logon_identity.h"
+// The logon reply's reader; see logon_identity.h.
+#include "client/session/logon/logon_identity.h"
 
 #include "client/session/logon/logon_messages.h"
 #include "client/session/road/host_header.h"
@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace vek::wizard {
+namespace vek::session {
 
 namespace {
 
 // The offsets come from the session's own record of the logon reply.
-using session::TLogonReply;
 constexpr std::size_t kSystemAt = offsetof(TLogonReply, homeNode);
 constexpr std::size_t kAliasAt = offsetof(TLogonReply, aliasFlag);
 constexpr std::size_t kFeatureCountAt = offsetof(TLogonReply, featureCount);
@@ -37,7 +36,7 @@ void CopyField(std::span<const std::uint8_t> reply, std::size_t at, std::array<s
 
 std::string UpToNul(std::span<const std::uint8_t> raw)
 {
-    return session::FieldText(raw, 0, raw.size());
+    return FieldText(raw, 0, raw.size());
 }
 
 } // namespace
@@ -71,8 +70,8 @@ std::optional<TLogonIdentity> ParseLogonIdentity(std::span<const std::uint8_t> r
     const std::size_t count =
         std::min<std::size_t>(platform::GetBe16(reply, kFeatureCountAt), kMaxFeatures);
     for (std::size_t i = 0; i < count; ++i)
-        id.features.push_back(session::FieldText(reply, kFeaturesAt + 2 * i, 2));
+        id.features.push_back(FieldText(reply, kFeaturesAt + 2 * i, 2));
     return id;
 }
 
-} // namespace vek::wizard
+} // namespace vek::session
