@@ -117,6 +117,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
     } else {
         posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
+    if (options.quietErrors)
+        posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // The child starts with default signal handling and nothing blocked, whatever ours are.
     sigset_t all, none;
     sigfillset(&all);

@@ -13,6 +13,7 @@ struct ChildOptions {
     std::string_view input;            // written to the child's standard input, which then ends
     bool captureOutput = false;        // standard output kept in the result; else /dev/null
     std::size_t maxOutput = 64 * 1024; // bytes kept; the child may write more, the rest is dropped
+    bool quietErrors = false;          // standard error to /dev/null instead of the caller's
 };
 
 struct ChildResult {
@@ -31,9 +32,9 @@ struct ChildResult {
 };
 
 // Starts argv[0] (searched on PATH when it holds no '/') with the arguments as they stand and
-// waits for it to end. The child's standard error is the caller's. Input that the child does not
-// read is dropped without a SIGPIPE. Never throws for a failing child; an empty argv gives
-// NotStarted.
+// waits for it to end. The child's standard error is the caller's unless `quietErrors`. Input that
+// the child does not read is dropped without a SIGPIPE. Never throws for a failing child; an empty
+// argv gives NotStarted.
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
 
 // True when `program` names an executable regular file in a folder of PATH (or, holding a '/',

@@ -31,7 +31,7 @@ QString HeaderLine()
 
 QString Footer(int page, bool landscape)
 {
-    const int width = landscape ? kLandscapeFooter : kPortraitFooter;
+    const int width = ListingWidth(landscape);
     return QStringLiteral("Page: %1")
         .arg(page)
         .right(width)
@@ -43,6 +43,11 @@ QString Footer(int page, bool landscape)
 int ListingPageCount(int rows)
 {
     return rows <= 0 ? 0 : (rows + kListingRowsPerPage - 1) / kListingRowsPerPage;
+}
+
+int ListingWidth(bool landscape)
+{
+    return landscape ? kLandscapeFooter : kPortraitFooter;
 }
 
 QString ListingLine(const QString& caption, const QStringList& subItems)

@@ -10,6 +10,8 @@
 namespace vek::catalog {
 
 inline constexpr int kListingRowsPerPage = 55;
+// The lines of a page: the header line, the rows, a blank line and the footer.
+inline constexpr int kListingLinesPerPage = kListingRowsPerPage + 3;
 
 struct ListingRow {
     QString caption;
@@ -35,6 +37,9 @@ int ListingPageCount(int rows);
 // no pages. Page numbers start at `fromPage` for a page range, else at 1.
 std::vector<QString> ListingPages(const std::vector<ListingRow>& rows,
                                   const std::vector<bool>& selected, const ListingRequest& request);
+
+// The characters across a page, to the footer's right end.
+int ListingWidth(bool landscape);
 
 // One row formatted as the listing prints it, without its line end.
 QString ListingLine(const QString& caption, const QStringList& subItems);

@@ -71,14 +71,14 @@ RowResult ClassifyValidation(const TPwdChangeReply& reply, bool alias)
 {
     if (reply.ok) {
         if (!reply.safeguardRunning && alias)
-            return {false, "Unable to change password for an Alias when Safeguard is not running."};
+            return {false, kAliasWithoutSafeguard};
         if (reply.historyNotChecked)
-            return {true, "Password would be successfully changed, if not in password history."};
-        return {true, "Password would be successfully changed."};
+            return {true, kValidUnlessInHistory};
+        return {true, kValidPassword};
     }
     if (!reply.errorText.empty())
         return {false, session::HostTextToUtf8(reply.errorText)};
-    return {false, "Password change would incur an unexpected error."};
+    return {false, kValidationFailed};
 }
 
 RowResult ClassifyChange(const TPwdChangeReply& reply)

@@ -15,6 +15,17 @@
 
 namespace vek::wizard {
 
+// The descriptions the validation gives a row of its own; a host's error text stands as sent.
+inline constexpr const char* kAliasWithoutSafeguard =
+    "Unable to change password for an Alias when Safeguard is not running.";
+inline constexpr const char* kValidUnlessInHistory =
+    "Password would be successfully changed, if not in password history.";
+inline constexpr const char* kValidPassword = "Password would be successfully changed.";
+inline constexpr const char* kValidationFailed = "Password change would incur an unexpected error.";
+// The longest of them, which the results lists show whole.
+inline constexpr const char* kLongestOwnDescriptions[] = {kAliasWithoutSafeguard,
+                                                          kValidUnlessInHistory};
+
 // How a password message reaches the host; the wizard's is SessionPwdChangeSender.
 class PwdChangeSender {
 public:

@@ -99,8 +99,12 @@ TPasswordPageEntry EnterPasswordPage(const TLogonIdentity& logon, const TPwdChan
     if (record.TargetIsLogonUser()) {
         entry.expireEnabled = false;
         entry.emailEnabled = false;
-    } else {
-        entry.emailEnabled = mailAvailable;
+        entry.emailDisabledWhy = "No notice is sent for your own password.";
+    } else if (!mailAvailable) {
+        entry.emailEnabled = false;
+        entry.emailDisabledWhy =
+            "No mail program is available: the notice needs the desktop's mail composer "
+            "(xdg-email, of the xdg-utils package) and a mail program for mailto links.";
     }
     return entry;
 }

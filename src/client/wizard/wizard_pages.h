@@ -62,6 +62,7 @@ struct TPasswordPageEntry {
     bool finishClosesWindow = false; // the progress page's Finish ends the program
     bool expireEnabled = true;       // false: unchecked and disabled
     bool emailEnabled = true;        // false: unchecked and disabled
+    std::string emailDisabledWhy;    // the notice box's tip while it is disabled
 };
 TPasswordPageEntry EnterPasswordPage(const TLogonIdentity& logon, const TPwdChangeRecord& record,
                                      bool cmdUserEnabled, bool mailAvailable);

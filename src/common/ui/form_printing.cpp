@@ -130,8 +130,11 @@ QString PdfFileFor(const QString& docName)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    const std::string named = docName.trimmed().toStdString() + ".pdf";
-    const std::string file = platform::IsSafeChildName(named) ? named : "Print.pdf";
+    // A host name's backslash, which cannot stand in a file name, becomes an underscore.
+    const QString name = docName.trimmed();
+    const std::string file =
+        name.isEmpty() ? std::string("Print.pdf")
+                       : platform::SafeChildNameOf(name.toStdString() + ".pdf", "Print.pdf");
     return QDir(folder).filePath(QString::fromStdString(file));
 }
 

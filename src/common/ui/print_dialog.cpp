@@ -11,6 +11,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -51,6 +54,18 @@ TfrmVekPrintDlg::TfrmVekPrintDlg(MessageService& messages, QWidget* owner)
         QPageSetupDialog sheet(&printer, this);
         return sheet.exec() == QDialog::Accepted;
     };
+    choosePdfFile = [this](const QString& current) -> std::optional<QString> {
+        QFileDialog dialog(this, QStringLiteral("Print to File"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite); // OK asks
+        dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.selectFile(current);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().front();
+    };
 
     pgcPrint_ = Named(new QTabWidget(this), "pgcPrint");
     pgcPrint_->addTab(Named(BuildGeneral(), "tabGeneral"), QStringLiteral("General"));
@@ -68,7 +83,8 @@ TfrmVekPrintDlg::TfrmVekPrintDlg(MessageService& messages, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pgcPrint_);
     layout->addLayout(buttons);
-    setFixedSize(475, 311);
+    // The layout's minimum keeps every control whole; the printer's texts may be cut instead.
+    resize(sizeHint().expandedTo(QSize(475, 311)));
 
     OnCtxLoad = [this](QWidget&, platform::IniDocument& ini) {
         logic_.LoadCtx(ini, ctxLabel().toStdString());
@@ -102,6 +118,10 @@ QWidget* TfrmVekPrintDlg::BuildGeneral()
     cmdProperties_ =
         Named(new QPushButton(QStringLiteral("&Properties"), printer), "cmdProperties");
     chkPrnToFile_ = Named(new QCheckBox(QStringLiteral("Print to Fi&le"), printer), "chkPrnToFile");
+    txtPdfFile_ = Named(new QLineEdit(printer), "txtPdfFile");
+    lblPdfFile_ = Named(new QLabel(QStringLiteral("Fil&e:"), printer), "lblPdfFile");
+    lblPdfFile_->setBuddy(txtPdfFile_);
+    cmdBrowse_ = Named(new QPushButton(QStringLiteral("B&rowse..."), printer), "cmdBrowse");
     p->addWidget(name, 0, 0);
     p->addWidget(cboPrnNm_, 0, 1);
     p->addWidget(cmdProperties_, 0, 2);
@@ -114,10 +134,18 @@ QWidget* TfrmVekPrintDlg::BuildGeneral()
     p->addWidget(new QLabel(QStringLiteral("Comment:"), printer), 4, 0);
     p->addWidget(lblComment_, 4, 1);
     p->addWidget(chkPrnToFile_, 4, 2);
+    p->addWidget(lblPdfFile_, 5, 0);
+    p->addWidget(txtPdfFile_, 5, 1);
+    p->addWidget(cmdBrowse_, 5, 2);
     p->setColumnStretch(1, 1);
     p->setVerticalSpacing(2);
-    for (QLabel* value : {lblStatus_, lblType_, lblWhere_, lblComment_})
+    for (QLabel* value : {lblStatus_, lblType_, lblWhere_, lblComment_}) {
         value->setTextFormat(Qt::PlainText);
+        // A long path or comment is cut rather than widening the dialog off the screen.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    connect(txtPdfFile_, &QLineEdit::textEdited, this, &TfrmVekPrintDlg::ShowPdfFile);
+    connect(cmdBrowse_, &QPushButton::clicked, this, &TfrmVekPrintDlg::OnBrowse);
     connect(cboPrnNm_, &QComboBox::currentIndexChanged, this, [this] {
         if (!rendering_)
             OnPrinterChange();
@@ -272,6 +300,7 @@ void TfrmVekPrintDlg::FillPrinters()
     logic_.SetPdfFile(
         (toPdf ? device.outputFileName() : PdfFileFor(device.docName())).toStdString());
     cboPrnNm_->addItem(QString::fromLatin1(kPrintDlgPdfFile));
+    txtPdfFile_->setText(QString::fromStdString(logic_.PdfFile()));
     const std::string current = device.printerName().toStdString();
     logic_.selected = logic_.InitialPrinter(current);
     cboPrnNm_->setCurrentIndex(logic_.selected);
@@ -317,6 +346,8 @@ void TfrmVekPrintDlg::OnPrinterChange()
         }
     }
     cmdProperties_->setEnabled(!logic_.IsPdfFile(i));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPdfFile_, txtPdfFile_, cmdBrowse_})
+        w->setEnabled(logic_.IsPdfFile(i));
     const PrintDialogLogic::PrinterFacts facts = logic_.Facts(i);
     lblStatus_->setText(QString::fromStdString(facts.status));
     lblType_->setText(QString::fromStdString(facts.type));
@@ -508,6 +539,12 @@ void TfrmVekPrintDlg::OnOK()
         setEnabled(true);
         return;
     }
+    if (logic_.IsPdfFile(logic_.selected) && !PdfFileAccepted()) {
+        setEnabled(true);
+        txtPdfFile_->setFocus();
+        txtPdfFile_->selectAll();
+        return;
+    }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QPrinter& device = CurrentPrinter().Device();
     device.setCopyCount(logic_.copies);
@@ -519,6 +556,51 @@ void TfrmVekPrintDlg::OnOK()
     txtTo_->setText(QString::fromStdString(logic_.toText));
     setEnabled(true);
     accept();
+}
+
+void TfrmVekPrintDlg::OnBrowse()
+{
+    if (!choosePdfFile)
+        return;
+    const std::optional<QString> file = choosePdfFile(txtPdfFile_->text());
+    if (file)
+        ShowPdfFile(*file);
+}
+
+void TfrmVekPrintDlg::ShowPdfFile(const QString& file)
+{
+    if (txtPdfFile_->text() != file)
+        txtPdfFile_->setText(file);
+    lblWhere_->setText(file);
+    logic_.SetPdfFile(file.toStdString());
+}
+
+bool TfrmVekPrintDlg::PdfFileAccepted()
+{
+    QString file = txtPdfFile_->text().trimmed();
+    if (file.startsWith(QStringLiteral("~/")))
+        file = QDir::home().filePath(file.mid(2));
+    else if (!file.isEmpty() && QDir::isRelativePath(file))
+        file = QDir::home().filePath(file);
+    const QFileInfo info(file);
+    std::string problem;
+    if (file.isEmpty())
+        problem = "Type the name of the PDF file to print to.";
+    else if (info.isDir())
+        problem = file.toStdString() + " is a folder.\nType the name of a file in it.";
+    else if (!info.absoluteDir().exists())
+        problem = "The folder " + info.absolutePath().toStdString() + " does not exist.";
+    if (!problem.empty()) {
+        messages_.Show("Print", problem, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    if (info.exists() &&
+        messages_.Show("Print", file.toStdString() + " already exists.\nDo you want to replace it?",
+                       MessageIcon::Question, MessageButtons::YesNoDefaultNo) != MessageAnswer::Yes)
+        return false;
+    ShowPdfFile(info.absoluteFilePath());
+    CurrentPrinter().Device().setOutputFileName(info.absoluteFilePath());
+    return true;
 }
 
 } // namespace vek::common::ui

@@ -68,6 +68,9 @@ public:
     // properties; tests put their own in.
     std::function<std::optional<QFont>(const QFont&)> chooseFont;
     std::function<bool(QPrinter&)> propertiesSheet;
+    // Browse beside the PDF file's path: a save dialog starting at the path shown; nothing when
+    // cancelled. It does not ask about replacing a file, as OK does.
+    std::function<std::optional<QString>(const QString&)> choosePdfFile;
 
     const PrintDialogLogic& Logic() const { return logic_; }
 
@@ -88,6 +91,12 @@ private:
     void OnFormat(int format);
     void OnFont();
     void OnOK();
+    void OnBrowse();
+    // The PDF file in its box, beside Where and in the logic.
+    void ShowPdfFile(const QString& file);
+    // With the PDF file chosen, whether OK may write the file its box names: a missing name or
+    // folder is shown, an existing file is replaced only when the user says so.
+    bool PdfFileAccepted();
     // The device mode of the current printer: what the print system says it supports, with
     // the values it has now.
     PrinterDevMode CurrentDevMode() const;
@@ -110,6 +119,9 @@ private:
     QLabel* lblComment_;
     QPushButton* cmdProperties_;
     QCheckBox* chkPrnToFile_;
+    QLabel* lblPdfFile_;
+    QLineEdit* txtPdfFile_;
+    QPushButton* cmdBrowse_;
     QRadioButton* rbAll_;
     QRadioButton* rbPages_;
     QRadioButton* rbSelection_;

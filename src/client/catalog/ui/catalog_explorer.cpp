@@ -17,12 +17,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QTreeView>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -31,6 +35,20 @@ namespace vek::catalog::ui {
 namespace {
 
 constexpr int kListingPause = 200; // Delay units before every printed page but the first
+
+// The system's fixed-pitch font, made smaller where `columns` characters across or `lines` lines
+// down would not fit into `rect` of `device`, so that the listing's columns stay in line.
+QFont ListingFont(QPaintDevice& device, const QRect& rect, int columns, int lines)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFontMetricsF metrics(font, &device);
+    const double across = metrics.horizontalAdvance(QString(columns, QLatin1Char('0')));
+    const double down = metrics.lineSpacing() * lines;
+    const double scale = std::min({1.0, rect.width() / across, rect.height() / down});
+    if (scale < 1.0)
+        font.setPointSizeF(std::floor(font.pointSizeF() * scale * 10.0) / 10.0);
+    return font;
+}
 constexpr const char* kColumnsMessage =
     "Check the columns that you would like to make visible in the spooler details.";
 // A style on the items replaces the style's own drawing of them, so the selection is drawn here
@@ -236,7 +254,10 @@ void CatalogExplorerHost::PrintListing(const std::vector<ListingRow>& rows,
         request.toPage = dialog.GetToPage();
         request.landscape = printer.Device().pageLayout().orientation() == QPageLayout::Landscape;
         const std::vector<QString> pages = ListingPages(rows, selected, request);
-        printer.SetCanvasFont({window_.lvDetails->font(), font.color});
+        const QRect area = common::ui::GetPrintRect(0.5, 0.5, 0.5, 0.5);
+        printer.SetCanvasFont({ListingFont(printer.PaintDevice(), area,
+                                           ListingWidth(request.landscape), kListingLinesPerPage),
+                               font.color});
         printer.BeginDoc();
         common::ui::TfrmVekProgress progress(&window_);
         progress.SetMode(9);
@@ -251,9 +272,12 @@ void CatalogExplorerHost::PrintListing(const std::vector<ListingRow>& rows,
                 printer.NewPage();
             }
             progress.StepIt();
-            printer.Canvas().drawText(common::ui::GetPrintRect(0.5, 0.5, 0.5, 0.5),
-                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
-                                      pages[page]);
+            // The page number, the last line, stands at the foot of the page.
+            const qsizetype footer = pages[page].lastIndexOf(QLatin1Char('\n')) + 1;
+            printer.Canvas().drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
+                                      pages[page].left(footer));
+            printer.Canvas().drawText(area, Qt::AlignLeft | Qt::AlignBottom,
+                                      pages[page].mid(footer));
         }
         printer.EndDoc();
     } catch (const common::ui::PrinterError& e) {

@@ -8,6 +8,7 @@
 #include "common/ui/widget_parts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,10 +17,24 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vek::properties::ui {
 
 namespace {
+
+constexpr int kMinimumWidth = 460;
+// What a title bar holds beside the title: the window's icon and its three buttons.
+constexpr int kTitleBarRoom = 4 * 24 + 24;
+
+// The width the window's title needs in the title bar, whose font is as bold as the window
+// managers' usually is.
+int TitleBarWidth(const QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarRoom;
+}
 
 using common::ToQString;
 
@@ -81,7 +96,6 @@ TfrmVekUserPrpty::TfrmVekUserPrpty(nsk::NskEngine& engine, QWidget* owner)
     cmdCancel->setDefault(true);
     outer->addLayout(common::ui::ButtonRow({cmdCancel}));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumWidth(460);
 }
 
 QWidget* TfrmVekUserPrpty::MakeGeneral()
@@ -132,6 +146,11 @@ QWidget* TfrmVekUserPrpty::MakeOss()
 void TfrmVekUserPrpty::ShowView(const TUserPropertyView& view)
 {
     setWindowTitle(ToQString(view.Caption));
+    // The layout sizes the window to its tabs, which are few for an alias: the pages are made
+    // wide enough for the title, and never narrower than the window's least width.
+    const QMargins margins = layout()->contentsMargins();
+    pgcPersoPrpty->setMinimumWidth(std::max(kMinimumWidth, TitleBarWidth(*this)) - margins.left() -
+                                   margins.right());
     common::ui::ShowPicture(imgUserType, view.TypePicture);
     txtLogonName->setText(ToQString(view.LogonName));
     txtUserID->setText(ToQString(view.UserId));

@@ -106,13 +106,23 @@ QLabel* Label(QWidget* owner, const char* name, const QString& text)
     return label;
 }
 
-void PlayWithDesktopPlayer(const std::string& file)
+std::string PlayWithDesktopPlayer(const std::string& file)
 {
+    // A player without a sound server or card says so at length: that goes nowhere, and the
+    // next player is tried.
+    platform::ChildOptions quiet;
+    quiet.quietErrors = true;
+    std::string failed;
     for (const char* player : {"paplay", "aplay", "pw-play"})
         if (platform::IsOnPath(player)) {
-            platform::RunChild({player, file});
-            return;
+            if (platform::RunChild({player, file}, quiet).Succeeded())
+                return {};
+            failed += (failed.empty() ? "" : ", ") + std::string(player);
         }
+    if (failed.empty())
+        return "The sound cannot be played: no sound player (paplay, aplay or pw-play) is "
+               "installed.";
+    return "The sound cannot be played: no sound device took it (" + failed + ").";
 }
 
 } // namespace
@@ -431,8 +441,11 @@ QWidget* TfrmConfigure::BuildSchemes()
         connect(soundTry[i], &QPushButton::clicked, this, [this, i] { cmdTryClick(i); });
         connect(soundBrowse[i], &QPushButton::clicked, this, [this, i] { cboSchemeClick(i); });
     }
+    lblTryStatus = Label(page, "lblTryStatus", QString());
+    lblTryStatus->setWordWrap(true);
+    grid->addWidget(lblTryStatus, static_cast<int>(kSoundEvents) + 1, 1, 1, 4);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(static_cast<int>(kSoundEvents) + 1, 1);
+    grid->setRowStretch(static_cast<int>(kSoundEvents) + 2, 1);
     return page;
 }
 
@@ -943,8 +956,9 @@ void TfrmConfigure::cmdTryClick(std::size_t event)
 {
     const std::string file = ToStdString(soundFiles[event]->text());
     const bool exists = QFileInfo(soundFiles[event]->text()).isFile();
+    lblTryStatus->clear();
     if (session_properties::cmdTryClick(file, exists, logic_.Messages()))
-        window_.playSound(file);
+        lblTryStatus->setText(QString::fromStdString(window_.playSound(file)));
 }
 
 QString TfrmConfigure::ChooseLocalFile(const QString& current, const QString& filter)

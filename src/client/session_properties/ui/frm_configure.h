@@ -32,8 +32,9 @@ struct ConfigureWindowServices {
     // of the session's server. Without them the look-up is "not available".
     std::function<bool()> loggedOn;
     OwnerSelect selectOwner;
-    // Plays a sound file (synchronously); by default through the desktop's sound player.
-    std::function<void(const std::string& file)> playSound;
+    // Plays a sound file (synchronously); by default through the desktop's sound player. The
+    // text says why the sound could not be played; empty when it was.
+    std::function<std::string(const std::string& file)> playSound;
     // The clock of the print command's pause; the event loop's when none.
     platform::Clock* clock = nullptr;
 };
@@ -95,6 +96,7 @@ public:
     std::array<QPushButton*, kSoundEvents> soundBrowse{};
     std::array<QPushButton*, kSoundEvents> soundTry{};
     std::array<QLabel*, kSoundEvents> soundPictures{}; // imgConInfo ... imgLogTo
+    QLabel* lblTryStatus = nullptr;                    // why Try played nothing
     // Options
     QCheckBox* chkAll;
     std::array<QCheckBox*, kFeatures> featureChecks{}; // chkSfgMgmt .. chkHolmgrave

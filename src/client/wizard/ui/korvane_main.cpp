@@ -3,6 +3,7 @@
 
 #include "client/wizard/reports/wizard_options.h"
 #include "client/wizard/ui/summary_secret_text.h"
+#include "client/wizard/wizard_loops.h"
 #include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/elided_label.h"
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vek::wizard::ui {
 
@@ -325,10 +327,19 @@ QTreeWidget* TfrmVekKorvaneMain::MakeList(const char* name)
     list->setWordWrap(false);
     list->setRootIsDecorated(false);
     list->setHeaderLabels({"System", "Status", "Description"});
+    // The validation's own descriptions are shown whole, however wide the font draws them.
+    const int textMargin =
+        list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    int description = kColumnWidths[2];
+    for (const char* text : kLongestOwnDescriptions)
+        description =
+            std::max(description, list->fontMetrics().horizontalAdvance(QString::fromUtf8(text)) +
+                                      2 * textMargin + 2);
     int columns = 0;
     for (int i = 0; i < 3; ++i) {
-        list->setColumnWidth(i, kColumnWidths[i]);
-        columns += kColumnWidths[i];
+        const int width = i == 2 ? description : kColumnWidths[i];
+        list->setColumnWidth(i, width);
+        columns += width;
     }
     // The three columns fit side by side, with room for the scroll bar of a long list.
     list->setMinimumWidth(columns + 2 * list->frameWidth() +
@@ -625,6 +636,7 @@ void TfrmVekKorvaneMain::Render()
             if (!enabled)
                 box->setChecked(false);
         }
+        chkEmail->setToolTip(ToQString(entry.emailDisabledWhy));
     }
     RenderSummary();
     RenderRows(*lvVerify, wizard_.VerifyRows());

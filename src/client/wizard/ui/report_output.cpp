@@ -2,15 +2,20 @@
 #include "client/wizard/ui/report_output.h"
 
 #include "client/wizard/reports/report_renderer.h"
+#include "common/ui/form_printing.h"
 #include "common/ui/image_library.h"
 #include "common/ui/printer_job.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <algorithm>
 
 namespace vek::wizard::ui {
 
@@ -35,6 +40,9 @@ void OutputReportWithDialogs(QWidget& owner, const reports::TWizardReport& repor
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(reports::ReportPageLayout());
+    // The report's title names the PDF file the print dialog offers and is the PDF's title.
+    printer.setDocName(QString::fromStdString(report.title));
+    printer.setCreator(QCoreApplication::applicationName());
     const QImage logo = ReportLogo();
     const auto render = [&](QPrinter& p) {
         common::ui::PrintPrivately(
@@ -48,9 +56,21 @@ void OutputReportWithDialogs(QWidget& owner, const reports::TWizardReport& repor
             view->setZoomMode(QPrintPreviewWidget::CustomZoom);
             view->setZoomFactor(1.0);
         }
+        // At 100 % neither fit button is down, as the preview itself has it after a zoom.
+        for (QActionGroup* group : preview.findChildren<QActionGroup*>()) {
+            const QList<QAction*> actions = group->actions();
+            if (std::any_of(actions.begin(), actions.end(), [](const QAction* a) {
+                    return a->objectName() == QLatin1String("fitPageAction");
+                })) {
+                group->setExclusive(false);
+                for (QAction* a : actions)
+                    a->setChecked(false);
+            }
+        }
         preview.exec();
         return;
     }
+    common::ui::OfferPdfWithoutPrinter(printer);
     QPrintDialog dialog(&printer, &owner);
     if (dialog.exec() == QDialog::Accepted)
         render(printer);

@@ -11,6 +11,7 @@
 #include "window_probe.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -129,6 +130,24 @@ TEST_F(UserWindow, AliasWithoutPersonnelRecordHasNoPersonnelPagesNorLastUpdated)
     });
     ASSERT_EQ(engine.sent.size(), 2u);
     EXPECT_EQ(engine.sent[1].bytes[23], 1) << "75 asked for an alias";
+}
+
+// Without the personnel pages the window is still as wide as it is least, and wide enough for
+// a long title beside the title bar's icon and buttons.
+TEST_F(UserWindow, AnAliasWindowIsWideEnoughForItsTitle)
+{
+    engine.answer = [](const SentRequest& r) {
+        return r.code == kMsgUserRecord ? ScriptedReply{UserReply()} : ScriptedReply{{}, false};
+    };
+    for (const std::string alias : {"ab", "john.smith-2", "a-rather-long-alias-name-of-32-ch"}) {
+        OpenFromNode(alias, true, [](TfrmVekUserPrpty& w) {
+            QFont bold = w.font();
+            bold.setBold(true);
+            const int title = QFontMetrics(bold).horizontalAdvance(w.windowTitle());
+            EXPECT_GE(w.width(), 460) << w.windowTitle().toStdString();
+            EXPECT_GE(w.width(), title + 4 * 24) << w.windowTitle().toStdString();
+        });
+    }
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab walk the pages shown, round, never into the hidden personnel pages.

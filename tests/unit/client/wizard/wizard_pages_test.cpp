@@ -128,14 +128,17 @@ TEST(TargetChoice, TheRecordTakesTheChosenUserAndTheGroupAdministratorStaysInThe
     const TPasswordPageEntry other = EnterPasswordPage(logon, record, true, false);
     EXPECT_TRUE(other.expireEnabled);
     EXPECT_FALSE(other.emailEnabled); // no mail program
+    EXPECT_NE(other.emailDisabledWhy.find("xdg-email"), std::string::npos);
     EXPECT_FALSE(other.finishClosesWindow);
     EXPECT_TRUE(EnterPasswordPage(logon, record, true, true).emailEnabled);
+    EXPECT_EQ(EnterPasswordPage(logon, record, true, true).emailDisabledWhy, "");
 
     // Back to the logon user: the same name over 44 bytes and the same ID.
     ApplyTargetChoice(record, "GRP.ADMIN", 3, 1, false);
     const TPasswordPageEntry own = EnterPasswordPage(logon, record, false, true);
     EXPECT_FALSE(own.expireEnabled);
     EXPECT_FALSE(own.emailEnabled);
+    EXPECT_EQ(own.emailDisabledWhy, "No notice is sent for your own password.");
     EXPECT_TRUE(own.finishClosesWindow);
     ApplyTargetChoice(record, "GRP.ADMIN", 3, 2, false); // same name, another ID
     EXPECT_TRUE(EnterPasswordPage(logon, record, true, true).expireEnabled);

@@ -11,6 +11,7 @@
 #include "support/widget_clicks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -23,8 +24,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -99,7 +102,8 @@ TEST_F(PrintDialog, ShowsThePrintersAndWhatTheyReport)
 {
     dialog->show();
     EXPECT_EQ(dialog->windowTitle(), "Print");
-    EXPECT_EQ(dialog->size(), QSize(475, 311));
+    EXPECT_GE(dialog->width(), 475);
+    EXPECT_GE(dialog->height(), 311);
     EXPECT_EQ(dialog->ctxLabel(), "frmVekPrintDlg");
     auto* names = Find<QComboBox>("cboPrnNm");
     ASSERT_EQ(names->count(), 3);
@@ -205,6 +209,140 @@ TEST_F(PrintDialog, WithoutPrintersItOffersThePdfFileAndOKTakesIt)
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(device.outputFormat(), QPrinter::PdfFormat);
     EXPECT_EQ(device.outputFileName(), file);
+    device.setOutputFileName(QString());
+    device.setOutputFormat(QPrinter::NativeFormat);
+}
+
+// Every control of both pages is whole: as wide and as high as it asks to be, inside the dialog.
+TEST_F(PrintDialog, NoControlIsCutShort)
+{
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* pages = Find<QTabWidget>("pgcPrint");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QWidget* w : pages->widget(page)->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 qobject_cast<QLineEdit*>(w) || qobject_cast<QSpinBox*>(w);
+            // Named by the dialog: a spin box's own line edit is the spin box's business.
+            if (!control || !w->isVisible() || w->objectName().isEmpty() ||
+                w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QSize wanted = w->minimumSizeHint();
+            EXPECT_GE(w->width(), wanted.width()) << w->objectName().toStdString();
+            EXPECT_GE(w->height(), wanted.height()) << w->objectName().toStdString();
+            const QRect at(w->mapTo(dialog.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dialog->rect().contains(at)) << w->objectName().toStdString();
+        }
+    }
+}
+
+// The PDF file is a path the user sees and may change, typed or through Browse; it is named
+// after the document, a host name's backslash made an underscore. OK writes nowhere that does
+// not exist and replaces a file only when the user says Yes.
+TEST_F(PrintDialog, ThePdfFileIsTheUsersToChooseAndOKAsksBeforeReplacingOne)
+{
+    home.set("HOME", home.root().string());
+    std::filesystem::create_directories(home.root() / "Documents");
+    QPrinter& device = CurrentPrinter().Device();
+    device.setOutputFileName(QString());
+    device.setOutputFormat(QPrinter::NativeFormat);
+    device.setDocName(QStringLiteral("Catalog Administration - \\HOME.$DATA.VEKCAT.CATALOG"));
+    const QString offered = QString::fromStdString(
+        (home.root() / "Documents" / "Catalog Administration - _HOME.$DATA.VEKCAT.CATALOG.pdf")
+            .string());
+    TfrmVekPrintDlg print(messages);
+    std::vector<QString> browsedFrom;
+    std::optional<QString> browsed;
+    print.choosePdfFile = [&](const QString& from) {
+        browsedFrom.push_back(from);
+        return browsed;
+    };
+    print.show();
+    print.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&print));
+    const auto find = [&print](const char* name) {
+        QWidget* found = print.findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    auto* file = static_cast<QLineEdit*>(find("txtPdfFile"));
+    auto* names = static_cast<QComboBox*>(find("cboPrnNm"));
+    EXPECT_FALSE(file->isEnabled()) << "a printer is chosen";
+    EXPECT_FALSE(find("cmdBrowse")->isEnabled());
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_End);
+    ASSERT_EQ(names->currentText(), "Print to File (PDF)");
+    EXPECT_TRUE(file->isEnabled());
+    EXPECT_TRUE(find("cmdBrowse")->isEnabled());
+    EXPECT_EQ(file->text(), offered);
+
+    // Browse starts at the path shown; its choice is shown; Cancel there changes nothing.
+    const QString chosen = QString::fromStdString((home.root() / "chosen.pdf").string());
+    // A button's mnemonic clicks it after a moment, as it shows the button pressed.
+    const auto browse = [&] {
+        const std::size_t before = browsedFrom.size();
+        QTest::keyClick(&print, Qt::Key_R, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browsedFrom.size() > before; }, 2000));
+    };
+    browsed = chosen;
+    browse();
+    browsed.reset();
+    browse();
+    EXPECT_EQ(browsedFrom, (std::vector<QString>{offered, chosen}));
+    EXPECT_EQ(file->text(), chosen);
+    EXPECT_EQ(print.findChild<QLabel*>(QStringLiteral("lblWhere"))->text(), chosen);
+
+    const auto typeFile = [&](const QString& path) {
+        QTest::keyClick(&print, Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), file);
+        file->selectAll();
+        QTest::keyClick(file, Qt::Key_Delete);
+        QTest::keyClicks(file, path);
+        QTest::keyClick(file, Qt::Key_Return);
+    };
+    typeFile(QStringLiteral("~/missing/listing.pdf"));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Print");
+    EXPECT_EQ(messages.boxes[0].text,
+              "The folder " + (home.root() / "missing").string() + " does not exist.");
+    EXPECT_TRUE(print.isVisible());
+
+    const std::filesystem::path existing = home.root() / "listing.pdf";
+    std::ofstream(existing) << "an earlier listing";
+    const QString existingName = QString::fromStdString(existing.string());
+    messages.answers = {MessageAnswer::No};
+    typeFile(QStringLiteral("~/listing.pdf"));
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].text,
+              existing.string() + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(messages.boxes[1].icon, MessageIcon::Question);
+    EXPECT_EQ(messages.boxes[1].buttons, MessageButtons::YesNoDefaultNo);
+    EXPECT_TRUE(print.isVisible()) << "No keeps the dialog open";
+    EXPECT_EQ(QApplication::focusWidget(), file);
+
+    messages.answers = {MessageAnswer::Yes};
+    QTest::keyClick(file, Qt::Key_Return);
+    EXPECT_EQ(messages.boxes.size(), 3u);
+    EXPECT_FALSE(print.isVisible());
+    EXPECT_EQ(print.result(), QDialog::Accepted);
+    EXPECT_EQ(device.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(device.outputFileName(), existingName);
+
+    // The next print offers the file chosen: OK asks again.
+    TfrmVekPrintDlg again(messages);
+    again.show();
+    again.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    auto* againNames = again.findChild<QComboBox*>(QStringLiteral("cboPrnNm"));
+    againNames->setFocus();
+    QTest::keyClick(againNames, Qt::Key_End);
+    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("txtPdfFile"))->text(), existingName);
+    messages.answers = {MessageAnswer::No};
+    QTest::mouseClick(again.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    EXPECT_EQ(messages.boxes.size(), 4u);
+    EXPECT_TRUE(again.isVisible());
     device.setOutputFileName(QString());
     device.setOutputFormat(QPrinter::NativeFormat);
 }

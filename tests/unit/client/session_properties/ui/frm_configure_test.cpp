@@ -31,13 +31,16 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,7 +81,11 @@ protected:
         vek::session_properties::ui::ConfigureWindowServices running;
         running.loggedOn = [] { return false; };
         running.clock = &clock;
-        running.playSound = [this](const std::string& file) { played.push_back(file); };
+        if (!desktopPlayer)
+            running.playSound = [this](const std::string& file) {
+                played.push_back(file);
+                return std::string();
+            };
         window = std::make_unique<TfrmConfigure>(std::move(profile), std::move(services), running);
         vek::common::AppRecord record = vek::common::EmptyAppRecord();
         vek::common::SetField(record.InternalName, "VEK" + std::string(app));
@@ -122,6 +129,7 @@ protected:
     vek::test::FakeSecretStore secrets;
     vek::test::ManualClock clock;
     std::vector<std::string> played;
+    bool desktopPlayer = false; // Try runs the desktop's player found on PATH
     vek::common::TTimeZoneInformation berlin = [] {
         vek::common::TTimeZoneInformation z;
         z.Bias = -60;
@@ -350,6 +358,69 @@ TEST_F(ConfigureWindow, SoundSchemeTry)
     Press(window->soundTry[0]);
     EXPECT_EQ(played, std::vector<std::string>{file.toStdString()});
     Shot("holmgrave-sound");
+}
+
+// Try with the desktop's player: without one, or where the player finds no sound server or
+// card, the page says the sound cannot be played, and what the player writes about it stays out
+// of the terminal; a player that plays leaves the page silent.
+TEST_F(ConfigureWindow, TrySaysInThePageWhenTheSoundCannotBePlayed)
+{
+    QTemporaryDir bin;
+    home.set("PATH", bin.path().toStdString());
+    desktopPlayer = true;
+    Open("Holmgrave");
+    Show();
+    window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::Schemes)]);
+    Press(window->soundChecks[0]);
+    const QString wav = bin.filePath("horn.wav");
+    QFile(wav).open(QIODevice::WriteOnly);
+    window->soundFiles[0]->setText(wav);
+    auto* status = window->findChild<QLabel*>(QStringLiteral("lblTryStatus"));
+    ASSERT_NE(status, nullptr);
+
+    const auto player = [&](const char* name, int exitCode) {
+        QFile script(bin.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\necho 'ALSA lib confmisc.c: cannot find card 0' >&2\nexit " +
+                     QByteArray::number(exitCode) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    // What Try writes to standard error, which is the terminal's.
+    const auto tryWritesToTerminal = [&] {
+        QTemporaryFile errors;
+        EXPECT_TRUE(errors.open());
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        ::dup2(errors.handle(), STDERR_FILENO);
+        Press(window->soundTry[0]);
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        errors.seek(0);
+        return errors.readAll().toStdString();
+    };
+
+    const struct {
+        const char* player; // nullptr: none on PATH
+        int exitCode;
+        const char* shown;
+    } cases[] = {
+        {nullptr, 0,
+         "The sound cannot be played: no sound player (paplay, aplay or pw-play) is installed."},
+        {"aplay", 1, "The sound cannot be played: no sound device took it (aplay)."},
+        {"paplay", 1, "The sound cannot be played: no sound device took it (paplay, aplay)."},
+        {"pw-play", 0, ""},
+    };
+    for (const auto& c : cases) {
+        if (c.player)
+            player(c.player, c.exitCode);
+        EXPECT_EQ(tryWritesToTerminal(), "") << (c.player ? c.player : "no player");
+        EXPECT_EQ(status->text().toStdString(), c.shown);
+        EXPECT_EQ(status->isVisible(), true);
+    }
+    EXPECT_TRUE(messages.boxes.empty()) << messages.shown().front();
+    Shot("holmgrave-sound-unplayable");
 }
 
 // A new session proposes the sounds beside the program, and each of them is there: Try plays

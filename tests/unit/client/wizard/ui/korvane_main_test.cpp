@@ -182,6 +182,46 @@ TEST_F(KorvaneMain, AnAdministratorsRunThroughEveryPage)
     EXPECT_EQ(busyState.Depth(), 0);
 }
 
+// Where the desktop has no mail program the notice box is disabled, and its tip says what is
+// missing.
+TEST_F(KorvaneMain, TheDisabledNoticeBoxSaysWhatIsMissing)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
+    window->cmdUser->click();
+    QTest::keyClick(window->cmdNext, Qt::Key_Space);
+    ASSERT_EQ(Page(), "wipgPwd");
+    EXPECT_FALSE(window->chkEmail->isEnabled());
+    const std::string tip = window->chkEmail->toolTip().toStdString();
+    EXPECT_NE(tip.find("xdg-email"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("mail program for mailto links"), std::string::npos) << tip;
+    Shot("2-notice-disabled");
+}
+
+// At the window's own size the verify page shows a system's validation text whole: the longest
+// the wizard writes itself, for a system that keeps no password history (no Safeguard).
+TEST_F(KorvaneMain, TheVerifyPageShowsTheValidationsOwnTextsWhole)
+{
+    // Each page on the way validates again.
+    sender.replies["\\SYS3"] = std::vector<TPwdChangeReply>(3, Ok(false, true));
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME", "\\SYS3"},
+                     false, {});
+    for (int page = 0; page < 3; ++page)
+        QTest::keyClick(window->cmdNext, Qt::Key_Space);
+    ASSERT_EQ(Page(), "wipgVerify");
+    QApplication::processEvents();
+    QTreeWidget* list = window->lvVerify;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QString text = list->topLevelItem(1)->text(2);
+    EXPECT_EQ(text.toStdString(), kValidUnlessInHistory);
+    // As the style draws an item's text: inside a margin each side, elided when it is wider.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->columnWidth(2) - 2 * margin;
+    EXPECT_EQ(list->fontMetrics().elidedText(text, Qt::ElideRight, room), text);
+    EXPECT_LE(list->header()->sectionViewportPosition(2) + list->columnWidth(2),
+              list->viewport()->width());
+    Shot("4-verify-whole");
+}
+
 TEST_F(KorvaneMain, ACopiedGeneratedPasswordIsMarkedAsASecret)
 {
     window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME"}, false, {});
