@@ -5,6 +5,8 @@
 #include "common/window/form_placement.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QWidget>
 
@@ -96,6 +98,24 @@ bool CtxFormCore::ShowCtxMenu(const QPoint& globalPos)
         if (!action->isSeparator())
             menu.addAction(action);
     menu.exec(globalPos);
+    return true;
+}
+
+bool CtxFormCore::OpenMenuByKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = key.key() == Qt::Key_Menu && held == Qt::NoModifier;
+    const bool shiftF10 = key.key() == Qt::Key_F10 && held == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10)
+        return false;
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr || target->window() != &window_)
+        target = &window_;
+    // Where the desktop's Menu key puts it: the current item of a list or tree, the cursor of
+    // a text (both in the coordinates the control's right-click menu is given).
+    const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent ask(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), held);
+    QCoreApplication::sendEvent(target, &ask);
     return true;
 }
 

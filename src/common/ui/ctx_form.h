@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QString>
 #include <filesystem>
@@ -77,6 +78,10 @@ public:
 protected:
     // Shows the commands as the window's context menu; false when it has none to show.
     bool ShowCtxMenu(const QPoint& globalPos);
+    // Shift+F10 and the Menu key, when the focused control left them: the control's context
+    // menu is asked for at its current item, as the Menu key asks for it on the desktop. False
+    // for any other key.
+    bool OpenMenuByKey(const QKeyEvent& key);
 
 private:
     struct OpenedCtx {
@@ -108,6 +113,11 @@ protected:
     {
         if (!ShowCtxMenu(event->globalPos()))
             Base::contextMenuEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!OpenMenuByKey(*event))
+            Base::keyPressEvent(event);
     }
 };
 

@@ -51,8 +51,8 @@ TFOptions::TFOptions(TPPVals& vals, bool layoutPages, QWidget* owner)
     pages_->addTab(BuildBasic(), QStringLiteral("Basic"));
     pages_->addTab(BuildPageControl(), QStringLiteral("Page Control"));
     pages_->addTab(BuildMetrics(), QStringLiteral("Metrics"));
-    pages_->setTabVisible(1, layoutPages);
-    pages_->setTabVisible(2, layoutPages);
+    ShowPage(*pages_, 1, layoutPages);
+    ShowPage(*pages_, 2, layoutPages);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -11,6 +11,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/progress_dialog.h"
 #include "road_fixture.h"
+#include "support/keyboard_walk.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -521,11 +523,91 @@ TEST_F(OpenDialog, SaveAsKeepsTheTypedNameWhileTheUserGoesUpALevel)
         EXPECT_EQ(Where(), "\\HOME.$DATA");
         EXPECT_EQ(NameBox()->text().toStdString(), "NEWNAME")
             << "the subvolume left took its place";
-        // An item the user picks still names itself in the box.
+        // A subvolume the user picks on the way leaves the name typed; a file picked names
+        // itself in the box.
         List()->setFocus();
         QTest::keyClick(List(), Qt::Key_Home);
         ASSERT_NE(Current(), "SUB");
-        EXPECT_EQ(NameBox()->text().toStdString(), "\\HOME.$DATA." + Current());
+        EXPECT_EQ(NameBox()->text().toStdString(), "NEWNAME");
+        ASSERT_TRUE(DownTo("SUB"));
+        QTest::keyClick(List(), Qt::Key_Return);
+        ASSERT_TRUE(DownTo("LOGFILE"));
+        EXPECT_EQ(NameBox()->text().toStdString(), "\\HOME.$DATA.SUB.LOGFILE");
+    });
+}
+
+// The keys and the side bar of the desktop's file dialogs: Backspace in the list and Alt+Up
+// anywhere go up one level (Backspace in the name box only deletes); the side bar shows the
+// place the list is in; a volume or subvolume picked on the way leaves the typed name, a file
+// picked names itself; Shift+F10 and the Menu key open the item's menu at the current item;
+// Tab walks the dialog as it is drawn.
+TEST_F(OpenDialog, TheKeyboardAndTheSideBarWorkAsInTheDesktopsFileDialogs)
+{
+    Open();
+    dialog = Make(NskOpenMode::SaveAs, 0);
+    dialog->AddFileType("Edit file", 101, true);
+    Run("\\HOME.$DATA.SUB.KVCSTM", [&] {
+        ASSERT_TRUE(test::Activate(*dialog));
+        const auto place = [&] {
+            return std::pair{dialog->tbbMyDefault->isChecked(),
+                             dialog->tbbNeighborhood->isChecked()};
+        };
+        ASSERT_EQ(Where(), "\\HOME.$DATA.SUB");
+        EXPECT_EQ(place(), std::pair(true, false)) << "opened in My Default";
+
+        NameBox()->setFocus();
+        NameBox()->clear();
+        QTest::keyClicks(NameBox(), "mine");
+        test::Press(*dialog, Qt::Key_Backspace);
+        EXPECT_EQ(NameBox()->text().toStdString(), "MIN");
+        EXPECT_EQ(Where(), "\\HOME.$DATA.SUB") << "Backspace in the name box only deletes";
+        test::Press(*dialog, Qt::Key_Up, Qt::AltModifier);
+        EXPECT_EQ(Where(), "\\HOME.$DATA");
+        EXPECT_EQ(place(), std::pair(false, false));
+        EXPECT_EQ(Current(), "SUB");
+
+        List()->setFocus();
+        QTest::keyClick(List(), Qt::Key_Home);
+        ASSERT_NE(Current(), "SUB");
+        test::Press(*dialog, Qt::Key_Backspace);
+        EXPECT_EQ(Where(), "\\HOME");
+        EXPECT_EQ(Current(), "$DATA");
+        EXPECT_EQ(NameBox()->text().toStdString(), "MIN") << "picked on the way";
+        test::Press(*dialog, Qt::Key_Backspace);
+        EXPECT_EQ(dialog->CurrentNode(), dialog->Root());
+        EXPECT_EQ(place(), std::pair(false, true));
+        EXPECT_EQ(NameBox()->text().toStdString(), "MIN");
+
+        // My Default from the keyboard, then a file picked names itself.
+        dialog->tbbMyDefault->setFocus();
+        test::Press(*dialog, Qt::Key_Space);
+        EXPECT_EQ(Where(), "\\HOME.$DATA.SUB");
+        EXPECT_EQ(place(), std::pair(true, false));
+        ASSERT_TRUE(DownTo("LOGFILE"));
+        EXPECT_EQ(NameBox()->text().toStdString(), "\\HOME.$DATA.SUB.LOGFILE");
+
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            SCOPED_TRACE(key);
+            const test::OpenedMenu menu = test::MenuByKey(*dialog, key, modifiers);
+            EXPECT_EQ(menu.entries, (QStringList{dialog->actCopy->text(), dialog->actDelete->text(),
+                                                 dialog->actRename->text(), dialog->actMail->text(),
+                                                 dialog->actProperties->text()}))
+                << "Cut is kept hidden";
+            EXPECT_TRUE(test::CurrentItemOnScreen(*List()).contains(menu.at));
+        }
+
+        dialog->cboNskRoot->setFocus();
+        QStringList drawn{"cboNskRoot"};
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 dialog->tbbUp, dialog->tbbRefresh, dialog->tbbDelete, dialog->tbbCreateSubVolume,
+                 dialog->tbbViews, dialog->tbbTools, dialog->tbbMyDefault, dialog->tbbNeighborhood,
+                 dialog->lvMain->Details(), dialog->cboFileName, dialog->cboFileType,
+                 dialog->chkReadOnly, dialog->cmdOk, dialog->cmdCancel})
+            if (w->isEnabled() && w->isVisible())
+                drawn << w->objectName();
+        EXPECT_EQ(test::TabWalk(*dialog), drawn);
+        EXPECT_GE(drawn.size(), 12);
     });
 }
 

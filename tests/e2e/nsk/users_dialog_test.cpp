@@ -6,6 +6,7 @@
 #include "client/session/cache/cache_database.h"
 #include "common/ui/image_library.h"
 #include "road_fixture.h"
+#include "support/keyboard_walk.h"
 #include "users_fixture.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -168,6 +170,57 @@ TEST_F(SelectIdDialog, TheViewsShareTheSelectionAndUpGoesBackToTheNodeLeft)
         EXPECT_EQ(dialog->CurrentNode()->Level, 0);
         EXPECT_EQ(Current(), "\\HOME");
         EXPECT_EQ(Path(), (std::vector<std::string>{"NSK Neighborhood", "\\HOME", "\\SYS2"}));
+    });
+}
+
+// The keys of the desktop's file dialogs: Backspace in the list and Alt+Up anywhere go up one
+// level (Backspace in the ID box only deletes); Shift+F10 and the Menu key open the item's menu
+// at the current item; Tab walks the dialog as it is drawn.
+TEST_F(SelectIdDialog, TheKeyboardGoesUpALevelOpensTheItemsMenuAndTabsInDrawnOrder)
+{
+    Run("", [&] {
+        ASSERT_TRUE(test::Activate(*dialog));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QWidget* from;
+        } ups[] = {{Qt::Key_Backspace, Qt::NoModifier, List()},
+                   {Qt::Key_Up, Qt::AltModifier, List()},
+                   {Qt::Key_Up, Qt::AltModifier, dialog->cboIdentifier}};
+        for (const auto& up : ups) {
+            SCOPED_TRACE(up.from->objectName().toStdString() + " key " + std::to_string(up.key));
+            List()->setFocus();
+            Key(Qt::Key_Return); // \HOME
+            ASSERT_TRUE(DownTo("Users"));
+            Key(Qt::Key_Return);
+            ASSERT_EQ(dialog->CurrentNode()->Caption, "Users");
+            up.from->setFocus();
+            test::Press(*dialog, up.key, up.modifiers);
+            EXPECT_EQ(dialog->CurrentNode()->Caption, "\\HOME");
+            EXPECT_EQ(Current(), "Users") << "the node left is the current item";
+            test::Press(*dialog, up.key, up.modifiers);
+            EXPECT_EQ(dialog->CurrentNode()->Level, 0);
+        }
+        Type("SUPER.S");
+        test::Press(*dialog, Qt::Key_Backspace);
+        EXPECT_EQ(IdText(), "SUPER.");
+        EXPECT_EQ(dialog->CurrentNode()->Level, 0);
+
+        List()->setFocus();
+        Key(Qt::Key_Return); // \HOME
+        ASSERT_TRUE(DownTo("Users"));
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            SCOPED_TRACE(key);
+            const test::OpenedMenu menu = test::MenuByKey(*dialog, key, modifiers);
+            EXPECT_EQ(menu.entries, QStringList{"P&roperties"});
+            EXPECT_TRUE(test::CurrentItemOnScreen(*List()).contains(menu.at));
+        }
+
+        dialog->cboNskRoot->setFocus();
+        EXPECT_EQ(test::TabWalk(*dialog),
+                  (QStringList{"cboNskRoot", "tbbUp", "tbbRefresh", "tbbViews", "tbbTools",
+                               "lvDetails", "cboIdentifier", "cmdOk", "cmdCancel"}));
     });
 }
 

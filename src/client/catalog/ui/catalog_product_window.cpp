@@ -209,7 +209,7 @@ void TfrmVekCatalogProduct::Render()
     }());
     const auto visible = [this](QWidget* page, ProductPage which) {
         const int index = Pages()->indexOf(page);
-        Pages()->setTabVisible(index, logic_.PageVisible(which));
+        common::ui::ShowPage(*Pages(), index, logic_.PageVisible(which));
         Pages()->setTabText(index, logic_.PageCaption(which));
     };
     visible(tbsGeneral, ProductPage::General);

@@ -296,6 +296,7 @@ void TfrmVekExplorer::BuildPanes()
     // SelectTreeNode opens the branches above a node itself, so the view must not.
     tvMain->setAutoScroll(false);
     tvMain->viewport()->installEventFilter(this);
+    tvMain->installEventFilter(this);
     pane->addWidget(tvMain, 1);
 
     lvMain = new QStackedWidget(splMain);
@@ -958,18 +959,29 @@ bool TfrmVekExplorer::eventFilter(QObject* watched, QEvent* event)
                 lvMainDblClick();
                 return true;
             }
+            // F2 renames the item, whichever of its cells is current: the caption is its name.
+            auto* view = static_cast<QAbstractItemView*>(watched);
+            if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier &&
+                !Editing(watched) && view->currentIndex().isValid()) {
+                view->edit(view->currentIndex().siblingAtColumn(0));
+                return true;
+            }
         }
         break;
     case QEvent::ContextMenu:
-        // The keyboard's menu key opens the list's popup at the selected item, as the right
-        // button does under the mouse.
-        if (listWidget &&
+        // The keyboard's menu keys open the popup of the list or the tree at its current item,
+        // as the right button does under the mouse.
+        if ((listWidget || watched == tvMain) &&
             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
             auto* view = static_cast<QAbstractItemView*>(watched);
             const QModelIndex current = view->currentIndex();
             const QPoint at = current.isValid() ? view->visualRect(current).center()
                                                 : QPoint(view->viewport()->width() / 2, 0);
-            ListPopup(view->viewport()->mapToGlobal(at));
+            const QPoint global = view->viewport()->mapToGlobal(at);
+            if (watched == tvMain)
+                TreePopup(global);
+            else
+                ListPopup(global);
             return true;
         }
         break;

@@ -13,7 +13,6 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -167,6 +166,29 @@ public:
         d_.actCut->setEnabled(node && node->CanCut());
     }
 
+    // Whether `node` is the volume or subvolume a dialog for one asks for.
+    bool ChosenPlace(const TVekNsk* node) const
+    {
+        const NskEntryKind kind = KindOf(node);
+        return ((d_.Options & kNskOpenChooseVolume) && kind == NskEntryKind::Volume) ||
+               ((d_.Options & kNskOpenChooseSubvol) && kind == NskEntryKind::Subvolume);
+    }
+    // Whether a picked item is what the dialog chooses, and so goes into the name box.
+    bool NamesTheChoice(TVekNsk* node) const
+    {
+        return dynamic_cast<TVekNskFile*>(node) != nullptr || ChosenPlace(node);
+    }
+
+    // The side bar shows the place the list is in: My Default, the systems (Neighborhood), or
+    // neither.
+    void ShowPlace()
+    {
+        const TVekNsk* shown = d_.CurrentNode();
+        d_.tbbMyDefault->setChecked(shown && !d_.DefaultLocation.empty() &&
+                                    shown->FullName == d_.DefaultLocation);
+        d_.tbbNeighborhood->setChecked(shown && shown->Level == 0);
+    }
+
     void SetOtherControlsEnabled(bool on)
     {
         for (QWidget* w : std::initializer_list<QWidget*>{
@@ -302,7 +324,6 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     side->setFrameShape(QFrame::StyledPanel);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(2, 2, 2, 2);
-    auto* sideGroup = new QButtonGroup(side);
     const auto sideButton = [&](const char* name, const char* text, const char* picture) {
         auto* b = Named(new QToolButton(side), name);
         b->setText(text);
@@ -312,7 +333,6 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
         b->setAutoRaise(true);
         b->setCheckable(true);
         b->setMinimumWidth(84);
-        sideGroup->addButton(b);
         sideLayout->addWidget(b);
         return b;
     };
@@ -342,6 +362,7 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     bottom->addWidget(chkReadOnly, 2, 1);
     bottom->setColumnMinimumWidth(0, 90);
     outer->addLayout(bottom);
+    browser->ChainTabOrder({cboFileName, cboFileType, chkReadOnly, cmdOk, cmdCancel});
 
     // In-place rename of a file's caption.
     NskColumnModel& model = browser->Model();
@@ -373,19 +394,19 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
         ListPattern.clear();
         tbbCreateSubVolume->setEnabled(KindOf(&node) == NskEntryKind::Volume);
         impl_->UpdateActions(CurrentItemNode());
+        impl_->ShowPlace();
     };
 
     connect(browser, &TNskBrowser::itemChanged, this, [this](TVekNsk* node) {
         impl_->UpdateActions(node);
         // The item a list selects as it loads (the subvolume left on Up One Level) is not the
-        // user's choice: in the Save modes the name typed stays.
-        if (node && !(Loading() && Mode != NskOpenMode::Open))
+        // user's choice: in the Save modes the name typed stays. A place the user only passes
+        // through (a system, volume or subvolume the dialog does not choose) leaves it too.
+        if (node && !(Loading() && Mode != NskOpenMode::Open) && impl_->NamesTheChoice(node))
             cboFileName->setEditText(FromHostText(node->FullName));
     });
     connect(browser, &TNskBrowser::itemActivated, this, [this](TVekNsk* node) {
-        const NskEntryKind kind = KindOf(node);
-        if (((Options & kNskOpenChooseVolume) && kind == NskEntryKind::Volume) ||
-            ((Options & kNskOpenChooseSubvol) && kind == NskEntryKind::Subvolume)) {
+        if (impl_->ChosenPlace(node)) {
             cboFileName->setEditText(FromHostText(node->FullName));
             cmdOkClick();
         } else if (dynamic_cast<TVekNskFile*>(node)) {
@@ -455,8 +476,14 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
         if (!NavigateTo(volume->FullName + "." + ask.Subvolume()))
             impl_->AddSubvolumeNode(ask.Subvolume());
     });
-    connect(tbbMyDefault, &QToolButton::clicked, this, [this] { NavigateTo(DefaultLocation); });
-    connect(tbbNeighborhood, &QToolButton::clicked, this, [this] { browser->LoadEntry(0, false); });
+    connect(tbbMyDefault, &QToolButton::clicked, this, [this] {
+        NavigateTo(DefaultLocation);
+        impl_->ShowPlace(); // also where the place could not be reached
+    });
+    connect(tbbNeighborhood, &QToolButton::clicked, this, [this] {
+        browser->LoadEntry(0, false);
+        impl_->ShowPlace();
+    });
     connect(chkReadOnly, &QCheckBox::toggled, this, [this](bool on) {
         SetOptions(on ? static_cast<std::uint8_t>(Options | kNskOpenReadOnly)
                       : static_cast<std::uint8_t>(Options & ~kNskOpenReadOnly));
@@ -477,7 +504,6 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
     root_ = std::make_unique<TVekNskMyFiles>(&engine_);
     browser->SetRoot(root_.get());
     browser->LoadEntry(0, false);
-    tbbNeighborhood->setChecked(true);
 }
 
 TfrmVekDlgNskOpen::~TfrmVekDlgNskOpen()

@@ -109,6 +109,7 @@ void TfrmVekDlgUserOpen::BuildWidgets()
     cmdOk->setDefault(true);
     cmdCancel = Button(this, "cmdCancel", "Cancel");
     outer->addLayout(NskChoiceRows(lblIdentifier, cboIdentifier, cmdOk, cmdCancel));
+    browser->ChainTabOrder({cboIdentifier, cmdOk, cmdCancel});
 
     // The 4.103 loaders keep input flowing, so Cancel stays live while a list loads.
     browser->OnLoading = [this](bool loading) {

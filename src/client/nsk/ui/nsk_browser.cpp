@@ -10,9 +10,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QListView>
 #include <QMenu>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <exception>
 
 namespace vek::nsk::ui {
@@ -49,6 +53,12 @@ TNskBrowser::TNskBrowser(std::vector<QIcon> images, const QIcon& up, const QIcon
     tbbUp->setIcon(up);
     tbbUp->setToolTip("Up One Level");
     tbbUp->setEnabled(false);
+    // The keys of the desktop's file dialogs: Alt+Up anywhere, Backspace in the list.
+    actUp = new QAction(up, "Up One Level", this);
+    actUp->setObjectName("actUp");
+    actUp->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    actUp->setShortcutContext(Qt::WindowShortcut);
+    addAction(actUp);
     tbbRefresh = tool("tbbRefresh");
     tbbRefresh->setDefaultAction(actRefresh);
     tbbViews = tool("tbbViews");
@@ -102,6 +112,13 @@ TNskBrowser::TNskBrowser(std::vector<QIcon> images, const QIcon& up, const QIcon
             RefreshCurrent();
     });
     connect(tbbUp, &QToolButton::clicked, this, [this] { UpOneLevel(); });
+    connect(actUp, &QAction::triggered, this, [this] {
+        if (tbbUp->isEnabled())
+            UpOneLevel();
+    });
+    auto* backspace = new QShortcut(QKeySequence(Qt::Key_Backspace), lvMain, nullptr, nullptr,
+                                    Qt::WidgetWithChildrenShortcut);
+    connect(backspace, &QShortcut::activated, actUp, &QAction::trigger);
     connect(tbbViews, &QToolButton::clicked, this, [this] {
         (lvMain->Style() == TNskListViews::ViewStyle::Details ? mnuList : mnuDetails)->trigger();
     });
@@ -136,6 +153,24 @@ void TNskBrowser::SetSideBar(QWidget* bar)
     grid_->removeWidget(lvMain);
     grid_->addWidget(bar, 1, 0, Qt::AlignTop);
     grid_->addWidget(lvMain, 1, 1);
+    sideBar_ = bar;
+}
+
+void TNskBrowser::ChainTabOrder(const std::vector<QWidget*>& after)
+{
+    std::vector<QWidget*> order{cboNskRoot};
+    for (QAction* action : tbMain->actions())
+        if (QWidget* tool = tbMain->widgetForAction(action))
+            order.push_back(tool);
+    if (sideBar_)
+        for (int i = 0; sideBar_->layout() && i < sideBar_->layout()->count(); ++i)
+            if (QWidget* place = sideBar_->layout()->itemAt(i)->widget())
+                order.push_back(place);
+    order.push_back(lvMain->Details());
+    order.push_back(lvMain->List());
+    order.insert(order.end(), after.begin(), after.end());
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TNskBrowser::SetRoot(TVekNsk* root)

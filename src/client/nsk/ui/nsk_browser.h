@@ -46,6 +46,7 @@ public:
     QMenu* mnuTools;
     TNskListViews* lvMain;
     QAction* actRefresh;
+    QAction* actUp; // Alt+Up anywhere in the dialog, Backspace in the list
     QAction* mnuList;
     QAction* mnuDetails;
 
@@ -53,6 +54,9 @@ public:
     void AddTool(QToolButton* button);
     // A widget beside the list, under "Look in:" (the open dialog's side bar).
     void SetSideBar(QWidget* bar);
+    // Tab walks the browser as it is drawn (the path box, the toolbar, the side bar, the list),
+    // then `after` in their order.
+    void ChainTabOrder(const std::vector<QWidget*>& after);
 
     // Starts over at `root`: the path box holds it alone until it loads.
     void SetRoot(TVekNsk* root);
@@ -111,6 +115,7 @@ private:
     NskColumnModel model_;
     TNskPathEntries path_;
     QGridLayout* grid_;
+    QWidget* sideBar_ = nullptr;
     QAction* toolsAt_ = nullptr;
     int current_ = -1;
     bool loading_ = false;

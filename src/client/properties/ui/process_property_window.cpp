@@ -144,7 +144,7 @@ void TfrmVekProcessPrpty::ShowView(const TProcessPropertyView& view)
     ShowChecks(grpPfr, chklstPfr, view.Pfr);
     txtOssPid->setText(ToQString(view.OssPid));
     txtOssProgram->setText(ToQString(view.OssProgram));
-    Pages()->setTabVisible(Pages()->indexOf(tbsOss), view.OssVisible);
+    common::ui::ShowPage(*Pages(), Pages()->indexOf(tbsOss), view.OssVisible);
 }
 
 TProcessPropertyView TfrmVekProcessPrpty::ViewFromControls() const

@@ -84,7 +84,7 @@ void TfrmVekNskVolumePrpty::Show(const VolumeProperties& view)
     lblVolumeSizeBytes->setText(ToQString(view.volumeSizeBytes));
     lblVolumeSizePages->setText(ToQString(view.volumeSizePages));
     lblDeviceType->setText(ToQString(view.deviceType));
-    Pages()->setTabVisible(Pages()->indexOf(tbCapacity), view.capacityShown);
+    common::ui::ShowPage(*Pages(), Pages()->indexOf(tbCapacity), view.capacityShown);
 }
 
 void FillVolumeProperties(TfrmVekNskVolumePrpty& window, const nsk::TVekNsk& node,

@@ -148,7 +148,7 @@ TfrmConfigure::TfrmConfigure(TSessionProfile profile, ConfigureServices services
                                   ? logic_.Profile().differences.aclPageCaption
                                   : info.caption;
         pgcConfig->addTab(pages[i], QString::fromLatin1(caption));
-        pgcConfig->setTabVisible(static_cast<int>(i), false);
+        ShowPage(*pgcConfig, static_cast<int>(i), false);
     }
     connect(pgcConfig, &QTabWidget::currentChanged, this, [this] { pgcConfigChange(); });
 
@@ -649,7 +649,7 @@ void TfrmConfigure::CustomizeForApplication()
     const TabRow* row = logic_.Row();
     for (std::size_t i = 0; i < kPageCount; ++i) {
         const bool shown = row && row->pages.Has(static_cast<Page>(i));
-        pgcConfig->setTabVisible(static_cast<int>(i), shown);
+        ShowPage(*pgcConfig, static_cast<int>(i), shown);
         // The pages not shown do not size the dialog.
         pages[i]->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
                                 shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
@@ -856,20 +856,6 @@ int TfrmConfigure::HelpContext() const
 void TfrmConfigure::pgcConfigChange()
 {
     const int index = pgcConfig->currentIndex();
-    // Ctrl+Tab and Ctrl+Shift+Tab step onto hidden tabs too: go on in the same direction to the
-    // next page that is shown.
-    if (index >= 0 && !pgcConfig->isTabVisible(index)) {
-        const int count = pgcConfig->count();
-        const bool back = (index == shownIndex_ - 1) || (shownIndex_ == 0 && index == count - 1);
-        for (int step = 1; step < count; ++step) {
-            const int next = (index + (back ? count - step : step)) % count;
-            if (pgcConfig->isTabVisible(next)) {
-                pgcConfig->setCurrentIndex(next);
-                return;
-            }
-        }
-    }
-    shownIndex_ = index;
     const int context = index >= 0 ? PageOf(static_cast<Page>(index)).helpContext : 0;
     pgcConfig->setProperty("helpContext", context);
     setProperty("helpContext", context);

@@ -158,7 +158,6 @@ private:
     TConfigureLogic logic_;
     ConfigureWindowServices window_;
     bool rendering_ = false;
-    int shownIndex_ = 0; // the page shown before the current one
 };
 
 // Opens the properties of a session modally over `owner`, as the session manager asks; false

@@ -6,11 +6,14 @@
 #include "common/ui/image_library.h"
 #include "common/ui/send_mail_to.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vek::wizard::ui {
@@ -56,6 +59,11 @@ TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
         new QLabel(QString("<a href=\"mail\">%1</a>").arg(common::kMakerSupportMail), this);
     JvHotLinkWeb->setObjectName("JvHotLinkWeb");
     JvHotLinkEmail->setObjectName("JvHotLinkEmail");
+    // Tab reaches each link and Enter follows it, as a click does.
+    for (QLabel* link : {JvHotLinkWeb, JvHotLinkEmail}) {
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        link->installEventFilter(this);
+    }
     connect(JvHotLinkWeb, &QLabel::linkActivated, this, [this] {
         if (open_)
             open_(QUrl(QString("https://%1").arg(common::kMakerWebAddress)));
@@ -72,11 +80,26 @@ TfrmVekAbout::TfrmVekAbout(std::string_view version, std::string_view build,
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     outer->addWidget(buttons);
+    // The box opens on OK, so Enter closes it; Tab goes on to the links, in the order shown.
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    QWidget::setTabOrder(ok, JvHotLinkWeb);
+    QWidget::setTabOrder(JvHotLinkWeb, JvHotLinkEmail);
+    ok->setFocus();
     adjustSize(); // its size is known before it is centred on its owner
 }
 
 bool TfrmVekAbout::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == JvHotLinkWeb || watched == JvHotLinkEmail) &&
+        event->type() == QEvent::FocusIn) {
+        // A label Tab enters has no link chosen yet; choose its link at once, as the one Tab
+        // stop it is, so it shows and Enter follows it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(watched, &tab);
+        }
+    }
     if (watched == imgPicture && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const Qt::KeyboardModifiers keys = press->modifiers();

@@ -221,14 +221,6 @@ QWidget* TfrmVekKorvaneMain::MakeWelcome()
             [this, pmnuSystem](const QPoint& at) {
                 pmnuSystem->popup(chklstSystem->viewport()->mapToGlobal(at));
             });
-    // Shift+F10 opens the menu at the current row, as the menu key does.
-    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), chklstSystem);
-    menuKey->setContext(Qt::WidgetShortcut);
-    connect(menuKey, &QShortcut::activated, this, [this, pmnuSystem] {
-        const QListWidgetItem* item = chklstSystem->currentItem();
-        const QPoint at = item ? chklstSystem->visualItemRect(item).bottomLeft() : QPoint(0, 0);
-        pmnuSystem->popup(chklstSystem->viewport()->mapToGlobal(at));
-    });
     grid->addWidget(chklstSystem, 4, 0, 1, 2);
     grid->setRowStretch(4, 1);
     return page;

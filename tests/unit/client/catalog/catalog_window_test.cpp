@@ -10,6 +10,7 @@
 #include "common/ui/image_library.h"
 #include "fake_catalog_host.h"
 #include "platform/ini_file.h"
+#include "support/keyboard_walk.h"
 #include "support/shown_tooltip.h"
 
 #include <QApplication>
@@ -607,6 +608,43 @@ TEST_F(ProductWindow, GlobalModeShowsTheSettingsAsGlobal)
     window->Pages()->setCurrentWidget(window->tbsConfig);
     EXPECT_EQ(window->property("helpContext").toInt(), 5560);
     Shoot(*window, "catalog-product-global");
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab walk the pages a product shows, round, never into one it hides
+// (where Alt+A would add a row to a read-only product's configuration).
+TEST_F(ProductWindow, CtrlTabWalksTheShownPagesOnly)
+{
+    const struct {
+        const char* what;
+        ProductMode mode;
+        CatalogRecords records;
+        QStringList forwards;
+        QStringList backwards;
+    } cases[] = {
+        {"read-only entry",
+         ProductMode::Entry,
+         {"KV230A001_SUBVOLUME=$DATA.NONE"},
+         {"tbsGeneral", "tbsGeneral", "tbsGeneral"},
+         {"tbsGeneral", "tbsGeneral", "tbsGeneral"}},
+        {"globals, no gateway",
+         ProductMode::Global,
+         {"CREATION=2026-01-02 03:04", "VEKGLOBAL_HOME=$SYSTEM.VEK"},
+         {"tbsConfig", "tbsGeneral", "tbsConfig"},
+         {"tbsConfig", "tbsGeneral", "tbsConfig"}},
+        {"entry with every page",
+         ProductMode::Entry,
+         {"KV230A001_SUBVOLUME=$DATA.KVINST", "KV230A001_CONFIG=$DATA.KVINST.CONFIG"},
+         {"tbsConfig", "tbsGateway", "tbsGeneral"},
+         {"tbsGateway", "tbsConfig", "tbsGeneral"}},
+    };
+    for (const auto& c : cases) {
+        Open(c.mode, c.records);
+        ASSERT_EQ(window->Pages()->currentWidget(), window->tbsGeneral) << c.what;
+        EXPECT_EQ(vek::test::PagesByCtrlTab(*window->Pages()), c.forwards) << c.what;
+        window->Pages()->setCurrentWidget(window->tbsGeneral);
+        EXPECT_EQ(vek::test::PagesByCtrlTab(*window->Pages(), true), c.backwards) << c.what;
+        window.reset();
+    }
 }
 
 TEST(CatalogEntryDialog, RefusesAndKeepsTheFocusOnTheBoxToMend)

@@ -7,6 +7,7 @@
 #include "common/ui/image_library.h"
 #include "common/ui/toolbar_options.h"
 #include "platform/ini_file.h"
+#include "support/keyboard_walk.h"
 #include "support/shown_tooltip.h"
 #include "support/temp_home.h"
 #include "toy_nodes.h"
@@ -14,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -457,6 +460,60 @@ TEST_F(ExplorerWindowTest, TheMenuKeyOpensTheListPopupForTheSelectedItem)
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, QStringList{"&Open"});
     EXPECT_EQ(ToyTree::Current().log.back(), "open f2");
+}
+
+// Shift+F10 and the Menu key, pressed in the list or the tree, open that pane's menu at its
+// current item, as the right button does over it.
+TEST_F(ExplorerWindowTest, BothMenuKeysOpenTheMenuOfTheListAndOfTheTreeAtTheCurrentItem)
+{
+    Open();
+    window->SelectTreeNode(Child("Files"));
+    window->SelectListItem(window->ListModel().NodeAt(1));
+    ASSERT_TRUE(vek::test::Activate(*window));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_F10, Qt::ShiftModifier}, {Qt::Key_Menu, Qt::NoModifier}};
+    const struct {
+        QAbstractItemView* pane;
+        QStringList entries;
+    } panes[] = {{window->lvDetails, {"&Open"}}, {window->tvMain, {"Refresh"}}};
+    for (const auto& pane : panes) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(pane.pane->objectName().toStdString() + " " +
+                         QKeySequence(key.key | key.modifiers).toString().toStdString());
+            pane.pane->setFocus();
+            const vek::test::OpenedMenu menu =
+                vek::test::MenuByKey(*window, key.key, key.modifiers);
+            EXPECT_EQ(menu.entries, pane.entries);
+            EXPECT_TRUE(vek::test::CurrentItemOnScreen(*pane.pane).contains(menu.at))
+                << menu.at.x() << "," << menu.at.y();
+        }
+    }
+    EXPECT_EQ(Selected(), "Files");
+    EXPECT_EQ(SelectedItem(), "f2");
+}
+
+// F2 edits the caption, the item's name, whichever of the item's cells is current.
+TEST_F(ExplorerWindowTest, F2RenamesTheItemFromAnyOfItsCells)
+{
+    ToyTree::Current().renamable = {"f2"};
+    Open();
+    window->SelectTreeNode(Child("Files"));
+    ASSERT_TRUE(vek::test::Activate(*window));
+    QTreeView* view = window->lvDetails;
+    view->setFocus();
+    for (const int column : {0, 1}) {
+        const QModelIndex cell = window->ListModel().index(1, column);
+        view->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+        vek::test::Press(*window, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << "column " << column;
+        EXPECT_EQ(box->text(), "f2") << "column " << column;
+        vek::test::Press(*window, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), view);
+    }
 }
 
 TEST_F(ExplorerWindowTest, DiagonalDragStartsAndHandsOverTheSessionData)

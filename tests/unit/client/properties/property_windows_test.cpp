@@ -14,6 +14,7 @@
 #include "common/ui/image_library.h"
 #include "fake_nsk_engine.h"
 #include "reply_bytes.h"
+#include "support/keyboard_walk.h"
 #include "window_probe.h"
 
 #include <QApplication>
@@ -297,6 +298,25 @@ TEST_F(PropertyWindows, ProcessWindowOfANonOssProcessHasNoOssPage)
         EXPECT_EQ(ProcessReportAsText(p.ViewFromControls()).find("OSS"), std::string::npos);
     });
     EXPECT_TRUE(ui::ShowProcessProperties(window, engine, "\\HOME", "\\HOME.$X"));
+}
+
+// Ctrl+Tab walks the process window's pages, round; the OSS page only for an OSS process.
+TEST_F(PropertyWindows, CtrlTabReachesTheOssPageOnlyOfAnOssProcess)
+{
+    for (const bool oss : {false, true}) {
+        engine.answer = [oss](const SentRequest& r) {
+            return r.code == kMsgProcessInfo ? ScriptedReply{ProcessReply(oss)}
+                                             : ScriptedReply{{}, false};
+        };
+        ui::TfrmVekProcessPrpty window;
+        WhenShown([oss](QDialog& d) {
+            auto& p = dynamic_cast<ui::TfrmVekProcessPrpty&>(d);
+            const QStringList walk = oss ? QStringList{"tbsAdvanced", "tbsOss", "tbsGeneral"}
+                                         : QStringList{"tbsAdvanced", "tbsGeneral", "tbsAdvanced"};
+            EXPECT_EQ(vek::test::PagesByCtrlTab(*p.Pages()), walk) << "OSS " << oss;
+        });
+        EXPECT_TRUE(ui::ShowProcessProperties(window, engine, "\\HOME", "\\HOME.$X"));
+    }
 }
 
 // The longest values the host sends: Guardian names at their longest in wide capitals, 16-bit

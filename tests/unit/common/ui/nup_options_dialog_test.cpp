@@ -3,6 +3,7 @@
 // component's editor with the values it gives brought into the properties' ranges.
 #include "common/ui/nup_options_dialog.h"
 #include "common/ui/printer_job.h"
+#include "support/keyboard_walk.h"
 #include "support/widget_clicks.h"
 
 #include <QAbstractButton>
@@ -82,6 +83,20 @@ TEST(NUpOptionsDialog, ShowsTheRecordOnItsPages)
     EXPECT_TRUE(only->isTabVisible(0));
     EXPECT_FALSE(only->isTabVisible(1));
     EXPECT_FALSE(only->isTabVisible(2));
+}
+
+// Ctrl+Tab walks the three pages round, and stays on Basic where the dialog shows it alone.
+TEST(NUpOptionsDialog, CtrlTabWalksTheShownPagesOnly)
+{
+    for (const bool layoutPages : {true, false}) {
+        TPPVals v = Record();
+        TFOptions dialog(v, layoutPages);
+        auto* pages = Find<QTabWidget>(dialog, "PageControl1");
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(vek::test::PagesByCtrlTab(*pages),
+                  (layoutPages ? QStringList{"#1", "#2", "#0"} : QStringList{"#0", "#0", "#0"}))
+            << "layout pages " << layoutPages;
+    }
 }
 
 TEST(NUpOptionsDialog, PageControlShowsTheBoxOfTheModeChosen)

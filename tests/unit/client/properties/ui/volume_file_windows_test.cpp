@@ -8,6 +8,7 @@
 #include "client/properties/ui/volume_properties_window.h"
 #include "fake_nsk_engine.h"
 #include "platform/byte_order.h"
+#include "support/keyboard_walk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,6 +83,22 @@ TEST_F(Windows, TheVolumeWindowChartsItsCapacityOrHidesThePage)
     properties::ui::FillVolumeProperties(tiny, volume, VolumeReply(488, 1));
     EXPECT_FALSE(tiny.Pages()->isTabVisible(tiny.Pages()->indexOf(tiny.tbCapacity)));
     EXPECT_EQ(tiny.txtTotalCapacity->text(), QStringLiteral("N/A"));
+}
+
+// Ctrl+Tab reaches the capacity page only where the window shows it.
+TEST_F(Windows, CtrlTabReachesTheCapacityPageOnlyWhereItIsShown)
+{
+    nsk::TVekNskVolume volume(nullptr);
+    volume.FullName = "\\HOME.$DATA";
+    const struct {
+        std::uint32_t capacity;
+        QStringList walk;
+    } cases[] = {{4883, {"tbCapacity", "tbsGeneral"}}, {488, {"tbsGeneral", "tbsGeneral"}}};
+    for (const auto& c : cases) {
+        TfrmVekNskVolumePrpty window;
+        properties::ui::FillVolumeProperties(window, volume, VolumeReply(c.capacity, 1));
+        EXPECT_EQ(vek::test::PagesByCtrlTab(*window.Pages()), c.walk) << c.capacity;
+    }
 }
 
 class FileWindow : public Windows {

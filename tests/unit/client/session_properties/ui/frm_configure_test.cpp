@@ -8,6 +8,7 @@
 #include "common/ui/printer_job.h"
 #include "support/fake_secret_store.h"
 #include "support/freed_secret_watch.h"
+#include "support/keyboard_walk.h"
 #include "support/manual_clock.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"
@@ -256,6 +257,30 @@ TEST_F(ConfigureWindow, KeyboardReachesEveryPageAndItsControls)
     window->pgcConfig->setCurrentWidget(
         window->pages[static_cast<std::size_t>(Page::TarnockBroadcast)]);
     EXPECT_EQ(QApplication::focusWidget(), window->rbBoth);
+}
+
+// Ctrl+Tab walks the pages a program shows, round, and no other.
+TEST_F(ConfigureWindow, CtrlTabWalksThePagesOfTheProgramOnly)
+{
+    const struct {
+        const char* app;
+        std::vector<Page> walk;
+    } cases[] = {
+        {"Korvane", {Page::TcpIp, Page::General}},
+        {"Tarnock",
+         {Page::TcpIp, Page::Spooler, Page::TarnockOpt, Page::TarnockBroadcast, Page::TarnockAcl,
+          Page::General}},
+    };
+    for (const auto& c : cases) {
+        Open(c.app);
+        Show();
+        QStringList expected;
+        for (std::size_t i = 0; i < kPageCount; ++i)
+            expected
+                << window->pages[static_cast<std::size_t>(c.walk[i % c.walk.size()])]->objectName();
+        EXPECT_EQ(vek::test::PagesByCtrlTab(*window->pgcConfig), expected) << c.app;
+        window.reset();
+    }
 }
 
 TEST_F(ConfigureWindow, PageControlCouplings)

@@ -3,10 +3,12 @@
 // picture there.
 #include "client/wizard/about_logic.h"
 #include "client/wizard/ui/about_box.h"
+#include "support/keyboard_walk.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
 #include <QWidget>
@@ -41,6 +43,37 @@ TEST(AboutBox, CaptionVersionAndLinks)
         QApplication::processEvents();
         box.grab().save(QString("%1/about.png").arg(folder));
     }
+}
+
+// By keyboard alone: the box opens on OK; Tab reaches the web link, then the mail link, and
+// Enter on each opens what a click opens.
+TEST(AboutBox, TabReachesEachLinkAndEnterFollowsIt)
+{
+    vek::test::RecordingMessages messages;
+    std::vector<QString> opened;
+    ui::TfrmVekAbout box("2.30", "9", messages, [&](const QUrl& url) {
+        opened.push_back(url.scheme());
+        return true;
+    });
+    ASSERT_TRUE(vek::test::Activate(box));
+    auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    const struct {
+        QLabel* link;
+        const char* scheme;
+    } links[] = {{box.JvHotLinkWeb, "https"}, {box.JvHotLinkEmail, "mailto"}};
+    for (const auto& link : links) {
+        vek::test::Press(box, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), link.link);
+        vek::test::Press(box, Qt::Key_Return);
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), link.scheme);
+        EXPECT_TRUE(box.isVisible()) << "Enter on a link is not OK";
+    }
+    EXPECT_EQ(opened.size(), 2u);
+    vek::test::Press(box, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ok) << "round to OK";
 }
 
 TEST(AboutBox, HasADialogBorderRoomForEveryTextAndOpensCentredOnItsOwner)

@@ -7,6 +7,7 @@
 #include "common/ui/image_library.h"
 #include "scripted_sender.h"
 #include "support/freed_secret_watch.h"
+#include "support/keyboard_walk.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "wizard_window_parts.h"
@@ -35,8 +36,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -448,6 +452,53 @@ TEST_F(KorvaneMain, EachPageOpensWhereTheKeyboardIsNeededAndShiftF10OpensTheSyst
     ASSERT_EQ(Page(), "wipgConfirm");
     EXPECT_EQ(window->focusWidget(), window->rheConfirmation)
         << "the keyboard reaches the summary's end";
+}
+
+// Shift+F10 and the Menu key open the menu of the systems list, of the summary and of the
+// notice text, as the right button does: at the current system, in the text they are pressed in.
+TEST_F(KorvaneMain, BothMenuKeysOpenTheMenusOfTheSystemsTheSummaryAndTheNotice)
+{
+    window->FormShow(vek::test::TestLogon("SUPER.OPER", false, 255, 255), {"\\HOME", "\\SYS2"},
+                     false, {});
+    ASSERT_TRUE(vek::test::Activate(*window));
+    window->chklstSystem->setCurrentRow(1);
+    const auto onScreen = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); };
+    const struct {
+        const char* page;
+        QWidget* control;
+        QStringList entries;
+        std::function<QRect()> where;
+    } cases[] = {
+        {"wwpgWelcome",
+         window->chklstSystem,
+         {"Check All", "Uncheck All", "Load", "Save", "Create KVCSTM File"},
+         [this] { return vek::test::CurrentItemOnScreen(*window->chklstSystem); }},
+        {"wipgConfirm",
+         window->rheConfirmation,
+         {"Copy", "Print"},
+         [&] { return onScreen(window->rheConfirmation); }},
+        {"wipgResult",
+         window->memNotifyText,
+         {"Load", "Save"},
+         [&] { return onScreen(window->memNotifyText); }},
+    };
+    for (const auto& c : cases) {
+        if (c.page == std::string_view("wipgConfirm")) {
+            window->cmdNext->click();
+            window->cmdNext->click();
+        } else if (c.page == std::string_view("wipgResult")) {
+            window->pages->setCurrentWidget(window->findChild<QWidget*>("wipgResult"));
+        }
+        ASSERT_EQ(Page(), c.page);
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            SCOPED_TRACE(std::string(c.page) + " key " + std::to_string(key));
+            c.control->setFocus();
+            const vek::test::OpenedMenu menu = vek::test::MenuByKey(*window, key, modifiers);
+            EXPECT_EQ(menu.entries, c.entries);
+            EXPECT_TRUE(c.where().contains(menu.at)) << menu.at.x() << "," << menu.at.y();
+        }
+    }
 }
 
 TEST_F(KorvaneMain, TheLockPictureShowsWithEncryptionAndALongNameIsCutShort)
