@@ -4,8 +4,8 @@
 // The program binds it to the running session (SessionNskEngine); tests bind it to a fake.
 #pragma once
 
-#include "client/session/road/busy_control.h"
 #include "client/session/road/host_header.h"
+#include "common/window/busy_control.h"
 #include "common/window/message_service.h"
 
 #include <cstddef>
@@ -52,7 +52,7 @@ public:
     virtual NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
                           bool showErrors, std::size_t replySize, std::size_t requestSize) = 0;
 
-    virtual session::BusyControl& Busy() = 0;
+    virtual common::BusyControl& Busy() = 0;
     virtual common::MessageService& Messages() = 0;
     // The session's home node as its logon reply named it (such as "\ALPHA").
     virtual std::string HomeNode() const = 0;
@@ -92,22 +92,8 @@ inline bool WholeReply(NskEngine& engine, const NskReply& reply, std::size_t who
         return false;
     if (session::ReplyHolds(reply.received, 0, wholeAt))
         return true;
-    engine.Busy().SuspendBusy();
     ShowCutPage(engine.Messages());
-    engine.Busy().ResumeBusy();
     return false;
 }
-
-// Holds a busy period for its life, so that every way out of a loader ends it.
-class BusySection {
-public:
-    explicit BusySection(NskEngine& engine) : busy_(engine.Busy()) { busy_.BeginBusy(); }
-    ~BusySection() { busy_.EndBusy(); }
-    BusySection(const BusySection&) = delete;
-    BusySection& operator=(const BusySection&) = delete;
-
-private:
-    session::BusyControl& busy_;
-};
 
 } // namespace vek::nsk

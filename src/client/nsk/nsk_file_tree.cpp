@@ -39,7 +39,7 @@ void LoadNamePages(TVekNsk& node, std::uint16_t code, std::string_view volume, b
             return;
         }
     }
-    const BusySection busy(*node.Engine);
+    const common::BusyPeriod busy(node.Engine->Busy());
     const std::size_t requestSize = volume.empty() ? kVolumesRequestSize : kSubvolumesRequestSize;
     std::vector<std::uint8_t> buffer(sizeof(TNamePageReply), 0);
     std::vector<std::string> names;
@@ -90,7 +90,7 @@ void ShowHostProperties(TVekNsk& node, std::string_view window, std::uint16_t co
         return;
     NskReply reply;
     {
-        const BusySection busy(*node.Engine);
+        const common::BusyPeriod busy(node.Engine->Busy());
         reply = node.Engine->Send(buffer, code, target, true, buffer.size(), requestSize);
     }
     // The buffer is the property record the window shows: all of it must have come.
@@ -118,7 +118,7 @@ void TVekNskMyFiles::LoadChildren()
 {
     if (!StartLoading(*this))
         return;
-    const BusySection busy(*Engine);
+    const common::BusyPeriod busy(Engine->Busy());
     try {
         std::vector<std::uint8_t> buffer(kSystemListReplySize, 0);
         const NskReply reply =
@@ -229,7 +229,7 @@ void TVekNskSubvolume::LoadChildren()
 {
     if (!StartLoading(*this))
         return;
-    const BusySection busy(*Engine);
+    const common::BusyPeriod busy(Engine->Busy());
     std::vector<std::uint8_t> buffer(sizeof(TFilePageReply), 0);
     const std::string target = ExtractNodeName(FullName);
     const std::string volume = ExtractVolumeName(FullName);
@@ -395,7 +395,7 @@ bool TVekNskFile::FetchAttributes()
     Attributes.clear();
     if (Engine == nullptr)
         return false;
-    const BusySection busy(*Engine);
+    const common::BusyPeriod busy(Engine->Busy());
     try {
         // The request is the longer of the two.
         std::vector<std::uint8_t> buffer(sizeof(TFileAttributesRequest), 0);
@@ -431,7 +431,7 @@ bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns, s
 {
     if (Engine == nullptr)
         return false;
-    const BusySection busy(*Engine);
+    const common::BusyPeriod busy(Engine->Busy());
     FileDetail.OwnsLocalFile = owns;
     FileDetail.LocalFile = owns ? path.string() : std::string();
     try {
