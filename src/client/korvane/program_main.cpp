@@ -361,8 +361,8 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
 
     std::list<AttemptBusy> attempts; // each engine's, for as long as the program runs
     for (int attempt = 0; attempt < kLogonAttempts; ++attempt) {
-        session::AlarmMonEngine =
-            std::make_unique<session::TvekAlarmMonEngine>(services, vekApp, logonDialog);
+        session::AlarmMonEngine = std::make_unique<session::TvekAlarmMonEngine>(
+            services, attempts.emplace_back(vekApp), logonDialog);
         session::TVekSession* s = session::AlarmMonEngine->Session();
         if (!s || s->Serv().GetState() == session::TVekServ::State::Idle || s->LoggedOn())
             break;

@@ -16,8 +16,8 @@ class TvekAlarmMonEngine {
 public:
     // With a dialog: logs on (the session shows the dialog) and waits until the logon road has
     // ended; after a logon, asks the home node for its list of systems. Without one: an idle
-    // session. `busy` is the program's busy-state object; a quit request made during this
-    // attempt ends the attempt and goes with it.
+    // session. `busy` is the busy-state object of this attempt; a quit request made during
+    // this attempt ends the attempt and goes with it.
     TvekAlarmMonEngine(const SessionServices& services, common::BusyControl& busy,
                        LogonDialog* dialog);
     // Frees the session (which logs off when logged on and closes the connection) and withdraws
