@@ -12,6 +12,7 @@
 #include "client/session/settings/ini.h"
 #include "common/nsk/system_list.h"
 #include "common/qt/delay.h"
+#include "common/ui/vek_app.h"
 #include "platform/byte_order.h"
 #include "platform/registry_store.h"
 #include "support/gateway_sim.h"
@@ -45,8 +46,8 @@ constexpr Mode kModes[] = {{"DH-256", 32}, {"DH-512", 64}, {"Local", 0}};
 
 class Stderr final : public vek::common::MessageService {
 public:
-    vek::common::MessageAnswer Show(std::string_view caption, std::string_view text,
-                                    vek::common::MessageIcon, vek::common::MessageButtons) override
+    vek::common::MessageAnswer Ask(std::string_view caption, std::string_view text,
+                                   vek::common::MessageIcon, vek::common::MessageButtons) override
     {
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                      static_cast<int>(text.size()), text.data());
@@ -126,8 +127,7 @@ void Korvane(benchmark::State& state, Mode mode)
     NoPrompts prompts;
     QtPollTimer timer;
     vek::common::tSystems systems;
-    vek::common::TBusyState busyState;
-    BusyStateControl busy(busyState);
+    vek::common::TVekApp busy;
     const SessionServices services{
         lib,       messages, prompts,         timer,      vek::common::EventLoopClock(),
         "Korvane", &systems, world.templates, &world.ini, world.record,

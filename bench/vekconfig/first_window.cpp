@@ -13,8 +13,8 @@ namespace {
 
 class NoMessages final : public vek::common::MessageService {
 public:
-    vek::common::MessageAnswer Show(std::string_view, std::string_view, vek::common::MessageIcon,
-                                    vek::common::MessageButtons) override
+    vek::common::MessageAnswer Ask(std::string_view, std::string_view, vek::common::MessageIcon,
+                                   vek::common::MessageButtons) override
     {
         return vek::common::MessageAnswer::No;
     }

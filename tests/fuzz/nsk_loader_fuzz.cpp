@@ -10,7 +10,7 @@
 #include "client/nsk/nsk_engine.h"
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/transfer_messages.h"
-#include "common/window/busy_state.h"
+#include "common/ui/vek_app.h"
 #include "platform/byte_order.h"
 
 #include <QBuffer>
@@ -32,8 +32,8 @@ constexpr std::size_t kReplyEntry = 3; // length (2) and the success flag (1)
 class Answers final : public common::MessageService {
 public:
     explicit Answers(bool yes) : yes_(yes) {}
-    common::MessageAnswer Show(std::string_view, std::string_view, common::MessageIcon,
-                               common::MessageButtons buttons) override
+    common::MessageAnswer Ask(std::string_view, std::string_view, common::MessageIcon,
+                              common::MessageButtons buttons) override
     {
         // A question (the conflict) apart from a box that only tells (a cut reply).
         ++(buttons == common::MessageButtons::Ok ? told : asked);
@@ -74,7 +74,7 @@ public:
         received += n;
         return {true, n};
     }
-    session::BusyControl& Busy() override { return busy; }
+    common::BusyControl& Busy() override { return busy; }
     common::MessageService& Messages() override { return answers; }
     std::string HomeNode() const override { return "\\HOME"; }
     std::filesystem::path DataPath() const override { return {}; } // no path cache
@@ -85,8 +85,7 @@ public:
     int sent = 0;
     int answered = 0;
     std::size_t received = 0;
-    common::TBusyState busyState;
-    session::BusyStateControl busy{busyState};
+    vek::common::TVekApp busy;
     Answers answers;
 
 private:
@@ -207,6 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     }
-    Check(host.busyState.Depth() == 0);
+    Check(host.busy.Depth() == 0);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "client/session/road/host_request.h"
 #include "client/session/road/qt_poll_timer.h"
 #include "client/session/road/vek_serv.h"
+#include "common/ui/vek_app.h"
 #include "support/gateway_sim.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
@@ -67,8 +68,7 @@ public:
     std::unique_ptr<GatewaySim> sim;
     std::filesystem::path ini;
     session::DavUvavXLibrary lib;
-    common::TBusyState busyState;
-    session::BusyStateControl busy{busyState};
+    vek::common::TVekApp busy;
     RecordingMessages messages;
     Answers prompts;
     session::QtPollTimer timer;

@@ -21,4 +21,4 @@ target_compile_definitions(vek_peer_support PRIVATE VEK_PEER_DIR="${PROJECT_SOUR
 # library, for the end-to-end tests and the benchmarks that send host requests.
 add_library(vek_gateway_road STATIC "${_vek_support}/gateway_road.cpp")
 target_link_libraries(vek_gateway_road PUBLIC vek_session_gateway vek_session_logon vek_peer_support
-  vek_test_support)
+  vek_test_support vek_common_ui)

@@ -65,14 +65,14 @@ bool OtherLevel(const TVekShellNode* oldNode, const TVekShellNode* newNode)
     return !oldNode || !newNode || oldNode->Level() != newNode->Level();
 }
 
-// Runs `body` inside the host's busy period; whatever it throws is swallowed, so a failed read
-// leaves what was read so far.
+// Runs a host read inside a busy period of its own; whatever it throws is swallowed, so a failed
+// read leaves what was read so far.
 template <class F>
-void BusyQuiet(CatalogHost* host, F&& body)
+void ReadQuietly(CatalogHost* host, F&& body)
 {
     if (!host)
         return;
-    const nsk::BusySection busy(host->Nsk());
+    const common::BusyPeriod busy(host->Nsk().Busy());
     try {
         body();
     } catch (...) {
@@ -151,7 +151,7 @@ void TVekNodeCatalogNeighborhood::EnumerateChildren(const TVekNodeClass& childCl
                                                     TVekObjectCollection& children)
 {
     CatalogHost* host = HostOf(*this);
-    BusyQuiet(host, [&] {
+    ReadQuietly(host, [&] {
         for (const std::string& name : ReadNetworkSystems(host->Nsk())) {
             auto node = explorer::CreateNode(childClass, Context());
             node->Caption = FromHostText(name);
@@ -187,7 +187,7 @@ void TVekNodeCatalogSystem::EnumerateChildren(const TVekNodeClass& childClass,
                                               TVekObjectCollection& children)
 {
     CatalogHost* host = HostOf(*this);
-    BusyQuiet(host, [&] {
+    ReadQuietly(host, [&] {
         const std::string name = ReadCatalogFileName(host->Nsk(), ToHostText(Caption));
         if (name.empty())
             return;
@@ -257,7 +257,7 @@ void TVekNodeCatalogFile::EnumerateChildren(const TVekNodeClass& childClass,
     const TVekShellNode* system = Parent();
     if (!system)
         return;
-    BusyQuiet(host, [&] {
+    ReadQuietly(host, [&] {
         CatalogPages pages = ReadCatalogPages(host->Nsk(), ToHostText(system->Caption));
         CatalogContents contents = GroupCatalogRecords(std::move(pages.lines), pages.defaultId);
         for (CatalogEntryData& entry : contents.entries) {

@@ -79,7 +79,7 @@ public:
 
     // The host, the busy state and the message boxes.
     virtual nsk::NskEngine& Nsk() = 0;
-    session::BusyControl& Busy() override { return Nsk().Busy(); }
+    common::BusyControl& Busy() override { return Nsk().Busy(); }
     common::MessageService& Messages() { return Nsk().Messages(); }
 
     virtual void SetCaption(const QString& caption) = 0;

@@ -40,9 +40,6 @@ bool HostCanKeep(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
-// Holds a busy period for its life.
-using Busy = nsk::BusySection;
-
 } // namespace
 
 std::optional<EntryRefusal> CheckCatalogEntry(const QString& name, const QString& data)
@@ -214,7 +211,7 @@ HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString
 {
     using Request = THostFileReadRequest;
     using Reply = THostFileReadReply;
-    const Busy busy(engine_);
+    const common::BusyPeriod busy(engine_.Busy());
     HostStamp stamp{};
     std::vector<std::uint8_t> buffer(std::max(sizeof(Request), sizeof(Reply)), 0);
     std::array<std::uint8_t, 2> continuation{};
@@ -276,13 +273,9 @@ HostStamp CatalogProduct::ReadHostFilePages(HostFileTarget target, const QString
 
 bool CatalogProduct::AskOverwrite()
 {
-    // The question is answered with the mouse and keys, which a busy period swallows.
-    session::BusyControl& busy = engine_.Busy();
-    busy.SuspendBusy();
     const auto answer =
         engine_.Messages().Show("Warning", kOverwriteQuestion, common::MessageIcon::Warning,
                                 common::MessageButtons::YesNoDefaultNo);
-    busy.ResumeBusy();
     return answer == common::MessageAnswer::Yes;
 }
 
@@ -340,7 +333,7 @@ bool CatalogProduct::WriteHostFilePages(const std::vector<std::string>& lines, b
 
 bool CatalogProduct::WriteConfiguration()
 {
-    const Busy busy(engine_);
+    const common::BusyPeriod busy(engine_.Busy());
     std::array<std::uint8_t, 2> continuation{};
     bool overwrite = false;
     if (!WriteHostFilePages(comments_, false, continuation, overwrite))
@@ -369,7 +362,7 @@ QString CatalogProduct::ReadCatalogGlobals(const QString& file)
 bool CatalogProduct::WriteGlobalSettings()
 {
     using Request = TCatalogGlobalWrite;
-    const Busy busy(engine_);
+    const common::BusyPeriod busy(engine_.Busy());
     std::vector<std::string> lines;
     for (const GridRow& row : config_.DataRows())
         lines.push_back(std::string(kGlobalPrefix) +

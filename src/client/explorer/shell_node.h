@@ -4,7 +4,7 @@
 // nodes are plain logic.
 #pragma once
 
-#include "client/session/road/busy_control.h"
+#include "common/window/busy_control.h"
 
 #include <QObject>
 #include <QString>
@@ -27,7 +27,7 @@ std::unique_ptr<TVekShellNode> CreateNode(const TVekNodeClass& nodeClass,
 class ExplorerEngine {
 public:
     virtual ~ExplorerEngine() = default;
-    virtual session::BusyControl& Busy() = 0;
+    virtual common::BusyControl& Busy() = 0;
 };
 
 // What the nodes may ask of the window that shows them.

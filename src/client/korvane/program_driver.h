@@ -4,8 +4,8 @@
 #pragma once
 
 #include "client/session/logon/vek_session.h"
-#include "client/session/road/busy_control.h"
 #include "client/session/road/logon_prompts.h"
+#include "common/window/busy_control.h"
 #include "common/window/message_service.h"
 
 #include <memory>
@@ -31,7 +31,7 @@ public:
     MakeLogonDialog(session::TConnectLogic& logic) = 0;
     // The wizard's busy state as the wizard is to use it: the driver watches it to know when a
     // page's requests have all ended.
-    virtual session::BusyControl& WatchBusy(session::BusyControl& wizardBusy) = 0;
+    virtual common::BusyControl& WatchBusy(common::BusyControl& wizardBusy) = 0;
     // Runs the window's steps from the main loop, then closes the window.
     virtual void Drive(QWidget& window) = 0;
 };

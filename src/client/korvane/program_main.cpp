@@ -61,6 +61,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,22 +112,25 @@ struct KeepEngineToTheEnd {
 };
 
 // The busy state of one logon attempt: the program's, except that a quit request (a cancelled
-// dialog, a refused or failed connect) belongs to the attempt and goes with its engine, so a
-// failed attempt leaves the next one to the user.
-class AttemptBusy final : public session::BusyControl {
+// dialog, a refused or failed connect) belongs to the attempt, so the nested waits of the logon,
+// which run before the main loop, never see it as the program's and a failed attempt leaves the
+// next one to the user.
+class AttemptBusy final : public common::BusyControl {
 public:
     explicit AttemptBusy(common::TVekApp& app) : app_(app) {}
     void BeginBusy() override { app_.BeginBusy(); }
     void EndBusy() override { app_.EndBusy(); }
     void ClearBusy() override { app_.ClearBusy(); }
+    bool IsBusy() const override { return app_.IsBusy(); }
     void SuspendBusy() override { app_.SuspendBusy(); }
     void ResumeBusy() override { app_.ResumeBusy(); }
     void UseHourglass() override { app_.UseHourglass(); }
     void RequestQuit() override { quit_ = true; }
+    void WithdrawQuit() override { quit_ = false; }
     bool QuitRequested() const override { return quit_; }
 
 private:
-    session::ui::VekAppBusy app_;
+    common::TVekApp& app_;
     bool quit_ = false;
 };
 
@@ -162,7 +166,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     platform::DisableCoreDumps(); // it holds the logon and the new passwords
     platform::KeepFreedHeap();    // Guardian lists of thousands of files are dropped and made again
     QApplication app(argc, argv);
-    // Under a driver no box is modal: the driver answers them.
+    // Under a driver the boxes are still the program's own; the driver answers them with keys.
     common::ui::QtMessageService boxes;
     common::MessageService& messages = testHook ? testHook->Messages() : boxes;
     // The title names the program to the desktop; as a display name Qt would append it to every
@@ -202,10 +206,9 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
                                messages); // KORVANE.mdb, whichever program runs the body
 
     platform::SecureRandom random;
-    session::ui::VekAppBusy wizardBusy(vekApp);
     std::optional<session::TIni> sessionIni; // bound to the running session once it is known
     RunningSessionSender sender;
-    session::BusyControl& busyOfWizard = testHook ? testHook->WatchBusy(wizardBusy) : wizardBusy;
+    common::BusyControl& busyOfWizard = testHook ? testHook->WatchBusy(vekApp) : vekApp;
     wizard::KorvaneWizardEnvironment env{sender, busyOfWizard, messages, random, {}, {}, {}};
     env.mailAvailable = [] { return wizard::ui::NoticeMailAvailable(); };
     env.adminLevel = [](std::string_view node) {
@@ -358,9 +361,10 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
                                             session::ui::SplashFactory()};
     const KeepEngineToTheEnd keepEngine;
 
+    std::list<AttemptBusy> attempts; // each engine's, for as long as the program runs
     for (int attempt = 0; attempt < kLogonAttempts; ++attempt) {
         session::AlarmMonEngine = std::make_unique<session::TvekAlarmMonEngine>(
-            services, std::make_unique<AttemptBusy>(vekApp), logonDialog);
+            services, attempts.emplace_back(vekApp), logonDialog);
         session::TVekSession* s = session::AlarmMonEngine->Session();
         if (!s || s->Serv().GetState() == session::TVekServ::State::Idle || s->LoggedOn())
             break;

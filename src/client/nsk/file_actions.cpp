@@ -23,7 +23,7 @@ namespace {
 NskReply Act(NskEngine& engine, std::vector<std::uint8_t>& buffer, std::uint16_t code,
              std::string_view node, std::size_t requestSize, std::size_t wholeAt = kHostHeaderSize)
 {
-    const BusySection busy(engine);
+    const common::BusyPeriod busy(engine.Busy());
     try {
         return Request(engine, buffer, code, node, true, buffer.size(), requestSize, wholeAt);
     } catch (...) {
@@ -65,7 +65,7 @@ bool PurgeNskFile(NskEngine& engine, std::string_view name)
 
 NskExistence NskNameExistsEx(NskEngine& engine, std::string_view name, NskLevel level)
 {
-    const BusySection busy(engine);
+    const common::BusyPeriod busy(engine.Busy());
     try {
         const std::string qualified = QualifyNskName(engine, name);
         bool valid = false;
@@ -258,10 +258,8 @@ bool TVekNskFile::ChangeOwner(std::string& owner)
     const std::uint16_t kind = ReplyBe16(arrived, offsetof(TLookupIdReply, Kind));
     // Only a user or an alias owns a file; a group would leave a user number nobody chose.
     if (kind != 1 && kind != 2) {
-        Engine->Busy().SuspendBusy();
         Engine->Messages().Show(kOwnerErrorCaption, OwnerErrorText(owner),
                                 common::MessageIcon::Error, common::MessageButtons::Ok);
-        Engine->Busy().ResumeBusy();
         return false;
     }
     char text[16];

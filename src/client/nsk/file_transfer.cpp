@@ -51,15 +51,6 @@ void PutRaw(std::span<std::uint8_t> buffer, std::size_t at, std::uint8_t first)
     buffer[at + 1] = 0;
 }
 
-// A box shown amid a transfer: the busy state pauses while it is up.
-template <typename Show>
-void ShowIdle(NskEngine& engine, Show show)
-{
-    engine.Busy().SuspendBusy();
-    show();
-    engine.Busy().ResumeBusy();
-}
-
 } // namespace
 
 std::string ConflictQuestion(std::string_view name)
@@ -87,7 +78,7 @@ bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail
                      QIODevice& out, bool& textForm, std::uint16_t code, std::uint64_t limit,
                      TransferProgress* progress)
 {
-    const BusySection busy(engine);
+    const common::BusyPeriod busy(engine.Busy());
     KeepName(detail, name, kReadNameLength);
     const bool wantText = textForm;
     std::vector<std::uint8_t> buffer(sizeof(TReadFileReply), 0);
@@ -123,17 +114,15 @@ bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail
                 PageCount(ReplyBe16(arrived, offsetof(TReadFileReply, Count)), kReadPageData,
                           arrived.size(), offsetof(TReadFileReply, Data), 1);
             if (!whole) {
-                ShowIdle(engine, [&] { ShowCutPage(engine.Messages()); });
+                ShowCutPage(engine.Messages());
                 break;
             }
             const std::size_t count = *whole;
             const auto* data =
                 reinterpret_cast<const char*>(buffer.data() + offsetof(TReadFileReply, Data));
             if (count > limit - total) {
-                ShowIdle(engine, [&] {
-                    engine.Messages().Show(kOversizeCaption, OversizeText(name, limit),
-                                           common::MessageIcon::Error, common::MessageButtons::Ok);
-                });
+                engine.Messages().Show(kOversizeCaption, OversizeText(name, limit),
+                                       common::MessageIcon::Error, common::MessageButtons::Ok);
                 break;
             }
             total += count;
@@ -165,7 +154,7 @@ bool DownloadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail
 bool UploadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& detail,
                    QIODevice& in, std::uint16_t code)
 {
-    const BusySection busy(engine);
+    const common::BusyPeriod busy(engine.Busy());
     const std::string_view target = name.substr(0, std::min(name.size(), kWriteNameLength));
     std::vector<std::uint8_t> buffer(kWriteFileRequestSize, 0);
     Continuation continuation{};
@@ -221,11 +210,9 @@ bool UploadNskFile(NskEngine& engine, std::string_view name, TVekNskFileDetail& 
                                  (arrived[offsetof(TWriteFileReply, Changed)] & 1) != 0;
             if (changed && !asked) {
                 asked = true;
-                engine.Busy().SuspendBusy();
                 const common::MessageAnswer answer = engine.Messages().Show(
                     kConflictCaption, ConflictQuestion(target), common::MessageIcon::Warning,
                     common::MessageButtons::YesNoDefaultNo);
-                engine.Busy().ResumeBusy();
                 if (answer != common::MessageAnswer::Yes)
                     break;
                 if (!in.seek(0))

@@ -4,9 +4,9 @@
 // The program binds it to the running session (SessionNskEngine); tests bind it to a fake.
 #pragma once
 
-#include "client/session/road/busy_control.h"
 #include "client/session/road/host_header.h"
 #include "client/session/road/system_list_reply.h"
+#include "common/window/busy_control.h"
 #include "common/window/message_service.h"
 
 #include <cstddef>
@@ -58,7 +58,7 @@ public:
     virtual NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
                           bool showErrors, std::size_t replySize, std::size_t requestSize) = 0;
 
-    virtual session::BusyControl& Busy() = 0;
+    virtual common::BusyControl& Busy() = 0;
     virtual common::MessageService& Messages() = 0;
     // The session's home node as its logon reply named it (such as "\ALPHA").
     virtual std::string HomeNode() const = 0;
@@ -99,9 +99,7 @@ inline NskReply Request(NskEngine& engine, std::span<std::uint8_t> buffer, std::
 {
     NskReply reply = engine.Send(buffer, code, node, showErrors, replySize, requestSize);
     if (reply.ok && !session::ReplyHolds(reply.received, 0, wholeAt)) {
-        engine.Busy().SuspendBusy();
         ShowCutPage(engine.Messages());
-        engine.Busy().ResumeBusy();
         reply.ok = false;
         reply.cut = true;
     }
@@ -120,17 +118,5 @@ inline std::optional<std::vector<std::string>> RequestSystemNames(NskEngine& eng
         },
         [&engine] { ShowCutPage(engine.Messages()); });
 }
-
-// Holds a busy period for its life, so that every way out of a loader ends it.
-class BusySection {
-public:
-    explicit BusySection(NskEngine& engine) : busy_(engine.Busy()) { busy_.BeginBusy(); }
-    ~BusySection() { busy_.EndBusy(); }
-    BusySection(const BusySection&) = delete;
-    BusySection& operator=(const BusySection&) = delete;
-
-private:
-    session::BusyControl& busy_;
-};
 
 } // namespace vek::nsk

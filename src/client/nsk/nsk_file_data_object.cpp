@@ -159,10 +159,8 @@ void TVekNskFile::Mail()
     // A file larger than a mail may carry is refused before any of it is read.
     if (HasRecord() && FileAttributesView(Attributes).Eof() >
                            static_cast<std::int64_t>(common::kMaxMailAttachmentSize)) {
-        Engine->Busy().SuspendBusy();
         common::ShowMessage(Engine->Messages(), common::MessageIcon::Error,
                             common::AttachmentTooLargeText(GetWindowsFileName()));
-        Engine->Busy().ResumeBusy();
         return;
     }
     const bool textForm = TextForm;

@@ -36,7 +36,7 @@ void LoadNamePages(TVekNsk& node, std::uint16_t code, std::string_view volume, b
             return;
         }
     }
-    const BusySection busy(*node.Engine);
+    const common::BusyPeriod busy(node.Engine->Busy());
     const std::size_t requestSize = volume.empty() ? kVolumesRequestSize : kSubvolumesRequestSize;
     std::vector<std::uint8_t> buffer(sizeof(TNamePageReply), 0);
     std::vector<std::string> names;
@@ -89,7 +89,7 @@ void ShowHostProperties(TVekNsk& node, std::string_view window, std::uint16_t co
     NskReply reply;
     {
         // The buffer is the property record the window shows: all of it must have come.
-        const BusySection busy(*node.Engine);
+        const common::BusyPeriod busy(node.Engine->Busy());
         reply = Request(*node.Engine, buffer, code, target, true, buffer.size(), requestSize,
                         buffer.size());
     }
@@ -117,7 +117,7 @@ void TVekNskMyFiles::LoadChildren()
 {
     if (!StartLoading(*this))
         return;
-    const BusySection busy(*Engine);
+    const common::BusyPeriod busy(Engine->Busy());
     try {
         if (const auto names = RequestSystemNames(*Engine))
             for (const std::string& name : *names)
@@ -220,7 +220,7 @@ void TVekNskSubvolume::LoadChildren()
 {
     if (!StartLoading(*this))
         return;
-    const BusySection busy(*Engine);
+    const common::BusyPeriod busy(Engine->Busy());
     std::vector<std::uint8_t> buffer(sizeof(TFilePageReply), 0);
     const std::string target = ExtractNodeName(FullName);
     const std::string volume = ExtractVolumeName(FullName);
@@ -386,7 +386,7 @@ bool TVekNskFile::FetchAttributes()
     Attributes.clear();
     if (Engine == nullptr)
         return false;
-    const BusySection busy(*Engine);
+    const common::BusyPeriod busy(Engine->Busy());
     try {
         // The request is the longer of the two.
         std::vector<std::uint8_t> buffer(sizeof(TFileAttributesRequest), 0);
@@ -423,7 +423,7 @@ bool TVekNskFile::DownloadToFile(const std::filesystem::path& path, bool owns, s
 {
     if (Engine == nullptr)
         return false;
-    const BusySection busy(*Engine);
+    const common::BusyPeriod busy(Engine->Busy());
     FileDetail.OwnsLocalFile = owns;
     FileDetail.LocalFile = owns ? path.string() : std::string();
     try {

@@ -37,7 +37,7 @@ NskReply SessionNskEngine::Send(std::span<std::uint8_t> buffer, std::uint16_t co
     return SendSessionRequest(session_, buffer, code, node, showErrors, replySize, requestSize);
 }
 
-session::BusyControl& SessionNskEngine::Busy()
+common::BusyControl& SessionNskEngine::Busy()
 {
     return session_.Busy();
 }

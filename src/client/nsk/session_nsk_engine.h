@@ -35,7 +35,7 @@ public:
 
     NskReply Send(std::span<std::uint8_t> buffer, std::uint16_t code, std::string_view node,
                   bool showErrors, std::size_t replySize, std::size_t requestSize) override;
-    session::BusyControl& Busy() override;
+    common::BusyControl& Busy() override;
     common::MessageService& Messages() override;
     std::string HomeNode() const override;
     std::filesystem::path DataPath() const override;

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "client/session/logon/logon_identity.h"
-#include "client/session/road/busy_control.h"
 #include "client/wizard/pwd_change_messages.h"
 #include "client/wizard/wizard_flow.h"
 #include "client/wizard/wizard_loops.h"
 #include "client/wizard/wizard_pages.h"
+#include "common/window/busy_control.h"
 #include "common/window/message_service.h"
 #include "platform/secure_random.h"
 
@@ -23,7 +23,7 @@ namespace vek::wizard {
 // What the wizard reaches outside itself; none of it is owned.
 struct KorvaneWizardEnvironment {
     PwdChangeSender& sender;
-    session::BusyControl& busy;
+    common::BusyControl& busy;
     common::MessageService& messages;
     platform::UniformRandom& random;
     // Message 7006 to the logon system (its failure is shown by the request function).

@@ -101,7 +101,7 @@ bool IsIdMismatch(const TPwdChangeReply& reply)
 }
 
 void RunVerify(std::vector<ResultRow>& rows, PwdChangeSender& sender,
-               const TPwdChangeRecord& record, std::uint16_t code, session::BusyControl& busy,
+               const TPwdChangeRecord& record, std::uint16_t code, common::BusyControl& busy,
                const RowUpdated& updated)
 {
     busy.BeginBusy();
@@ -114,7 +114,7 @@ void RunVerify(std::vector<ResultRow>& rows, PwdChangeSender& sender,
 }
 
 void RunProgress(std::vector<ResultRow>& rows, PwdChangeSender& sender,
-                 const TPwdChangeRecord& record, std::uint16_t code, session::BusyControl& busy,
+                 const TPwdChangeRecord& record, std::uint16_t code, common::BusyControl& busy,
                  common::MessageService& messages, const RowUpdated& updated)
 {
     busy.BeginBusy();
@@ -127,11 +127,9 @@ void RunProgress(std::vector<ResultRow>& rows, PwdChangeSender& sender,
                 break;
             const std::string question = session::HostTextToUtf8(platform::Trim(reply.errorText)) +
                                          "  Do you still want to make the password change?";
-            busy.SuspendBusy();
             const auto answer =
                 messages.Show("User ID Mismatch Error", question, common::MessageIcon::Question,
                               common::MessageButtons::YesNoDefaultNo);
-            busy.ResumeBusy();
             if (answer != common::MessageAnswer::Yes)
                 break;
         }

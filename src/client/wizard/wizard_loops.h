@@ -4,8 +4,8 @@
 // check suppressed, when the user says so.
 #pragma once
 
-#include "client/session/road/busy_control.h"
 #include "client/wizard/pwd_change_messages.h"
+#include "common/window/busy_control.h"
 #include "common/window/message_service.h"
 
 #include <functional>
@@ -90,14 +90,14 @@ using RowUpdated = std::function<void(std::size_t row)>;
 
 // The verify page: every row's pre-validation with `code`, inside one busy period.
 void RunVerify(std::vector<ResultRow>& rows, PwdChangeSender& sender,
-               const TPwdChangeRecord& record, std::uint16_t code, session::BusyControl& busy,
+               const TPwdChangeRecord& record, std::uint16_t code, common::BusyControl& busy,
                const RowUpdated& updated);
 
 // The progress page: every row's change with `code`, and on a mismatch of the first attempt
 // (the record's suppress flag clear) the question whether to retry with it set. The question
 // suspends the busy period, so it can be answered.
 void RunProgress(std::vector<ResultRow>& rows, PwdChangeSender& sender,
-                 const TPwdChangeRecord& record, std::uint16_t code, session::BusyControl& busy,
+                 const TPwdChangeRecord& record, std::uint16_t code, common::BusyControl& busy,
                  common::MessageService& messages, const RowUpdated& updated);
 
 } // namespace vek::wizard

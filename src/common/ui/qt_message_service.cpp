@@ -63,8 +63,8 @@ QWidget* WindowTheUserSees()
     return shown;
 }
 
-MessageAnswer QtMessageService::Show(std::string_view caption, std::string_view text,
-                                     MessageIcon icon, MessageButtons buttons)
+MessageAnswer QtMessageService::Ask(std::string_view caption, std::string_view text,
+                                    MessageIcon icon, MessageButtons buttons)
 {
     // A box is centred over its owner and stays above it. Texts are shown as plain text,
     // never as rich text.

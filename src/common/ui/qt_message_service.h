@@ -15,8 +15,8 @@ QWidget* WindowTheUserSees();
 
 class QtMessageService final : public MessageService {
 public:
-    MessageAnswer Show(std::string_view caption, std::string_view text, MessageIcon icon,
-                       MessageButtons buttons) override;
+    MessageAnswer Ask(std::string_view caption, std::string_view text, MessageIcon icon,
+                      MessageButtons buttons) override;
 };
 
 } // namespace vek::common::ui

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 namespace vek::common {
@@ -19,7 +20,17 @@ constexpr int kMainLoopLevel = 1; // the application's own exec()
 
 void PumpEvents()
 {
-    QCoreApplication::processEvents();
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
+}
+
+// A dialog or box of its own that blocks the program's other windows until it goes.
+bool IsModalWindow(QObject* watched)
+{
+    if (!watched->isWidgetType())
+        return false;
+    const auto* widget = static_cast<QWidget*>(watched);
+    return widget->isWindow() && widget->isModal();
 }
 
 // A close that the window manager (or the taskbar) sends to a top-level window.
@@ -82,7 +93,7 @@ bool IsBusyBlockedInput(QEvent::Type type)
 
 } // namespace
 
-TVekApp::TVekApp(QObject* parent) : QObject(parent), state_(PumpEvents)
+TVekApp::TVekApp(Handler pumpEvents) : pump_(pumpEvents ? std::move(pumpEvents) : PumpEvents)
 {
     auto* app = QCoreApplication::instance();
     if (app == nullptr) {
@@ -102,39 +113,69 @@ TVekApp::~TVekApp()
     HourglassOff();
 }
 
-void TVekApp::SetBusyHandlers(std::function<void()> busyStart, std::function<void()> busyEnd)
+void TVekApp::SetBusyHandlers(Handler busyStart, Handler busyEnd)
 {
-    state_.SetBusyHandlers(std::move(busyStart), std::move(busyEnd));
+    busyStart_ = std::move(busyStart);
+    busyEnd_ = std::move(busyEnd);
 }
 
 void TVekApp::BeginBusy()
 {
-    state_.BeginBusy();
+    if (!Suspended() && counter_ == 0)
+        DoBusyStart();
+    ++counter_; // also while suspended, so the depth stays balanced with EndBusy
 }
 
 void TVekApp::EndBusy()
 {
-    state_.EndBusy();
+    if (--counter_ <= 0) {
+        counter_ = 0;
+        DoBusyEnd();
+    }
 }
 
 void TVekApp::ClearBusy()
 {
-    state_.ClearBusy();
-}
-
-bool TVekApp::IsBusy() const
-{
-    return state_.IsBusy();
+    counter_ = 0;
+    DoBusyEnd();
 }
 
 void TVekApp::SuspendBusy()
 {
-    state_.SuspendBusy();
+    savedCounters_.push_back(counter_);
+    counter_ = 0;
+    DoBusyEnd();
 }
 
 void TVekApp::ResumeBusy()
 {
-    state_.ResumeBusy();
+    if (savedCounters_.empty())
+        return;
+    counter_ = savedCounters_.back();
+    savedCounters_.pop_back();
+    if (counter_ > 0)
+        DoBusyStart();
+}
+
+void TVekApp::UseHourglass()
+{
+    usesHourglass_ = true;
+    SetBusyHandlers([this] { HourglassOn(); }, [this] { HourglassOff(); });
+}
+
+void TVekApp::DoBusyStart()
+{
+    // Copies, so a handler may replace the handlers while it runs.
+    if (const Handler start = busyStart_)
+        start();
+    if (const Handler pump = pump_)
+        pump();
+}
+
+void TVekApp::DoBusyEnd()
+{
+    if (const Handler end = busyEnd_)
+        end();
 }
 
 void TVekApp::HourglassOn()
@@ -143,7 +184,8 @@ void TVekApp::HourglassOn()
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         cursorSet_ = true;
     }
-    PumpEvents();
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
 }
 
 void TVekApp::HourglassOff()
@@ -156,7 +198,18 @@ void TVekApp::HourglassOff()
 
 bool TVekApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!state_.IsBusy()) {
+    // A modal dialog shown in the middle of a busy period is the user's to answer: the period
+    // waits while it is up. The progress dialog, which takes input while busy, does not pause it.
+    if (event->type() == QEvent::Show && IsBusy() && IsModalWindow(watched) &&
+        !TakesInputWhileBusy(watched)) {
+        ModalShown(watched);
+        return false;
+    }
+    if (event->type() == QEvent::Hide) {
+        ModalGone(watched);
+        return false;
+    }
+    if (!IsBusy()) {
         return false;
     }
     if (IsBusyBlockedInput(event->type())) {
@@ -172,6 +225,26 @@ bool TVekApp::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+void TVekApp::ModalShown(QObject* window)
+{
+    if (std::find(modalsUp_.begin(), modalsUp_.end(), window) != modalsUp_.end())
+        return;
+    modalsUp_.push_back(window);
+    // A dialog destroyed while shown is gone too.
+    connect(window, &QObject::destroyed, this, [this, window] { ModalGone(window); });
+    SuspendBusy();
+}
+
+void TVekApp::ModalGone(QObject* window)
+{
+    const auto up = std::find(modalsUp_.begin(), modalsUp_.end(), window);
+    if (up == modalsUp_.end())
+        return;
+    modalsUp_.erase(up);
+    disconnect(window, &QObject::destroyed, this, nullptr);
+    ResumeBusy();
 }
 
 void TVekApp::OnIdle()

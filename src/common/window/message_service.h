@@ -2,6 +2,8 @@
 // their window toolkit, tests with a recording fake. Captions and texts are the system's own.
 #pragma once
 
+#include "common/window/busy_control.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,9 +22,20 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    // Shows the box and returns the button chosen (Cancel or No when the box is closed).
-    virtual MessageAnswer Show(std::string_view caption, std::string_view text, MessageIcon icon,
-                               MessageButtons buttons) = 0;
+    // Shows the box and returns the button chosen (Cancel or No when the box is closed). A box
+    // may come up in the middle of a busy period, which swallows input: the program's busy state
+    // is suspended while it is up, so the user can always answer it.
+    MessageAnswer Show(std::string_view caption, std::string_view text, MessageIcon icon,
+                       MessageButtons buttons)
+    {
+        const BusySuspension answerable;
+        return Ask(caption, text, icon, buttons);
+    }
+
+protected:
+    // The box itself, reached only through Show.
+    virtual MessageAnswer Ask(std::string_view caption, std::string_view text, MessageIcon icon,
+                              MessageButtons buttons) = 0;
 };
 
 // The caption a box with that icon carries, so every program titles its boxes alike.

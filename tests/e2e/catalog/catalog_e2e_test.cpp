@@ -245,7 +245,7 @@ TEST_F(CatalogE2e, AFileChangedByAnotherProcessIsOverwrittenOnlyAfterYes)
     EXPECT_TRUE(Events("config_written").empty());
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text, kOverwriteQuestion);
-    EXPECT_FALSE(busyState.IsBusy());
+    EXPECT_FALSE(busy.IsBusy());
 
     messages.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(product.Apply());

@@ -626,7 +626,7 @@ TEST_F(FileTree, ALongReadForCopyOrMailShowsItsPagesAndStopsAtCancelKeepingNothi
         EXPECT_EQ(Reads() - before, row.reads) << what;
         EXPECT_EQ(messages.shown(), row.boxes) << what;
         EXPECT_TRUE(file->FileDetail.HostStamp == (std::array<std::uint8_t, 8>{})) << what;
-        EXPECT_EQ(busyState.Depth(), 0) << what;
+        EXPECT_EQ(busy.Depth(), 0) << what;
         ExpectNothingLeft(temp, what);
         tree.reset();
         clipboard.reset();
@@ -642,10 +642,10 @@ TEST_F(FileTree, ADelayedHostIsWaitedForWithInputHeldOff)
     Open(files);
     auto root = Root();
     int depthWhileWaiting = -1;
-    QTimer::singleShot(150, [&] { depthWhileWaiting = busyState.Depth(); });
+    QTimer::singleShot(150, [&] { depthWhileWaiting = busy.Depth(); });
     TVekNsk& system = Path(*root, {"\\SYS2"});
     EXPECT_GT(depthWhileWaiting, 0);
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_EQ(system.Children.Count(), 1);
     EXPECT_TRUE(messages.boxes.empty());
 }

@@ -451,7 +451,7 @@ TEST_F(OpenDialog, ALongReadShowsItsProgressOverTheDialogAndItsCancelStopsIt)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].rfind("6034 ", 0), 0u);
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 TEST_F(OpenDialog, TheHostRefusesTheUnprivilegedAndTheListKeepsItsItems)

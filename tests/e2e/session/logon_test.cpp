@@ -9,6 +9,7 @@
 #include "client/session/settings/ini.h"
 #include "common/nsk/system_list.h"
 #include "common/qt/delay.h"
+#include "common/ui/vek_app.h"
 #include "platform/registry_store.h"
 #include "support/gateway_sim.h"
 #include "support/recording_messages.h"
@@ -105,8 +106,7 @@ protected:
 
     void LogOn()
     {
-        engine = std::make_unique<TvekAlarmMonEngine>(
-            *services, std::make_unique<BusyStateControl>(busyState), &dialog);
+        engine = std::make_unique<TvekAlarmMonEngine>(*services, busy, &dialog);
         ASSERT_NE(engine->Session(), nullptr);
         ASSERT_TRUE(engine->Session()->LogonEnded());
     }
@@ -139,7 +139,7 @@ protected:
     std::unique_ptr<GatewaySim> sim;
     std::filesystem::path templates;
     DavUvavXLibrary lib;
-    vek::common::TBusyState busyState;
+    vek::common::TVekApp busy;
     vek::test::RecordingMessages messages;
     NewPasswords prompts;
     QtPollTimer timer;
@@ -158,7 +158,7 @@ TEST_F(Logon, APlainLogonListsTheSystemsAndLogsOffWhenItGoes)
     EXPECT_EQ(session.HomeNode(), "\\HOME");
     EXPECT_EQ(session.EncryptionStatus(), "Data is not being encrypted");
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_EQ(Requests(),
               (std::vector<std::string>{"67 ", "1 ", "10 \\HOME", "12 \\HOME", "6002 \\HOME"}));
     EXPECT_EQ(SystemNames(), (std::vector<std::string>{"\\HOME", "\\SYS2", "\\SYS3"})); // 12

@@ -269,7 +269,7 @@ TEST_F(PwdChange, TheWizardsLoopsChangeThreeSystemsWithALogonAndAMismatchRetry)
               (std::vector<std::string>{"1 ", "7006 \\HOME", "7011 \\HOME", "7011 \\SYS2",
                                         "1 \\SYS2", "7011 \\SYS2", "7011 \\SYS3", "7001 \\HOME",
                                         "7001 \\SYS2", "7001 \\SYS2", "7001 \\SYS3"}));
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_FALSE(TranscriptHolds("fresh44"));
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 class PrintedMessages final : public vek::common::MessageService {
 public:
-    vek::common::MessageAnswer Show(std::string_view caption, std::string_view text,
-                                    vek::common::MessageIcon, vek::common::MessageButtons) override
+    vek::common::MessageAnswer Ask(std::string_view caption, std::string_view text,
+                                   vek::common::MessageIcon, vek::common::MessageButtons) override
     {
         std::printf("box %.*s|%.*s\n", static_cast<int>(caption.size()), caption.data(),
                     static_cast<int>(text.size()), text.data());

@@ -43,7 +43,7 @@ TEST_F(Road, TheConnectRoadListsOpensAndAHomeRequestComesBack)
     ASSERT_TRUE(serv->ListServersAndWait(ini.string(), VC_COMTYPE_TCP));
     EXPECT_EQ(serv->ServerList(), (std::vector<std::string>{"$KV", "$KV2"}));
     EXPECT_EQ(serv->GetState(), TVekServ::State::Idle);
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 
     Connect();
     EXPECT_EQ(serv->ServerNode(), "\\HOME");

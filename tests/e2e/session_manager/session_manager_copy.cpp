@@ -32,8 +32,8 @@ using namespace vek;
 
 class PrintedMessages final : public common::MessageService {
 public:
-    common::MessageAnswer Show(std::string_view caption, std::string_view text, common::MessageIcon,
-                               common::MessageButtons) override
+    common::MessageAnswer Ask(std::string_view caption, std::string_view text, common::MessageIcon,
+                              common::MessageButtons) override
     {
         std::printf("box %.*s|%.*s\n", static_cast<int>(caption.size()), caption.data(),
                     static_cast<int>(text.size()), text.data());

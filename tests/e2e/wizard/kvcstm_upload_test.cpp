@@ -72,7 +72,7 @@ TEST_F(KvcstmUpload, StoredOnTheHomeNodeAsBuiltAndReadBack)
     EXPECT_EQ(HostContents("\\HOME.$DATA.SUPER.KVCSTM"), reports::KvcstmText(systems));
     EXPECT_NE(reports::KvcstmText(systems).find("MYNODE=\\SYS3\r\n"), std::string::npos);
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 TEST_F(KvcstmUpload, AnExistingFileIsReplacedOnlyAfterYes)

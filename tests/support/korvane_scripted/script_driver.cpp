@@ -231,8 +231,8 @@ public:
     ScriptedMessages(Transcript& transcript, std::vector<Expected>& answers)
         : transcript_(transcript), answers_(answers)
     {}
-    MessageAnswer Show(std::string_view caption, std::string_view text, MessageIcon icon,
-                       MessageButtons buttons) override
+    MessageAnswer Ask(std::string_view caption, std::string_view text, MessageIcon icon,
+                      MessageButtons buttons) override
     {
         std::optional<MessageAnswer> answer;
         for (Expected& e : answers_) {
@@ -381,9 +381,9 @@ private:
 
 // The wizard's busy state, passed on, with a count of its own: the wizard's loops are one busy
 // period each (the session's requests inside them clear the session's busy state, not this).
-class WatchedBusy final : public session::BusyControl {
+class WatchedBusy final : public common::BusyControl {
 public:
-    explicit WatchedBusy(session::BusyControl& inner) : inner_(inner) {}
+    explicit WatchedBusy(common::BusyControl& inner) : inner_(inner) {}
     void BeginBusy() override
     {
         ++depth_; // before the inner state, which runs pending events
@@ -399,15 +399,17 @@ public:
         inner_.ClearBusy();
         depth_ = 0;
     }
+    bool IsBusy() const override { return inner_.IsBusy(); }
     void SuspendBusy() override { inner_.SuspendBusy(); }
     void ResumeBusy() override { inner_.ResumeBusy(); }
     void UseHourglass() override { inner_.UseHourglass(); }
     void RequestQuit() override { inner_.RequestQuit(); }
+    void WithdrawQuit() override { inner_.WithdrawQuit(); }
     bool QuitRequested() const override { return inner_.QuitRequested(); }
     bool Busy() const { return depth_ > 0; }
 
 private:
-    session::BusyControl& inner_;
+    common::BusyControl& inner_;
     int depth_ = 0;
 };
 
@@ -776,7 +778,7 @@ public:
     {
         return std::make_unique<ScriptedLogonDialog>(logic, logonName_, secrets_, *transcript_);
     }
-    session::BusyControl& WatchBusy(session::BusyControl& wizardBusy) override
+    common::BusyControl& WatchBusy(common::BusyControl& wizardBusy) override
     {
         busy_ = std::make_unique<WatchedBusy>(wizardBusy);
         return *busy_;

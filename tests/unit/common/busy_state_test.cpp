@@ -1,12 +1,12 @@
 // Nesting of busy periods, suspend and resume, and when the two handlers run.
-#include "common/window/busy_state.h"
+#include "common/ui/vek_app.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-using vek::common::TBusyState;
+using vek::common::TVekApp;
 
 class BusyState : public testing::Test {
 protected:
@@ -15,7 +15,7 @@ protected:
         busy_.SetBusyHandlers([this] { log_ += "S"; }, [this] { log_ += "E"; });
     }
     std::string log_; // S start handler, E end handler, p events pumped
-    TBusyState busy_;
+    TVekApp busy_;
 };
 
 TEST_F(BusyState, NestedPeriodsRunEachHandlerOnce)
@@ -69,8 +69,8 @@ TEST_F(BusyState, ResumeAtDepthZeroStartsNothing)
 
 TEST(BusyStateHandlers, EmptyUntilSetAndReplaceableFromInside)
 {
-    TBusyState busy;
-    busy.BeginBusy(); // no handlers, no pump: nothing to call
+    TVekApp busy([] {});
+    busy.BeginBusy(); // no handlers: nothing to call
     busy.EndBusy();
     int starts = 0;
     busy.SetBusyHandlers(

@@ -1,11 +1,13 @@
 // The busy-state object under a real (offscreen) application: input swallowed while busy and
 // delivered after, nested and suspended periods, window-manager closes, and the idle quit.
 #include "common/qt/delay.h"
+#include "common/ui/qt_message_service.h"
 #include "common/ui/vek_app.h"
 #include "support/manual_clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -95,10 +97,61 @@ TEST_F(VekApp, InputFlowsWhileSuspended)
     Click();
     EXPECT_EQ(clicks.count(), 1);
     app_.ResumeBusy();
-    EXPECT_EQ(app_.BusyDepth(), 2);
+    EXPECT_EQ(app_.Depth(), 2);
     EXPECT_EQ(starts, 2);
     Click();
     EXPECT_EQ(clicks.count(), 1);
+    app_.ClearBusy();
+}
+
+// What comes up modally in the middle of a busy period is the user's to answer with one Enter:
+// a box of the program's message service and any modal dialog. The busy period waits while it is
+// up; the progress dialog, which takes input while busy anyway, does not pause it.
+TEST_F(VekApp, WhatComesUpModallyWhileBusyTakesEnterAndThePeriodWaitsForIt)
+{
+    const auto pressEnterOnTheModal = [](int& depthSeen, TVekApp& app) {
+        QTimer::singleShot(0, [&] {
+            depthSeen = app.Depth();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                QTest::keyClick(modal, Qt::Key_Return);
+        });
+        // Closes what the key did not, so a swallowed Enter fails instead of hanging.
+        QTimer::singleShot(3000, [] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->done(-1);
+        });
+    };
+    const struct {
+        const char* what;
+        bool takesInputWhileBusy;
+    } dialogs[] = {{"a modal dialog", false}, {"the progress dialog", true}};
+    for (const auto& row : dialogs) {
+        SCOPED_TRACE(row.what);
+        QDialog dialog(window_.get());
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.setProperty(vek::common::kTakesInputWhileBusy, row.takesInputWhileBusy);
+        app_.BeginBusy();
+        app_.BeginBusy();
+        int depthSeen = -1;
+        pressEnterOnTheModal(depthSeen, app_);
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(depthSeen, row.takesInputWhileBusy ? 2 : 0);
+        EXPECT_EQ(app_.Depth(), 2);
+        EXPECT_FALSE(app_.Suspended());
+        app_.ClearBusy();
+    }
+
+    vek::common::ui::QtMessageService boxes;
+    app_.BeginBusy();
+    int depthSeen = -1;
+    pressEnterOnTheModal(depthSeen, app_);
+    EXPECT_EQ(boxes.Show("Error", "Incomplete reply received from server process.",
+                         vek::common::MessageIcon::Error, vek::common::MessageButtons::Ok),
+              vek::common::MessageAnswer::Ok);
+    EXPECT_EQ(depthSeen, 0);
+    EXPECT_EQ(app_.Depth(), 1);
     app_.ClearBusy();
 }
 

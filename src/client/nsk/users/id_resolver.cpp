@@ -180,7 +180,7 @@ bool Resolve(std::string_view id, std::uint8_t options, TResolvedId& out, IdHost
 } // namespace
 
 bool ResolveIdSpec(std::string_view id, std::uint8_t options, TResolvedId& out, IdHost& host,
-                   session::BusyControl& busy)
+                   common::BusyControl& busy)
 {
     busy.BeginBusy();
     bool ok = false;

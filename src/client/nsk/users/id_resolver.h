@@ -5,7 +5,7 @@
 #pragma once
 
 #include "client/nsk/users/user_messages.h"
-#include "client/session/road/busy_control.h"
+#include "common/window/busy_control.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +47,6 @@ struct TResolvedId {
 // True when `id` resolves under `options`; the outputs hold what was found. Runs inside a busy
 // section; an exception counts as a failure.
 bool ResolveIdSpec(std::string_view id, std::uint8_t options, TResolvedId& out, IdHost& host,
-                   session::BusyControl& busy);
+                   common::BusyControl& busy);
 
 } // namespace vek::nsk

@@ -4,7 +4,7 @@
 
 #include "client/session/cache/cache_database.h"
 #include "client/session/logon/vek_session.h"
-#include "client/session/road/busy_control.h"
+#include "common/window/busy_control.h"
 
 #include <cstdint>
 #include <span>

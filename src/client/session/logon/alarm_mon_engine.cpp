@@ -19,13 +19,13 @@ constexpr auto kWaitStep = 20ms; // a pass of window events between looks at the
 
 } // namespace
 
-TvekAlarmMonEngine::TvekAlarmMonEngine(const SessionServices& services,
-                                       std::unique_ptr<BusyControl> busy, LogonDialog* dialog)
-    : app_(std::move(busy))
+TvekAlarmMonEngine::TvekAlarmMonEngine(const SessionServices& services, common::BusyControl& busy,
+                                       LogonDialog* dialog)
+    : app_(busy), quitBefore_(busy.QuitRequested())
 {
-    session_ = TVekSession::Create(services, *app_, dialog);
+    session_ = TVekSession::Create(services, app_, dialog);
     if (!session_) {
-        app_->RequestQuit();
+        app_.RequestQuit();
         return;
     }
     if (dialog == nullptr)
@@ -38,7 +38,8 @@ TvekAlarmMonEngine::TvekAlarmMonEngine(const SessionServices& services,
 TvekAlarmMonEngine::~TvekAlarmMonEngine()
 {
     session_.reset();
-    app_.reset();
+    if (!quitBefore_)
+        app_.WithdrawQuit();
 }
 
 void TvekAlarmMonEngine::WaitForLogon(platform::Clock& clock)
@@ -46,7 +47,7 @@ void TvekAlarmMonEngine::WaitForLogon(platform::Clock& clock)
     // Everything of the logon runs in the connection's timer events during these waits. The
     // session says when its road has ended, also on the paths that leave the connection in a
     // failed state, so the wait cannot outlive the logon.
-    while (!app_->QuitRequested() && !session_->LogonEnded()) {
+    while (!app_.QuitRequested() && !session_->LogonEnded()) {
         if (!clock.SleepUntil(clock.Now() + kWaitStep))
             return; // the program is ending
     }
@@ -54,12 +55,10 @@ void TvekAlarmMonEngine::WaitForLogon(platform::Clock& clock)
 
 void TvekAlarmMonEngine::ListSystems(common::MessageService& messages)
 {
-    app_->BeginBusy();
+    app_.BeginBusy();
     if (!session_->LogonMessage().empty()) {
-        app_->SuspendBusy();
         messages.Show(kLogonErrorCaption, session_->LogonMessage(), common::MessageIcon::Error,
                       common::MessageButtons::Ok);
-        app_->ResumeBusy();
     } else if (session_->LoggedOn()) {
         if (auto names = RequestSystemNames(*session_)) {
             systemNames_ = std::move(*names);
@@ -67,7 +66,7 @@ void TvekAlarmMonEngine::ListSystems(common::MessageService& messages)
                 name = platform::UpperCase(platform::Trim(name));
         }
     }
-    app_->ClearBusy();
+    app_.ClearBusy();
 }
 
 } // namespace vek::session

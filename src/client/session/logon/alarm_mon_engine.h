@@ -4,7 +4,7 @@
 #pragma once
 
 #include "client/session/logon/vek_session.h"
-#include "client/session/road/busy_control.h"
+#include "common/window/busy_control.h"
 
 #include <memory>
 #include <string>
@@ -16,11 +16,12 @@ class TvekAlarmMonEngine {
 public:
     // With a dialog: logs on (the session shows the dialog) and waits until the logon road has
     // ended; after a logon, asks the home node for its list of systems. Without one: an idle
-    // session. `busy` is the busy-state object of this attempt; its quit request ends it.
-    TvekAlarmMonEngine(const SessionServices& services, std::unique_ptr<BusyControl> busy,
+    // session. `busy` is the busy-state object of this attempt; a quit request made during
+    // this attempt ends the attempt and goes with it.
+    TvekAlarmMonEngine(const SessionServices& services, common::BusyControl& busy,
                        LogonDialog* dialog);
-    // Frees the session (which logs off when logged on and closes the connection), then the
-    // busy-state object.
+    // Frees the session (which logs off when logged on and closes the connection) and withdraws
+    // the attempt's quit request, so a failed attempt leaves the next one to the user.
     ~TvekAlarmMonEngine();
     TvekAlarmMonEngine(const TvekAlarmMonEngine&) = delete;
     TvekAlarmMonEngine& operator=(const TvekAlarmMonEngine&) = delete;
@@ -34,7 +35,7 @@ public:
         if (session_)
             session_->WipeSecrets();
     }
-    BusyControl& App() { return *app_; }
+    common::BusyControl& App() { return app_; }
     // The systems the host named at logon (trimmed, upper-cased).
     const std::vector<std::string>& SystemNames() const { return systemNames_; }
 
@@ -44,7 +45,8 @@ private:
     void WaitForLogon(platform::Clock& clock);
     void ListSystems(common::MessageService& messages);
 
-    std::unique_ptr<BusyControl> app_;
+    common::BusyControl& app_;
+    bool quitBefore_; // a quit request the program had before the attempt stays
     std::unique_ptr<TVekSession> session_;
     std::vector<std::string> systemNames_;
 };

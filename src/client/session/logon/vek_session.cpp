@@ -80,14 +80,14 @@ std::string TVekSession::EncryptionText(std::uint16_t cipher, std::uint16_t keyL
     return text;
 }
 
-TVekSession::TVekSession(const SessionServices& services, BusyControl& busy,
+TVekSession::TVekSession(const SessionServices& services, common::BusyControl& busy,
                          std::unique_ptr<TVekServ> serv)
     : services_(&services), ownServ_(std::move(serv)), serv_(ownServ_.get()), busy_(busy),
       messages_(services.messages)
 {}
 
-std::unique_ptr<TVekSession> TVekSession::Create(const SessionServices& services, BusyControl& busy,
-                                                 LogonDialog* dialog)
+std::unique_ptr<TVekSession> TVekSession::Create(const SessionServices& services,
+                                                 common::BusyControl& busy, LogonDialog* dialog)
 {
     const int pollInterval = services.ini != nullptr ? services.ini->GetPollInterval() : 200;
     auto serv =
@@ -174,10 +174,8 @@ void TVekSession::ShowLibraryText()
 {
     TCommStatus status{};
     serv_->FetchStatus(status);
-    busy_.SuspendBusy();
     messages_.Show("Error", HostTextToUtf8(CutAtNulTrimmed(StatusRecordText(status))),
                    common::MessageIcon::Error, common::MessageButtons::Ok);
-    busy_.ResumeBusy();
 }
 
 // ---- the logon road --------------------------------------------------------------------------

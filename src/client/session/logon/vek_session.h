@@ -7,10 +7,10 @@
 
 #include "client/session/logon/logon_identity.h"
 #include "client/session/logon/logon_messages.h"
-#include "client/session/road/busy_control.h"
 #include "client/session/road/host_requester.h"
 #include "client/session/road/vek_serv.h"
 #include "common/identity/app_record.h"
+#include "common/window/busy_control.h"
 #include "common/window/message_service.h"
 #include "platform/secret_string.h"
 #include "platform/secure_random.h"
@@ -73,21 +73,21 @@ struct SessionServices {
 class TVekSession final : public HostRequester {
 public:
     // A session on a connection object of someone else's (tools and tests).
-    TVekSession(TVekServ& serv, BusyControl& busy, common::MessageService& messages)
+    TVekSession(TVekServ& serv, common::BusyControl& busy, common::MessageService& messages)
         : serv_(&serv), busy_(busy), messages_(messages)
     {}
     // A session with a connection object of its own; with a dialog it logs on at once (the
     // outcome: LogonEnded, the connection's state, LoggedOn and LogonMessage). Null when the
     // connection object cannot be made (its reason has been shown).
-    static std::unique_ptr<TVekSession> Create(const SessionServices& services, BusyControl& busy,
-                                               LogonDialog* dialog);
+    static std::unique_ptr<TVekSession> Create(const SessionServices& services,
+                                               common::BusyControl& busy, LogonDialog* dialog);
     // Logs off when logged on and closes the connection.
     ~TVekSession();
     TVekSession(const TVekSession&) = delete;
     TVekSession& operator=(const TVekSession&) = delete;
 
     TVekServ& Serv() override { return *serv_; }
-    BusyControl& Busy() override { return busy_; }
+    common::BusyControl& Busy() override { return busy_; }
     common::MessageService& Messages() override { return messages_; }
 
     // Shows the dialog and starts the logon road; it runs on in the connection's timer events.
@@ -146,7 +146,8 @@ public:
         "this session requires strong encryption. The logon was not sent.";
 
 private:
-    TVekSession(const SessionServices& services, BusyControl& busy, std::unique_ptr<TVekServ> serv);
+    TVekSession(const SessionServices& services, common::BusyControl& busy,
+                std::unique_ptr<TVekServ> serv);
 
     void ConnectDone(const TCommStatus& status);
     void NegotiateEncryption();
@@ -170,7 +171,7 @@ private:
     const SessionServices* services_ = nullptr; // set for a session that logs on
     std::unique_ptr<TVekServ> ownServ_;
     TVekServ* serv_;
-    BusyControl& busy_;
+    common::BusyControl& busy_;
     common::MessageService& messages_;
 
     int attempts_ = 1;

@@ -67,11 +67,9 @@ ReplyCheck CheckReply(std::span<std::uint8_t> buffer, TVekServ& serv, std::uint1
 
 void ShowErrorText(HostRequester& session, std::string_view text)
 {
-    session.Busy().SuspendBusy();
     if (const std::string shown = CutAtNulTrimmed(platform::Trim(text)); !shown.empty())
         session.Messages().Show("Error", HostTextToUtf8(shown), common::MessageIcon::Error,
                                 common::MessageButtons::Ok);
-    session.Busy().ResumeBusy();
 }
 
 // Steps 1 to 3 of a request: the node, the header, the transaction.

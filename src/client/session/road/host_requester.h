@@ -3,8 +3,8 @@
 // functions do not depend on the logon.
 #pragma once
 
-#include "client/session/road/busy_control.h"
 #include "client/session/road/vek_serv.h"
+#include "common/window/busy_control.h"
 #include "common/window/message_service.h"
 
 #include <string>
@@ -14,7 +14,7 @@ namespace vek::session {
 class HostRequester {
 public:
     virtual TVekServ& Serv() = 0;
-    virtual BusyControl& Busy() = 0;
+    virtual common::BusyControl& Busy() = 0;
     virtual common::MessageService& Messages() = 0;
     // The node a request without a node name goes to.
     virtual const std::string& HomeNode() const = 0;

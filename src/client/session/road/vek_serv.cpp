@@ -573,9 +573,7 @@ void TVekServ::Intercept()
         for (int showings = 0; showings < kMaxShowings;) {
             ++showings;
             if (expired) {
-                env_.busy.SuspendBusy();
                 auto typed = env_.prompts.AskNewPassword(title + " Change Password");
-                env_.busy.ResumeBusy();
                 if (!typed)
                     continue; // shown again until the third showing
                 const std::string_view newPassword = typed->view();
@@ -583,9 +581,7 @@ void TVekServ::Intercept()
                 if (ResendLogon(logon.Bytes()))
                     break;
             } else {
-                env_.busy.SuspendBusy();
                 auto typed = env_.prompts.AskNodePassword(title + " Logon", node, logonName);
-                env_.busy.ResumeBusy();
                 if (!typed)
                     break;
                 BuildNodeLogon(logon, node, saved, typed->view(), nullptr);
@@ -662,10 +658,8 @@ bool TVekServ::ResendLogon(std::span<std::uint8_t> logon)
     if (!ok) {
         text = CutAtNulTrimmed(text);
         if (!text.empty()) {
-            env_.busy.SuspendBusy();
             env_.messages.Show("Error", HostTextToUtf8(text), common::MessageIcon::Error,
                                common::MessageButtons::Ok);
-            env_.busy.ResumeBusy();
         }
     }
     return ok;

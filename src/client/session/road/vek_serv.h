@@ -6,7 +6,6 @@
 // request is sent again.
 #pragma once
 
-#include "client/session/road/busy_control.h"
 #include "client/session/road/completion_ring.h"
 #include "client/session/road/gateway_library.h"
 #include "client/session/road/host_header.h"
@@ -14,6 +13,7 @@
 #include "client/session/road/poll_timer.h"
 #include "client/session/road/trace_templates.h"
 #include "common/nsk/system_list.h"
+#include "common/window/busy_control.h"
 #include "common/window/message_service.h"
 #include "platform/clock.h"
 #include "platform/secret_buffer.h"
@@ -40,7 +40,7 @@ inline constexpr int kMinLibraryVersion = 4;
 // What the connection object works with; none of it is owned.
 struct ServEnvironment {
     GatewayLibrary& library;
-    BusyControl& busy;
+    common::BusyControl& busy;
     common::MessageService& messages;
     LogonPrompts& prompts;
     PollTimer& timer;

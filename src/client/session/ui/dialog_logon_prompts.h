@@ -4,10 +4,8 @@
 // window.
 #pragma once
 
-#include "client/session/road/busy_control.h"
 #include "client/session/road/logon_prompts.h"
 #include "client/session/ui/logon_dialogs.h"
-#include "common/ui/vek_app.h"
 
 #include <QPointer>
 #include <functional>
@@ -60,25 +58,6 @@ private:
     common::MessageService& messages_;
     PromptDialog<TfrmVekChgPassword> chgPassword_;
     PromptDialog<TfrmVekRemoteLogon> remoteLogon_;
-};
-
-class VekAppBusy final : public BusyControl {
-public:
-    explicit VekAppBusy(common::TVekApp& app) : app_(app) {}
-    void BeginBusy() override { app_.BeginBusy(); }
-    void EndBusy() override { app_.EndBusy(); }
-    void ClearBusy() override { app_.ClearBusy(); }
-    void SuspendBusy() override { app_.SuspendBusy(); }
-    void ResumeBusy() override { app_.ResumeBusy(); }
-    void UseHourglass() override
-    {
-        app_.SetBusyHandlers([this] { app_.HourglassOn(); }, [this] { app_.HourglassOff(); });
-    }
-    void RequestQuit() override { app_.QuitRequest = true; }
-    bool QuitRequested() const override { return app_.QuitRequest; }
-
-private:
-    common::TVekApp& app_;
 };
 
 } // namespace vek::session::ui

@@ -90,7 +90,7 @@ bool CreateKvcstmFile(nsk::NskEngine& engine, const std::vector<WizardSystem>& s
     if (!name || platform::TrimView(*name).empty())
         return false;
     const std::string text = KvcstmText(systems);
-    const nsk::BusySection busy(engine);
+    const common::BusyPeriod busy(engine.Busy());
     try {
         QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
         QBuffer stream(&bytes);

@@ -20,11 +20,11 @@ public:
     class Boxes final : public vek::common::MessageService {
     public:
         explicit Boxes(ProductEngine& e) : e_(e) {}
-        MessageAnswer Show(std::string_view caption, std::string_view text,
-                           vek::common::MessageIcon icon,
-                           vek::common::MessageButtons buttons) override
+        MessageAnswer Ask(std::string_view caption, std::string_view text,
+                          vek::common::MessageIcon icon,
+                          vek::common::MessageButtons buttons) override
         {
-            busyWhenShown.push_back(e_.fake.busyState.IsBusy());
+            busyWhenShown.push_back(e_.fake.busy.IsBusy());
             return e_.fake.messages.Show(caption, text, icon, buttons);
         }
         std::vector<bool> busyWhenShown;
@@ -40,7 +40,7 @@ public:
         showErrorsOf.push_back(showErrors);
         return fake.Send(buffer, code, node, showErrors, replySize, requestSize);
     }
-    vek::session::BusyControl& Busy() override { return fake.Busy(); }
+    vek::common::BusyControl& Busy() override { return fake.Busy(); }
     vek::common::MessageService& Messages() override { return boxes; }
     std::string HomeNode() const override { return fake.HomeNode(); }
     std::filesystem::path DataPath() const override { return {}; }
@@ -172,7 +172,7 @@ TEST_F(ProductTest, EntryModeReadsTheConfigurationAndGatewayFiles)
     EXPECT_EQ(Word(*reads[0], 24), 0);
     EXPECT_EQ(Word(*reads[1], 24), 1);
     EXPECT_EQ(engine.showErrorsOf, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(engine.fake.busyState.IsBusy());
+    EXPECT_FALSE(engine.fake.busy.IsBusy());
 }
 
 TEST_F(ProductTest, WithoutAReadableConfigurationTheWindowIsReadOnly)
@@ -337,7 +337,7 @@ TEST_F(ProductTest, AWriteThatDoesNotCompleteLeavesApplyOnAndOkOpen)
         EXPECT_FALSE(p.Apply()) << c.what;
         EXPECT_TRUE(p.ApplyEnabled()) << c.what;
         EXPECT_FALSE(p.Ok()) << c.what;
-        EXPECT_FALSE(e.fake.busyState.IsBusy()) << c.what;
+        EXPECT_FALSE(e.fake.busy.IsBusy()) << c.what;
     }
 }
 

@@ -36,16 +36,18 @@ using namespace vek::explorer;
 using vek::test::ToyClass;
 using vek::test::ToyTree;
 
-class RecordingEngine : public ExplorerEngine, public vek::session::BusyControl {
+class RecordingEngine : public ExplorerEngine, public vek::common::BusyControl {
 public:
-    vek::session::BusyControl& Busy() override { return *this; }
+    vek::common::BusyControl& Busy() override { return *this; }
     void BeginBusy() override { ++depth, ++periods; }
     void EndBusy() override { --depth; }
     void ClearBusy() override { depth = 0; }
+    bool IsBusy() const override { return depth > 0; }
     void SuspendBusy() override {}
     void ResumeBusy() override {}
     void UseHourglass() override { ++hourglass; }
     void RequestQuit() override { quit = true; }
+    void WithdrawQuit() override { quit = false; }
     bool QuitRequested() const override { return quit; }
     int depth = 0, periods = 0, hourglass = 0;
     bool quit = false;

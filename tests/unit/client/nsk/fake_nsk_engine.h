@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/nsk/nsk_engine.h"
-#include "common/window/busy_state.h"
+#include "common/ui/vek_app.h"
 #include "support/recording_messages.h"
 
 #include <QMimeData>
@@ -36,8 +36,7 @@ public:
     std::function<ScriptedReply(const SentRequest&)> answer;
     std::vector<SentRequest> sent;
     vek::test::RecordingMessages messages;
-    common::TBusyState busyState;
-    session::BusyStateControl busy{busyState};
+    vek::common::TVekApp busy;
     std::string home = "\\HOME";
     std::filesystem::path data;
     bool mail = true;
@@ -67,7 +66,7 @@ public:
                   buffer.begin() + static_cast<std::ptrdiff_t>(room), std::uint8_t{0});
         return {reply.ok, reply.ok ? n : 0};
     }
-    session::BusyControl& Busy() override { return busy; }
+    common::BusyControl& Busy() override { return busy; }
     common::MessageService& Messages() override { return messages; }
     std::string HomeNode() const override { return home; }
     std::filesystem::path DataPath() const override { return data; }

@@ -88,7 +88,7 @@ TEST(FileNodes, ChildrenStayUntilARefreshWhichRestoresItsFlag)
     EXPECT_EQ(pages, 2);
     EXPECT_FALSE(system.ForceRefresh);
     EXPECT_EQ(system.Children.Count(), 1);
-    EXPECT_EQ(engine.busyState.Depth(), 0);
+    EXPECT_EQ(engine.busy.Depth(), 0);
 }
 
 // Children are made in their parent's cache folder; a node made on its own asks the engine,
@@ -230,7 +230,7 @@ TEST(FileNodes, ActionsSendTheirRecordsAndChangeTheCachedRecordOnlyOnSuccess)
         EXPECT_EQ(rename.node, "\\N1");
         EXPECT_EQ(Text(rename, 22, 50), "\\N1.$DATA.SUB.OLD");
         EXPECT_EQ(Text(rename, 72, 50), "\\N1.$DATA.SUB.NEW");
-        EXPECT_EQ(engine.busyState.Depth(), 0);
+        EXPECT_EQ(engine.busy.Depth(), 0);
     }
 }
 
@@ -340,7 +340,7 @@ TEST(FileNodes, PropertyWindowsComeThroughTheirRegistry)
     RegisterNskPropertyWindow(kSystemPropertyWindow,
                               [&](TVekNsk& node, std::span<const std::uint8_t> reply) {
                                   EXPECT_EQ(&node, &system);
-                                  depthWhenShown = engine.busyState.Depth();
+                                  depthWhenShown = engine.busy.Depth();
                                   replySize = reply.size();
                               });
     EXPECT_TRUE(system.CanShowProperties());

@@ -175,7 +175,7 @@ TEST(Upload, AFileChangedElsewhereIsReplacedOnlyOnYesAndFromItsStart)
                   "File (\\N1.$DATA.SUB.FILE) was modified by a different process.  Replace file "
                   "contents regardless?");
         EXPECT_EQ(engine.messages.boxes[0].buttons, vek::common::MessageButtons::YesNoDefaultNo);
-        EXPECT_EQ(engine.busyState.Depth(), 0);
+        EXPECT_EQ(engine.busy.Depth(), 0);
         if (answer == MessageAnswer::No) {
             EXPECT_EQ(engine.sent.size(), 1u);
             EXPECT_EQ(std::string(detail.NskName.data()), name); // kept, the stamp sent cleared
@@ -272,7 +272,7 @@ TEST(Download, APageCutOnItsWayFailsTheRead)
     EXPECT_EQ(engine.messages.shown(),
               std::vector<std::string>{"Error: Incomplete reply received from server process."});
     EXPECT_EQ(detail.HostStamp, (std::array<std::uint8_t, 8>{}));
-    EXPECT_EQ(engine.busyState.Depth(), 0);
+    EXPECT_EQ(engine.busy.Depth(), 0);
 }
 
 TEST(Download, AHostThatKeepsSayingMoreWithNothingNewIsLeftAndTheReadFails)
@@ -287,7 +287,7 @@ TEST(Download, AHostThatKeepsSayingMoreWithNothingNewIsLeftAndTheReadFails)
     EXPECT_FALSE(DownloadNskFile(engine, "\\N1.$D.S.F", detail, out, text));
     EXPECT_EQ(engine.sent.size(), 2u);
     EXPECT_EQ(detail.HostStamp, (std::array<std::uint8_t, 8>{}));
-    EXPECT_EQ(engine.busyState.Depth(), 0);
+    EXPECT_EQ(engine.busy.Depth(), 0);
 }
 
 // The limit follows the file's own end-of-file, a page beyond it; a file without a sensible
@@ -330,7 +330,7 @@ TEST(Download, APageThatWouldPassTheLimitIsNotWrittenAndTheReadFailsWithAMessage
                   whole ? std::vector<std::string>{}
                         : std::vector<std::string>{"Error: " + OversizeText("\\N1.$D.S.F", limit)});
         EXPECT_EQ(detail.HostStamp[0], whole ? 4 : 0);
-        EXPECT_EQ(engine.busyState.Depth(), 0);
+        EXPECT_EQ(engine.busy.Depth(), 0);
     }
 }
 

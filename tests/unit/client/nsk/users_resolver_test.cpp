@@ -1,7 +1,7 @@
 // The resolution of an identifier over a scripted host: which lookups it sends in which order,
 // what it makes of the host's answers and of the parse, and the option checks at the end.
 #include "client/nsk/users/id_resolver.h"
-#include "client/session/road/busy_control.h"
+#include "common/ui/vek_app.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -132,12 +132,11 @@ TEST(ResolveIdSpec, StatesAndChecks)
         host.known["JOHN"] = {"john", 100, 3, 2};
         host.known["100,*"] = {"USERS", 100, 0, 3};
         host.known["PROJECTS"] = {"PROJECTS", 0, 0, 4};
-        common::TBusyState state;
-        session::BusyStateControl busy(state);
+        vek::common::TVekApp busy;
         TResolvedId out;
         EXPECT_EQ(ResolveIdSpec(c.id, c.options, out, host, busy), c.ok);
         EXPECT_EQ(host.asked, c.asked);
-        EXPECT_FALSE(state.IsBusy()) << "the busy section ends";
+        EXPECT_FALSE(busy.IsBusy()) << "the busy section ends";
         if (!c.ok && c.asked.size() <= 1)
             continue;
         EXPECT_EQ(out.group, c.group);
@@ -151,8 +150,7 @@ TEST(ResolveIdSpec, StatesAndChecks)
 
 TEST(ResolveIdSpec, AFailedLookupFailsAndAnOtherSystemIsAskedOnItsOwnNode)
 {
-    common::TBusyState state;
-    session::BusyStateControl busy(state);
+    vek::common::TVekApp busy;
     ScriptedIdHost host;
     host.lookupFails = true;
     TResolvedId out;

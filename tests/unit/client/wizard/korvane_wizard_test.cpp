@@ -39,8 +39,7 @@ protected:
     }
 
     vek::test::ScriptedSender sender;
-    vek::common::TBusyState busyState;
-    vek::session::BusyStateControl busy{busyState};
+    vek::common::TVekApp busy;
     vek::test::RecordingMessages messages;
     CountingRandom random;
     std::string mask = "CVN";
@@ -107,7 +106,7 @@ TEST_F(Wizard, AnAdministratorChangesAnotherUserWithPreValidationAndAMismatchRet
     EXPECT_EQ(w.Record().TargetName(), "GRP.USR"); // the target and the check marks stay
     EXPECT_FALSE(w.Systems()[2].checked);
     EXPECT_TRUE(w.Summary().empty());
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 TEST_F(Wizard, ANormalUserTypesTheOwnPasswordAndFinishEndsTheProgram)

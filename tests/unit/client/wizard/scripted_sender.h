@@ -5,7 +5,7 @@
 #include "client/session/logon/logon_identity.h"
 #include "client/session/road/host_header.h"
 #include "client/wizard/wizard_loops.h"
-#include "common/window/busy_state.h"
+#include "common/ui/vek_app.h"
 #include "platform/secure_random.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ public:
     std::vector<std::string> sent;      // "code node suppress"
     std::vector<std::string> passwords; // the record's first password field of each send
     bool keepPasswords = true;          // off where a test watches the heap for the password
-    common::TBusyState* busy = nullptr;
+    vek::common::TVekApp* busy = nullptr;
 
     TPwdChangeReply Send(const TPwdChangeRecord& record, std::uint16_t code, std::string_view node,
                          bool forceSuppress) override

@@ -1,9 +1,9 @@
 // The verify and progress loops: how each reply becomes a row, the mismatch question and its one
 // retry, and that the question can be answered while the loop is busy. A scripted host answers
 // per system and attempt; the last test runs the loops through the connection object.
-#include "client/session/road/busy_control.h"
 #include "client/session/road/host_header.h"
 #include "client/wizard/wizard_loops.h"
+#include "common/window/busy_control.h"
 #include "platform/byte_order.h"
 #include "scripted_sender.h"
 #include "support/recording_messages.h"
@@ -81,8 +81,7 @@ class Loops : public ::testing::Test {
 protected:
     std::vector<ResultRow> Rows() { return FillSystemList({"\\HOME", "\\SYS2", "\\SYS3"}); }
 
-    vek::common::TBusyState busyState;
-    vek::session::BusyStateControl busy{busyState};
+    vek::common::TVekApp busy;
     RecordingMessages messages;
     ScriptedSender sender;
     TPwdChangeRecord record;
@@ -96,7 +95,7 @@ TEST_F(Loops, TheVerifyPageSendsEveryRowAndNeverStops)
     EXPECT_EQ(Row(rows[1]), "\\SYS2 | 0 Pending | Awaiting validation of new password");
     sender.replies["\\HOME"] = {Failed("Password too short")};
     sender.replies["\\SYS3"] = {Ok(false, true)};
-    sender.busy = &busyState;
+    sender.busy = &busy;
     record.SetAlias(true);
     std::vector<std::size_t> updates;
     RunVerify(rows, sender, record, kMsgValidateSafeguard, busy,
@@ -107,7 +106,7 @@ TEST_F(Loops, TheVerifyPageSendsEveryRowAndNeverStops)
                             "Safeguard is not running.");
     EXPECT_EQ(sender.sent, (std::vector<std::string>{"7013 \\HOME", "7013 \\SYS2", "7013 \\SYS3"}));
     EXPECT_EQ(updates, (std::vector<std::size_t>{0, 1, 2}));
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -186,14 +185,14 @@ TEST_F(Loops, AMismatchAsksOnceAndYesRetriesWithSuppress)
         EXPECT_EQ(Row(list[0]), "\\HOME | 1 Success | ") << row.name;
         EXPECT_EQ(record.Suppress(), row.recordSuppress) << "the record is never changed";
     }
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 // Answers the question, noting whether input could reach it (the busy period suspended).
 class BusyWatchingMessages final : public vek::common::MessageService {
 public:
-    explicit BusyWatchingMessages(vek::common::TBusyState& state) : state_(state) {}
-    MessageAnswer Show(std::string_view, std::string_view, MessageIcon, MessageButtons) override
+    explicit BusyWatchingMessages(vek::common::TVekApp& state) : state_(state) {}
+    MessageAnswer Ask(std::string_view, std::string_view, MessageIcon, MessageButtons) override
     {
         answerable.push_back(state_.Suspended() || !state_.IsBusy());
         return MessageAnswer::Yes;
@@ -201,18 +200,18 @@ public:
     std::vector<bool> answerable;
 
 private:
-    vek::common::TBusyState& state_;
+    vek::common::TVekApp& state_;
 };
 
 TEST_F(Loops, TheMismatchQuestionIsAskedOutsideTheBusyPeriod)
 {
     sender.replies["\\SYS3"] = {Failed("x HAS A DIFFERENT ID ON \\SYS3")};
-    BusyWatchingMessages watching(busyState);
+    BusyWatchingMessages watching(busy);
     std::vector<ResultRow> rows = Rows();
     RunProgress(rows, sender, record, kMsgChangeSafeguard, busy, watching, {});
     EXPECT_EQ(watching.answerable, std::vector<bool>{true});
     EXPECT_EQ(sender.sent.back(), "7012 \\SYS3 suppress");
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 // The loops through the connection object: each row's own request, and a cut reply that fails
@@ -253,7 +252,7 @@ TEST_F(LoopsOverTheRoad, EveryRowReadsOnlyItsOwnReply)
     EXPECT_EQ(Row(rows[1]), "\\SYS2 | 2 Failure | Incomplete reply received from server process.");
     EXPECT_EQ(Row(rows[2]), "\\SYS3 | 1 Success | Password would be successfully changed.");
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 } // namespace

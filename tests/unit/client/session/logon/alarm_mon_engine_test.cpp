@@ -7,15 +7,13 @@
 namespace {
 
 using namespace vek::test;
-using vek::session::BusyStateControl;
 using vek::session::TvekAlarmMonEngine;
 
 class Engine : public SessionFixture {
 protected:
     std::unique_ptr<TvekAlarmMonEngine> Make(vek::session::LogonDialog* with)
     {
-        return std::make_unique<TvekAlarmMonEngine>(
-            Services(), std::make_unique<BusyStateControl>(busyState), with);
+        return std::make_unique<TvekAlarmMonEngine>(Services(), busy, with);
     }
 };
 
@@ -27,7 +25,7 @@ TEST_F(Engine, ALogonFillsTheSystemNamesFromTheHost)
     EXPECT_EQ(engine->SystemNames(), (std::vector<std::string>{"\\HOME", "\\SYS2"}));
     EXPECT_EQ(Requests(lib).back(), "6002 \\HOME");
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_FALSE(engine->App().QuitRequested());
 
     engine.reset();
@@ -47,7 +45,7 @@ TEST_F(Engine, AnEmptyOrRefusedListLeavesTheNamesEmpty)
     engine = Make(&dialog);
     EXPECT_TRUE(engine->SystemNames().empty());
     EXPECT_EQ(messages.shown(), std::vector<std::string>{"Error: No systems"});
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 TEST_F(Engine, ALogonMessageIsShownAsALogonErrorAndNoListIsAskedFor)
@@ -98,7 +96,7 @@ TEST_F(Engine, EveryFailedRoadEndsTheWaitWithoutAListOfSystems)
         EXPECT_FALSE(engine->Session()->LoggedOn());
         for (const std::string& request : Requests(lib))
             EXPECT_NE(request, "6002 \\HOME");
-        EXPECT_EQ(busyState.Depth(), 0);
+        EXPECT_EQ(busy.Depth(), 0);
         engine.reset();
         EXPECT_FALSE(lib.slotTaken);
     }

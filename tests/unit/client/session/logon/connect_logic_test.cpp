@@ -48,7 +48,7 @@ TEST_F(ServerList, TheChosenServerIsTakenAndTheConnectionIsIdleAgain)
     EXPECT_EQ(logic.SessionName(), "Work");
     EXPECT_EQ(vek::session::GetCurrentSessionName(ini.Store(), Services().record), "Work");
     EXPECT_EQ(serv->GetState(), State::Idle);
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_FALSE(lib.slotTaken);
 
     // The next list starts again from the session's stored server, not from the earlier pick.
@@ -64,7 +64,7 @@ TEST_F(ServerList, AFailedListShowsNoListAndTheLogonCanStillConnect)
     EXPECT_EQ(logic.Server(), "$KV");
     EXPECT_EQ(messages.shown(), std::vector<std::string>{"Korvane: Gateway gone"});
     EXPECT_EQ(serv->GetState(), State::Idle);
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_EQ(ConnectNow().Ecode, 0);
 
     // A connect that cannot start at all.

@@ -43,8 +43,8 @@ TEST_F(Session, APlainLogonSendsTheRequestAsTypedThenNodeInformationAndTheSystem
     EXPECT_TRUE(session->LogonMessage().empty());
     EXPECT_EQ(Requests(lib), (std::vector<std::string>{"67 ", "1 ", "10 \\HOME", "12 \\HOME"}));
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(busyState.Depth(), 0);
-    EXPECT_FALSE(busy.quitRequest);
+    EXPECT_EQ(busy.Depth(), 0);
+    EXPECT_FALSE(busy.QuitRequest);
 
     // The session chosen is the one the library reads, and its poll interval is the one used.
     EXPECT_EQ(ini.SessionName(), "Work");
@@ -234,7 +234,7 @@ TEST_F(Session, ASessionThatRequiresEncryptionNeverSendsItsPasswordInClear)
         EXPECT_EQ(session->LogonMessage(), TVekSession::kEncryptionRequired);
         EXPECT_EQ(session->Serv().GetState(), State::Ready);
         EXPECT_EQ(splash.back(), "closed");
-        EXPECT_EQ(busyState.Depth(), 0);
+        EXPECT_EQ(busy.Depth(), 0);
         session.reset();
     }
     // Encrypted, it logs on.
@@ -275,8 +275,8 @@ TEST_F(Session, TheLogonReplysStatusDecides)
         EXPECT_EQ(session->HomeNode(), row.loggedOn ? "\\HOME" : "");
         EXPECT_EQ(Requests(lib), (std::vector<std::string>{"67 ", "1 "})); // no 10, no 12
         EXPECT_EQ(splash.back(), "closed");
-        EXPECT_EQ(busyState.Depth(), 0);
-        EXPECT_FALSE(busy.quitRequest);
+        EXPECT_EQ(busy.Depth(), 0);
+        EXPECT_FALSE(busy.QuitRequest);
         session.reset();
     }
     EXPECT_TRUE(messages.boxes.empty());
@@ -302,7 +302,7 @@ TEST_F(Session, AnExpiredPasswordTakesUpToTwoNewOnes)
         EXPECT_EQ(Field(logon, 252, 2), "\xFF" + std::string(1, '\0'));
         EXPECT_EQ(Field(logon, 93, 65), Padded("homepw", 65, ' '));
     }
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     session.reset();
 
     // A third 86 ends it: three requests in all, two questions.
@@ -325,7 +325,7 @@ TEST_F(Session, AnExpiredPasswordTakesUpToTwoNewOnes)
     EXPECT_FALSE(session->LoggedOn());
     EXPECT_EQ(session->LogonMessage(), "Password expired");
     EXPECT_EQ(Requests(lib), (std::vector<std::string>{"67 ", "1 "}));
-    EXPECT_FALSE(busy.quitRequest);
+    EXPECT_FALSE(busy.QuitRequest);
 }
 
 // Once the logon reply is read the session holds no password; the connection object keeps its
@@ -427,16 +427,16 @@ TEST_F(Session, EveryEndOfTheRoadIsReportedAndAFailedOneEndsTheAttempt)
         lib.faults = row.faults;
         lib.ClearRecord();
         messages.boxes.clear();
-        busy.quitRequest = false;
+        busy.QuitRequest = false;
         lib.slotTaken = false;
         dialog.server = row.server;
         LogOn();
         const bool connected = !row.faults.empty() && row.faults[0].exportName != "VC_Connect";
-        EXPECT_TRUE(busy.quitRequest);
+        EXPECT_TRUE(busy.QuitRequest);
         EXPECT_FALSE(session->LoggedOn());
         EXPECT_EQ(messages.shown(), row.boxes);
         EXPECT_EQ(Requests(lib), row.requests);
-        EXPECT_EQ(busyState.Depth(), 0);
+        EXPECT_EQ(busy.Depth(), 0);
         session.reset();
         if (connected) {
             EXPECT_FALSE(lib.slotTaken); // the connection went with the session
@@ -447,11 +447,11 @@ TEST_F(Session, EveryEndOfTheRoadIsReportedAndAFailedOneEndsTheAttempt)
     // Cancel: the quit request and nothing else.
     lib.ClearRecord();
     messages.boxes.clear();
-    busy.quitRequest = false;
+    busy.QuitRequest = false;
     splash.clear();
     dialog.cancel = true;
     LogOn();
-    EXPECT_TRUE(busy.quitRequest);
+    EXPECT_TRUE(busy.QuitRequest);
     EXPECT_TRUE(lib.writes.empty());
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_TRUE(splash.empty());

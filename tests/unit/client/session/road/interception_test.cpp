@@ -202,7 +202,7 @@ TEST_F(Interception, NoRequestStartsWhileANodeIsBeingLoggedOnAndInputStaysBlocke
     };
     int busyWaits = 0;
     duringSleep = [&] {
-        if (serv->Intercepting() && busyState.IsBusy())
+        if (serv->Intercepting() && busy.IsBusy())
             ++busyWaits;
     };
     EXPECT_EQ(Request("\\SYS2"), 0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "client/session/road/vek_serv.h"
+#include "common/ui/vek_app.h"
 #include "support/manual_clock.h"
 #include "support/recording_messages.h"
 #include "unit/client/session/road/scripted_library.h"
@@ -31,8 +32,7 @@ protected:
     TCommStatus ConnectNow(const std::string& server = "$KV");
 
     ScriptedLibrary lib;
-    common::TBusyState busyState;
-    session::BusyStateControl busy{busyState};
+    vek::common::TVekApp busy;
     RecordingMessages messages;
     ScriptedPrompts prompts;
     ManualTimer timer;

@@ -52,8 +52,8 @@ TEST_F(Serv, TheConnectRoadOpensTheServerProcessAndLearnsItsNode)
     EXPECT_EQ(serv->LogicalServerName(), "\\HOME.$KV01");
     EXPECT_EQ(serv->ServerNode(), "\\HOME");
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(busy.hourglassInstalls, 1);
-    EXPECT_EQ(busyState.Depth(), 1); // the connect's own busy period, ended by the logon
+    EXPECT_TRUE(busy.UsesHourglass());
+    EXPECT_EQ(busy.Depth(), 1); // the connect's own busy period, ended by the logon
     EXPECT_FALSE(timer.Active());
     EXPECT_EQ(timer.interval, std::chrono::milliseconds(200));
 }
@@ -88,7 +88,7 @@ TEST_P(ConnectFaults, AFailingStepShowsItsTextCallsTheCompletionOnceAndCloseFree
     EXPECT_EQ(serv->GetState(), f.stuckIn);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text, "Gateway said no");
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_FALSE(timer.Active());
 
     TCommStatus closed{};
@@ -161,7 +161,7 @@ TEST_F(Serv, TheListOnlyConnectListsDropsTheConnectionAndLeavesNothingBusy)
     EXPECT_EQ(serv->GetState(), State::Idle);
     EXPECT_FALSE(lib.slotTaken);
     EXPECT_EQ(lib.Count("VC_NewProcess"), 0);
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     EXPECT_TRUE(serv->Ring().Empty());
     EXPECT_TRUE(messages.boxes.empty());
 
@@ -177,7 +177,7 @@ TEST_F(Serv, AFailedListOnlyConnectEndsItsWaitAndTheObjectIsIdleAgain)
     EXPECT_TRUE(serv->ServerList().empty());
     EXPECT_EQ(serv->GetState(), State::Idle);
     EXPECT_FALSE(lib.slotTaken);
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text, "No server list");
 
@@ -208,7 +208,7 @@ TEST_F(Requests, ARequestGoesOutWithWord20ClearedAndItsReplyIsRead)
     EXPECT_EQ(serv->GetState(), State::Ready);
     EXPECT_EQ(serv->BytesReceived(), 40);
     EXPECT_EQ(systems.FindSystem("\\HOME")->lastRequest, 10);
-    EXPECT_EQ(busyState.Depth(), 1);
+    EXPECT_EQ(busy.Depth(), 1);
 }
 
 TEST_F(Requests, ALogonRequestIsKeptEvenWhenTheHostRefusesIt)
@@ -233,7 +233,7 @@ TEST_F(Requests, AWriteTheLibraryRefusesIsShownAndQueuesNothing)
     EXPECT_EQ(messages.boxes[0].text, "Message too long");
     EXPECT_TRUE(serv->Ring().Empty());
     EXPECT_EQ(serv->GetState(), State::Ready);
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 TEST_F(Requests, ALostConnectionFreesItsSlotAndSaysSoOnceWhenUsedAgain)

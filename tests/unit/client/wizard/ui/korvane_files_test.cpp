@@ -119,8 +119,7 @@ protected:
     vek::test::TempHome home;
     std::filesystem::path userData;
     vek::test::ScriptedSender sender;
-    vek::common::TBusyState busyState;
-    vek::session::BusyStateControl busy{busyState};
+    vek::common::TVekApp busy;
     vek::test::RecordingMessages messages;
     vek::test::CountingRandom random;
     FakeMailer mailer;

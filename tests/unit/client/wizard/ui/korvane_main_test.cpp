@@ -94,8 +94,7 @@ protected:
 
     vek::test::TempHome home;
     vek::test::ScriptedSender sender;
-    vek::common::TBusyState busyState;
-    vek::session::BusyStateControl busy{busyState};
+    vek::common::TVekApp busy;
     vek::test::RecordingMessages messages;
     CountingRandom random;
     std::unique_ptr<TKorvaneWizard> wizard;
@@ -183,7 +182,7 @@ TEST_F(KorvaneMain, AnAdministratorsRunThroughEveryPage)
     EXPECT_TRUE(window->txtConfirm->text().isEmpty());
     EXPECT_EQ(wizard->Record().Bytes()[record::kPassword], 0);
     EXPECT_EQ(window->chklstSystem->item(2)->checkState(), Qt::Unchecked); // marks are kept
-    EXPECT_EQ(busyState.Depth(), 0);
+    EXPECT_EQ(busy.Depth(), 0);
 }
 
 // Where the desktop has no mail program the notice box is disabled, and its tip says what is
