@@ -13,9 +13,9 @@
 #include "bench/comm/library_connection.h"
 #include "bench/comm/median_report.h"
 #include "bench/korvane/hundred_systems.h"
+#include "client/session/logon/logon_identity.h"
 #include "client/session/road/host_header.h"
 #include "client/wizard/korvane_wizard.h"
-#include "client/wizard/logon_identity.h"
 #include "platform/secure_random.h"
 #include "support/gateway_road.h"
 
@@ -32,6 +32,8 @@ namespace {
 using namespace vek::wizard;
 using Clock = std::chrono::steady_clock;
 using vek::session::InitRequestHeader;
+using vek::session::ParseLogonIdentity;
+using vek::session::TLogonIdentity;
 
 constexpr int kPollIntervals[] = {20, 200}; // ms; 200 is the sessions' default
 constexpr int kRows = 100;                  // one per system
