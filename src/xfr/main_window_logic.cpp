@@ -70,7 +70,10 @@ std::string OldCopiesText(const std::string& volSvol, const std::vector<std::str
     int partialCount = 0;
     for (const auto& base : bases) {
         const bool left = std::find(notRemoved.begin(), notRemoved.end(), base) != notRemoved.end();
-        common::AppendWithSeparator(left ? partial : gone, volSvol + "." + base, ", ");
+        std::string name = volSvol;
+        name += '.';
+        name += base;
+        common::AppendWithSeparator(left ? partial : gone, name, ", ");
         ++(left ? partialCount : goneCount);
     }
     std::string said;

@@ -19,6 +19,8 @@ target_compile_definitions(vek_peer_support PRIVATE VEK_PEER_DIR="${PROJECT_SOUR
 
 # korvane's road to the host: the simulator, the connection object and a session over the real
 # library, for the end-to-end tests and the benchmarks that send host requests.
+# Its recording message double reports a box nobody could answer through googletest.
+find_package(GTest REQUIRED)
 add_library(vek_gateway_road STATIC "${_vek_support}/gateway_road.cpp")
 target_link_libraries(vek_gateway_road PUBLIC vek_session_gateway vek_session_logon vek_peer_support
-  vek_test_support vek_common_ui)
+  vek_test_support vek_common_ui GTest::gtest)
