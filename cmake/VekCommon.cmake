@@ -276,20 +276,26 @@ function(vek_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
-# Sanitizer defaults and the leak suppressions of third-party libraries, built into every
+# Sanitizer defaults and the suppressions of reports that are no fault of ours, built into every
 # program and test executable of a sanitized build.
-if(VEK_SANITIZE)
-  set(supp "${CMAKE_CURRENT_LIST_DIR}/sanitizer/lsan_suppressions.txt")
+function(_vek_suppressions_text file kind out)
+  set(supp "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sanitizer/${file}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${supp}")
-  file(STRINGS "${supp}" lines REGEX "^leak:")
+  file(STRINGS "${supp}" lines REGEX "^${kind}:")
   list(JOIN lines "\\n" text)
-  add_library(vek_sanitizer_options OBJECT "${CMAKE_CURRENT_LIST_DIR}/sanitizer/sanitizer_options.cpp")
   # The lines as one C string, each ended by a line break.
-  target_compile_definitions(vek_sanitizer_options PRIVATE "VEK_LSAN_SUPPRESSIONS=\"${text}\\n\"")
+  set(${out} "${text}\\n" PARENT_SCOPE)
+endfunction()
+if(VEK_SANITIZE OR VEK_TSAN)
+  _vek_suppressions_text(lsan_suppressions.txt leak lsan)
+  _vek_suppressions_text(tsan_suppressions.txt race tsan)
+  add_library(vek_sanitizer_options OBJECT "${CMAKE_CURRENT_LIST_DIR}/sanitizer/sanitizer_options.cpp")
+  target_compile_definitions(vek_sanitizer_options PRIVATE "VEK_LSAN_SUPPRESSIONS=\"${lsan}\""
+                                                           "VEK_TSAN_SUPPRESSIONS=\"${tsan}\"")
   target_link_libraries(vek_sanitizer_options PUBLIC vek_options)
 endif()
 function(vek_link_sanitizer_options target)
-  if(VEK_SANITIZE)
+  if(VEK_SANITIZE OR VEK_TSAN)
     target_link_libraries(${target} PRIVATE vek_sanitizer_options)
   endif()
 endfunction()

@@ -1,8 +1,9 @@
 // Sanitizer settings built into every program and test of a sanitized build, so that a fault
 // stops it with a stack trace however it is started: by ctest with or without a preset, or by
 // hand. An ASAN_OPTIONS, UBSAN_OPTIONS or LSAN_OPTIONS in the environment still takes precedence.
-// The leak suppressions of lsan_suppressions.txt arrive as VEK_LSAN_SUPPRESSIONS (made by CMake)
-// and apply besides any file that LSAN_OPTIONS names.
+// The suppressions of lsan_suppressions.txt and tsan_suppressions.txt arrive as
+// VEK_LSAN_SUPPRESSIONS and VEK_TSAN_SUPPRESSIONS (made by CMake) and apply besides any file that
+// LSAN_OPTIONS or TSAN_OPTIONS names. Each sanitizer asks only for its own.
 
 extern "C" {
 
@@ -19,6 +20,11 @@ __attribute__((visibility("default"), used)) const char* __ubsan_default_options
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
 {
     return VEK_LSAN_SUPPRESSIONS;
+}
+
+__attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return VEK_TSAN_SUPPRESSIONS;
 }
 
 } // extern "C"
