@@ -75,19 +75,22 @@ TEST(Delay, GivesUpWhenTheApplicationIsEnding)
 
 TEST(DelayOnTheEventLoopClock, TimersAndPostedEventsRunWhileItSleeps)
 {
-    // Each event posts the next, so the chain needs one pass of the event loop per link.
+    // Each event posts the next, so the chain needs one pass of the event loop per link. The
+    // events go to an object of this test: a link still queued when it ends dies with it.
+    QObject chain;
     int links = 0;
     std::function<void()> link = [&] {
         if (++links < 5) {
-            QMetaObject::invokeMethod(qApp, link, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&chain, link, Qt::QueuedConnection);
         }
     };
-    QMetaObject::invokeMethod(qApp, link, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&chain, link, Qt::QueuedConnection);
     int timerRuns = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++timerRuns; });
     timer.start(1);
-    Delay(60); // on the event-loop clock
+    // On the event-loop clock; long enough for five passes of a loop run under valgrind.
+    Delay(400);
     EXPECT_EQ(links, 5);
     EXPECT_GE(timerRuns, 1);
 }

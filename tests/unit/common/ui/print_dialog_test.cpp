@@ -284,7 +284,8 @@ TEST_F(PrintDialog, ThePdfFileIsTheUsersToChooseAndOKAsksBeforeReplacingOne)
     const auto browse = [&] {
         const std::size_t before = browsedFrom.size();
         QTest::keyClick(&print, Qt::Key_R, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return browsedFrom.size() > before; }, 2000));
+        // Bounded generously: under valgrind on a busy machine the 100 ms press takes seconds.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browsedFrom.size() > before; }, 15000));
     };
     browsed = chosen;
     browse();

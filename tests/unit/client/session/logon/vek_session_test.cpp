@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <ostream>
 
 namespace {
 
@@ -121,6 +122,13 @@ struct CipherRow {
     std::uint16_t cipher, keyLength, publicKeyLength;
     const char* status;
 };
+
+// Named by its fields: gtest would otherwise print the row's bytes, padding included.
+void PrintTo(const CipherRow& row, std::ostream* os)
+{
+    *os << "cipher " << row.cipher << ", key " << row.keyLength << ", public key "
+        << row.publicKeyLength;
+}
 
 class Encryption : public SessionFixture, public testing::WithParamInterface<CipherRow> {};
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 
 namespace {
 
@@ -63,6 +64,12 @@ struct StepFault {
     bool refuse;
     State stuckIn;
 };
+
+// Named by its fields: gtest would otherwise print the row's bytes, padding included.
+void PrintTo(const StepFault& f, std::ostream* os)
+{
+    *os << f.exportName << (f.refuse ? " refused" : " failed");
+}
 
 class ConnectFaults : public ServFixture, public ::testing::WithParamInterface<StepFault> {};
 
