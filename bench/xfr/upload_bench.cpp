@@ -20,8 +20,8 @@
 #include "support/peer_process.h"
 #include "support/temp_home.h"
 #include "support/vsftpd_server.h"
-#include "xfr/curl_ftp_session.h"
 #include "xfr/transfer_run.h"
+#include "xfr/transport/curl_ftp_session.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

@@ -6,9 +6,9 @@
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "support/vsftpd_server.h"
-#include "xfr/curl_ftp_session.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
+#include "xfr/transport/curl_ftp_session.h"
 #include "xfr/xfr_settings.h"
 
 #include <atomic>

@@ -7,7 +7,7 @@
 #include "support/freed_secret_watch.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
-#include "xfr/curl_ftp_session.h"
+#include "xfr/transport/curl_ftp_session.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/main_window.h"
 #include "xfr/ui/transfer_dialog.h"

@@ -8,14 +8,14 @@
 // are relative to the working directory that CWD set (curl's own CWD handling is off, NOCWD, so
 // it never changes directory behind our back). A reconnect after login is refused: it would log on
 // again outside Guardian mode and the subvolume, and store files in the wrong place.
-#include "xfr/curl_ftp_session.h"
+#include "xfr/transport/curl_ftp_session.h"
 
 #include "common/text/percent_encoding.h"
-#include "xfr/curl_wiped_heap.h"
 #include "xfr/host_address.h"
 #include "xfr/line_end_reader.h"
 #include "xfr/setup_file_naming.h"
-#include "xfr/socket_state.h"
+#include "xfr/transport/curl_wiped_heap.h"
+#include "xfr/transport/socket_state.h"
 
 #include <cstring>
 

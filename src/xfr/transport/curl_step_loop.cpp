@@ -1,10 +1,10 @@
 // The loop that drives each step of a CurlFtpSession through libcurl's multi handle, and the
 // callbacks it serves while a step runs: the file's bytes, the watch on the data connection, and
 // the trace of the server's replies; see curl_ftp_session.h.
-#include "xfr/curl_ftp_session.h"
-#include "xfr/cut_data_guard.h"
 #include "xfr/line_end_reader.h"
 #include "xfr/setup_file_naming.h"
+#include "xfr/transport/curl_ftp_session.h"
+#include "xfr/transport/cut_data_guard.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 // What libcurl's result of a step means to a caller of CurlFtpSession; see curl_ftp_session.h.
-#include "xfr/curl_ftp_session.h"
+#include "xfr/transport/curl_ftp_session.h"
 
 #include <string_view>
 

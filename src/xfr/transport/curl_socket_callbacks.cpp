@@ -1,8 +1,8 @@
 // The sockets libcurl opens and closes for a CurlFtpSession, and the control connections it
 // keeps until their server has ended them too; see curl_ftp_session.h.
-#include "xfr/curl_ftp_session.h"
-#include "xfr/cut_data_guard.h"
-#include "xfr/socket_state.h"
+#include "xfr/transport/curl_ftp_session.h"
+#include "xfr/transport/cut_data_guard.h"
+#include "xfr/transport/socket_state.h"
 
 #include <algorithm>
 #include <chrono>
