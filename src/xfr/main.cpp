@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         vek::common::ToStdString(
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
         vek::common::ToStdString(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
-        version.versionText(), messages);
+        version.VersionText(), messages);
     if (paths.terminate)
         return 1;
 

@@ -63,12 +63,12 @@ CurlFtpSession::CurlFtpSession(FtpOptions options) : options_(std::move(options)
 
 CurlFtpSession::~CurlFtpSession()
 {
-    logout();
+    Logout();
     for (const Ending& ending : ending_)
         ::close(ending.fd);
 }
 
-void CurlFtpSession::ensureHandles()
+void CurlFtpSession::EnsureHandles()
 {
     std::lock_guard lock(multiMutex_);
     if (!multi_)
@@ -77,10 +77,10 @@ void CurlFtpSession::ensureHandles()
         easy_ = curl_easy_init();
 }
 
-void CurlFtpSession::logout()
+void CurlFtpSession::Logout()
 {
     if (aborted_ || !loggedOn_)
-        closeSockets();
+        CloseSockets();
     {
         std::lock_guard lock(multiMutex_);
         if (easy_)
@@ -101,24 +101,24 @@ void CurlFtpSession::logout()
     aborted_ = false;
 }
 
-void CurlFtpSession::abort()
+void CurlFtpSession::Abort()
 {
     aborted_ = true;
-    closeSockets();
+    CloseSockets();
     std::lock_guard lock(multiMutex_);
     if (multi_)
         curl_multi_wakeup(multi_);
 }
 
-bool CurlFtpSession::connected() const
+bool CurlFtpSession::Connected() const
 {
     std::lock_guard lock(socketsMutex_);
     return loggedOn_ && !aborted_ && control_ != CURL_SOCKET_BAD;
 }
 
-FtpStatus CurlFtpSession::login(FtpLogin login)
+FtpStatus CurlFtpSession::Login(FtpLogin login)
 {
-    // An abort that came before this step started still ends it (logout() clears it).
+    // An abort that came before this step started still ends it (Logout() clears it).
     loggedOn_ = false;
     encrypted_ = false;
     baseUrl_ = "ftp://" + UrlHost(login.host) + ":" + std::to_string(login.port) + "/";
@@ -129,9 +129,9 @@ FtpStatus CurlFtpSession::login(FtpLogin login)
                   ? CURLUSESSL_NONE
                   : CURLUSESSL_ALL;
     password_ = std::move(login.password);
-    FtpStatus status = perform(baseUrl_, [](CURL* e) { curl_easy_setopt(e, CURLOPT_NOBODY, 1L); });
-    if (!status.ok()) {
-        logout();
+    FtpStatus status = Perform(baseUrl_, [](CURL* e) { curl_easy_setopt(e, CURLOPT_NOBODY, 1L); });
+    if (!status.Ok()) {
+        Logout();
         if (status.error == FtpError::Aborted)
             aborted_ = true; // still aborted for the caller's later steps
         return status;
@@ -140,10 +140,10 @@ FtpStatus CurlFtpSession::login(FtpLogin login)
     return status;
 }
 
-FtpStatus CurlFtpSession::quote(const std::string& line, std::string_view watch)
+FtpStatus CurlFtpSession::Quote(const std::string& line, std::string_view watch)
 {
     const SList list(line);
-    return perform(
+    return Perform(
         baseUrl_,
         [&list](CURL* e) {
             curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
@@ -152,36 +152,36 @@ FtpStatus CurlFtpSession::quote(const std::string& line, std::string_view watch)
         watch);
 }
 
-FtpStatus CurlFtpSession::command(std::string_view line)
+FtpStatus CurlFtpSession::Command(std::string_view line)
 {
     // "*" tells libcurl to go on whatever the reply says: callers do not examine it.
-    return quote("*" + std::string(line));
+    return Quote("*" + std::string(line));
 }
 
-FtpStatus CurlFtpSession::checkedQuote(const std::string& line, std::string_view watch,
+FtpStatus CurlFtpSession::CheckedQuote(const std::string& line, std::string_view watch,
                                        const char* refusal)
 {
     // With "*", as libcurl would close the connection on a refusal (no QUIT could end the
     // session, and nothing more could be sent over it); the reply decides instead.
-    FtpStatus status = quote("*" + line, watch);
-    if (!status.ok())
+    FtpStatus status = Quote("*" + line, watch);
+    if (!status.Ok())
         return status;
     if (watch_.reply.empty() || watch_.reply[0] != '2')
         return {FtpError::Refused, refusal, watch_.reply};
     return {};
 }
 
-FtpStatus CurlFtpSession::changeWorkingDir(std::string_view dir)
+FtpStatus CurlFtpSession::ChangeWorkingDir(std::string_view dir)
 {
-    return checkedQuote("CWD " + std::string(dir), "CWD ", "the server refused the subvolume");
+    return CheckedQuote("CWD " + std::string(dir), "CWD ", "the server refused the subvolume");
 }
 
-FtpStatus CurlFtpSession::deleteFile(std::string_view name)
+FtpStatus CurlFtpSession::DeleteFile(std::string_view name)
 {
-    return checkedQuote("DELE " + std::string(name), "DELE ", "the server did not delete the file");
+    return CheckedQuote("DELE " + std::string(name), "DELE ", "the server did not delete the file");
 }
 
-FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
+FtpStatus CurlFtpSession::StoreFile(const std::filesystem::path& localPath,
                                     std::string_view remoteName, std::string_view replaces,
                                     const UploadProgress& progress)
 {
@@ -190,17 +190,17 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
     // Opened and read from before anything is sent: a file that cannot be read costs the host
     // nothing.
     LineEndReader reader(localPath, !binary_);
-    if (!reader.isOpen())
+    if (!reader.IsOpen())
         return {FtpError::LocalFile, "cannot open " + PrintableText(localPath.string()) + ": " +
-                                         std::strerror(reader.error())};
+                                         std::strerror(reader.Error())};
     const auto unreadable = [&] {
         return FtpStatus{FtpError::LocalFile, "cannot read " + PrintableText(localPath.string()) +
-                                                  ": " + std::strerror(reader.error())};
+                                                  ": " + std::strerror(reader.Error())};
     };
-    if (!reader.readAhead(kFirstBlock))
+    if (!reader.ReadAhead(kFirstBlock))
         return unreadable();
     if (progress)
-        progress(0, reader.size());
+        progress(0, reader.Size());
     const bool text = !binary_;
     // libcurl sends the pre-transfer commands once the data connection stands, just before STOR,
     // so no old copy goes when passive mode or the data connection fails. "*": its refusal
@@ -209,29 +209,29 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
     upload_ = &reader;
     progress_ = &progress;
     uploadWhole_ = false;
-    FtpStatus status = perform(
+    FtpStatus status = Perform(
         baseUrl_ + common::PercentEncode(remoteName),
         [this, text, &deleteOld, replaces](CURL* e) {
             curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
-            curl_easy_setopt(e, CURLOPT_READFUNCTION, &CurlFtpSession::readUpload);
+            curl_easy_setopt(e, CURLOPT_READFUNCTION, &CurlFtpSession::ReadUpload);
             curl_easy_setopt(e, CURLOPT_READDATA, this);
             curl_easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBuffer);
             if (!replaces.empty()) {
                 curl_easy_setopt(e, CURLOPT_PREQUOTE, deleteOld.list);
-                replaceWatch_.reset("DELE ");
+                replaceWatch_.Reset("DELE ");
             }
         },
         "STOR ");
     // The server's reply to the whole file says it took every byte.
-    if (status.ok() && progress && reader.consumed() != progressShown_)
-        progress(reader.consumed(), reader.size());
+    if (status.Ok() && progress && reader.Consumed() != progressShown_)
+        progress(reader.Consumed(), reader.Size());
     upload_ = nullptr;
     progress_ = nullptr;
     // The file ended early: whatever the server answered, it does not hold all of it.
-    if (status.ok() && dataCut_)
+    if (status.Ok() && dataCut_)
         status = {FtpError::DataLost, "the server cut off the data connection", lastReply_};
-    if (status.ok())
+    if (status.Ok())
         return status;
     status.left = HostCopyAfter(watch_.sent, watch_.reply);
     status.oldCopyDeleted = !replaceWatch_.reply.empty() && replaceWatch_.reply[0] == '2';
@@ -245,7 +245,7 @@ FtpStatus CurlFtpSession::storeFile(const std::filesystem::path& localPath,
     }
     if (controlLost)
         loggedOn_ = false;
-    if (reader.failed()) {
+    if (reader.Failed()) {
         const FtpStatus failed = status;
         status = unreadable();
         status.left = failed.left;

@@ -35,7 +35,7 @@ CertificateProblem ProblemOf(long verifyResult, std::string_view detail)
 
 } // namespace
 
-FtpStatus CurlFtpSession::mapResult(CURLcode code, long verifyResult) const
+FtpStatus CurlFtpSession::MapResult(CURLcode code, long verifyResult) const
 {
     if (code == CURLE_OK)
         return {};

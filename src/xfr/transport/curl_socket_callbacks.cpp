@@ -51,19 +51,19 @@ bool ServerClosed(int fd)
     }
 }
 
-void CurlFtpSession::closeSockets()
+void CurlFtpSession::CloseSockets()
 {
     // Shut the sockets down first, so closing the handles does not wait for a QUIT reply from a
-    // server that has stopped answering. From abort() this also wakes a wait inside libcurl
+    // server that has stopped answering. From Abort() this also wakes a wait inside libcurl
     // itself (for the reply that ends an upload), which no wake-up of the multi handle reaches.
     std::lock_guard lock(socketsMutex_);
-    resetDataLocked();
+    ResetDataLocked();
     for (const curl_socket_t fd : sockets_)
         if (fd != dataServer_)
             ::shutdown(fd, SHUT_RDWR);
 }
 
-void CurlFtpSession::resetDataLocked()
+void CurlFtpSession::ResetDataLocked()
 {
     // A shutdown would end the upload's data with a FIN, and the server would store the part
     // that came as a complete file. Disconnecting the socket resets the connection instead (and
@@ -79,7 +79,7 @@ void CurlFtpSession::resetDataLocked()
     (void)::connect(dataServer_, &unspecified, sizeof unspecified);
 }
 
-curl_socket_t CurlFtpSession::openSocket(void* self, curlsocktype purpose, curl_sockaddr* address)
+curl_socket_t CurlFtpSession::OpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
     if (purpose == CURLSOCKTYPE_IPCXN && session->loggedOn_ && PortOf(address) == session->port_)
@@ -103,7 +103,7 @@ curl_socket_t CurlFtpSession::openSocket(void* self, curlsocktype purpose, curl_
     return fd;
 }
 
-int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
+int CurlFtpSession::CloseSocket(void* self, curl_socket_t fd)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
     if (fd == session->dataSocket_) {
@@ -114,18 +114,18 @@ int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
         // upload was given up (a read error, a time-out): only the first may end in a FIN,
         // or the server would store the part that came as the complete file.
         if (!session->uploadWhole_)
-            session->resetDataLocked();
+            session->ResetDataLocked();
         UnguardDataConnection(fd);
         session->dataSocket_ = CURL_SOCKET_BAD;
         session->dataServer_ = CURL_SOCKET_BAD;
         return ::close(fd);
     }
-    // Forgotten before it is closed, so abort() never shuts down a number reused meanwhile.
+    // Forgotten before it is closed, so Abort() never shuts down a number reused meanwhile.
     std::lock_guard lock(session->socketsMutex_);
     session->sockets_.erase(fd);
     if (fd == session->control_) {
         session->control_ = CURL_SOCKET_BAD;
-        // The copy keeps the connection open for awaitEndedSessions(); the shutdown still tells
+        // The copy keeps the connection open for AwaitEndedSessions(); the shutdown still tells
         // the server that this end is closed, as the close alone no longer would.
         ::shutdown(fd, SHUT_WR);
         // The server has the stall time from when it last answered or took data to end the
@@ -139,12 +139,12 @@ int CurlFtpSession::closeSocket(void* self, curl_socket_t fd)
             std::min(heard + session->options_.stallTime, now + session->options_.responseTimeout);
         if (const int copy = ::dup(fd); copy >= 0)
             session->ending_.push_back({copy, deadline});
-        session->pruneEnding();
+        session->PruneEnding();
     }
     return ::close(fd);
 }
 
-void CurlFtpSession::pruneEnding()
+void CurlFtpSession::PruneEnding()
 {
     std::erase_if(ending_, [](const Ending& ending) {
         if (!ServerClosed(ending.fd))
@@ -154,13 +154,13 @@ void CurlFtpSession::pruneEnding()
     });
 }
 
-bool CurlFtpSession::awaitEndedSessions()
+bool CurlFtpSession::AwaitEndedSessions()
 {
     bool allEnded = true;
     while (true) {
         {
             std::lock_guard lock(socketsMutex_);
-            pruneEnding();
+            PruneEnding();
             // Not waited for again: the next wait is for the sessions cut off after this.
             const Clock::time_point now = Clock::now();
             std::erase_if(ending_, [&](const Ending& ending) {
@@ -177,10 +177,10 @@ bool CurlFtpSession::awaitEndedSessions()
     }
 }
 
-std::chrono::milliseconds CurlFtpSession::endingWait()
+std::chrono::milliseconds CurlFtpSession::EndingWait()
 {
     std::lock_guard lock(socketsMutex_);
-    pruneEnding();
+    PruneEnding();
     Clock::time_point last = Clock::now();
     const Clock::time_point now = last;
     for (const Ending& ending : ending_)

@@ -24,7 +24,7 @@ std::string PrintableReply(const char* data, size_t size)
     return PrintableText(line);
 }
 
-// The longest wait for libcurl's sockets; abort() wakes it at once.
+// The longest wait for libcurl's sockets; Abort() wakes it at once.
 constexpr int kLongestWaitMs = 1000;
 // The wait while libcurl watches no socket even after one more call: nothing would end a longer
 // one before its limit.
@@ -57,7 +57,7 @@ bool ControlConnectionEncrypted(CURL* e)
 
 } // namespace
 
-size_t CurlFtpSession::readUpload(char* buffer, size_t size, size_t count, void* self)
+size_t CurlFtpSession::ReadUpload(char* buffer, size_t size, size_t count, void* self)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
     session->dataFlowing_ = true;
@@ -71,14 +71,14 @@ size_t CurlFtpSession::readUpload(char* buffer, size_t size, size_t count, void*
         return 0;
     }
     LineEndReader* reader = session->upload_;
-    const size_t got = reader->read(buffer, size * count);
-    if (reader->failed())
+    const size_t got = reader->Read(buffer, size * count);
+    if (reader->Failed())
         return CURL_READFUNC_ABORT;
     session->uploadWhole_ = got == 0;
     return got;
 }
 
-void CurlFtpSession::watchData(CURL* e)
+void CurlFtpSession::WatchData(CURL* e)
 {
     int queued = 0;
     {
@@ -111,28 +111,28 @@ void CurlFtpSession::watchData(CURL* e)
     if (dataWaiting_ && now - lastTaken_ >= options_.stallTime)
         dataStalled_ = true;
     if (upload_ && progress_ && *progress_) {
-        const std::uint64_t done = std::min(dataTaken_, upload_->consumed());
+        const std::uint64_t done = std::min(dataTaken_, upload_->Consumed());
         if (done != progressShown_) {
             progressShown_ = done;
-            (*progress_)(done, upload_->size());
+            (*progress_)(done, upload_->Size());
         }
     }
 }
 
-void CurlFtpSession::Watch::reset(std::string_view start)
+void CurlFtpSession::Watch::Reset(std::string_view start)
 {
     command = start;
     sent = false;
     reply.clear();
 }
 
-void CurlFtpSession::Watch::sending(std::string_view line)
+void CurlFtpSession::Watch::Sending(std::string_view line)
 {
     if (!command.empty() && line.substr(0, command.size()) == command)
         sent = true;
 }
 
-void CurlFtpSession::Watch::replied(const std::string& line)
+void CurlFtpSession::Watch::Replied(const std::string& line)
 {
     if (sent && reply.empty())
         reply = line;
@@ -140,13 +140,13 @@ void CurlFtpSession::Watch::replied(const std::string& line)
 
 // Keeps the server's reply lines; of what is sent it only notes that the watched commands went
 // out, and keeps nothing (PASS holds the password).
-int CurlFtpSession::trace(CURL* e, curl_infotype type, char* data, size_t size, void* self)
+int CurlFtpSession::Trace(CURL* e, curl_infotype type, char* data, size_t size, void* self)
 {
     auto* session = static_cast<CurlFtpSession*>(self);
     if (type == CURLINFO_HEADER_OUT) {
         const std::string_view line(data, size);
-        session->watch_.sending(line);
-        session->replaceWatch_.sending(line);
+        session->watch_.Sending(line);
+        session->replaceWatch_.Sending(line);
         // Whether the logon itself is readable on the path: what the connection carries it
         // over, whatever the server has said about encryption.
         if (line.substr(0, 5) == "USER ")
@@ -156,23 +156,23 @@ int CurlFtpSession::trace(CURL* e, curl_infotype type, char* data, size_t size, 
         return 0;
     session->lastHeard_ = Clock::now();
     session->lastReply_ = PrintableReply(data, size);
-    session->watch_.replied(session->lastReply_);
-    session->replaceWatch_.replied(session->lastReply_);
+    session->watch_.Replied(session->lastReply_);
+    session->replaceWatch_.Replied(session->lastReply_);
     return 0;
 }
 
-FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
+FtpStatus CurlFtpSession::Perform(const std::string& url, const Setup& setup,
                                   std::string_view watch)
 {
     if (aborted_)
         return {FtpError::Aborted, "aborted"};
-    ensureHandles();
+    EnsureHandles();
     CURL* e = easy_;
     curl_easy_reset(e);
     errorBuffer_[0] = '\0';
     lastReply_.clear();
-    watch_.reset(watch);
-    replaceWatch_.reset({});
+    watch_.Reset(watch);
+    replaceWatch_.Reset({});
     dataCut_ = false;
     dataStalled_ = false;
     dataFlowing_ = false;
@@ -193,11 +193,11 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.stallTime.count()));
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &CurlFtpSession::openSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &CurlFtpSession::OpenSocket);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::closeSocket);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::CloseSocket);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &CurlFtpSession::trace);
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &CurlFtpSession::Trace);
     curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(e, CURLOPT_USE_SSL, useSsl_);
@@ -230,15 +230,15 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
         if (done)
             break;
         if (aborted_) {
-            closeSockets();
+            CloseSockets();
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        watchData(e);
+        WatchData(e);
         // The server took no data for the stall time: waiting for its reply as well would cost
         // another time-out. The upload and its session are given up now.
         if (dataStalled_) {
-            closeSockets();
+            CloseSockets();
             result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
@@ -286,13 +286,13 @@ FtpStatus CurlFtpSession::perform(const std::string& url, const Setup& setup,
     long verifyResult = 0;
     curl_easy_getinfo(e, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
     curl_multi_remove_handle(multi_, e);
-    FtpStatus status = mapResult(result, verifyResult);
+    FtpStatus status = MapResult(result, verifyResult);
     if (dataStalled_) {
         const auto seconds = options_.stallTime.count();
         status.detail = "it took no data for " + std::to_string(seconds) +
                         (seconds == 1 ? " second" : " seconds");
     }
-    if (!status.ok()) {
+    if (!status.Ok()) {
         status.reply = lastReply_;
         // A refused or unreachable connection says best what the system said.
         if (status.error == FtpError::Connect && osErrno != 0)
