@@ -20,8 +20,8 @@
 #include "support/peer_process.h"
 #include "support/temp_home.h"
 #include "support/vsftpd_server.h"
-#include "xfr/curl_ftp_session.h"
 #include "xfr/transfer_run.h"
+#include "xfr/transport/curl_ftp_session.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -194,8 +194,8 @@ void ResetPeak()
 }
 
 struct Quiet : vek::xfr::TransferObserver {
-    void statusText(const std::string&) override {}
-    void progress(int, int) override {}
+    void StatusText(const std::string&) override {}
+    void Progress(int, int) override {}
 };
 
 // The items of one case: the large file's bytes, or the number of small files.
@@ -228,18 +228,18 @@ void VekXfrUpload(benchmark::State& state, Server server, bool tls, Load load)
         const long before = StatusKb("VmRSS:");
         const double cpuBefore = ProcessCpu();
         vek::xfr::CurlFtpSession ftp(options);
-        if (!ftp.login(
+        if (!ftp.Login(
                     {"127.0.0.1", port, World::user(server), vek::platform::SecretString("secret")})
-                 .ok()) {
+                 .Ok()) {
             state.SkipWithError("logon failed");
             return;
         }
-        ftp.command("GUARDIAN"); // vsftpd refuses it, and the run goes on
-        ftp.changeWorkingDir(kSubvol);
+        ftp.Command("GUARDIAN"); // vsftpd refuses it, and the run goes on
+        ftp.ChangeWorkingDir(kSubvol);
         Quiet quiet;
         const std::atomic<bool> cancel{false};
         const vek::xfr::TransferOutcome out = vek::xfr::RunTransfer(ftp, plan, quiet, cancel);
-        ftp.logout();
+        ftp.Logout();
         if (out.succeeded != files) {
             state.SkipWithError(
                 ("upload failed: " +

@@ -16,7 +16,7 @@ struct AppPaths {
     bool folderReady = false; // false: the folder could not be made (reported); state is not saved
 
     // The folder as the program shows and joins it: with a trailing separator.
-    std::string appLocalPathText() const { return appLocalPath.string() + "/"; }
+    std::string AppLocalPathText() const { return appLocalPath.string() + "/"; }
 };
 
 // True for an argument that is a /cache= option (the prefix in any case).

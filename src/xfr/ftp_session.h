@@ -48,7 +48,7 @@ enum class FtpError {
     TlsRefused, // the server refused AUTH, and a plain logon was neither allowed nor agreed to
     TlsFailed,  // the TLS handshake or the certificate check failed
     Timeout,    // no reply or no progress within the time-outs
-    Aborted,    // abort() was called
+    Aborted,    // Abort() was called
     Refused,    // the server refused the command or the upload
     Passive,    // the server refused passive mode (EPSV and PASV), so no data connection
     DataLost,   // the data connection could not be made or broke during the upload
@@ -89,7 +89,7 @@ struct FtpStatus {
     CertificateProblem certificate = CertificateProblem::None; // with TlsFailed
     bool oldCopyDeleted = false; // of an upload: the server deleted the file it was to replace
     bool storeSent = false;      // of an upload: its STOR went out
-    bool ok() const { return error == FtpError::None; }
+    bool Ok() const { return error == FtpError::None; }
 };
 
 // How far an upload has come: `done` of its local file's `size` bytes (size 0: not known) are with
@@ -101,50 +101,50 @@ public:
     virtual ~FtpSession() = default;
 
     // Ends any earlier session (QUIT when the connection is still fine) and forgets the password.
-    virtual void logout() = 0;
+    virtual void Logout() = 0;
     // Connects and logs on; true only when logged on.
-    virtual FtpStatus login(FtpLogin login) = 0;
+    virtual FtpStatus Login(FtpLogin login) = 0;
     // True when the logged-on control connection is encrypted.
-    virtual bool encrypted() const = 0;
+    virtual bool Encrypted() const = 0;
     // True while the logged-on control connection stands: a step that broke it (a data
     // connection cut mid-way, a time-out) or an abort ends it, and only a new login goes on.
-    virtual bool connected() const = 0;
+    virtual bool Connected() const = 0;
     // Sends one raw command line; the reply is not examined, only whether it could be sent.
-    virtual FtpStatus command(std::string_view line) = 0;
+    virtual FtpStatus Command(std::string_view line) = 0;
     // Fails with the server's reply when it refuses; the connection stays logged on.
-    virtual FtpStatus changeWorkingDir(std::string_view dir) = 0;
+    virtual FtpStatus ChangeWorkingDir(std::string_view dir) = 0;
     // Deletes a file in the working directory; fails when the server refuses.
-    virtual FtpStatus deleteFile(std::string_view name) = 0;
+    virtual FtpStatus DeleteFile(std::string_view name) = 0;
     // Takes effect with the next upload.
-    virtual void setBinaryMode(bool binary) = 0;
+    virtual void SetBinaryMode(bool binary) = 0;
     // Caps TLS at version 1.2 for the connections made from now on, or lifts the cap. A server
     // may let a data connection in only when it resumes the control connection's TLS session:
     // TLS 1.3 resumes with tickets that such a server takes once each, and the next one comes
     // inside a data connection that an upload closes straight after its data; TLS 1.2 resumes
     // one session by its ID as often as needed.
-    virtual void capTlsAt12(bool capped) = 0;
+    virtual void CapTlsAt12(bool capped) = 0;
     // Uploads the local file under the remote name in the working directory, without resuming.
     // `replaces` (when not empty) is the old file to delete first, with a DELE whose refusal does
     // no harm: it goes only once the local file's first bytes are read and the data connection
     // stands, so a file that cannot follow never costs the host its old copy. An upload that ends
     // early is cut off as an abort, so the server never takes it for a complete file.
     // `progress` (when set) follows what the server has taken of the file, not its reading.
-    virtual FtpStatus storeFile(const std::filesystem::path& localPath, std::string_view remoteName,
+    virtual FtpStatus StoreFile(const std::filesystem::path& localPath, std::string_view remoteName,
                                 std::string_view replaces, const UploadProgress& progress) = 0;
     // Ends the current step at once and closes the connections; later steps fail until the next
     // logout. The only call that may come from another thread while a step runs, and it is never
     // lost: a step that starts after it fails at once.
-    virtual void abort() = 0;
+    virtual void Abort() = 0;
     // Waits until the server has ended every earlier control connection of this session that
     // was cut off rather than ended with QUIT (an abort ends the wait). A host keeps the file of a
     // cut-off upload open until it has ended that session, and refuses to delete it meanwhile.
     // Each is waited for until the stall time has passed since the server last answered or took
     // data over it (a server that stalled is not given that time twice), and at most the
     // response time-out from when it was cut off. False when some did not end in time.
-    virtual bool awaitEndedSessions() = 0;
-    // How long awaitEndedSessions() would wait at most, from now; zero when nothing is left to
+    virtual bool AwaitEndedSessions() = 0;
+    // How long AwaitEndedSessions() would wait at most, from now; zero when nothing is left to
     // wait for.
-    virtual std::chrono::milliseconds endingWait() = 0;
+    virtual std::chrono::milliseconds EndingWait() = 0;
 };
 
 } // namespace vek::xfr

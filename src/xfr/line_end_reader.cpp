@@ -20,7 +20,7 @@ LineEndReader::LineEndReader(const std::filesystem::path& path, bool text)
         size_ = static_cast<std::uint64_t>(info.st_size);
 }
 
-bool LineEndReader::readAhead(std::size_t size)
+bool LineEndReader::ReadAhead(std::size_t size)
 {
     if (!file_ || failed_)
         return !failed_;
@@ -37,7 +37,7 @@ bool LineEndReader::readAhead(std::size_t size)
     return !failed_;
 }
 
-std::size_t LineEndReader::take(char* out, std::size_t size)
+std::size_t LineEndReader::Take(char* out, std::size_t size)
 {
     std::size_t n = std::min(size, ahead_.size() - aheadFrom_);
     if (n > 0) {
@@ -56,7 +56,7 @@ std::size_t LineEndReader::take(char* out, std::size_t size)
     return n;
 }
 
-int LineEndReader::next()
+int LineEndReader::Next()
 {
     if (pushedBack_ != EOF) {
         const int c = pushedBack_;
@@ -79,15 +79,15 @@ int LineEndReader::next()
     return c;
 }
 
-std::size_t LineEndReader::read(char* out, std::size_t size)
+std::size_t LineEndReader::Read(char* out, std::size_t size)
 {
     if (!file_ || size == 0)
         return 0;
     if (!text_)
-        return take(out, size);
+        return Take(out, size);
     std::size_t n = 0;
     while (n < size) {
-        const int c = next();
+        const int c = Next();
         if (c == EOF) {
             if (pendingCr_) {
                 pendingCr_ = false;

@@ -17,29 +17,29 @@ public:
     // Binary files pass through unchanged.
     LineEndReader(const std::filesystem::path& path, bool text);
 
-    bool isOpen() const { return file_ != nullptr; }
-    bool failed() const { return failed_; }
+    bool IsOpen() const { return file_ != nullptr; }
+    bool Failed() const { return failed_; }
     // The system's error number of a failed open or read.
-    int error() const { return error_; }
+    int Error() const { return error_; }
     // The file's size when it was opened; 0 when it has none (a device, a pipe).
-    std::uint64_t size() const { return size_; }
-    // The bytes of the file handed on by read() so far.
-    std::uint64_t consumed() const { return consumed_; }
+    std::uint64_t Size() const { return size_; }
+    // The bytes of the file handed on by Read() so far.
+    std::uint64_t Consumed() const { return consumed_; }
 
-    // Reads up to `size` bytes of the file ahead, for read() to hand on later: a file that opens
+    // Reads up to `size` bytes of the file ahead, for Read() to hand on later: a file that opens
     // but cannot be read fails here, before anything depends on it. False when the read failed.
-    bool readAhead(std::size_t size);
-    // Fills up to `size` bytes; 0 at the end of the file (or after a read error, see failed()).
-    std::size_t read(char* out, std::size_t size);
+    bool ReadAhead(std::size_t size);
+    // Fills up to `size` bytes; 0 at the end of the file (or after a read error, see Failed()).
+    std::size_t Read(char* out, std::size_t size);
 
 private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     // The next byte of the file (EOF at its end or on an error), what was read ahead first.
-    int next();
+    int Next();
     // Raw bytes of the file, what was read ahead first.
-    std::size_t take(char* out, std::size_t size);
+    std::size_t Take(char* out, std::size_t size);
 
     std::unique_ptr<std::FILE, Closer> file_;
     bool text_;

@@ -8,9 +8,9 @@
 #include "platform/version_record.h"
 #include "platform/wipe.h"
 #include "xfr/app_path_engine.h"
-#include "xfr/curl_ftp_session.h"
 #include "xfr/installer_mutex.h"
 #include "xfr/program_version.h"
+#include "xfr/transport/curl_ftp_session.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/main_window.h"
 #include "xfr/xfr_settings.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         vek::common::ToStdString(
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
         vek::common::ToStdString(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
-        version.versionText(), messages);
+        version.VersionText(), messages);
     if (paths.terminate)
         return 1;
 

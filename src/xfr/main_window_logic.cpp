@@ -46,7 +46,7 @@ std::string Joined(const std::vector<std::string>& names)
 std::string RemovalText(const std::string& volSvol, const Leftover& left, const FtpStatus& removed)
 {
     const std::string file = volSvol + "." + left.upload.guardianBase;
-    if (removed.ok())
+    if (removed.Ok())
         return "The partly transferred file " + file + " was removed from the Nonstop Server.";
     // The server may never have made the file of a STOR it did not answer; that it has no such
     // file then says that nothing is left.
@@ -152,26 +152,26 @@ MainWindowLogic::MainWindowLogic(FtpSession& ftp, const platform::RegistryStore*
       dialog_(dialog)
 {}
 
-void MainWindowLogic::step(const std::function<void()>& work)
+void MainWindowLogic::Step(const std::function<void()>& work)
 {
     busy_ = true;
-    view_.runStep(work);
+    view_.RunStep(work);
     busy_ = false;
 }
 
-FtpLogin MainWindowLogic::loginOf(const MainFields& fields) const
+FtpLogin MainWindowLogic::LoginOf(const MainFields& fields) const
 {
     return {fields.host, ParsePort(fields.port).value_or(0), fields.user,
             platform::SecretString(fields.password.view()), clearAllowed_};
 }
 
-bool MainWindowLogic::logOn(const MainFields& fields, FtpStatus& status)
+bool MainWindowLogic::LogOn(const MainFields& fields, FtpStatus& status)
 {
     clearAllowed_ = false;
-    step([&] {
-        ftp_.logout(); // the session of an earlier OK
+    Step([&] {
+        ftp_.Logout(); // the session of an earlier OK
         if (!exitRequested_)
-            status = ftp_.login(loginOf(fields));
+            status = ftp_.Login(LoginOf(fields));
     });
     if (exitRequested_ || status.error != FtpError::TlsRefused ||
         settings_.options.tls != FtpTls::Try)
@@ -188,14 +188,14 @@ bool MainWindowLogic::logOn(const MainFields& fields, FtpStatus& status)
     if (answer != common::MessageAnswer::Yes)
         return false;
     clearAllowed_ = true;
-    step([&] {
+    Step([&] {
         if (!exitRequested_)
-            status = ftp_.login(loginOf(fields));
+            status = ftp_.Login(LoginOf(fields));
     });
     return true;
 }
 
-std::string MainWindowLogic::logonProblem(const MainFields& fields) const
+std::string MainWindowLogic::LogonProblem(const MainFields& fields) const
 {
     if (!settings_.error.empty())
         return settings_.error;
@@ -209,7 +209,7 @@ std::string MainWindowLogic::logonProblem(const MainFields& fields) const
     return {};
 }
 
-std::string MainWindowLogic::loginFailureReason(const FtpStatus& status,
+std::string MainWindowLogic::LoginFailureReason(const FtpStatus& status,
                                                 const MainFields& fields) const
 {
     const FtpTls tls = settings_.options.tls;
@@ -248,10 +248,10 @@ std::string MainWindowLogic::loginFailureReason(const FtpStatus& status,
     return PrintableText(reason);
 }
 
-bool MainWindowLogic::refusedBeforeSending(const MainFields& fields, const UploadPlan& plan)
+bool MainWindowLogic::RefusedBeforeSending(const MainFields& fields, const UploadPlan& plan)
 {
     if (CheckHostAddress(fields.host) == 0) {
-        view_.focusHost();
+        view_.FocusHost();
         common::ShowMessage(messages_, common::MessageIcon::Error, text::kBadAddress);
         return true;
     }
@@ -281,7 +281,7 @@ bool MainWindowLogic::refusedBeforeSending(const MainFields& fields, const Uploa
                                 PrintableText(fields.volSvol) + ": " + problem + ".");
         return true;
     }
-    if (const std::string problem = logonProblem(fields); !problem.empty()) {
+    if (const std::string problem = LogonProblem(fields); !problem.empty()) {
         common::ShowMessage(messages_, common::MessageIcon::Error,
                             std::string(text::kLoginFailed) + "\n\n" + problem);
         return true;
@@ -289,7 +289,7 @@ bool MainWindowLogic::refusedBeforeSending(const MainFields& fields, const Uploa
     return false;
 }
 
-void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& selectedNames)
+void MainWindowLogic::OnOk(MainFields& fields, const std::vector<std::string>& selectedNames)
 {
     if (busy_ || exitRequested_)
         return;
@@ -300,73 +300,73 @@ void MainWindowLogic::onOk(MainFields& fields, const std::vector<std::string>& s
 
     // Checked before anything is sent.
     const UploadPlan plan = BuildUploadPlan(platform::Trim(fields.folder), selectedNames);
-    if (refusedBeforeSending(fields, plan))
+    if (RefusedBeforeSending(fields, plan))
         return;
 
-    view_.setEncryptionNote("");
-    view_.setStatusText(text::kLoggingOn + fields.host + " port " + fields.port + "...");
+    view_.SetEncryptionNote("");
+    view_.SetStatusText(text::kLoggingOn + fields.host + " port " + fields.port + "...");
     FtpStatus status{FtpError::Aborted, "exit"};
-    if (!logOn(fields, status)) {
-        view_.setStatusText(text::kClearLogonRefused);
+    if (!LogOn(fields, status)) {
+        view_.SetStatusText(text::kClearLogonRefused);
         return;
     }
     if (exitRequested_)
         return;
-    if (!status.ok()) {
-        view_.setStatusText(text::kLoginFailed);
+    if (!status.Ok()) {
+        view_.SetStatusText(text::kLoginFailed);
         common::ShowMessage(messages_, common::MessageIcon::Error,
                             std::string(text::kLoginFailed) + "\n\n" +
-                                loginFailureReason(status, fields));
+                                LoginFailureReason(status, fields));
         return;
     }
 
-    view_.setStatusText(text::kConnectedTo + fields.host);
-    if (settings_.options.tls == FtpTls::Try && !ftp_.encrypted())
-        view_.setEncryptionNote(text::kNotEncrypted);
-    recent_.saveHostAndUser(fields.host, fields.user);
+    view_.SetStatusText(text::kConnectedTo + fields.host);
+    if (settings_.options.tls == FtpTls::Try && !ftp_.Encrypted())
+        view_.SetEncryptionNote(text::kNotEncrypted);
+    recent_.SaveHostAndUser(fields.host, fields.user);
     FtpStatus entered;
-    step([&] {
-        ftp_.command("GUARDIAN");
-        entered = ftp_.changeWorkingDir(fields.volSvol);
+    Step([&] {
+        ftp_.Command("GUARDIAN");
+        entered = ftp_.ChangeWorkingDir(fields.volSvol);
     });
     if (exitRequested_)
         return;
-    if (!entered.ok()) {
+    if (!entered.Ok()) {
         const std::string said = !entered.reply.empty() ? entered.reply : entered.detail;
         common::ShowMessage(messages_, common::MessageIcon::Error,
                             std::string(text::kBadLocation) + "\n\n" + PrintableText(said));
-        step([this] { ftp_.logout(); });
+        Step([this] { ftp_.Logout(); });
         return;
     }
-    recent_.saveVolSvol(fields.volSvol);
+    recent_.SaveVolSvol(fields.volSvol);
 
     // The run's own logon when it has lost the connection, on the run's thread.
-    const Relogon relogon = [this, &fields] { return enterSubvolume(fields); };
-    const TransferDialogResult done = dialog_.run(ftp_, plan, relogon);
-    const LeftoverRemoval removal = removeLeftovers(fields, done);
+    const Relogon relogon = [this, &fields] { return EnterSubvolume(fields); };
+    const TransferDialogResult done = dialog_.Run(ftp_, plan, relogon);
+    const LeftoverRemoval removal = RemoveLeftovers(fields, done);
     if (!done.outcome.leftovers.empty() && exitRequested_)
         return;
-    showResult(done, removal.text + OldCopiesText(fields.volSvol, done.outcome.oldCopiesGone,
+    ShowResult(done, removal.text + OldCopiesText(fields.volSvol, done.outcome.oldCopiesGone,
                                                   removal.notRemoved));
 }
 
-FtpStatus MainWindowLogic::enterSubvolume(const MainFields& fields)
+FtpStatus MainWindowLogic::EnterSubvolume(const MainFields& fields)
 {
     if (exitRequested_)
         return {FtpError::Aborted, "exit"};
-    FtpStatus status = ftp_.login(loginOf(fields));
-    if (!status.ok())
+    FtpStatus status = ftp_.Login(LoginOf(fields));
+    if (!status.Ok())
         return status;
-    ftp_.command("GUARDIAN");
-    return ftp_.changeWorkingDir(fields.volSvol);
+    ftp_.Command("GUARDIAN");
+    return ftp_.ChangeWorkingDir(fields.volSvol);
 }
 
-void MainWindowLogic::showResult(const TransferDialogResult& done, const std::string& removal)
+void MainWindowLogic::ShowResult(const TransferDialogResult& done, const std::string& removal)
 {
     const TransferOutcome& out = done.outcome;
     switch (done.result) {
     case kTransferOk:
-        view_.setStatusText(text::kTransferred);
+        view_.SetStatusText(text::kTransferred);
         common::ShowMessage(messages_, common::MessageIcon::Information, text::kTransferred);
         break;
     case kTransferErrors: {
@@ -379,13 +379,13 @@ void MainWindowLogic::showResult(const TransferDialogResult& done, const std::st
         std::string summary = out.transferErr;
         if (!out.notTried.empty())
             common::AppendWithSeparator(summary, "not tried: " + Joined(out.notTried), "; ");
-        view_.setStatusText(text::kTransferErrors + summary);
+        view_.SetStatusText(text::kTransferErrors + summary);
         common::ShowMessage(messages_, common::MessageIcon::Error,
                             std::string(text::kTransferErrors) + lines + removal);
         break;
     }
     case kTransferCancelled:
-        view_.setStatusText(kTransferAbortedText);
+        view_.SetStatusText(kTransferAbortedText);
         common::ShowMessage(messages_, common::MessageIcon::Warning,
                             std::string(text::kTransferCancelled) + removal);
         break;
@@ -394,7 +394,7 @@ void MainWindowLogic::showResult(const TransferDialogResult& done, const std::st
     }
 }
 
-MainWindowLogic::LeftoverRemoval MainWindowLogic::removeLeftovers(const MainFields& fields,
+MainWindowLogic::LeftoverRemoval MainWindowLogic::RemoveLeftovers(const MainFields& fields,
                                                                   const TransferDialogResult& done)
 {
     const std::vector<Leftover>& leftovers = done.outcome.leftovers;
@@ -403,37 +403,37 @@ MainWindowLogic::LeftoverRemoval MainWindowLogic::removeLeftovers(const MainFiel
     const bool several = leftovers.size() > 1;
     // A cancel closed the run's connections and a failure may have broken them; then the files
     // are deleted over a new logon.
-    const bool standing = done.result != kTransferCancelled && ftp_.connected();
+    const bool standing = done.result != kTransferCancelled && ftp_.Connected();
     FtpStatus session;
     if (!standing) {
-        view_.setStatusText(text::kLoggingOn + fields.host + " port " + fields.port + "...");
-        step([&] {
-            ftp_.logout();
+        view_.SetStatusText(text::kLoggingOn + fields.host + " port " + fields.port + "...");
+        Step([&] {
+            ftp_.Logout();
             if (!exitRequested_)
-                session = enterSubvolume(fields);
+                session = EnterSubvolume(fields);
         });
         if (exitRequested_)
             return {};
     }
     std::vector<FtpStatus> removed(leftovers.size(), session);
-    if (session.ok()) {
+    if (session.Ok()) {
         // The host holds the file of a cut-off upload until it has ended that session.
-        if (const auto wait = ftp_.endingWait(); wait.count() > 0) {
+        if (const auto wait = ftp_.EndingWait(); wait.count() > 0) {
             const auto seconds =
                 std::max<long long>(1, std::chrono::ceil<std::chrono::seconds>(wait).count());
             // Short: the status bar shows about 55 characters beside the encryption note.
-            view_.setStatusText("Waiting up to " + std::to_string(seconds) +
+            view_.SetStatusText("Waiting up to " + std::to_string(seconds) +
                                 " s for the server to free the " +
                                 (several ? "files..." : "file..."));
         }
-        step([&] { ftp_.awaitEndedSessions(); });
+        Step([&] { ftp_.AwaitEndedSessions(); });
         if (exitRequested_)
             return {};
-        view_.setStatusText(std::string("Removing the partial ") + (several ? "files" : "file") +
+        view_.SetStatusText(std::string("Removing the partial ") + (several ? "files" : "file") +
                             " from the Nonstop Server...");
-        step([&] {
+        Step([&] {
             for (std::size_t i = 0; i < leftovers.size() && !exitRequested_; ++i)
-                removed[i] = ftp_.deleteFile(leftovers[i].upload.guardianBase);
+                removed[i] = ftp_.DeleteFile(leftovers[i].upload.guardianBase);
         });
     }
     LeftoverRemoval said;
@@ -442,20 +442,20 @@ MainWindowLogic::LeftoverRemoval MainWindowLogic::removeLeftovers(const MainFiel
         if (line.empty())
             continue;
         said.text += (said.text.empty() ? "\n\n" : "\n") + line;
-        if (!removed[i].ok())
+        if (!removed[i].Ok())
             said.notRemoved.push_back(leftovers[i].upload.guardianBase);
     }
     return said;
 }
 
-void MainWindowLogic::onExit()
+void MainWindowLogic::OnExit()
 {
     exitRequested_ = true;
     if (busy_) {
-        ftp_.abort(); // the running step ends at once, and OK goes no further
+        ftp_.Abort(); // the running step ends at once, and OK goes no further
         return;
     }
-    step([this] { ftp_.logout(); });
+    Step([this] { ftp_.Logout(); });
 }
 
 } // namespace vek::xfr

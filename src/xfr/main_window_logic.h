@@ -60,14 +60,14 @@ ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selected
 class MainView {
 public:
     virtual ~MainView() = default;
-    virtual void setStatusText(const std::string& text) = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
     // The status bar's note that the logon went without encryption; empty: no note.
-    virtual void setEncryptionNote(const std::string& text) = 0;
-    virtual void focusHost() = 0;
+    virtual void SetEncryptionNote(const std::string& text) = 0;
+    virtual void FocusHost() = 0;
     // Runs one FTP step that may block (a logon, commands, the logout) away from the window
     // thread, with the hourglass, and returns when it has ended; the window stays live meanwhile,
     // so Exit can end the step.
-    virtual void runStep(const std::function<void()>& step) = 0;
+    virtual void RunStep(const std::function<void()>& step) = 0;
 };
 
 struct TransferDialogResult {
@@ -80,7 +80,7 @@ struct TransferDialogResult {
 class TransferDialogRunner {
 public:
     virtual ~TransferDialogRunner() = default;
-    virtual TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+    virtual TransferDialogResult Run(FtpSession& ftp, const UploadPlan& plan,
                                      const Relogon& relogon) = 0;
 };
 
@@ -89,23 +89,23 @@ public:
     MainWindowLogic(FtpSession& ftp, const platform::RegistryStore* store, FtpSettings settings,
                     common::MessageService& messages, MainView& view, TransferDialogRunner& dialog);
 
-    RecentLists& recent() { return recent_; }
+    RecentLists& Recent() { return recent_; }
 
     // OK. Writes the trimmed texts back into `fields` (the subvolume in upper case). Does nothing
     // while an earlier OK still runs.
-    void onOk(MainFields& fields, const std::vector<std::string>& selectedNames);
+    void OnOk(MainFields& fields, const std::vector<std::string>& selectedNames);
     // Exit: ends a running step at once; otherwise ends the FTP session with QUIT.
-    void onExit();
+    void OnExit();
     // True while an FTP step of OK or of the exit runs.
-    bool busy() const { return busy_; }
+    bool Busy() const { return busy_; }
 
 private:
-    bool refusedBeforeSending(const MainFields& fields, const UploadPlan& plan);
-    std::string logonProblem(const MainFields& fields) const;
+    bool RefusedBeforeSending(const MainFields& fields, const UploadPlan& plan);
+    std::string LogonProblem(const MainFields& fields) const;
     // Why a logon failed, as the sentence below "Unable to login".
-    std::string loginFailureReason(const FtpStatus& status, const MainFields& fields) const;
+    std::string LoginFailureReason(const FtpStatus& status, const MainFields& fields) const;
     // The logon, Guardian mode and the subvolume; fails with the first step that failed.
-    FtpStatus enterSubvolume(const MainFields& fields);
+    FtpStatus EnterSubvolume(const MainFields& fields);
     // After a run: what the host kept of failed or cut-off uploads is deleted, once the sessions
     // that were cut off have ended (or their time to end is up), over the run's session when it
     // still stands, else over a new logon; the status bar says which of these it is doing. The
@@ -115,13 +115,13 @@ private:
         std::string text;
         std::vector<std::string> notRemoved; // Guardian bases whose leftover may still be there
     };
-    LeftoverRemoval removeLeftovers(const MainFields& fields, const TransferDialogResult& done);
-    void showResult(const TransferDialogResult& done, const std::string& removal);
-    FtpLogin loginOf(const MainFields& fields) const;
+    LeftoverRemoval RemoveLeftovers(const MainFields& fields, const TransferDialogResult& done);
+    void ShowResult(const TransferDialogResult& done, const std::string& removal);
+    FtpLogin LoginOf(const MainFields& fields) const;
     // The logon of OK; under `try` a server that refuses encryption gets the logon in the clear
     // only when the user says so. False when the user said No (then nothing was sent).
-    bool logOn(const MainFields& fields, FtpStatus& status);
-    void step(const std::function<void()>& work);
+    bool LogOn(const MainFields& fields, FtpStatus& status);
+    void Step(const std::function<void()>& work);
 
     FtpSession& ftp_;
     RecentLists recent_;

@@ -3,14 +3,14 @@
 
 namespace vek::xfr {
 
-std::string ProgramVersion::versionText() const
+std::string ProgramVersion::VersionText() const
 {
     if (!present)
         return {};
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(release);
 }
 
-std::string ProgramVersion::buildText() const
+std::string ProgramVersion::BuildText() const
 {
     return present ? std::to_string(build) : std::string();
 }
@@ -23,7 +23,7 @@ std::string MainWindowCaption(const ProgramVersion& version)
 
 std::string ReleaseLabel(const ProgramVersion& version)
 {
-    return "Release v." + version.versionText() + "." + version.buildText();
+    return "Release v." + version.VersionText() + "." + version.BuildText();
 }
 
 } // namespace vek::xfr

@@ -11,8 +11,8 @@ struct ProgramVersion {
     std::uint16_t major = 0, minor = 0, release = 0, build = 0;
 
     // Both empty without a version record.
-    std::string versionText() const;
-    std::string buildText() const;
+    std::string VersionText() const;
+    std::string BuildText() const;
 };
 
 inline constexpr const char* kApplicationTitle = "VEK PC to NonStop Server Setup File Transfer";

@@ -31,7 +31,7 @@ std::string ValueName(RecentKind kind, int slot)
 
 } // namespace
 
-std::optional<std::vector<std::string>> RecentLists::load(RecentKind kind) const
+std::optional<std::vector<std::string>> RecentLists::Load(RecentKind kind) const
 {
     const std::string key = XfrKeyPath(KeyOf(kind));
     if (!store_ || !platform::RegKeyExists(store_->root(), key))
@@ -45,18 +45,18 @@ std::optional<std::vector<std::string>> RecentLists::load(RecentKind kind) const
     return items;
 }
 
-void RecentLists::saveHostAndUser(const std::string& host, const std::string& user)
+void RecentLists::SaveHostAndUser(const std::string& host, const std::string& user)
 {
-    push(RecentKind::Host, host, false);
-    push(RecentKind::User, user, false);
+    Push(RecentKind::Host, host, false);
+    Push(RecentKind::User, user, false);
 }
 
-void RecentLists::saveVolSvol(const std::string& volSvol)
+void RecentLists::SaveVolSvol(const std::string& volSvol)
 {
-    push(RecentKind::VolSvol, platform::UpperCase(volSvol), true);
+    Push(RecentKind::VolSvol, platform::UpperCase(volSvol), true);
 }
 
-void RecentLists::push(RecentKind kind, const std::string& text, bool ignoreCase)
+void RecentLists::Push(RecentKind kind, const std::string& text, bool ignoreCase)
 {
     if (!store_)
         return;

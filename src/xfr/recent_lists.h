@@ -21,17 +21,17 @@ public:
 
     // The non-empty entries in slot order; nothing when the key does not exist (the combo box
     // then keeps what it has).
-    std::optional<std::vector<std::string>> load(RecentKind kind) const;
+    std::optional<std::vector<std::string>> Load(RecentKind kind) const;
 
     // After a logon: the host and the user, each compared case-sensitively.
-    void saveHostAndUser(const std::string& host, const std::string& user);
+    void SaveHostAndUser(const std::string& host, const std::string& user);
     // After the change to the subvolume: compared and stored in upper case.
-    void saveVolSvol(const std::string& volSvol);
+    void SaveVolSvol(const std::string& volSvol);
 
 private:
     // An entry already stored (as it is now, not as it was at start-up, so a text used twice in
     // one run is not pushed twice) leaves the list alone; a new one is pushed into slot 0.
-    void push(RecentKind kind, const std::string& text, bool ignoreCase);
+    void Push(RecentKind kind, const std::string& text, bool ignoreCase);
 
     const platform::RegistryStore* store_;
 };

@@ -3,7 +3,7 @@
 
 namespace vek::xfr {
 
-TransferDialogLogic::Next TransferDialogLogic::timerFired()
+TransferDialogLogic::Next TransferDialogLogic::TimerFired()
 {
     if (state_ != State::Waiting || cancel_)
         return Next::Nothing;
@@ -11,7 +11,7 @@ TransferDialogLogic::Next TransferDialogLogic::timerFired()
     return Next::StartRun;
 }
 
-TransferDialogLogic::Next TransferDialogLogic::cancel()
+TransferDialogLogic::Next TransferDialogLogic::Cancel()
 {
     if (state_ == State::Finished || cancel_)
         return Next::Nothing;
@@ -23,7 +23,7 @@ TransferDialogLogic::Next TransferDialogLogic::cancel()
     return Next::WaitForRun;
 }
 
-TransferDialogLogic::Next TransferDialogLogic::runFinished(const TransferOutcome& outcome)
+TransferDialogLogic::Next TransferDialogLogic::RunFinished(const TransferOutcome& outcome)
 {
     state_ = State::Finished;
     outcome_ = outcome;
@@ -31,7 +31,7 @@ TransferDialogLogic::Next TransferDialogLogic::runFinished(const TransferOutcome
     return Next::CloseNow;
 }
 
-int TransferDialogLogic::result() const
+int TransferDialogLogic::Result() const
 {
     if (!completed_)
         return kTransferCancelled;

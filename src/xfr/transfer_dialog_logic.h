@@ -24,31 +24,31 @@ class TransferDialogLogic {
 public:
     enum class State { Waiting, Running, Finished };
     enum class Next {
-        CloseNow,   // close the dialog with result()
+        CloseNow,   // close the dialog with Result()
         WaitForRun, // the run is being aborted; close when it reports its end
         StartRun,   // start the run now
         Nothing,
     };
 
-    State state() const { return state_; }
-    const std::string& transferErr() const { return outcome_.transferErr; }
+    State CurrentState() const { return state_; }
+    const std::string& TransferErr() const { return outcome_.transferErr; }
     // What the run did: its failures with their reasons, what it may have left on the host.
-    const TransferOutcome& outcome() const { return outcome_; }
-    const std::atomic<bool>& cancelFlag() const { return cancel_; }
+    const TransferOutcome& Outcome() const { return outcome_; }
+    const std::atomic<bool>& CancelFlag() const { return cancel_; }
 
     // The start delay has passed.
-    Next timerFired();
+    Next TimerFired();
     // Cancel pressed. Also every close of the window that is not the end of a completed run:
     // a dialog closed early has not transferred anything that could be reported as success.
     // The caller aborts the FTP session and shows kTransferAbortedText when this returns other
     // than Nothing.
-    Next cancel();
+    Next Cancel();
     // The run ended (on the window thread, with the worker's outcome).
-    Next runFinished(const TransferOutcome& outcome);
+    Next RunFinished(const TransferOutcome& outcome);
     // The window is being closed by the user or the system.
-    Next closeRequested() { return state_ == State::Finished ? Next::CloseNow : cancel(); }
+    Next CloseRequested() { return state_ == State::Finished ? Next::CloseNow : Cancel(); }
 
-    int result() const;
+    int Result() const;
 
 private:
     State state_ = State::Waiting;

@@ -20,7 +20,7 @@ bool SendAgain(const FtpStatus& stored, const FtpSession& ftp, bool tlsCapped)
 {
     if (stored.error == FtpError::DataTlsRefused)
         return !tlsCapped;
-    return stored.error == FtpError::Connect && !stored.storeSent && !ftp.connected();
+    return stored.error == FtpError::Connect && !stored.storeSent && !ftp.Connected();
 }
 
 // What the host may hold after two tries of one upload to the same name.
@@ -55,20 +55,20 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
                             const std::atomic<bool>& cancel, const Relogon& relogon)
 {
     TransferOutcome out;
-    const int total = static_cast<int>(plan.uploadCount());
+    const int total = static_cast<int>(plan.UploadCount());
     bool stopped = false; // the connection is gone for good: the rest is not tried
     // A lost control connection is logged on again once per file that needs it; false when the
     // run cannot go on.
     auto ensureConnected = [&]() {
-        if (ftp.connected())
+        if (ftp.Connected())
             return true;
         if (!relogon) {
             out.stopReason = "the connection to the server was lost";
             return false;
         }
-        observer.statusText(kRelogonText);
+        observer.StatusText(kRelogonText);
         const FtpStatus again = relogon();
-        if (again.ok())
+        if (again.Ok())
             return true;
         out.stopReason = "the connection to the server was lost and the new logon failed (" +
                          UploadFailureText(again) + ")";
@@ -77,16 +77,16 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
     // The old file is deleted as part of the upload, once the new one can follow; a missing old
     // file is no harm.
     auto send = [&](const PlannedUpload& up) {
-        return ftp.storeFile(up.localPath, up.guardianName, up.guardianBase,
+        return ftp.StoreFile(up.localPath, up.guardianName, up.guardianBase,
                              [&observer](std::uint64_t done, std::uint64_t size) {
-                                 observer.fileProgress(done, size);
+                                 observer.FileProgress(done, size);
                              });
     };
     bool tlsCapped = false; // for the rest of the run, after a refused TLS data connection
     auto runAll = [&](const std::vector<PlannedUpload>& uploads, bool binary, const char* kind) {
         if (uploads.empty() || cancel)
             return;
-        ftp.setBinaryMode(binary);
+        ftp.SetBinaryMode(binary);
         for (const auto& up : uploads) {
             if (cancel)
                 return;
@@ -98,14 +98,14 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
                 out.notTried.push_back(up.guardianName);
                 continue;
             }
-            observer.statusText("Uploading " + up.guardianName + " as " + kind + ".");
+            observer.StatusText("Uploading " + up.guardianName + " as " + kind + ".");
             FtpStatus stored = send(up);
-            if (!stored.ok() && !cancel && SendAgain(stored, ftp, tlsCapped)) {
+            if (!stored.Ok() && !cancel && SendAgain(stored, ftp, tlsCapped)) {
                 if (stored.error == FtpError::DataTlsRefused) {
-                    ftp.capTlsAt12(true);
+                    ftp.CapTlsAt12(true);
                     tlsCapped = true;
                 }
-                ftp.logout(); // the server may have ended the session without our noticing yet
+                ftp.Logout(); // the server may have ended the session without our noticing yet
                 if (!ensureConnected()) {
                     stopped = !cancel;
                     if (!stored.storeSent && !cancel) {
@@ -115,16 +115,16 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
                         continue;
                     }
                 } else {
-                    observer.statusText("Uploading " + up.guardianName + " as " + kind + ".");
+                    observer.StatusText("Uploading " + up.guardianName + " as " + kind + ".");
                     FtpStatus again = send(up);
                     again.oldCopyDeleted = again.oldCopyDeleted || stored.oldCopyDeleted;
                     again.left = Worse(again.left, stored.left);
                     stored = again;
                 }
             }
-            if (stored.ok()) {
+            if (stored.Ok()) {
                 ++out.succeeded;
-                observer.progress(out.succeeded, total);
+                observer.Progress(out.succeeded, total);
                 continue;
             }
             if (stored.oldCopyDeleted)
@@ -140,7 +140,7 @@ TransferOutcome RunTransfer(FtpSession& ftp, const UploadPlan& plan, TransferObs
     runAll(plan.ascii, false, "ASCII");
     runAll(plan.binary, true, "Binary");
     if (tlsCapped)
-        ftp.capTlsAt12(false);
+        ftp.CapTlsAt12(false);
     out.cancelled = cancel;
     return out;
 }

@@ -19,11 +19,11 @@ namespace vek::xfr {
 class TransferObserver {
 public:
     virtual ~TransferObserver() = default;
-    virtual void statusText(const std::string& text) = 0; // for the main window's status bar
-    virtual void progress(int done, int total) = 0;       // after each successful upload
+    virtual void StatusText(const std::string& text) = 0; // for the main window's status bar
+    virtual void Progress(int done, int total) = 0;       // after each successful upload
     // How far the running upload has read its local file: `done` of `size` bytes (size 0: not
     // known), from 0 at its start.
-    virtual void fileProgress(std::uint64_t /*done*/, std::uint64_t /*size*/) {}
+    virtual void FileProgress(std::uint64_t /*done*/, std::uint64_t /*size*/) {}
 };
 
 // Logs on again after the control connection was lost: the logon, Guardian mode and the

@@ -31,7 +31,7 @@ struct UploadPlan {
     // When this is not empty nothing at all may be sent, or one upload would destroy another.
     std::vector<std::string> clashing;
 
-    std::size_t uploadCount() const { return ascii.size() + binary.size(); }
+    std::size_t UploadCount() const { return ascii.size() + binary.size(); }
 };
 
 UploadPlan BuildUploadPlan(const std::filesystem::path& folder,

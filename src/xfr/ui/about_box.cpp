@@ -137,10 +137,10 @@ void TFormSplash::showEvent(QShowEvent* event)
     EnableComponent(false);
     // Centred once the window system has placed and sized it.
     QMetaObject::invokeMethod(
-        this, [this] { centreOverMainWindow(); }, Qt::QueuedConnection);
+        this, [this] { CentreOverMainWindow(); }, Qt::QueuedConnection);
 }
 
-void TFormSplash::centreOverMainWindow()
+void TFormSplash::CentreOverMainWindow()
 {
     QWidget* main = parentWidget();
     for (QWidget* w : QApplication::topLevelWidgets()) {

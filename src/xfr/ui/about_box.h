@@ -38,7 +38,7 @@ protected:
 
 private:
     TFormSplash();
-    void centreOverMainWindow();
+    void CentreOverMainWindow();
     void JvHotLinkWebAddrClick();
     void JvHotLinkSupportEmailClick();
 

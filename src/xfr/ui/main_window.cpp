@@ -94,7 +94,7 @@ TFormMain::TFormMain(Services services, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(common::ToQString(MainWindowCaption(services_.version)));
-    buildControls();
+    BuildControls();
     resize(641, 476);
     // Over the screen's middle, as every window of the suite opens, until a kept place says
     // otherwise.
@@ -112,7 +112,7 @@ TFormMain::TFormMain(Services services, QWidget* parent)
     services_.ctx.read({&left, &right});
 
     dedDirectoryEdit_->setText(common::ToQString(services_.setupFolder.string()));
-    loadRecentLists();
+    LoadRecentLists();
     cbxHost_->setEditText(QString());
     cbxVolSvol_->setEditText(QString());
     cbxUser_->setEditText(QString());
@@ -121,13 +121,13 @@ TFormMain::TFormMain(Services services, QWidget* parent)
 
 TFormMain::~TFormMain()
 {
-    writeControlState();
+    WriteControlState();
     // The base class hides a window still shown, and the focus leaving the folder field would
     // reach this window's handlers after its own part is gone.
     dedDirectoryEdit_->disconnect(this);
 }
 
-void TFormMain::buildControls()
+void TFormMain::BuildControls()
 {
     auto* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu->addAction(QStringLiteral("&Exit"), this, &TFormMain::btnCancelClick);
@@ -239,7 +239,7 @@ void TFormMain::buildControls()
     sbEncryption_->setObjectName(QStringLiteral("sbEncryption"));
     statusBar()->addPermanentWidget(sbEncryption_);
 
-    connect(browse, &QToolButton::clicked, this, &TFormMain::browseFolder);
+    connect(browse, &QToolButton::clicked, this, &TFormMain::BrowseFolder);
     connect(dedDirectoryEdit_, &QLineEdit::editingFinished, this,
             &TFormMain::dedDirectoryEditAfterDialog);
     connect(btnOK_, &QPushButton::clicked, this, &TFormMain::btnOKClick);
@@ -251,13 +251,13 @@ void TFormMain::buildControls()
     connect(flstbxFiles_, &QListWidget::itemSelectionChanged, this, &TFormMain::cbxHostChange);
 }
 
-void TFormMain::loadRecentLists()
+void TFormMain::LoadRecentLists()
 {
     btnOK_->setEnabled(false);
-    RecentLists& recent = logic_.recent();
-    Fill(cbxHost_, recent.load(RecentKind::Host));
-    Fill(cbxVolSvol_, recent.load(RecentKind::VolSvol));
-    Fill(cbxUser_, recent.load(RecentKind::User));
+    RecentLists& recent = logic_.Recent();
+    Fill(cbxHost_, recent.Load(RecentKind::Host));
+    Fill(cbxVolSvol_, recent.Load(RecentKind::VolSvol));
+    Fill(cbxUser_, recent.Load(RecentKind::User));
     cbxUser_->model()->sort(0); // the logon names are shown in alphabetical order
 }
 
@@ -266,7 +266,7 @@ void TFormMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        bringOntoScreen(frameGeometry());
+        BringOntoScreen(frameGeometry());
         // A window manager adds its frame after the window is mapped, and moves it then: once
         // the frame is known the window is placed again (moveEvent), for a short while only,
         // so that the user's own moves stay as they are.
@@ -284,11 +284,11 @@ void TFormMain::moveEvent(QMoveEvent* event)
     // where it was placed.
     if (placing_ && frameGeometry() != geometry()) {
         placing_ = false;
-        bringOntoScreen(QRect(placedAt_, frameGeometry().size()));
+        BringOntoScreen(QRect(placedAt_, frameGeometry().size()));
     }
 }
 
-void TFormMain::bringOntoScreen(const QRect& frame)
+void TFormMain::BringOntoScreen(const QRect& frame)
 {
     // The laid-out window may be larger than the saved size it was placed with: all of it comes
     // onto the screen that holds most of it.
@@ -324,7 +324,7 @@ void TFormMain::dedDirectoryEditAfterDialog()
     cbxHostChange();
 }
 
-void TFormMain::browseFolder()
+void TFormMain::BrowseFolder()
 {
     const QString chosen = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Setup Files Location"), dedDirectoryEdit_->text());
@@ -334,7 +334,7 @@ void TFormMain::browseFolder()
     dedDirectoryEditAfterDialog();
 }
 
-MainFields TFormMain::fields() const
+MainFields TFormMain::Fields() const
 {
     MainFields f;
     f.folder = common::ToStdString(dedDirectoryEdit_->text());
@@ -351,21 +351,21 @@ void TFormMain::cbxHostChange()
     const int count = flstbxFiles_->count();
     const int selected = static_cast<int>(flstbxFiles_->selectedItems().size());
     const ButtonRule rule =
-        EvaluateButtons(fields(), count, selected, common::ToStdString(sbStatus_->text()));
+        EvaluateButtons(Fields(), count, selected, common::ToStdString(sbStatus_->text()));
     btnOK_->setEnabled(rule.okEnabled);
     if (rule.statusText)
-        setStatusText(*rule.statusText);
+        SetStatusText(*rule.statusText);
 }
 
 void TFormMain::btnOKClick()
 {
-    MainFields f = fields();
+    MainFields f = Fields();
     std::vector<std::string> selected;
     for (int i = 0; i < flstbxFiles_->count(); ++i) {
         if (flstbxFiles_->item(i)->isSelected())
             selected.push_back(common::ToStdString(flstbxFiles_->item(i)->text()));
     }
-    logic_.onOk(f, selected);
+    logic_.OnOk(f, selected);
     cbxHost_->setEditText(common::ToQString(f.host));
     cbxVolSvol_->setEditText(common::ToQString(f.volSvol));
     cbxUser_->setEditText(common::ToQString(f.user));
@@ -374,8 +374,8 @@ void TFormMain::btnOKClick()
 void TFormMain::btnCancelClick()
 {
     // A running logon or logout ends at once; a close already under way would not see this click.
-    if (logic_.busy())
-        logic_.onExit();
+    if (logic_.Busy())
+        logic_.OnExit();
     close();
 }
 
@@ -398,12 +398,12 @@ void TFormMain::keyPressEvent(QKeyEvent* event)
 
 void TFormMain::closeEvent(QCloseEvent* event)
 {
-    logic_.onExit();
-    writeControlState();
+    logic_.OnExit();
+    WriteControlState();
     QMainWindow::closeEvent(event);
 }
 
-void TFormMain::writeControlState()
+void TFormMain::WriteControlState()
 {
     if (stateWritten_)
         return;
@@ -412,32 +412,32 @@ void TFormMain::writeControlState()
     services_.ctx.write({&form, &left, &right});
 }
 
-QString TFormMain::statusText() const
+QString TFormMain::StatusText() const
 {
     return sbStatus_->FullText();
 }
 
-void TFormMain::setStatusText(const std::string& text)
+void TFormMain::SetStatusText(const std::string& text)
 {
     sbStatus_->SetFullText(common::ToQString(text));
 }
 
-void TFormMain::focusHost()
+void TFormMain::FocusHost()
 {
     cbxHost_->setFocus();
 }
 
-void TFormMain::setEncryptionNote(const std::string& text)
+void TFormMain::SetEncryptionNote(const std::string& text)
 {
     sbEncryption_->setText(common::ToQString(text));
 }
 
-QString TFormMain::encryptionNote() const
+QString TFormMain::EncryptionNote() const
 {
     return sbEncryption_->text();
 }
 
-void TFormMain::runStep(const std::function<void()>& step)
+void TFormMain::RunStep(const std::function<void()>& step)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop loop;
@@ -453,13 +453,13 @@ void TFormMain::runStep(const std::function<void()>& step)
     QApplication::restoreOverrideCursor();
 }
 
-TransferDialogResult TFormMain::run(FtpSession& ftp, const UploadPlan& plan, const Relogon& relogon)
+TransferDialogResult TFormMain::Run(FtpSession& ftp, const UploadPlan& plan, const Relogon& relogon)
 {
     TfrmDlgtransfer dialog(
         ftp, plan, [this](const QString& t) { sbStatus_->SetFullText(t); }, this,
         services_.transferStartDelayMs, relogon);
     const int result = dialog.exec();
-    return {result, dialog.logic().outcome()};
+    return {result, dialog.Logic().Outcome()};
 }
 
 } // namespace vek::xfr

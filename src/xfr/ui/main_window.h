@@ -49,8 +49,8 @@ public:
     QComboBox* cbxUser() const { return cbxUser_; }
     QLineEdit* edtPassword() const { return edtPassword_; }
     QPushButton* btnOK() const { return btnOK_; }
-    QString statusText() const;
-    QString encryptionNote() const;
+    QString StatusText() const;
+    QString EncryptionNote() const;
 
 public slots:
     void btnOKClick();
@@ -66,21 +66,21 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void buildControls();
+    void BuildControls();
     // Moves the window, and shrinks it when larger, so that `frame` lies whole on a screen.
-    void bringOntoScreen(const QRect& frame);
-    void loadRecentLists();
-    MainFields fields() const;
-    void browseFolder();
-    void writeControlState();
+    void BringOntoScreen(const QRect& frame);
+    void LoadRecentLists();
+    MainFields Fields() const;
+    void BrowseFolder();
+    void WriteControlState();
 
     // MainView
-    void setStatusText(const std::string& text) override;
-    void focusHost() override;
-    void setEncryptionNote(const std::string& text) override;
-    void runStep(const std::function<void()>& step) override;
+    void SetStatusText(const std::string& text) override;
+    void FocusHost() override;
+    void SetEncryptionNote(const std::string& text) override;
+    void RunStep(const std::function<void()>& step) override;
     // TransferDialogRunner
-    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+    TransferDialogResult Run(FtpSession& ftp, const UploadPlan& plan,
                              const Relogon& relogon) override;
 
     Services services_;

@@ -29,7 +29,7 @@ TfrmDlgtransfer::TfrmDlgtransfer(FtpSession& ftp, const UploadPlan& plan, Status
     auto* lblProgress = new QLabel(QStringLiteral("Total File Progress:"), this);
     prgrsbrProgress_ = new QProgressBar(this);
     prgrsbrProgress_->setObjectName(QStringLiteral("prgrsbrProgress"));
-    prgrsbrProgress_->setRange(0, static_cast<int>(plan.uploadCount()));
+    prgrsbrProgress_->setRange(0, static_cast<int>(plan.UploadCount()));
     prgrsbrProgress_->setValue(0);
     auto* lblCurFile = new QLabel(QStringLiteral("Current File Progress:"), this);
     lblCurFile->setObjectName(QStringLiteral("lblCurFile"));
@@ -56,13 +56,13 @@ TfrmDlgtransfer::TfrmDlgtransfer(FtpSession& ftp, const UploadPlan& plan, Status
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setSingleShot(true);
     timer1_.setInterval(startDelayMs);
-    connect(&timer1_, &QTimer::timeout, this, &TfrmDlgtransfer::timer1Timer);
+    connect(&timer1_, &QTimer::timeout, this, &TfrmDlgtransfer::Timer1Timer);
 }
 
 TfrmDlgtransfer::~TfrmDlgtransfer()
 {
     if (worker_.joinable()) {
-        ftp_.abort();
+        ftp_.Abort();
         worker_.join();
     }
 }
@@ -70,18 +70,18 @@ TfrmDlgtransfer::~TfrmDlgtransfer()
 void TfrmDlgtransfer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (logic_.state() == TransferDialogLogic::State::Waiting && !timer1_.isActive())
+    if (logic_.CurrentState() == TransferDialogLogic::State::Waiting && !timer1_.isActive())
         timer1_.start();
 }
 
-void TfrmDlgtransfer::timer1Timer()
+void TfrmDlgtransfer::Timer1Timer()
 {
-    act(logic_.timerFired());
+    Act(logic_.TimerFired());
 }
 
 void TfrmDlgtransfer::btnCancelClick()
 {
-    act(logic_.cancel());
+    Act(logic_.Cancel());
 }
 
 void TfrmDlgtransfer::reject()
@@ -93,62 +93,62 @@ void TfrmDlgtransfer::closeEvent(QCloseEvent* event)
 {
     // Only the dialog itself ends the run's window; a close from outside counts as Cancel.
     event->ignore();
-    if (logic_.state() == TransferDialogLogic::State::Finished)
-        done(logic_.result());
+    if (logic_.CurrentState() == TransferDialogLogic::State::Finished)
+        done(logic_.Result());
     else
-        act(logic_.closeRequested());
+        Act(logic_.CloseRequested());
 }
 
-void TfrmDlgtransfer::act(TransferDialogLogic::Next next)
+void TfrmDlgtransfer::Act(TransferDialogLogic::Next next)
 {
     using Next = TransferDialogLogic::Next;
     if (next == Next::StartRun) {
-        startRun();
+        StartRun();
         return;
     }
     if (next == Next::Nothing)
         return;
-    if (logic_.cancelFlag()) {
+    if (logic_.CancelFlag()) {
         timer1_.stop();
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ftp_.abort();
+        ftp_.Abort();
         QApplication::restoreOverrideCursor();
         mainStatus_(QString::fromLatin1(kTransferAbortedText));
     }
     if (next == Next::CloseNow)
-        done(logic_.result());
+        done(logic_.Result());
 }
 
-void TfrmDlgtransfer::startRun()
+void TfrmDlgtransfer::StartRun()
 {
     worker_ = std::thread([this] {
         const TransferOutcome outcome =
-            RunTransfer(ftp_, plan_, *this, logic_.cancelFlag(), relogon_);
+            RunTransfer(ftp_, plan_, *this, logic_.CancelFlag(), relogon_);
         QMetaObject::invokeMethod(
-            this, [this, outcome] { runEnded(outcome); }, Qt::QueuedConnection);
+            this, [this, outcome] { RunEnded(outcome); }, Qt::QueuedConnection);
     });
 }
 
-void TfrmDlgtransfer::runEnded(const TransferOutcome& outcome)
+void TfrmDlgtransfer::RunEnded(const TransferOutcome& outcome)
 {
     worker_.join();
-    act(logic_.runFinished(outcome));
+    Act(logic_.RunFinished(outcome));
 }
 
-void TfrmDlgtransfer::statusText(const std::string& text)
+void TfrmDlgtransfer::StatusText(const std::string& text)
 {
     const QString t = common::ToQString(text);
     QMetaObject::invokeMethod(
         this, [this, t] { mainStatus_(t); }, Qt::QueuedConnection);
 }
 
-void TfrmDlgtransfer::progress(int done, int /*total*/)
+void TfrmDlgtransfer::Progress(int done, int /*total*/)
 {
     QMetaObject::invokeMethod(
         this, [this, done] { prgrsbrProgress_->setValue(done); }, Qt::QueuedConnection);
 }
 
-void TfrmDlgtransfer::fileProgress(std::uint64_t done, std::uint64_t size)
+void TfrmDlgtransfer::FileProgress(std::uint64_t done, std::uint64_t size)
 {
     // Only a change goes to the window: a large file is read in many blocks.
     const int percent =

@@ -29,8 +29,8 @@ public:
                     Relogon relogon = {});
     ~TfrmDlgtransfer() override;
 
-    QString transferErr() const { return common::ToQString(logic_.transferErr()); }
-    const TransferDialogLogic& logic() const { return logic_; }
+    QString TransferErr() const { return common::ToQString(logic_.TransferErr()); }
+    const TransferDialogLogic& Logic() const { return logic_; }
 
     void reject() override; // Esc
 public slots:
@@ -41,13 +41,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void timer1Timer();
-    void act(TransferDialogLogic::Next next);
-    void startRun();
-    void runEnded(const TransferOutcome& outcome);
-    void statusText(const std::string& text) override;
-    void progress(int done, int total) override;
-    void fileProgress(std::uint64_t done, std::uint64_t size) override;
+    void Timer1Timer();
+    void Act(TransferDialogLogic::Next next);
+    void StartRun();
+    void RunEnded(const TransferOutcome& outcome);
+    void StatusText(const std::string& text) override;
+    void Progress(int done, int total) override;
+    void FileProgress(std::uint64_t done, std::uint64_t size) override;
 
     FtpSession& ftp_;
     const UploadPlan& plan_;

@@ -49,6 +49,9 @@ TEST_F(CutPage, EveryPagedReaderFailsACutPageAndKeepsNothingAsWhole)
                  .lines.size();
          }},
         {6009, 1, 38 + 256 + 10, 0, [](CutPage& t) { return t.ConfigLines(); }},
+        // A contents page is only as long as its data, which its count gives, and every fixed
+        // field lies before the count: whatever the cut, the count check sees it, so the page's
+        // count is its least whole reply and no cut passes it.
         {6034, 2, 38 + 100, 0, [](CutPage& t) { return t.Contents("\\HOME.$DATA.SUB.BIG"); }},
     };
     for (const auto& r : readers) {

@@ -158,7 +158,9 @@ TEST_F(CutReply, EveryMessageFailsAReplyCutInItsHeaderOrItsBody)
     // What arrives of each paged reply whose count names only entries that came: one byte short
     // of the page the host sends at its full size, or of the last name or data byte of a list
     // only as long as its entries. (The first page of the 300 aliases is full, so its cut is in
-    // its last counted entry; the second page's is in the cut-page table.)
+    // its last counted entry; the second page's is in the cut-page table.) The system names and
+    // a contents page are only as long as their entries, so the end of the last name, or the
+    // count of data bytes, is their least whole reply and their readers' own check.
     const std::map<int, std::size_t> lastEntryCut = {
         {6002, 24 + 6 + 6 - 1}, {6003, 1026 - 1},  {6004, 1026 - 1},    {6021, 4428 - 1},
         {37, 12030 - 1},        {51, 12030 - 1},   {56, 12034 - 1},     {23, 15446 - 1},

@@ -6,9 +6,9 @@
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "support/vsftpd_server.h"
-#include "xfr/curl_ftp_session.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/transfer_dialog_logic.h"
+#include "xfr/transport/curl_ftp_session.h"
 #include "xfr/xfr_settings.h"
 
 #include <atomic>
@@ -30,25 +30,25 @@ using Lines = std::vector<std::string>;
 struct View : MainView {
     std::string status;
     std::string note;
-    void setStatusText(const std::string& t) override { status = t; }
-    void setEncryptionNote(const std::string& t) override { note = t; }
-    void focusHost() override {}
-    void runStep(const std::function<void()>& step) override { step(); }
+    void SetStatusText(const std::string& t) override { status = t; }
+    void SetEncryptionNote(const std::string& t) override { note = t; }
+    void FocusHost() override {}
+    void RunStep(const std::function<void()>& step) override { step(); }
 };
 
 // The transfer dialog without a window: the same decisions, the run on this thread.
 struct InlineDialog : TransferDialogRunner, TransferObserver {
     View* view = nullptr;
-    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+    TransferDialogResult Run(FtpSession& ftp, const UploadPlan& plan,
                              const Relogon& relogon) override
     {
         TransferDialogLogic logic;
-        logic.timerFired();
-        logic.runFinished(RunTransfer(ftp, plan, *this, logic.cancelFlag(), relogon));
-        return {logic.result(), logic.outcome()};
+        logic.TimerFired();
+        logic.RunFinished(RunTransfer(ftp, plan, *this, logic.CancelFlag(), relogon));
+        return {logic.Result(), logic.Outcome()};
     }
-    void statusText(const std::string& t) override { view->status = t; }
-    void progress(int, int) override {}
+    void StatusText(const std::string& t) override { view->status = t; }
+    void Progress(int, int) override {}
 };
 
 const char kLoaderText[] = "line one\nline two\r\nline three\n";
@@ -132,8 +132,8 @@ protected:
         MainWindowLogic logic(ftp, &store_, {options, settingError}, boxes_, view_,
                               dialog ? *dialog : dialog_);
         for (int i = 0; i < times; ++i)
-            logic.onOk(f, selected);
-        logic.onExit();
+            logic.OnOk(f, selected);
+        logic.OnExit();
     }
 
     vek::test::TempHome home_;
@@ -196,11 +196,11 @@ TEST_F(Upload, SmallFilesGoUpWithoutAnIdleWait)
         {
             MainWindowLogic logic(ftp, &store_, {options, {}}, boxes_, view_, dialog_);
             MainFields f = fields();
-            logic.onOk(f, names);
-            logic.onExit();
+            logic.OnOk(f, names);
+            logic.OnExit();
         }
         EXPECT_EQ(shown(), Lines{"Information: File(s) transferred successfully"});
-        EXPECT_EQ(ftp.idleWaits(), 0u) << "waits that nothing ended before their limit";
+        EXPECT_EQ(ftp.IdleWaits(), 0u) << "waits that nothing ended before their limit";
         const Lines sent = peer_->commands();
         EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER SUPER.OPER"), 1);
         EXPECT_EQ(peer_->stored("$DATA.SUB", "PART21"), "PART21");
@@ -230,17 +230,17 @@ TEST_F(Upload, SmallFilesToVsftpdGoUpWithoutAnIdleWait)
         options.tls = tls ? FtpTls::Require : FtpTls::Off;
         options.caFile = tls ? signing.caFile : "";
         CurlFtpSession ftp(options);
-        ASSERT_TRUE(ftp.login({"127.0.0.1", server.port(), "anonymous",
+        ASSERT_TRUE(ftp.Login({"127.0.0.1", server.port(), "anonymous",
                                platform::SecretString("secret"), true})
-                        .ok());
-        ftp.command("GUARDIAN"); // refused by vsftpd, and no harm
-        ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
+                        .Ok());
+        ftp.Command("GUARDIAN"); // refused by vsftpd, and no harm
+        ASSERT_TRUE(ftp.ChangeWorkingDir("$DATA.SUB").Ok());
         const std::atomic<bool> cancel{false};
         const TransferOutcome outcome =
             RunTransfer(ftp, BuildUploadPlan(folder_, names), dialog_, cancel);
-        ftp.logout();
+        ftp.Logout();
         EXPECT_EQ(outcome.succeeded, static_cast<int>(names.size()));
-        EXPECT_EQ(ftp.idleWaits(), 0u) << "waits that nothing ended before their limit";
+        EXPECT_EQ(ftp.IdleWaits(), 0u) << "waits that nothing ended before their limit";
         std::ifstream stored(root / "$DATA.SUB" / "PART21,700");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "PART21");
         std::filesystem::remove_all(root / "$DATA.SUB");
@@ -383,24 +383,24 @@ TEST_F(Upload, UnusableEncryptionSettingsSendNothing)
 struct CancellingDialog : TransferDialogRunner, TransferObserver {
     test::FtpPeer* peer = nullptr;
     std::string cancelOn = "holding";
-    TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+    TransferDialogResult Run(FtpSession& ftp, const UploadPlan& plan,
                              const Relogon& relogon) override
     {
         TransferDialogLogic logic;
-        logic.timerFired();
+        logic.TimerFired();
         TransferOutcome outcome;
         std::thread worker(
-            [&] { outcome = RunTransfer(ftp, plan, *this, logic.cancelFlag(), relogon); });
+            [&] { outcome = RunTransfer(ftp, plan, *this, logic.CancelFlag(), relogon); });
         const bool held = peer->waitForEvent(cancelOn);
-        logic.cancel();
-        ftp.abort();
+        logic.Cancel();
+        ftp.Abort();
         worker.join();
         EXPECT_TRUE(held) << cancelOn;
-        logic.runFinished(outcome);
-        return {logic.result(), logic.outcome()};
+        logic.RunFinished(outcome);
+        return {logic.Result(), logic.Outcome()};
     }
-    void statusText(const std::string&) override {}
-    void progress(int, int) override {}
+    void StatusText(const std::string&) override {}
+    void Progress(int, int) override {}
 };
 
 TEST_F(Upload, ACancelledUploadLeavesNoFileOnTheHost)
@@ -773,16 +773,16 @@ TEST_F(Upload, ProgressFollowsWhatTheServerTook)
         options.stallTime = std::chrono::seconds(1);
         startPeer(tls, {"--hold-data", "SETUP,700", "--tell-taken"}, options);
         CurlFtpSession ftp(options);
-        ASSERT_TRUE(ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER",
+        ASSERT_TRUE(ftp.Login({"127.0.0.1", peer_->port(), "SUPER.OPER",
                                platform::SecretString("secret"), true})
-                        .ok());
-        ftp.command("GUARDIAN");
-        ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
+                        .Ok());
+        ftp.Command("GUARDIAN");
+        ASSERT_TRUE(ftp.ChangeWorkingDir("$DATA.SUB").Ok());
         std::uint64_t shown = 0;
-        const FtpStatus stored = ftp.storeFile(
+        const FtpStatus stored = ftp.StoreFile(
             folder_ / "SETUP.700", "SETUP,700", "",
             [&shown](std::uint64_t done, std::uint64_t) { shown = std::max(shown, done); });
-        ftp.logout();
+        ftp.Logout();
         EXPECT_EQ(stored.error, FtpError::Timeout);
         ASSERT_TRUE(peer_->waitForEvent("taken", std::chrono::seconds(10)));
         std::optional<long long> taken;
@@ -996,26 +996,26 @@ TEST_F(Upload, AbortEndsAStalledUploadAtOnce)
 {
     startPeer({"--stall", "SETUP,700"});
     CurlFtpSession ftp({}); // 60-second time-outs: only the abort can end the wait
-    ASSERT_TRUE(ftp.login({"127.0.0.1", peer_->port(), "SUPER.OPER",
+    ASSERT_TRUE(ftp.Login({"127.0.0.1", peer_->port(), "SUPER.OPER",
                            platform::SecretString("secret"), true})
-                    .ok());
-    ftp.command("GUARDIAN");
-    ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
+                    .Ok());
+    ftp.Command("GUARDIAN");
+    ASSERT_TRUE(ftp.ChangeWorkingDir("$DATA.SUB").Ok());
     TransferDialogLogic logic;
-    logic.timerFired();
+    logic.TimerFired();
     TransferOutcome outcome;
     std::thread worker([&] {
         outcome = RunTransfer(ftp, BuildUploadPlan(folder_, {"SETUP.700", "DATA.1729"}), dialog_,
-                              logic.cancelFlag());
+                              logic.CancelFlag());
     });
     ASSERT_TRUE(peer_->waitForEvent("stalling"));
-    EXPECT_EQ(logic.cancel(), TransferDialogLogic::Next::WaitForRun);
-    ftp.abort();
+    EXPECT_EQ(logic.Cancel(), TransferDialogLogic::Next::WaitForRun);
+    ftp.Abort();
     worker.join();
-    logic.runFinished(outcome);
-    EXPECT_EQ(logic.result(), kTransferCancelled);
+    logic.RunFinished(outcome);
+    EXPECT_EQ(logic.Result(), kTransferCancelled);
     EXPECT_TRUE(outcome.cancelled);
-    ftp.logout();
+    ftp.Logout();
     const Lines sent = peer_->commands();
     EXPECT_EQ(sent.back(), "STOR SETUP,700");
 }
@@ -1065,11 +1065,11 @@ TEST_F(Upload, ALocalFileThatCannotBeOpenedLeavesTheHostsCopyAlone)
     startPeer({"--existing", "$DATA.SUB:SETUP"});
     struct RemovingDialog : InlineDialog {
         std::filesystem::path gone;
-        TransferDialogResult run(FtpSession& ftp, const UploadPlan& plan,
+        TransferDialogResult Run(FtpSession& ftp, const UploadPlan& plan,
                                  const Relogon& relogon) override
         {
             std::filesystem::remove(gone);
-            return InlineDialog::run(ftp, plan, relogon);
+            return InlineDialog::Run(ftp, plan, relogon);
         }
     } removing;
     removing.view = &view_;

@@ -7,7 +7,7 @@
 #include "support/freed_secret_watch.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
-#include "xfr/curl_ftp_session.h"
+#include "xfr/transport/curl_ftp_session.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/main_window.h"
 #include "xfr/ui/transfer_dialog.h"
@@ -44,18 +44,18 @@ public:
     std::set<std::string> fail;
     bool holdUploads = false;
 
-    void logout() override {}
-    FtpStatus login(FtpLogin) override { return {}; }
-    bool encrypted() const override { return false; }
-    bool connected() const override { return true; }
-    bool awaitEndedSessions() override { return true; }
-    std::chrono::milliseconds endingWait() override { return {}; }
-    FtpStatus deleteFile(std::string_view) override { return {}; }
-    FtpStatus command(std::string_view) override { return {}; }
-    FtpStatus changeWorkingDir(std::string_view) override { return {}; }
-    void setBinaryMode(bool) override {}
-    void capTlsAt12(bool) override {} // it refuses no data connection's TLS
-    FtpStatus storeFile(const std::filesystem::path&, std::string_view remote, std::string_view,
+    void Logout() override {}
+    FtpStatus Login(FtpLogin) override { return {}; }
+    bool Encrypted() const override { return false; }
+    bool Connected() const override { return true; }
+    bool AwaitEndedSessions() override { return true; }
+    std::chrono::milliseconds EndingWait() override { return {}; }
+    FtpStatus DeleteFile(std::string_view) override { return {}; }
+    FtpStatus Command(std::string_view) override { return {}; }
+    FtpStatus ChangeWorkingDir(std::string_view) override { return {}; }
+    void SetBinaryMode(bool) override {}
+    void CapTlsAt12(bool) override {} // it refuses no data connection's TLS
+    FtpStatus StoreFile(const std::filesystem::path&, std::string_view remote, std::string_view,
                         const UploadProgress&) override
     {
         std::unique_lock lock(m_);
@@ -68,7 +68,7 @@ public:
             return {FtpError::Aborted, ""};
         return {fail.count(std::string(remote)) ? FtpError::Refused : FtpError::None, ""};
     }
-    void abort() override
+    void Abort() override
     {
         std::lock_guard lock(m_);
         aborted_ = true;
@@ -120,7 +120,7 @@ TEST_F(TransferDialogTest, FailedUploadsGiveSevenAndTheirNames)
     ftp.fail = {"B,101"};
     auto d = dialog(0);
     EXPECT_EQ(d->exec(), kTransferErrors);
-    EXPECT_EQ(d->transferErr(), "B,101");
+    EXPECT_EQ(d->TransferErr(), "B,101");
 }
 
 TEST_F(TransferDialogTest, CancelOrCloseBeforeTheStartUploadsNothing)
@@ -168,10 +168,10 @@ TEST(TransferDialogProgress, ShowsHowFarTheCurrentFileIs)
     test::FtpPeer peer(home.root(), {"--subvol", "$DATA.SUB"});
     CurlFtpSession ftp({});
     ASSERT_TRUE(
-        ftp.login({"127.0.0.1", peer.port(), "SUPER.OPER", platform::SecretString("secret"), true})
-            .ok());
-    ftp.command("GUARDIAN");
-    ASSERT_TRUE(ftp.changeWorkingDir("$DATA.SUB").ok());
+        ftp.Login({"127.0.0.1", peer.port(), "SUPER.OPER", platform::SecretString("secret"), true})
+            .Ok());
+    ftp.Command("GUARDIAN");
+    ASSERT_TRUE(ftp.ChangeWorkingDir("$DATA.SUB").Ok());
     const UploadPlan plan = BuildUploadPlan(folder, {"BIG.700"});
     TfrmDlgtransfer dialog(
         ftp, plan, [](const QString&) {}, nullptr, 0);
@@ -193,7 +193,7 @@ TEST(TransferDialogProgress, ShowsHowFarTheCurrentFileIs)
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_EQ(bar->value(), 100);
     EXPECT_EQ(bar->maximum(), 100);
-    ftp.logout();
+    ftp.Logout();
     EXPECT_EQ(peer.stored("$DATA.SUB", "BIG").size(), std::size_t{8} << 20);
 }
 
@@ -261,10 +261,10 @@ TEST_F(MainWindowTest, ListsTheFolderSetupFilesAllSelected)
     w->edtPassword()->setText("   ");
     EXPECT_FALSE(w->btnOK()->isEnabled()) << "a password of blanks";
     w->edtPassword()->setText("pw");
-    EXPECT_EQ(w->statusText().toStdString(), "") << "no stale text from refreshing the list";
+    EXPECT_EQ(w->StatusText().toStdString(), "") << "no stale text from refreshing the list";
     w->flstbxFiles()->clearSelection();
     EXPECT_FALSE(w->btnOK()->isEnabled());
-    EXPECT_EQ(w->statusText(), "No Nonstop Server Files were selected.)");
+    EXPECT_EQ(w->StatusText(), "No Nonstop Server Files were selected.)");
 }
 
 // Without a kept place the window opens over the screen's middle, as the suite's windows do.
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, EmptyFolderSaysSoAndKeepsOkOff)
     Fill(*w, "10.1.2.3", 21);
     EXPECT_EQ(w->flstbxFiles()->count(), 0);
     EXPECT_FALSE(w->btnOK()->isEnabled());
-    EXPECT_EQ(w->statusText(),
+    EXPECT_EQ(w->StatusText(),
               "No Nonstop Server Files were found. (*.101;*.100;*.500;*.700;*.800;*.1729)");
 }
 
@@ -432,7 +432,7 @@ TEST_F(MainWindowTest, FromTheSecondStartTheStatusBarIsRightAboutTheFiles)
     auto w = window(fake, folder);
     w->show();
     EXPECT_EQ(w->flstbxFiles()->selectedItems().size(), 3);
-    EXPECT_EQ(w->statusText().toStdString(), "");
+    EXPECT_EQ(w->StatusText().toStdString(), "");
 }
 
 TEST_F(MainWindowTest, ASilentServerCanBeLeftWithExit)
@@ -490,7 +490,7 @@ TEST_F(MainWindowTest, CancelInTheTransferDialogLeavesNoPartFileOnTheHost)
               std::vector<std::string>{"Warning: Cancel File transferring\n\nThe partly "
                                        "transferred file $DATA.SUB.BIG was removed from the "
                                        "Nonstop Server."});
-    EXPECT_EQ(w->statusText(), "Transfer Aborted by user.");
+    EXPECT_EQ(w->StatusText(), "Transfer Aborted by user.");
     EXPECT_FALSE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "BIG"));
     EXPECT_TRUE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "LOADER")) << "sent before";
     EXPECT_FALSE(std::filesystem::exists(peer.root() / "$DATA.SUB" / "DATA")) << "none after";
@@ -507,9 +507,9 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     EXPECT_EQ(test::ShownButQuestions(boxes),
               std::vector<std::string>{"Information: File(s) transferred successfully"});
     EXPECT_EQ(w->cbxVolSvol()->currentText(), "$DATA.SUB");
-    EXPECT_EQ(w->statusText().toStdString(), "File(s) transferred successfully")
+    EXPECT_EQ(w->StatusText().toStdString(), "File(s) transferred successfully")
         << "the status bar ends on the run's result";
-    EXPECT_EQ(w->encryptionNote(), "Logon not encrypted: the server offers no TLS");
+    EXPECT_EQ(w->EncryptionNote(), "Logon not encrypted: the server offers no TLS");
     QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     EXPECT_EQ(peer.events().size(), 3u);
     EXPECT_EQ(peer.commands().back(), "QUIT") << "the session ends properly at exit";
@@ -532,7 +532,7 @@ TEST_F(MainWindowTest, TheStatusBarEndsALongListOfFailedFilesAtAWholeName)
     w->show();
     Fill(*w, "10.1.2.3", 21);
     QTest::mouseClick(w->btnOK(), Qt::LeftButton);
-    const QString full = w->statusText();
+    const QString full = w->StatusText();
     ASSERT_TRUE(full.startsWith("Error while transferring File(s) FAILED10,100, "))
         << full.toStdString();
     const auto* bar = w->findChild<QLabel*>("sbStatus");

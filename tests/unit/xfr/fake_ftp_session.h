@@ -22,9 +22,9 @@ public:
     std::string deleteReply = "550 file in use"; // with a deleteError
     bool cwdOk = true;
     std::string cwdReply = "550 no such subvolume"; // when !cwdOk
-    bool standing = true;                           // connected(): the control connection stands
-    int awaits = 0;                                 // calls of awaitEndedSessions()
-    std::chrono::milliseconds ending{0};            // what endingWait() says
+    bool standing = true;                           // Connected(): the control connection stands
+    int awaits = 0;                                 // calls of AwaitEndedSessions()
+    std::chrono::milliseconds ending{0};            // what EndingWait() says
     std::set<std::string> failStore;
     std::set<std::string> dropStore;             // these uploads break the control connection too
     std::map<std::string, HostCopy> storeLeaves; // what a failing upload leaves (else nothing)
@@ -38,17 +38,17 @@ public:
     std::set<std::string> refuseDataTls;
     bool tlsCapped = false;
 
-    void logout() override
+    void Logout() override
     {
         calls.push_back("logout");
         standing = false;
     }
-    void capTlsAt12(bool capped) override
+    void CapTlsAt12(bool capped) override
     {
         calls.push_back(capped ? "cap TLS at 1.2" : "lift the TLS cap");
         tlsCapped = capped;
     }
-    FtpStatus login(FtpLogin l) override
+    FtpStatus Login(FtpLogin l) override
     {
         lastPassword = std::string(l.password.view());
         calls.push_back("login " + l.host + ":" + std::to_string(l.port) + " " + l.user +
@@ -61,28 +61,28 @@ public:
         standing = error == FtpError::None;
         return {error, "", error == FtpError::None ? "" : loginReply};
     }
-    bool encrypted() const override { return tls; }
-    bool connected() const override { return standing; }
-    FtpStatus command(std::string_view line) override
+    bool Encrypted() const override { return tls; }
+    bool Connected() const override { return standing; }
+    FtpStatus Command(std::string_view line) override
     {
         calls.push_back(std::string(line));
         return {};
     }
-    FtpStatus changeWorkingDir(std::string_view dir) override
+    FtpStatus ChangeWorkingDir(std::string_view dir) override
     {
         calls.push_back("CWD " + std::string(dir));
         if (cwdOk)
             return {};
         return {FtpError::Refused, "", cwdReply};
     }
-    FtpStatus deleteFile(std::string_view name) override
+    FtpStatus DeleteFile(std::string_view name) override
     {
         calls.push_back("DELE " + std::string(name) + " (checked)");
         return {deleteError, "", deleteError == FtpError::None ? "" : deleteReply};
     }
-    void setBinaryMode(bool binary) override { calls.push_back(binary ? "TYPE I" : "TYPE A"); }
+    void SetBinaryMode(bool binary) override { calls.push_back(binary ? "TYPE I" : "TYPE A"); }
     std::set<std::string> replaceGone; // failing uploads whose old copy the DELE removed
-    FtpStatus storeFile(const std::filesystem::path& local, std::string_view remote,
+    FtpStatus StoreFile(const std::filesystem::path& local, std::string_view remote,
                         std::string_view replaces, const UploadProgress&) override
     {
         // Nothing goes over a lost connection; libcurl finds it dead when it sends EPSV.
@@ -119,15 +119,15 @@ public:
             failed.left = it->second;
         return failed;
     }
-    void abort() override { calls.push_back("abort"); }
-    bool awaitEndedSessions() override
+    void Abort() override { calls.push_back("abort"); }
+    bool AwaitEndedSessions() override
     {
         ++awaits;
         calls.push_back("await ended sessions");
         ending = {};
         return true;
     }
-    std::chrono::milliseconds endingWait() override { return ending; }
+    std::chrono::milliseconds EndingWait() override { return ending; }
 };
 
 } // namespace vek::xfr::test

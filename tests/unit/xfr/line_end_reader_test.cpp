@@ -13,14 +13,14 @@ std::string ReadAll(const std::filesystem::path& p, bool text, std::size_t chunk
 {
     LineEndReader r(p, text);
     if (ahead) {
-        EXPECT_TRUE(r.readAhead(ahead));
+        EXPECT_TRUE(r.ReadAhead(ahead));
     }
     std::string out;
     std::string buf(chunk, '\0');
-    while (const std::size_t n = r.read(buf.data(), buf.size()))
+    while (const std::size_t n = r.Read(buf.data(), buf.size()))
         out.append(buf.data(), n);
-    EXPECT_FALSE(r.failed());
-    EXPECT_EQ(r.consumed(), r.size()) << "the whole file handed on";
+    EXPECT_FALSE(r.Failed());
+    EXPECT_EQ(r.Consumed(), r.Size()) << "the whole file handed on";
     return out;
 }
 
@@ -38,12 +38,12 @@ TEST(LineEndReader, HandsLibcurlLfOnlyLinesWhateverTheChunkSize)
             EXPECT_EQ(ReadAll(path, false, chunk, ahead), input);
         }
     }
-    EXPECT_FALSE(LineEndReader(home.root() / "missing", true).isOpen());
+    EXPECT_FALSE(LineEndReader(home.root() / "missing", true).IsOpen());
     // A folder opens, and its first read fails.
     LineEndReader folder(home.root(), false);
-    ASSERT_TRUE(folder.isOpen());
-    EXPECT_FALSE(folder.readAhead(4096));
-    EXPECT_EQ(folder.error(), EISDIR);
+    ASSERT_TRUE(folder.IsOpen());
+    EXPECT_FALSE(folder.ReadAhead(4096));
+    EXPECT_EQ(folder.Error(), EISDIR);
 }
 
 } // namespace

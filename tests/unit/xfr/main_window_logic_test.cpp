@@ -24,14 +24,14 @@ struct View : MainView {
     int focus = 0;
     int steps = 0;
     std::function<void()> duringStep; // what the user does while a step runs
-    void setStatusText(const std::string& t) override
+    void SetStatusText(const std::string& t) override
     {
         status = t;
         statuses.push_back(t);
     }
-    void setEncryptionNote(const std::string& t) override { note = t; }
-    void focusHost() override { ++focus; }
-    void runStep(const std::function<void()>& step) override
+    void SetEncryptionNote(const std::string& t) override { note = t; }
+    void FocusHost() override { ++focus; }
+    void RunStep(const std::function<void()>& step) override
     {
         ++steps;
         if (duringStep)
@@ -59,10 +59,10 @@ struct Dialog : TransferDialogRunner {
     std::size_t uploads = 0;
     Relogon relogon;                // what the run was handed
     std::function<void()> afterRun; // what the user does as the dialog closes
-    TransferDialogResult run(FtpSession&, const UploadPlan& plan, const Relogon& again) override
+    TransferDialogResult Run(FtpSession&, const UploadPlan& plan, const Relogon& again) override
     {
         ++runs;
-        uploads = plan.uploadCount();
+        uploads = plan.UploadCount();
         relogon = again;
         if (afterRun)
             afterRun();
@@ -129,7 +129,7 @@ TEST(ButtonRule, ANoFilesTextGoesOnceFilesAreListedAndSelected)
 TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
 {
     MainFields f = Fields();
-    logic.onOk(f, {"LOADER.101", "SETUP.700"});
+    logic.OnOk(f, {"LOADER.101", "SETUP.700"});
     EXPECT_EQ(f.host, "10.1.2.3");
     EXPECT_EQ(f.volSvol, "$DATA.SUB");
     EXPECT_EQ(f.user, "SUPER.OPER");
@@ -190,7 +190,7 @@ TEST_F(Road, DialogResultsBecomeMessagesAndTheLastStatusText)
         boxes.boxes.clear();
         dialog.answer = c.answer;
         MainFields f = Fields();
-        logic.onOk(f, {"NAME1.101"});
+        logic.OnOk(f, {"NAME1.101"});
         EXPECT_EQ(boxes.shown(), Lines{c.message});
         EXPECT_EQ(view.status, c.status) << "the status bar ends on the run's result";
     }
@@ -199,12 +199,12 @@ TEST_F(Road, DialogResultsBecomeMessagesAndTheLastStatusText)
 TEST_F(Road, TheLogonSaysWhatItDoesAndTheRunCanLogOnAgain)
 {
     MainFields f = Fields();
-    logic.onOk(f, {"LOADER.101"});
+    logic.OnOk(f, {"LOADER.101"});
     EXPECT_EQ(Lines(view.statuses.begin(), view.statuses.begin() + 2),
               (Lines{"Logging on to 10.1.2.3 port 21...", "Connected to10.1.2.3"}));
     ASSERT_TRUE(dialog.relogon);
     ftp.calls.clear();
-    EXPECT_TRUE(dialog.relogon().ok());
+    EXPECT_TRUE(dialog.relogon().Ok());
     EXPECT_EQ(ftp.calls, (Lines{"login 10.1.2.3:21 SUPER.OPER", "GUARDIAN", "CWD $DATA.SUB"}))
         << "the new logon goes back into Guardian mode and the subvolume";
     ftp.cwdOk = false;
@@ -215,7 +215,7 @@ TEST_F(Road, HostNamesAreRefusedBeforeAnythingIsSent)
 {
     MainFields f = Fields();
     f.host = "myhost.example";
-    logic.onOk(f, {"LOADER.101"});
+    logic.OnOk(f, {"LOADER.101"});
     EXPECT_TRUE(ftp.calls.empty());
     EXPECT_EQ(view.focus, 1);
     EXPECT_EQ(boxes.shown(), (Lines{"Error: Please provide a valid IPv4 or IPv6 address."}));
@@ -224,7 +224,7 @@ TEST_F(Road, HostNamesAreRefusedBeforeAnythingIsSent)
 TEST_F(Road, ClashingNamesAreRefusedBeforeAnythingIsSent)
 {
     MainFields f = Fields();
-    logic.onOk(f, {"SETUP.100", "SETUP.700", "LOADER.101"});
+    logic.OnOk(f, {"SETUP.100", "SETUP.700", "LOADER.101"});
     EXPECT_TRUE(ftp.calls.empty());
     EXPECT_EQ(dialog.runs, 0);
     EXPECT_EQ(boxes.shown(),
@@ -237,7 +237,7 @@ TEST_F(Road, FailedLogonStopsAndRemembersNothing)
     ftp.loginError = FtpError::Login;
     ftp.loginReply = "530 Login incorrect.";
     MainFields f = Fields();
-    logic.onOk(f, {"LOADER.101"});
+    logic.OnOk(f, {"LOADER.101"});
     EXPECT_EQ(
         boxes.shown(),
         (Lines{"Error: Unable to login\n\nThe server refused the logon: 530 Login incorrect."}));
@@ -248,7 +248,7 @@ TEST_F(Road, FailedLogonStopsAndRemembersNothing)
 TEST_F(Road, NamesThatCannotBeGuardianNamesAreRefusedBeforeConnecting)
 {
     MainFields f = Fields();
-    logic.onOk(f, {"LOADER.101", "1ABC.800", "my file.500", "TOOLONGNAME.700"});
+    logic.OnOk(f, {"LOADER.101", "1ABC.800", "my file.500", "TOOLONGNAME.700"});
     EXPECT_TRUE(ftp.calls.empty());
     EXPECT_EQ(boxes.shown(),
               (Lines{"Error: These files cannot have a Nonstop Server file name (a letter from A "
@@ -280,7 +280,7 @@ TEST_F(Road, UnusableSettingsAreAnErrorBeforeAnythingIsSent)
         boxes.boxes.clear();
         MainWindowLogic l{ftp, &store, c.settings, boxes, view, dialog};
         MainFields f = Fields();
-        l.onOk(f, {"LOADER.101"});
+        l.OnOk(f, {"LOADER.101"});
         EXPECT_TRUE(ftp.calls.empty());
         EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login\n\n" + c.reason}));
     }
@@ -288,7 +288,7 @@ TEST_F(Road, UnusableSettingsAreAnErrorBeforeAnythingIsSent)
     noCa.options.tls = FtpTls::Off;
     MainWindowLogic off{ftp, &store, noCa, boxes, view, dialog};
     MainFields f = Fields();
-    off.onOk(f, {"LOADER.101"});
+    off.OnOk(f, {"LOADER.101"});
     EXPECT_EQ(dialog.runs, 1);
 }
 
@@ -310,7 +310,7 @@ TEST_F(Road, TheStatusBarSaysWhenTryWentOnWithoutEncryption)
         ftp.tls = c.encrypted;
         MainWindowLogic l{ftp, &store, settings, boxes, view, dialog};
         MainFields f = Fields();
-        l.onOk(f, {"LOADER.101"});
+        l.OnOk(f, {"LOADER.101"});
         EXPECT_EQ(view.note, c.note);
     }
 }
@@ -374,7 +374,7 @@ TEST_F(Road, WhatAFailedOrCutOffUploadLeftIsRemovedOverANewLogon)
         if (c.oldGone)
             dialog.answer.outcome.oldCopiesGone = {"SETUP"};
         MainFields f = Fields();
-        logic.onOk(f, {"SETUP.700"});
+        logic.OnOk(f, {"SETUP.700"});
         EXPECT_EQ(boxes.shown(), (Lines{c.head + c.tail}));
         EXPECT_EQ(Lines(ftp.calls.end() - 6, ftp.calls.end()),
                   (Lines{"logout", "login 10.1.2.3:21 SUPER.OPER", "GUARDIAN", "CWD $DATA.SUB",
@@ -414,7 +414,7 @@ TEST_F(Road, TheRemovalSaysWhatItIsDoing)
         };
         dialog.answer = Result(kTransferCancelled, {}, c.left);
         MainFields f = Fields();
-        logic.onOk(f, {"SETUP.700", "LOADER.101"});
+        logic.OnOk(f, {"SETUP.700", "LOADER.101"});
         Lines expected = c.said;
         expected.push_back("Transfer Aborted by user.");
         EXPECT_EQ(view.statuses, expected);
@@ -428,7 +428,7 @@ TEST_F(Road, WhatAFailedUploadLeftIsRemovedOverTheSessionStillStanding)
     dialog.answer = Result(kTransferErrors, {{"SETUP,700", "426 Connection closed"}},
                            {{setup, HostCopy::Partial}});
     MainFields f = Fields();
-    logic.onOk(f, {"SETUP.700"});
+    logic.OnOk(f, {"SETUP.700"});
     EXPECT_EQ(ftp.calls, (Lines{"logout", "login 10.1.2.3:21 SUPER.OPER", "GUARDIAN",
                                 "CWD $DATA.SUB", "await ended sessions", "DELE SETUP (checked)"}))
         << "no new logon while the run's session stands; it stays logged on";
@@ -447,7 +447,7 @@ TEST_F(Road, EveryLeftoverIsNamedAlsoWhenTheNewLogonFails)
     dialog.answer =
         Result(kTransferErrors, {{"LOADER,101", "x"}, {"SETUP,700", "y"}}, {left[0], left[1]});
     MainFields f = Fields();
-    logic.onOk(f, {"LOADER.101", "SETUP.700"});
+    logic.OnOk(f, {"LOADER.101", "SETUP.700"});
     EXPECT_EQ(boxes.shown(),
               (Lines{"Error: Error while transferring File(s) \nLOADER,101: x\nSETUP,700: y\n\n"
                      "The partly transferred file $DATA.SUB.LOADER could not be removed from the "
@@ -462,9 +462,9 @@ TEST_F(Road, EveryLeftoverIsNamedAlsoWhenTheNewLogonFails)
 TEST_F(Road, ExitDuringTheRemovalEndsItWithoutAMessage)
 {
     dialog.answer = Result(kTransferCancelled, {}, {{{"/setup/SETUP.700", "SETUP,700", "SETUP"}}});
-    dialog.afterRun = [this] { view.duringStep = [this] { logic.onExit(); }; };
+    dialog.afterRun = [this] { view.duringStep = [this] { logic.OnExit(); }; };
     MainFields f = Fields();
-    logic.onOk(f, {"SETUP.700"});
+    logic.OnOk(f, {"SETUP.700"});
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(Lines(ftp.calls.end() - 2, ftp.calls.end()), (Lines{"abort", "logout"}))
         << "no new logon after the exit";
@@ -472,12 +472,12 @@ TEST_F(Road, ExitDuringTheRemovalEndsItWithoutAMessage)
 
 TEST_F(Road, ExitDuringTheLogonEndsItWithoutAMessage)
 {
-    view.duringStep = [this] { logic.onExit(); };
+    view.duringStep = [this] { logic.OnExit(); };
     MainFields f = Fields();
-    logic.onOk(f, {"LOADER.101"});
+    logic.OnOk(f, {"LOADER.101"});
     EXPECT_EQ(ftp.calls, (Lines{"abort", "logout"})) << "no logon after the exit";
     EXPECT_TRUE(boxes.shown().empty());
-    logic.onOk(f, {"LOADER.101"});
+    logic.OnOk(f, {"LOADER.101"});
     EXPECT_EQ(ftp.calls.size(), 2u) << "no OK after the exit";
 }
 
@@ -492,7 +492,7 @@ TEST_F(Road, TlsFailuresNameTheSetting)
         settings.options.tls = tls;
         MainWindowLogic l{ftp, &store, settings, boxes, view, dialog};
         MainFields f = Fields();
-        l.onOk(f, {"LOADER.101"});
+        l.OnOk(f, {"LOADER.101"});
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text.rfind("Unable to login\n\n", 0), 0u);
         EXPECT_NE(boxes.boxes[0].text.find(std::string("FtpTls=") + FtpTlsText(tls)),
@@ -513,7 +513,7 @@ TEST_F(Road, APlainLogonOnlyAfterTheUserSaysYes)
         ftp.nextLogins = {FtpError::TlsRefused};
         boxes.answers = {answer};
         MainFields f = Fields();
-        logic.onOk(f, {"LOADER.101"});
+        logic.OnOk(f, {"LOADER.101"});
         ASSERT_FALSE(boxes.boxes.empty());
         EXPECT_EQ(boxes.boxes[0].icon, common::MessageIcon::Question);
         EXPECT_EQ(boxes.boxes[0].buttons, common::MessageButtons::YesNoDefaultNo);
@@ -565,9 +565,9 @@ TEST_F(Road, CertificateFailuresSayWhyAndWhatToDo)
     };
     struct Refusing : test::FakeFtpSession {
         FtpStatus refusal;
-        FtpStatus login(FtpLogin l) override
+        FtpStatus Login(FtpLogin l) override
         {
-            FakeFtpSession::login(std::move(l));
+            FakeFtpSession::Login(std::move(l));
             return refusal;
         }
     } refusing;
@@ -577,7 +577,7 @@ TEST_F(Road, CertificateFailuresSayWhyAndWhatToDo)
         refusing.refusal = {FtpError::TlsFailed, c.detail};
         refusing.refusal.certificate = c.problem;
         MainFields f = Fields();
-        l.onOk(f, {"LOADER.101"});
+        l.OnOk(f, {"LOADER.101"});
         EXPECT_EQ(boxes.shown(),
                   (Lines{std::string("Error: Unable to login\n\nThe encrypted connection to the "
                                      "server failed: its certificate could not be verified "
@@ -592,7 +592,7 @@ TEST_F(Road, ControlCharactersInLogonTextsNeverReachTheServer)
 {
     MainFields f = Fields();
     f.user = "SUPER.OPER\r\nDELE X";
-    logic.onOk(f, {"LOADER.101"});
+    logic.OnOk(f, {"LOADER.101"});
     EXPECT_TRUE(ftp.calls.empty());
     EXPECT_EQ(boxes.shown(), (Lines{"Error: Unable to login\n\nThe logon name or the password "
                                     "holds a control character."}));
@@ -604,7 +604,7 @@ TEST_F(Road, ARefusedSubvolumeSaysWhyAndLogsOutAfterRememberingHostAndUser)
     ftp.cwdReply = "550 $NOSUCH.SUB: no such subvolume.";
     MainFields f = Fields();
     f.volSvol = "$NOSUCH.SUB";
-    logic.onOk(f, {"LOADER.101"});
+    logic.OnOk(f, {"LOADER.101"});
     EXPECT_EQ(boxes.shown(), (Lines{"Error: Invalid Nonstop Server Location selected.($VOL.SVOL)"
                                     "\n\n550 $NOSUCH.SUB: no such subvolume."}));
     EXPECT_EQ(Lines(ftp.calls.end() - 2, ftp.calls.end()), (Lines{"CWD $NOSUCH.SUB", "logout"}))
@@ -634,7 +634,7 @@ TEST_F(Road, ALocationThatIsNoSubvolumeIsRefusedBeforeConnecting)
         boxes.boxes.clear();
         MainFields f = Fields();
         f.volSvol = location;
-        logic.onOk(f, {"LOADER.101"});
+        logic.OnOk(f, {"LOADER.101"});
         if (reason.empty()) {
             EXPECT_FALSE(ftp.calls.empty());
             continue;
@@ -648,7 +648,7 @@ TEST_F(Road, ALocationThatIsNoSubvolumeIsRefusedBeforeConnecting)
 
 TEST_F(Road, ExitEndsAnIdleSessionWithALogout)
 {
-    logic.onExit();
+    logic.OnExit();
     EXPECT_EQ(ftp.calls, (std::vector<std::string>{"logout"})) << "QUIT, not an abort";
     EXPECT_EQ(view.steps, 1);
 }

@@ -32,12 +32,12 @@ struct RecentListsTest : ::testing::Test {
 
 TEST_F(RecentListsTest, MissingKeysLoadNothingAndFirstSaveCreatesThem)
 {
-    EXPECT_FALSE(recent.load(RecentKind::Host));
-    EXPECT_FALSE(recent.load(RecentKind::VolSvol));
-    recent.saveHostAndUser("10.1.2.3", "SUPER.OPER");
-    EXPECT_EQ(recent.load(RecentKind::Host), std::vector<std::string>{"10.1.2.3"});
-    EXPECT_EQ(recent.load(RecentKind::User), std::vector<std::string>{"SUPER.OPER"});
-    EXPECT_FALSE(recent.load(RecentKind::VolSvol)) << "created only after a good CWD";
+    EXPECT_FALSE(recent.Load(RecentKind::Host));
+    EXPECT_FALSE(recent.Load(RecentKind::VolSvol));
+    recent.SaveHostAndUser("10.1.2.3", "SUPER.OPER");
+    EXPECT_EQ(recent.Load(RecentKind::Host), std::vector<std::string>{"10.1.2.3"});
+    EXPECT_EQ(recent.Load(RecentKind::User), std::vector<std::string>{"SUPER.OPER"});
+    EXPECT_FALSE(recent.Load(RecentKind::VolSvol)) << "created only after a good CWD";
     // Every slot is written, empty ones as empty strings, under the program's key.
     EXPECT_EQ(slots("Context\\Host", "Host")[9], "");
     const auto host = store.openKey("Software\\Orvalent Inc.\\VEKXFR\\Default\\Context\\Host");
@@ -51,13 +51,13 @@ TEST_F(RecentListsTest, LoadSkipsEmptySlotsAndOtherTypesInOrder)
     write("Context\\User", "User1", "");
     write("Context\\User", "User4", "A.A");
     store.openKey(XfrKeyPath("Context\\User"))->writeDword("User2", 7);
-    EXPECT_EQ(recent.load(RecentKind::User), (std::vector<std::string>{"B.B", "A.A"}));
+    EXPECT_EQ(recent.Load(RecentKind::User), (std::vector<std::string>{"B.B", "A.A"}));
 }
 
 TEST_F(RecentListsTest, PushShiftsDownAndDropsTheTenth)
 {
     for (int i = 0; i < 11; ++i)
-        recent.saveHostAndUser("10.0.0." + std::to_string(i), "U.U");
+        recent.SaveHostAndUser("10.0.0." + std::to_string(i), "U.U");
     const auto hosts = slots("Context\\Host", "Host");
     EXPECT_EQ(hosts.front(), "10.0.0.10");
     EXPECT_EQ(hosts.back(), "10.0.0.1");
@@ -66,25 +66,25 @@ TEST_F(RecentListsTest, PushShiftsDownAndDropsTheTenth)
 
 TEST_F(RecentListsTest, KnownEntriesStayWhereTheyAre)
 {
-    recent.saveHostAndUser("10.1.2.3", "a.b");
-    recent.saveHostAndUser("10.9.9.9", "A.B");
+    recent.SaveHostAndUser("10.1.2.3", "a.b");
+    recent.SaveHostAndUser("10.9.9.9", "A.B");
     // Used twice in one run: pushed once, because the stored values are compared.
-    recent.saveHostAndUser("10.1.2.3", "a.b");
-    EXPECT_EQ(recent.load(RecentKind::Host), (std::vector<std::string>{"10.9.9.9", "10.1.2.3"}));
-    EXPECT_EQ(recent.load(RecentKind::User), (std::vector<std::string>{"A.B", "a.b"}))
+    recent.SaveHostAndUser("10.1.2.3", "a.b");
+    EXPECT_EQ(recent.Load(RecentKind::Host), (std::vector<std::string>{"10.9.9.9", "10.1.2.3"}));
+    EXPECT_EQ(recent.Load(RecentKind::User), (std::vector<std::string>{"A.B", "a.b"}))
         << "users compare with case";
 
-    recent.saveVolSvol("$data.sub");
-    recent.saveVolSvol("$DATA.SUB");
-    recent.saveVolSvol("$Data.Sub");
-    EXPECT_EQ(recent.load(RecentKind::VolSvol), std::vector<std::string>{"$DATA.SUB"});
+    recent.SaveVolSvol("$data.sub");
+    recent.SaveVolSvol("$DATA.SUB");
+    recent.SaveVolSvol("$Data.Sub");
+    EXPECT_EQ(recent.Load(RecentKind::VolSvol), std::vector<std::string>{"$DATA.SUB"});
 }
 
 TEST_F(RecentListsTest, WithoutAStoreNothingIsLoadedOrKept)
 {
     RecentLists none(nullptr);
-    none.saveHostAndUser("10.1.2.3", "SUPER.OPER");
-    EXPECT_FALSE(none.load(RecentKind::Host));
+    none.SaveHostAndUser("10.1.2.3", "SUPER.OPER");
+    EXPECT_FALSE(none.Load(RecentKind::Host));
     EXPECT_EQ(ReadFtpSettings(nullptr).options.tls, FtpTls::Try);
 }
 

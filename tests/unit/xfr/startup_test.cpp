@@ -26,7 +26,7 @@ TEST(AppPaths, DefaultAndRedirectedFolders)
     const fs::path local = home.dataHome();
     const auto plain = ResolveAppPaths({}, local, "VekXfr", "1.2.3", messages);
     EXPECT_EQ(plain.appLocalPath, local / "vek" / "VekXfr 1.2.3");
-    EXPECT_EQ(plain.appLocalPathText(), (local / "vek" / "VekXfr 1.2.3").string() + "/");
+    EXPECT_EQ(plain.AppLocalPathText(), (local / "vek" / "VekXfr 1.2.3").string() + "/");
     EXPECT_TRUE(plain.folderReady);
     EXPECT_TRUE(fs::is_directory(plain.appLocalPath));
     EXPECT_EQ(fs::status(plain.appLocalPath).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -135,13 +135,13 @@ TEST(InstallerMutex, NameFromTheSiblingFoundLast)
 TEST(ProgramVersion, Texts)
 {
     const ProgramVersion v{true, 1, 2, 3, 4};
-    EXPECT_EQ(v.versionText(), "1.2.3");
-    EXPECT_EQ(v.buildText(), "4");
+    EXPECT_EQ(v.VersionText(), "1.2.3");
+    EXPECT_EQ(v.BuildText(), "4");
     EXPECT_EQ(MainWindowCaption(v),
               "VEKXFR - PC to NonStop Server Setup File Transfer  Release v.1.2.3.4 (IPv4 and "
               "IPv6)");
     EXPECT_EQ(ReleaseLabel(v), "Release v.1.2.3.4");
-    EXPECT_EQ(ProgramVersion{}.versionText(), "");
+    EXPECT_EQ(ProgramVersion{}.VersionText(), "");
 }
 
 TEST(Links, EncodedMailAndHttpsWeb)

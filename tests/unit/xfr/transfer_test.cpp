@@ -12,8 +12,8 @@ namespace {
 struct Recorder : TransferObserver {
     std::vector<std::string> status;
     std::vector<int> done;
-    void statusText(const std::string& t) override { status.push_back(t); }
-    void progress(int d, int) override { done.push_back(d); }
+    void StatusText(const std::string& t) override { status.push_back(t); }
+    void Progress(int d, int) override { done.push_back(d); }
 };
 
 UploadPlan Plan(const std::vector<std::string>& names)
@@ -96,7 +96,7 @@ TEST(TransferRun, ALostConnectionIsLoggedOnAgainForTheNextFile)
     int relogons = 0;
     const Relogon relogon = [&] {
         ++relogons;
-        return ftp.login({"10.1.2.3", 21, "U", platform::SecretString("pw")});
+        return ftp.Login({"10.1.2.3", 21, "U", platform::SecretString("pw")});
     };
     const auto out =
         RunTransfer(ftp, Plan({"A.700", "B.700", "C.700", "D.700"}), rec, cancel, relogon);
@@ -169,7 +169,7 @@ TEST(TransferRun, AFileNothingOfWhichReachedTheServerIsSentAgainOverANewLogon)
             ftp.nextLogins = {FtpError::Connect};
         Recorder rec;
         std::atomic<bool> cancel{false};
-        const Relogon relogon = [&] { return ftp.login({"10.1.2.3", 21, "U", {}}); };
+        const Relogon relogon = [&] { return ftp.Login({"10.1.2.3", 21, "U", {}}); };
         const auto out = RunTransfer(ftp, Plan({"A.700", "B.700", "C.700"}), rec, cancel, relogon);
         EXPECT_EQ(ftp.calls, Concat(Calls{"TYPE I", "DELE A", "STOR A,700 < A.700"}, c.calls));
         EXPECT_EQ(out.transferErr, c.transferErr);
@@ -198,7 +198,7 @@ TEST(TransferRun, WhatCouldNotBeTriedIsNotListedAsFailed)
         ftp.loginReply = "530 Login incorrect.";
         Recorder rec;
         std::atomic<bool> cancel{false};
-        const Relogon relogon = [&] { return ftp.login({"10.1.2.3", 21, "U", {}}); };
+        const Relogon relogon = [&] { return ftp.Login({"10.1.2.3", 21, "U", {}}); };
         const auto out = RunTransfer(ftp, Plan({"A.101", "B.700", "C.700", "D.800"}), rec, cancel,
                                      c.withRelogon ? relogon : Relogon());
         EXPECT_EQ(out.transferErr, "B,700") << "only what was tried";
@@ -268,11 +268,11 @@ TEST(TransferRun, CancelStopsBeforeTheNextUpload)
 {
     struct CancelAfterFirst : test::FakeFtpSession {
         std::atomic<bool>* flag = nullptr;
-        FtpStatus storeFile(const std::filesystem::path& l, std::string_view r,
+        FtpStatus StoreFile(const std::filesystem::path& l, std::string_view r,
                             std::string_view old, const UploadProgress& progress) override
         {
             *flag = true;
-            FakeFtpSession::storeFile(l, r, old, progress);
+            FakeFtpSession::StoreFile(l, r, old, progress);
             FtpStatus aborted{FtpError::Aborted, ""};
             aborted.left = HostCopy::Partial;
             return aborted;
@@ -294,24 +294,24 @@ TEST(TransferDialogLogic, Results)
 {
     {
         TransferDialogLogic d;
-        EXPECT_EQ(d.timerFired(), TransferDialogLogic::Next::StartRun);
-        EXPECT_EQ(d.runFinished(Outcome("", 3)), TransferDialogLogic::Next::CloseNow);
-        EXPECT_EQ(d.result(), kTransferOk);
+        EXPECT_EQ(d.TimerFired(), TransferDialogLogic::Next::StartRun);
+        EXPECT_EQ(d.RunFinished(Outcome("", 3)), TransferDialogLogic::Next::CloseNow);
+        EXPECT_EQ(d.Result(), kTransferOk);
     }
     {
         TransferDialogLogic d;
-        d.timerFired();
-        d.runFinished(Outcome("B,101", 2));
-        EXPECT_EQ(d.result(), kTransferErrors);
-        EXPECT_EQ(d.transferErr(), "B,101");
+        d.TimerFired();
+        d.RunFinished(Outcome("B,101", 2));
+        EXPECT_EQ(d.Result(), kTransferErrors);
+        EXPECT_EQ(d.TransferErr(), "B,101");
     }
     {
         // Nothing failed that was tried, but not every file was tried.
         TransferDialogLogic d;
-        d.timerFired();
-        d.runFinished(Outcome("", 1, {"C,700"}));
-        EXPECT_EQ(d.result(), kTransferErrors);
-        EXPECT_EQ(d.transferErr(), "");
+        d.TimerFired();
+        d.RunFinished(Outcome("", 1, {"C,700"}));
+        EXPECT_EQ(d.Result(), kTransferErrors);
+        EXPECT_EQ(d.TransferErr(), "");
     }
 }
 
@@ -319,23 +319,23 @@ TEST(TransferDialogLogic, CancelOrCloseBeforeTheRunNeverStartsIt)
 {
     for (const bool viaClose : {false, true}) {
         TransferDialogLogic d;
-        EXPECT_EQ(viaClose ? d.closeRequested() : d.cancel(), TransferDialogLogic::Next::CloseNow);
-        EXPECT_TRUE(d.cancelFlag());
-        EXPECT_EQ(d.timerFired(), TransferDialogLogic::Next::Nothing);
-        EXPECT_EQ(d.result(), kTransferCancelled);
+        EXPECT_EQ(viaClose ? d.CloseRequested() : d.Cancel(), TransferDialogLogic::Next::CloseNow);
+        EXPECT_TRUE(d.CancelFlag());
+        EXPECT_EQ(d.TimerFired(), TransferDialogLogic::Next::Nothing);
+        EXPECT_EQ(d.Result(), kTransferCancelled);
     }
 }
 
 TEST(TransferDialogLogic, CloseDuringTheRunWaitsForItAndCancels)
 {
     TransferDialogLogic d;
-    d.timerFired();
-    EXPECT_EQ(d.closeRequested(), TransferDialogLogic::Next::WaitForRun);
-    EXPECT_EQ(d.cancel(), TransferDialogLogic::Next::Nothing) << "a second Cancel does nothing";
-    EXPECT_EQ(d.closeRequested(), TransferDialogLogic::Next::Nothing);
+    d.TimerFired();
+    EXPECT_EQ(d.CloseRequested(), TransferDialogLogic::Next::WaitForRun);
+    EXPECT_EQ(d.Cancel(), TransferDialogLogic::Next::Nothing) << "a second Cancel does nothing";
+    EXPECT_EQ(d.CloseRequested(), TransferDialogLogic::Next::Nothing);
     // Even a run that got through every file before noticing is not reported as success.
-    d.runFinished(Outcome("", 3));
-    EXPECT_EQ(d.result(), kTransferCancelled);
+    d.RunFinished(Outcome("", 3));
+    EXPECT_EQ(d.Result(), kTransferCancelled);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The guard of upload data connections; see cut_data_guard.h.
-#include "xfr/cut_data_guard.h"
+#include "xfr/transport/cut_data_guard.h"
 
 #include <array>
 #include <atomic>

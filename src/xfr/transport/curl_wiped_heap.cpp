@@ -1,5 +1,5 @@
 // The wiping allocators handed to libcurl; see curl_wiped_heap.h.
-#include "xfr/curl_wiped_heap.h"
+#include "xfr/transport/curl_wiped_heap.h"
 
 #include "platform/wipe.h"
 
