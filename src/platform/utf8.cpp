@@ -1,6 +1,8 @@
 // UTF-8 steps; see utf8.h.
 #include "platform/utf8.h"
 
+#include <array>
+
 namespace vek::platform {
 
 Utf8Step NextUtf8(std::string_view text, std::size_t at)
@@ -50,23 +52,63 @@ bool IsUtf8(std::string_view text)
     return true;
 }
 
+std::size_t Utf8CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count)
+        at += NextUtf8(text, at).length;
+    return count;
+}
+
+std::size_t Utf8CutPoint(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text.size();
+    std::size_t at = 0;
+    while (at < maxBytes) {
+        const std::size_t next = at + NextUtf8(text, at).length;
+        if (next > maxBytes)
+            break;
+        at = next;
+    }
+    return at;
+}
+
+std::size_t Utf8Length(char32_t code)
+{
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+char* WriteUtf8(char* out, char32_t code)
+{
+    const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+    switch (Utf8Length(code)) {
+    case 1:
+        *out++ = byte(code);
+        break;
+    case 2:
+        *out++ = byte(0xC0 | (code >> 6));
+        *out++ = byte(0x80 | (code & 0x3F));
+        break;
+    case 3:
+        *out++ = byte(0xE0 | (code >> 12));
+        *out++ = byte(0x80 | ((code >> 6) & 0x3F));
+        *out++ = byte(0x80 | (code & 0x3F));
+        break;
+    default:
+        *out++ = byte(0xF0 | (code >> 18));
+        *out++ = byte(0x80 | ((code >> 12) & 0x3F));
+        *out++ = byte(0x80 | ((code >> 6) & 0x3F));
+        *out++ = byte(0x80 | (code & 0x3F));
+        break;
+    }
+    return out;
+}
+
 void AppendUtf8(std::string& out, char32_t code)
 {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    std::array<char, 4> bytes{};
+    out.append(bytes.data(), WriteUtf8(bytes.data(), code));
 }
 
 } // namespace vek::platform

@@ -2,8 +2,8 @@
 #include "vekreg/commands.h"
 
 #include "client/session/export/regedit_text.h"
-#include "client/session/export/windows_1252.h"
 #include "platform/unique_fd.h"
+#include "platform/utf8.h"
 #include "vekreg/value_text.h"
 
 #include <algorithm>
@@ -56,13 +56,13 @@ void List(const RegKey& key, std::ostream& out)
     for (const auto& value : key.values()) {
         Row row{value.name.empty() ? std::string(kDefaultValueName) : Printable(value.name),
                 TypeName(value.type), DataLine(value, kListedBytes)};
-        nameWidth = std::max(nameWidth, session::Utf8CharacterCount(row.name));
+        nameWidth = std::max(nameWidth, platform::Utf8CharacterCount(row.name));
         typeWidth = std::max(typeWidth, row.type.size());
         rows.push_back(std::move(row));
     }
     // Padded by characters, not bytes, so names beyond ASCII line up with the others.
     for (const auto& row : rows) {
-        out << row.name << std::string(nameWidth - session::Utf8CharacterCount(row.name) + 2, ' ')
+        out << row.name << std::string(nameWidth - platform::Utf8CharacterCount(row.name) + 2, ' ')
             << row.type;
         if (!row.data.empty())
             out << std::string(typeWidth - row.type.size() + 2, ' ') << row.data;

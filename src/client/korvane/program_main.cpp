@@ -93,10 +93,10 @@ public:
     }
 };
 
-// However main ends, the engine is never freed: freeing a logged-on one would log off, and the
-// session and its connection end with the process. Its session uses the busy state and the
-// services of main, which go before the globals, so it leaves the global here, at the end of
-// main's scope, and stays reachable (no leak).
+// However the program ends, the engine is never freed: freeing a logged-on one would log off, and
+// the session and its connection end with the process. Its session uses the busy state and the
+// services of the program, which go before the globals, so it leaves the global here, as the
+// program's objects end, and stays reachable (no leak).
 struct KeepEngineToTheEnd {
     KeepEngineToTheEnd() = default;
     KeepEngineToTheEnd(const KeepEngineToTheEnd&) = delete;
@@ -159,212 +159,339 @@ private:
 constexpr const char* kThreeAttempts =
     "The logon did not succeed in three attempts, so VEK Korvane ends.";
 
-} // namespace
+// The picture bundle could not be loaded (the user has been told): the program ends at once.
+struct PicturesMissing {};
 
-int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
-{
-    platform::DisableCoreDumps(); // it holds the logon and the new passwords
-    platform::KeepFreedHeap();    // Guardian lists of thousands of files are dropped and made again
-    QApplication app(argc, argv);
+// While the program runs, Properties in the session manager opens korvane's session properties.
+class PropertiesOpenerRegistration {
+public:
+    explicit PropertiesOpenerRegistration(session_manager::SessionPropertiesOpener opener)
+    {
+        session_manager::RegisterSessionPropertiesOpener(std::move(opener));
+    }
+    PropertiesOpenerRegistration(const PropertiesOpenerRegistration&) = delete;
+    PropertiesOpenerRegistration& operator=(const PropertiesOpenerRegistration&) = delete;
+    ~PropertiesOpenerRegistration() { session_manager::RegisterSessionPropertiesOpener({}); }
+};
+
+// korvane from its start to the end of its main loop. The members are the program's objects in
+// the order they live: each is made after those above it and goes before them.
+class KorvaneProgram {
+public:
+    KorvaneProgram(int& argc, char** argv, korvane::ProgramDriver* driver);
+    KorvaneProgram(const KorvaneProgram&) = delete;
+    KorvaneProgram& operator=(const KorvaneProgram&) = delete;
+    ~KorvaneProgram() = default;
+
+    // Logs on, opens the cache and runs the main loop; the program's exit code.
+    int Run();
+
+private:
+    static std::filesystem::path NameProgram();
+    std::unique_ptr<common::ui::ImageLibHandle> LoadPictures();
+    common::TAppPathEngine StartSettingsAndPaths();
+    std::filesystem::path DataFolder() { return paths_.CurrentPath(); }
+    wizard::KorvaneWizardEnvironment WizardEnvironment();
+    std::unique_ptr<wizard::ui::TfrmVekKorvaneMain> MakeWindow();
+    void WireWindow();
+    void ShowHelp(int context);
+    void ShowAbout(QWidget& owner);
+    std::optional<wizard::ui::ChosenUser> SelectId(const wizard::TSelectIdMode& mode);
+    void CreateKvcstm(const std::vector<wizard::WizardSystem>& systems);
+    bool OpenSessionProperties(QWidget* owner, const common::AppRecord& edited);
+    void ShowSessionManager();
+    std::string PasswordMask();
+    // The steps of Run; each false when the program is to end.
+    bool LogOn();
+    bool OpenRunningSession();
+    void WireRunningSession();
+    void OpenPasswordQuality();
+    void OpenCatalog();
+    std::vector<std::string> CachedNodes();
+
+    korvane::ProgramDriver* const driver_;
+    QApplication app_;
     // Under a driver the boxes are still the program's own; the driver answers them with keys.
-    common::ui::QtMessageService boxes;
-    common::MessageService& messages = testHook ? testHook->Messages() : boxes;
-    // The title names the program to the desktop; as a display name Qt would append it to every
-    // window caption.
+    common::ui::QtMessageService boxes_;
+    common::MessageService& messages_;
+    const std::filesystem::path programFolder_;
+    const std::filesystem::path helpFile_;
+    // The help's openers end before the boxes that report their failures.
+    QObject helpOpeners_;
+    const korvane::HelpOpener openHelp_;
+    // Held to the end, which releases the bundle.
+    const std::unique_ptr<common::ui::ImageLibHandle> pictures_;
+    const common::AppRecord& record_;
+    const common::DisplayVersion version_;
+    common::TAppPathEngine paths_;
+    common::TVekApp vekApp_;
+    session::TdmVekCache cache_; // KORVANE.mdb, whichever program runs the body
+    platform::SecureRandom random_;
+    std::optional<session::TIni> sessionIni_; // bound to the running session once it is known
+    RunningSessionSender sender_;
+    common::BusyControl& busyOfWizard_;
+    wizard::TKorvaneWizard wizard_;
+    std::unique_ptr<wizard::ui::TfrmVekKorvaneMain> window_;
+    // The object trees' engine over the running session, made once the logon has succeeded; the
+    // windows that browse the host share it, and a file copied in one of them reads its contents
+    // through it when it is pasted.
+    std::optional<nsk::SessionNskEngine> nskEngine_;
+    TreeClipboard treeClipboard_;
+    wizard::ui::DesktopNoticeMailer noticeMailer_;
+    session::TfrmVekSemaphore semaphore_;
+    const std::unique_ptr<platform::SecretStore> secrets_;
+    session::TConnectLogic connectLogic_;
+    session::ui::TfrmConnect dialog_;
+    const PropertiesOpenerRegistration propertiesOpener_;
+    // The session manager: modal from the logon dialog, freed after each use; from the main
+    // window's Options > Session one window, kept and shown again.
+    const session_manager::ui::SessionManagerServices managerServices_;
+    QPointer<explorer::TfrmVekExplorer> sessionManager_;
+    const std::unique_ptr<session::LogonDialog> testLogon_;
+    session::DavUvavXLibrary library_;
+    session::ui::DialogLogonPrompts dialogPrompts_;
+    session::QtPollTimer timer_;
+    const session::SessionServices services_;
+    const KeepEngineToTheEnd keepEngine_;
+    std::list<AttemptBusy> attempts_; // each engine's, for as long as the program runs
+    // What the logon brought: the running session, its row in the cache, the catalog explorer.
+    session::TVekSession* running_ = nullptr;
+    std::int32_t appSessionId_ = 0;
+    explorer::TfrmVekExplorer* catalogWindow_ = nullptr; // made on first use and kept
+};
+
+KorvaneProgram::KorvaneProgram(int& argc, char** argv, korvane::ProgramDriver* driver)
+    : driver_(driver), app_(argc, argv), messages_(driver ? driver->Messages() : boxes_),
+      programFolder_(NameProgram()),
+      helpFile_(korvane::FixHelpFilePath(programFolder_, korvane::kKorvaneHelpFile)),
+      openHelp_(korvane::DesktopHelpOpener(helpOpeners_)), pictures_(LoadPictures()),
+      record_(common::OwnAppRecord()), version_(common::GetExeVersion()),
+      paths_(StartSettingsAndPaths()),
+      cache_([this] { return DataFolder(); }, kProgramName, messages_),
+      busyOfWizard_(driver ? driver->WatchBusy(vekApp_) : vekApp_), wizard_(WizardEnvironment()),
+      window_(MakeWindow()), noticeMailer_(messages_),
+      semaphore_(cache_, messages_,
+                 {kProgramName, kProgramTitle,
+                  [] {
+                      return session::AlarmMonEngine && session::AlarmMonEngine->Session()
+                                 ? session::AlarmMonEngine->Session()->SessionName()
+                                 : std::string();
+                  },
+                  [] { return session::Ini().SessionName(); }}),
+      secrets_(platform::MakeDesktopSecretStore()),
+      connectLogic_(session::Ini(), record_, paths_, *secrets_, messages_),
+      dialog_(connectLogic_, messages_),
+      propertiesOpener_(
+          [this](QWidget* owner, const common::AppRecord& edited, const std::string&) {
+              return OpenSessionProperties(owner, edited);
+          }),
+      managerServices_{&messages_, platform::RegistryStore::openUser(), record_,
+                       session::IniFlavour::Korvane, secrets_.get()},
+      testLogon_(driver ? driver->MakeLogonDialog(connectLogic_) : nullptr),
+      dialogPrompts_(
+          kProgramTitle, [this] { return PasswordMask(); }, messages_),
+      services_{library_,
+                messages_,
+                driver ? driver->Prompts(dialogPrompts_) : dialogPrompts_,
+                timer_,
+                common::EventLoopClock(),
+                kProgramTitle,
+                &common::SystemList(),
+                programFolder_ / "DavUvavX.cmd",
+                &session::Ini(),
+                record_,
+                nullptr,
+                session::ui::SplashFactory()}
+{
+    WireWindow();
+    dialog_.setWindowTitle("VEK Korvane Logon");
+    dialog_.SetSessionManager([this](QWidget& owner) {
+        const std::unique_ptr<explorer::TfrmVekExplorer> manager(
+            session_manager::ui::ShowSessionManager(&owner, nullptr, true, managerServices_));
+    });
+    if (auto* item = window_->findChild<QAction*>("mnuOptSession")) {
+        item->setEnabled(true);
+        QObject::connect(item, &QAction::triggered, window_.get(),
+                         [this] { ShowSessionManager(); });
+    }
+}
+
+// The title names the program to the desktop; as a display name Qt would append it to every
+// window caption. The program's folder holds its help and its connection script.
+std::filesystem::path KorvaneProgram::NameProgram()
+{
     QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalent-korvane"));
-    const std::filesystem::path programFolder =
-        QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path helpFile =
-        korvane::FixHelpFilePath(programFolder, korvane::kKorvaneHelpFile);
-    // The help's openers end before the boxes that report their failures.
-    QObject helpOpeners;
-    const korvane::HelpOpener openHelp = korvane::DesktopHelpOpener(helpOpeners);
-    const auto showHelp = [&](int context) {
-        korvane::ShowHelpContext(helpFile, context, kProgramTitle, messages, openHelp);
-    };
+    return QCoreApplication::applicationDirPath().toStdString();
+}
 
-    // Held to the end, which releases the bundle.
-    const std::unique_ptr<common::ui::ImageLibHandle> pictures =
-        common::ui::LoadImageLibraryOrReport(messages);
+std::unique_ptr<common::ui::ImageLibHandle> KorvaneProgram::LoadPictures()
+{
+    std::unique_ptr<common::ui::ImageLibHandle> pictures =
+        common::ui::LoadImageLibraryOrReport(messages_);
     if (!pictures)
-        return 1;
+        throw PicturesMissing{};
     QApplication::setWindowIcon(common::ui::ProgramIcon());
-    const common::AppRecord& record = common::OwnAppRecord();
-    const common::DisplayVersion version = common::GetExeVersion();
-    session::StartSettings(platform::RegistryStore::openUser(), record, &messages);
+    return pictures;
+}
+
+// The settings start before anything reads them, then the data folders.
+common::TAppPathEngine KorvaneProgram::StartSettingsAndPaths()
+{
+    session::StartSettings(platform::RegistryStore::openUser(), record_, &messages_);
     // A session without a zone of its own converts host times in the PC's zone.
     session::Ini().SetPcZoneSource([]() -> std::optional<common::TTimeZoneInformation> {
         return common::PcTimeZoneInformation();
     });
-    common::TAppPathEngine paths(kProgramName, kDataVersion, &messages);
-    common::ui::SetCtxDataFolder([&paths] { return std::filesystem::path(paths.CurrentPath()); });
-    common::TVekApp vekApp;
+    common::ui::SetCtxDataFolder([this] { return DataFolder(); });
+    return common::TAppPathEngine(kProgramName, kDataVersion, &messages_);
+}
 
-    session::TdmVekCache cache([&paths] { return std::filesystem::path(paths.CurrentPath()); },
-                               kProgramName,
-                               messages); // KORVANE.mdb, whichever program runs the body
-
-    platform::SecureRandom random;
-    std::optional<session::TIni> sessionIni; // bound to the running session once it is known
-    RunningSessionSender sender;
-    common::BusyControl& busyOfWizard = testHook ? testHook->WatchBusy(vekApp) : vekApp;
-    wizard::KorvaneWizardEnvironment env{sender, busyOfWizard, messages, random, {}, {}, {}};
+wizard::KorvaneWizardEnvironment KorvaneProgram::WizardEnvironment()
+{
+    wizard::KorvaneWizardEnvironment env{sender_, busyOfWizard_, messages_, random_, {}, {}, {}};
     env.mailAvailable = [] { return wizard::ui::NoticeMailAvailable(); };
     env.adminLevel = [](std::string_view node) {
         bool cut = false;
         auto level = wizard::RequestAdminLevel(*session::AlarmMonEngine->Session(), node, &cut);
         return wizard::TAdminLevelAnswer(level, cut);
     };
-    env.passwordMask = [&sessionIni] {
-        return sessionIni ? sessionIni->GetPasswordMask() : std::string();
+    env.passwordMask = [this] {
+        return sessionIni_ ? sessionIni_->GetPasswordMask() : std::string();
     };
-    wizard::TKorvaneWizard wizard(std::move(env));
-    auto about = [&](QWidget& owner) {
-        wizard::ui::TfrmVekAbout box(
-            version.version, version.build, messages,
-            [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &owner);
-        box.exec();
-    };
-    std::unique_ptr<wizard::ui::TfrmVekKorvaneMain> window;
-    // The object trees' engine over the running session, made once the logon has succeeded; the
-    // windows that browse the host share it, and a file copied in one of them reads its contents
-    // through it when it is pasted.
-    std::optional<nsk::SessionNskEngine> nskEngine;
-    TreeClipboard treeClipboard;
-    // "Select ID" for the wizard's target: picked from the lists only, within the own group for
-    // a group administrator.
-    auto selectId =
-        [&](const wizard::TSelectIdMode& mode) -> std::optional<wizard::ui::ChosenUser> {
-        if (!nskEngine)
-            return std::nullopt;
-        nsk::ui::TfrmVekDlgUserOpen select(*nskEngine, window.get());
-        select.cboIdentifier->setEnabled(false);
-        const std::string start = common::ToHostText(window->txtUser->text());
-        const int result =
-            mode.inGroup ? select.ExecuteInGroup(start, mode.group) : select.Execute(start);
-        if (result != QDialog::Accepted || select.SelectedGroupId < 0 ||
-            select.SelectedGroupId > 255 || select.SelectedUserId < 0 ||
-            select.SelectedUserId > 255)
-            return std::nullopt;
-        return wizard::ui::ChosenUser{
-            select.SelectedName, static_cast<std::uint8_t>(select.SelectedGroupId),
-            static_cast<std::uint8_t>(select.SelectedUserId), select.SelectedIsAlias};
-    };
+    return env;
+}
+
+std::unique_ptr<wizard::ui::TfrmVekKorvaneMain> KorvaneProgram::MakeWindow()
+{
     // The property windows the object trees' nodes open (the Properties action of a node stays
     // disabled until its window is registered).
     properties::ui::RegisterSystemPropertyWindow();
     properties::ui::RegisterVolumePropertyWindow();
     properties::ui::RegisterFilePropertyWindow();
-    window = std::make_unique<wizard::ui::TfrmVekKorvaneMain>(wizard, selectId, about);
+    auto window = std::make_unique<wizard::ui::TfrmVekKorvaneMain>(
+        wizard_, [this](const wizard::TSelectIdMode& mode) { return SelectId(mode); },
+        [this](QWidget& owner) { ShowAbout(owner); });
     // The user and group nodes of "Select ID" open their property windows.
     properties::ui::RegisterUserSidePropertyWindows();
-    window->OnHelp = showHelp;
-    wizard::ui::DesktopNoticeMailer noticeMailer(messages);
+    return window;
+}
+
+void KorvaneProgram::WireWindow()
+{
+    window_->OnHelp = [this](int context) { ShowHelp(context); };
     wizard::ui::TWizardFileServices fileServices;
-    fileServices.userData = paths.UserPath();
-    fileServices.programFolder = programFolder;
-    fileServices.version = version.version;
-    fileServices.messages = &messages;
-    fileServices.mailer = &noticeMailer;
-    // The custom node-list file goes to the home node of the running session.
-    fileServices.createKvcstm = [&](const std::vector<wizard::WizardSystem>& systems) {
-        if (!nskEngine)
-            return;
-        nsk::SessionNskEngine& engine = *nskEngine;
-        // The Guardian Save As dialog names the file; it asks before an existing one is replaced.
-        wizard::reports::CreateKvcstmFile(
-            engine, systems, [&](const wizard::reports::KvcstmSaveAs& request) {
-                return nsk::ui::BrowseNskSaveAs(engine, window.get(), request.defaultName,
-                                                request.fileType, request.fileCode,
-                                                static_cast<std::uint8_t>(request.options));
-            });
+    fileServices.userData = paths_.UserPath();
+    fileServices.programFolder = programFolder_;
+    fileServices.version = version_.version;
+    fileServices.messages = &messages_;
+    fileServices.mailer = &noticeMailer_;
+    fileServices.createKvcstm = [this](const std::vector<wizard::WizardSystem>& systems) {
+        CreateKvcstm(systems);
     };
-    window->SetFileServices(std::move(fileServices));
-    window->OnFormClose = [&vekApp] { vekApp.QuitRequest = true; };
+    window_->SetFileServices(std::move(fileServices));
+    window_->OnFormClose = [this] { vekApp_.QuitRequest = true; };
+}
 
-    session::TfrmVekSemaphore semaphore(
-        cache, messages,
-        {kProgramName, kProgramTitle,
-         [] {
-             return session::AlarmMonEngine && session::AlarmMonEngine->Session()
-                        ? session::AlarmMonEngine->Session()->SessionName()
-                        : std::string();
-         },
-         [] { return session::Ini().SessionName(); }});
+void KorvaneProgram::ShowHelp(int context)
+{
+    korvane::ShowHelpContext(helpFile_, context, kProgramTitle, messages_, openHelp_);
+}
 
-    std::unique_ptr<platform::SecretStore> secrets = platform::MakeDesktopSecretStore();
-    session::TConnectLogic connectLogic(session::Ini(), record, paths, *secrets, messages);
-    session::ui::TfrmConnect dialog(connectLogic, messages);
-    dialog.setWindowTitle("VEK Korvane Logon");
+void KorvaneProgram::ShowAbout(QWidget& owner)
+{
+    wizard::ui::TfrmVekAbout box(
+        version_.version, version_.build, messages_,
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &owner);
+    box.exec();
+}
 
-    // Properties in the session manager: the session properties dialog with korvane's pages. The
-    // program-wide settings object stands on the edited session while it is open and goes back
-    // to the running one afterwards, so the running session keeps reading its own values.
-    session_manager::RegisterSessionPropertiesOpener(
-        [&](QWidget* owner, const common::AppRecord& edited, const std::string&) {
-            session_properties::ConfigureServices services =
-                session_properties::DesktopConfigureServices(
-                    messages, platform::RegistryStore::openUser(), &session::Ini(), secrets.get(),
-                    programFolder.string());
-            session_properties::ui::ConfigureWindowServices running;
-            running.loggedOn = [] {
-                return session::AlarmMonEngine && session::AlarmMonEngine->Session() &&
-                       session::AlarmMonEngine->Session()->LoggedOn();
-            };
-            return session_properties::ui::ShowSessionProperties(
-                owner, session_properties::KorvaneProfile(), std::move(services), running, edited);
+// "Select ID" for the wizard's target: picked from the lists only, within the own group for a
+// group administrator.
+std::optional<wizard::ui::ChosenUser> KorvaneProgram::SelectId(const wizard::TSelectIdMode& mode)
+{
+    if (!nskEngine_)
+        return std::nullopt;
+    nsk::ui::TfrmVekDlgUserOpen select(*nskEngine_, window_.get());
+    select.cboIdentifier->setEnabled(false);
+    const std::string start = common::ToHostText(window_->txtUser->text());
+    const int result =
+        mode.inGroup ? select.ExecuteInGroup(start, mode.group) : select.Execute(start);
+    if (result != QDialog::Accepted || select.SelectedGroupId < 0 || select.SelectedGroupId > 255 ||
+        select.SelectedUserId < 0 || select.SelectedUserId > 255)
+        return std::nullopt;
+    return wizard::ui::ChosenUser{
+        select.SelectedName, static_cast<std::uint8_t>(select.SelectedGroupId),
+        static_cast<std::uint8_t>(select.SelectedUserId), select.SelectedIsAlias};
+}
+
+// The custom node-list file goes to the home node of the running session.
+void KorvaneProgram::CreateKvcstm(const std::vector<wizard::WizardSystem>& systems)
+{
+    if (!nskEngine_)
+        return;
+    nsk::SessionNskEngine& engine = *nskEngine_;
+    // The Guardian Save As dialog names the file; it asks before an existing one is replaced.
+    wizard::reports::CreateKvcstmFile(
+        engine, systems, [&](const wizard::reports::KvcstmSaveAs& request) {
+            return nsk::ui::BrowseNskSaveAs(engine, window_.get(), request.defaultName,
+                                            request.fileType, request.fileCode,
+                                            static_cast<std::uint8_t>(request.options));
         });
-    struct UnregisterOpener {
-        ~UnregisterOpener() { session_manager::RegisterSessionPropertiesOpener({}); }
-    } const unregisterOpener;
+}
 
-    // The session manager: modal from the logon dialog, freed after each use; from the main
-    // window's Options > Session one window, kept and shown again.
-    const session_manager::ui::SessionManagerServices managerServices{
-        &messages, platform::RegistryStore::openUser(), record, session::IniFlavour::Korvane,
-        secrets.get()};
-    dialog.SetSessionManager([&managerServices](QWidget& owner) {
-        const std::unique_ptr<explorer::TfrmVekExplorer> manager(
-            session_manager::ui::ShowSessionManager(&owner, nullptr, true, managerServices));
-    });
-    QPointer<explorer::TfrmVekExplorer> sessionManager;
-    if (auto* item = window->findChild<QAction*>("mnuOptSession")) {
-        item->setEnabled(true);
-        QObject::connect(item, &QAction::triggered, window.get(), [&] {
-            sessionManager = session_manager::ui::ShowSessionManagerModeless(
-                window.get(), sessionManager, managerServices);
-        });
-    }
-    const std::unique_ptr<session::LogonDialog> testLogon =
-        testHook ? testHook->MakeLogonDialog(connectLogic) : nullptr;
-    session::LogonDialog* logonDialog = testLogon ? testLogon.get() : &dialog;
+// Properties in the session manager: the session properties dialog with korvane's pages. The
+// program-wide settings object stands on the edited session while it is open and goes back to
+// the running one afterwards, so the running session keeps reading its own values.
+bool KorvaneProgram::OpenSessionProperties(QWidget* owner, const common::AppRecord& edited)
+{
+    session_properties::ConfigureServices services = session_properties::DesktopConfigureServices(
+        messages_, platform::RegistryStore::openUser(), &session::Ini(), secrets_.get(),
+        programFolder_.string());
+    session_properties::ui::ConfigureWindowServices running;
+    running.loggedOn = [] {
+        return session::AlarmMonEngine && session::AlarmMonEngine->Session() &&
+               session::AlarmMonEngine->Session()->LoggedOn();
+    };
+    return session_properties::ui::ShowSessionProperties(
+        owner, session_properties::KorvaneProfile(), std::move(services), running, edited);
+}
 
-    session::DavUvavXLibrary library;
-    session::ui::DialogLogonPrompts dialogPrompts(
-        kProgramTitle,
-        [&sessionIni] { return (sessionIni ? *sessionIni : session::Ini()).GetPasswordMask(); },
-        messages);
-    session::LogonPrompts& prompts = testHook ? testHook->Prompts(dialogPrompts) : dialogPrompts;
-    session::QtPollTimer timer;
-    const session::SessionServices services{library,
-                                            messages,
-                                            prompts,
-                                            timer,
-                                            common::EventLoopClock(),
-                                            kProgramTitle,
-                                            &common::SystemList(),
-                                            programFolder / "DavUvavX.cmd",
-                                            &session::Ini(),
-                                            record,
-                                            nullptr,
-                                            session::ui::SplashFactory()};
-    const KeepEngineToTheEnd keepEngine;
+void KorvaneProgram::ShowSessionManager()
+{
+    sessionManager_ = session_manager::ui::ShowSessionManagerModeless(
+        window_.get(), sessionManager_, managerServices_);
+}
 
-    std::list<AttemptBusy> attempts; // each engine's, for as long as the program runs
+std::string KorvaneProgram::PasswordMask()
+{
+    return (sessionIni_ ? *sessionIni_ : session::Ini()).GetPasswordMask();
+}
+
+int KorvaneProgram::Run()
+{
+    if (!LogOn() || !OpenRunningSession())
+        return QuitThroughLoop();
+    WireRunningSession();
+    const std::vector<std::string> nodes = CachedNodes();
+    window_->show();
+    window_->FormShow(running_->LogonIdentity().value_or(session::TLogonIdentity{}), nodes,
+                      vekApp_.QuitRequest, {});
+
+    if (driver_)
+        driver_->Drive(*window_);
+    const int rc = QApplication::exec();
+    common::CleanUpMailAttachmentsAtExit();
+    return rc;
+}
+
+// At most three attempts; false when the program is to end.
+bool KorvaneProgram::LogOn()
+{
+    session::LogonDialog* logonDialog = testLogon_ ? testLogon_.get() : &dialog_;
     for (int attempt = 0; attempt < kLogonAttempts; ++attempt) {
         session::AlarmMonEngine = std::make_unique<session::TvekAlarmMonEngine>(
-            services, attempts.emplace_back(vekApp), logonDialog);
+            services_, attempts_.emplace_back(vekApp_), logonDialog);
         session::TVekSession* s = session::AlarmMonEngine->Session();
         if (!s || s->Serv().GetState() == session::TVekServ::State::Idle || s->LoggedOn())
             break;
@@ -372,87 +499,106 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
         session::AlarmMonEngine.reset();
     }
     if (!session::AlarmMonEngine) {
-        messages.Show(kProgramTitle, kThreeAttempts, common::MessageIcon::Error,
-                      common::MessageButtons::Ok);
-        return QuitThroughLoop();
+        messages_.Show(kProgramTitle, kThreeAttempts, common::MessageIcon::Error,
+                       common::MessageButtons::Ok);
+        return false;
     }
     if (!session::AlarmMonEngine->Session())
-        return QuitThroughLoop();
+        return false;
 
-    window->LoadCtx();
-    if (session::AlarmMonEngine->App().QuitRequested() ||
-        !session::AlarmMonEngine->Session()->LoggedOn())
-        return QuitThroughLoop();
-    session::TVekSession& running = *session::AlarmMonEngine->Session();
-    sessionIni.emplace(platform::RegistryStore::openUser());
+    window_->LoadCtx();
+    return !session::AlarmMonEngine->App().QuitRequested() &&
+           session::AlarmMonEngine->Session()->LoggedOn();
+}
+
+// The running session's settings, the cache and the one copy per session; false when the
+// program is to end.
+bool KorvaneProgram::OpenRunningSession()
+{
+    running_ = session::AlarmMonEngine->Session();
+    sessionIni_.emplace(platform::RegistryStore::openUser());
     if (session::Ini().Key())
-        sessionIni->OpenKey(session::Ini().Key()->path(), false);
-    sessionIni->SetSessionName(running.SessionName());
+        sessionIni_->OpenKey(session::Ini().Key()->path(), false);
+    sessionIni_->SetSessionName(running_->SessionName());
 
-    cache.OpenCacheDatabase();
-    cache.EnsureCacheTables();
-    if (semaphore.RegisterAppSession()) {
-        vekApp.QuitRequest = true;
-        return QuitThroughLoop();
+    cache_.OpenCacheDatabase();
+    cache_.EnsureCacheTables();
+    if (semaphore_.RegisterAppSession()) {
+        vekApp_.QuitRequest = true;
+        return false;
     }
-    const std::int32_t appSessionId = semaphore.GetAppSessionId();
-    nskEngine.emplace(
-        running, [&paths] { return std::filesystem::path(paths.CurrentPath()); },
-        [&treeClipboard](std::unique_ptr<QMimeData> data) {
-            treeClipboard.Place(std::move(data));
-        });
-    nsk::NskUserCache() = {cache.Connection(), appSessionId};
-    session::RefillNodeCacheBusy(running, cache, appSessionId, messages);
-    running.CloseSplash();
-    window->SetEncryption(running.Encrypted(), QString::fromStdString(running.EncryptionStatus()));
-    // Its Update writes the running session's mask, the one the wizard and the change-password
-    // dialog generate from.
-    window->OnPasswordQuality = [&] {
-        quality::ui::OpenPasswordQuality(
-            window.get(), running, *sessionIni,
-            [&cache, appSessionId] {
-                session::CacheConnection* db = cache.Connection();
-                return db ? session::ReadNodes(*db, appSessionId) : std::vector<std::string>{};
-            },
-            messages);
-    };
+    appSessionId_ = semaphore_.GetAppSessionId();
+    nskEngine_.emplace(
+        *running_, [this] { return DataFolder(); },
+        [this](std::unique_ptr<QMimeData> data) { treeClipboard_.Place(std::move(data)); });
+    nsk::NskUserCache() = {cache_.Connection(), appSessionId_};
+    session::RefillNodeCacheBusy(*running_, cache_, appSessionId_, messages_);
+    running_->CloseSplash();
+    return true;
+}
 
-    window->OnStatus = [&] {
-        properties::ui::OpenSessionStatus(window.get(), *nskEngine, running.HomeNode());
+void KorvaneProgram::WireRunningSession()
+{
+    window_->SetEncryption(running_->Encrypted(),
+                           QString::fromStdString(running_->EncryptionStatus()));
+    window_->OnPasswordQuality = [this] { OpenPasswordQuality(); };
+    window_->OnStatus = [this] {
+        properties::ui::OpenSessionStatus(window_.get(), *nskEngine_, running_->HomeNode());
     };
+    window_->OnCatalog = [this] { OpenCatalog(); };
+}
 
-    // The catalog explorer is made on first use and kept; its grid-lines switch is the running
-    // session's own.
-    explorer::TfrmVekExplorer* catalogWindow = nullptr;
-    window->OnCatalog = [&] {
-        catalogWindow = catalog::ui::OpenCatalogAdministration(
-            window.get(), catalogWindow,
-            {&*nskEngine,
-             [&sessionIni] {
-                 return sessionIni->ReadSwitch(sessionIni->SessionName(),
-                                               catalog::kGridLinesSwitch);
-             },
-             [&sessionIni](bool on) {
-                 sessionIni->WriteSwitch(sessionIni->SessionName(), catalog::kGridLinesSwitch, on);
-             }});
-    };
+// Its Update writes the running session's mask, the one the wizard and the change-password
+// dialog generate from.
+void KorvaneProgram::OpenPasswordQuality()
+{
+    quality::ui::OpenPasswordQuality(
+        window_.get(), *running_, *sessionIni_,
+        [this] {
+            session::CacheConnection* db = cache_.Connection();
+            return db ? session::ReadNodes(*db, appSessionId_) : std::vector<std::string>{};
+        },
+        messages_);
+}
 
+// The catalog explorer's grid-lines switch is the running session's own.
+void KorvaneProgram::OpenCatalog()
+{
+    catalogWindow_ = catalog::ui::OpenCatalogAdministration(
+        window_.get(), catalogWindow_,
+        {&*nskEngine_,
+         [this] {
+             return sessionIni_->ReadSwitch(sessionIni_->SessionName(), catalog::kGridLinesSwitch);
+         },
+         [this](bool on) {
+             sessionIni_->WriteSwitch(sessionIni_->SessionName(), catalog::kGridLinesSwitch, on);
+         }});
+}
+
+std::vector<std::string> KorvaneProgram::CachedNodes()
+{
     std::vector<std::string> nodes;
-    if (session::CacheConnection* db = cache.Connection()) {
+    if (session::CacheConnection* db = cache_.Connection()) {
         try {
-            nodes = session::ReadNodes(*db, appSessionId);
+            nodes = session::ReadNodes(*db, appSessionId_);
         } catch (const session::CacheError& e) {
-            messages.Show(session::kAdoExceptionCaption, e.what(), common::MessageIcon::Error,
-                          common::MessageButtons::Ok);
+            messages_.Show(session::kAdoExceptionCaption, e.what(), common::MessageIcon::Error,
+                           common::MessageButtons::Ok);
         }
     }
-    window->show();
-    window->FormShow(running.LogonIdentity().value_or(session::TLogonIdentity{}), nodes,
-                     vekApp.QuitRequest, {});
+    return nodes;
+}
 
-    if (testHook)
-        testHook->Drive(*window);
-    const int rc = QApplication::exec();
-    common::CleanUpMailAttachmentsAtExit();
-    return rc;
+} // namespace
+
+int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* driver)
+{
+    platform::DisableCoreDumps(); // it holds the logon and the new passwords
+    platform::KeepFreedHeap();    // Guardian lists of thousands of files are dropped and made again
+    try {
+        KorvaneProgram program(argc, argv, driver);
+        return program.Run();
+    } catch (const PicturesMissing&) {
+        return 1;
+    }
 }

@@ -1,7 +1,6 @@
 // The store operations of the session manager; see session_keys.h.
 #include "client/session_manager/session_keys.h"
 
-#include "client/session/export/windows_1252.h"
 #include "client/session/settings/ini.h"
 #include "client/session/settings/session_password.h"
 #include "client/session/settings/settings.h"
@@ -9,6 +8,7 @@
 #include "common/identity/key_paths.h"
 #include "platform/registry_values.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace vek::session_manager {
 namespace {
@@ -252,7 +252,7 @@ RenameResult TSessionKeys::Rename(std::string_view oldName, std::string_view new
 {
     const std::string name = platform::Trim(newName);
     RenameResult unchanged{RenameOutcome::Unchanged, std::string(oldName)};
-    if (session::Utf8CharacterCount(name) > kSessionNameLimit)
+    if (platform::Utf8CharacterCount(name) > kSessionNameLimit)
         return {RenameOutcome::TooLong, std::string(oldName)};
     if (platform::SameText(name, oldName))
         return unchanged;

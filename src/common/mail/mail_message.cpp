@@ -8,6 +8,7 @@
 #include "platform/read_to_end.h"
 #include "platform/secure_random.h"
 #include "platform/unique_fd.h"
+#include "platform/utf8.h"
 #include "platform/wipe.h"
 
 #include <algorithm>
@@ -129,13 +130,11 @@ std::string SubjectHeader(const std::string& subject)
     }
     std::string out = header;
     for (std::size_t i = 0; i < subject.size();) {
-        std::size_t n = std::min(kWordBytes, subject.size() - i);
+        const std::string_view rest = std::string_view(subject).substr(i);
         // Never split a UTF-8 sequence between two words.
-        while (n > 1 && i + n < subject.size() &&
-               (static_cast<unsigned char>(subject[i + n]) & 0xC0) == 0x80)
-            --n;
+        const std::size_t n = std::max<std::size_t>(platform::Utf8CutPoint(rest, kWordBytes), 1);
         out += (i == 0 ? " " : "\n ");
-        out += "=?UTF-8?B?" + Base64(std::string_view(subject).substr(i, n), 0) + "?=";
+        out += "=?UTF-8?B?" + Base64(rest.substr(0, n), 0) + "?=";
         i += n;
     }
     return out;

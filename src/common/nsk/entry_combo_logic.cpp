@@ -2,6 +2,7 @@
 #include "common/nsk/entry_combo_logic.h"
 
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 #include <charconv>
 #include <utility>
@@ -14,16 +15,6 @@ constexpr std::string_view kG90Letters = "-UCNOGA01234567";
 constexpr std::string_view kPermissionLetters = "RWEPCO";
 constexpr std::size_t kG90Length = 4;
 constexpr std::size_t kPermissionsMax = 6;
-
-// The characters of a UTF-8 text (the field's text as the widget hands it over).
-std::size_t CharacterCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
 
 // A decimal integer with an optional sign and nothing around it.
 std::optional<long long> ParseInteger(std::string_view text)
@@ -407,7 +398,7 @@ std::optional<std::string> VekComboLogic::CheckText(const std::string& text) con
         valid = CheckNumber(text, true);
         break;
     case ComboCheck::Text: {
-        const std::size_t length = CharacterCount(text);
+        const std::size_t length = platform::Utf8CharacterCount(text);
         valid = std::cmp_greater_equal(length, lower_) && std::cmp_less_equal(length, upper_);
         break;
     }

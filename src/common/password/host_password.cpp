@@ -1,6 +1,7 @@
 // The typed password in the host's form; see host_password.h.
 #include "common/password/host_password.h"
 
+#include "platform/utf8.h"
 #include "platform/wipe.h"
 
 #include <memory>
@@ -17,16 +18,11 @@ HostPasswordFault ToHostPassword(std::string_view typed, std::size_t field,
     std::size_t n = 0;
     HostPasswordFault fault = HostPasswordFault::None;
     for (std::size_t i = 0; i < typed.size() && fault == HostPasswordFault::None;) {
-        const auto b = static_cast<unsigned char>(typed[i]);
-        if (b < 0x80) {
-            bytes[n++] = static_cast<char>(b);
-            ++i;
-        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < typed.size() &&
-                   (static_cast<unsigned char>(typed[i + 1]) & 0xC0) == 0x80) {
-            // U+0080..U+00FF, the only characters beyond ASCII that Latin-1 holds.
-            bytes[n++] = static_cast<char>(((b & 0x03) << 6) |
-                                           (static_cast<unsigned char>(typed[i + 1]) & 0x3F));
-            i += 2;
+        // Latin-1 holds the characters up to U+00FF, each in one byte.
+        const platform::Utf8Step step = platform::NextUtf8(typed, i);
+        if (step.valid && step.code <= 0xFF) {
+            bytes[n++] = static_cast<char>(step.code);
+            i += step.length;
         } else {
             fault = HostPasswordFault::Character;
         }

@@ -1,8 +1,9 @@
 // Secret conversions out of QString; see qt_secret.h.
 #include "common/qt/qt_secret.h"
 
+#include "platform/utf8.h"
+
 #include <QString>
-#include <cstdint>
 
 namespace vek::common {
 
@@ -26,37 +27,6 @@ char32_t NextCodePoint(const QString& text, qsizetype& i)
     return kReplacement;
 }
 
-std::size_t Utf8Length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-char* PutUtf8(char* out, char32_t c)
-{
-    const auto byte = [](char32_t v) { return static_cast<char>(static_cast<std::uint8_t>(v)); };
-    switch (Utf8Length(c)) {
-    case 1:
-        *out++ = byte(c);
-        break;
-    case 2:
-        *out++ = byte(0xC0 | (c >> 6));
-        *out++ = byte(0x80 | (c & 0x3F));
-        break;
-    case 3:
-        *out++ = byte(0xE0 | (c >> 12));
-        *out++ = byte(0x80 | ((c >> 6) & 0x3F));
-        *out++ = byte(0x80 | (c & 0x3F));
-        break;
-    default:
-        *out++ = byte(0xF0 | (c >> 18));
-        *out++ = byte(0x80 | ((c >> 12) & 0x3F));
-        *out++ = byte(0x80 | ((c >> 6) & 0x3F));
-        *out++ = byte(0x80 | (c & 0x3F));
-        break;
-    }
-    return out;
-}
-
 } // namespace
 
 platform::SecretString SecretUtf8(const QString& text)
@@ -64,11 +34,11 @@ platform::SecretString SecretUtf8(const QString& text)
     // Measured first, so the result is written once, at its final size.
     std::size_t length = 0;
     for (qsizetype i = 0; i < text.size();)
-        length += Utf8Length(NextCodePoint(text, i));
+        length += platform::Utf8Length(NextCodePoint(text, i));
     platform::SecretString secret;
     char* out = secret.overwrite(length).data();
     for (qsizetype i = 0; i < text.size();)
-        out = PutUtf8(out, NextCodePoint(text, i));
+        out = platform::WriteUtf8(out, NextCodePoint(text, i));
     return secret;
 }
 

@@ -1,6 +1,8 @@
 // Text and number helpers; see text_utils.h.
 #include "common/text/text_utils.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,13 +45,7 @@ bool IsByteNumber(std::string_view text)
 
 std::string CutText(std::string_view text, std::size_t maxBytes)
 {
-    if (text.size() <= maxBytes)
-        return std::string(text);
-    std::size_t n = maxBytes;
-    // Back off over continuation bytes (10xxxxxx) to the start of the cut character.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return std::string(text.substr(0, n));
+    return std::string(text.substr(0, platform::Utf8CutPoint(text, maxBytes)));
 }
 
 bool StrToBool(std::string_view text)

@@ -33,6 +33,14 @@ TEST(CutText, NeverSplitsACharacter)
     EXPECT_EQ(CutText("abc", 0), "");
 }
 
+TEST(CutText, ABadByteIsACharacterOfItsOwn)
+{
+    // A byte of no valid sequence is one character, as wherever a text is counted: the cut keeps
+    // it rather than backing off over it.
+    EXPECT_EQ(CutText("\x80\x80\x80", 2), "\x80\x80");
+    EXPECT_EQ(CutText("a\xe2\x82z", 2), "a\xe2");
+}
+
 TEST(HexToInt, EitherCaseAndAnyBadCharacterGivesZero)
 {
     struct Case {

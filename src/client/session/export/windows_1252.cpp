@@ -31,14 +31,6 @@ std::optional<unsigned char> Cp1252Byte(char32_t code)
 
 } // namespace
 
-std::size_t Utf8CharacterCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count)
-        at += NextUtf8(text, at).length;
-    return count;
-}
-
 std::optional<std::string> Utf8ToWindows1252(std::string_view utf8)
 {
     std::string out;

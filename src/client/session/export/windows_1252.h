@@ -15,10 +15,6 @@ using platform::IsUtf8;
 using platform::NextUtf8;
 using platform::Utf8Step;
 
-// The characters of a UTF-8 text; a byte of no valid sequence counts as one, as a terminal shows
-// it.
-std::size_t Utf8CharacterCount(std::string_view text);
-
 // The Windows-1252 bytes of a UTF-8 text; nothing when it holds a character the code page has no
 // byte for, or bytes that are no UTF-8.
 std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);

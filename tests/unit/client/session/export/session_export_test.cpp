@@ -4,6 +4,7 @@
 #include "client/session/export/session_export.h"
 #include "client/session/export/windows_1252.h"
 #include "platform/byte_order.h"
+#include "platform/utf8.h"
 #include "support/temp_home.h"
 
 #include <fstream>
@@ -398,7 +399,7 @@ TEST(Windows1252Test, CharactersMapToTheirBytesAndBack)
         all += static_cast<char>(b);
     const std::string decoded = vek::session::Windows1252ToUtf8(all);
     EXPECT_TRUE(vek::session::IsUtf8(decoded));
-    EXPECT_EQ(vek::session::Utf8CharacterCount(decoded), 255u);
+    EXPECT_EQ(vek::platform::Utf8CharacterCount(decoded), 255u);
     EXPECT_EQ(vek::session::Utf8ToWindows1252(decoded), all);
 
     const char* cannot[] = {
@@ -414,8 +415,8 @@ TEST(Windows1252Test, CharactersMapToTheirBytesAndBack)
     for (const char* text : cannot)
         EXPECT_FALSE(vek::session::Utf8ToWindows1252(text)) << text;
 
-    EXPECT_EQ(vek::session::Utf8CharacterCount("R\xC3\xA9gion \xE2\x82\xAC"), 8u);
-    EXPECT_EQ(vek::session::Utf8CharacterCount("Caf\xE9"), 4u) << "a stray byte is one";
+    EXPECT_EQ(vek::platform::Utf8CharacterCount("R\xC3\xA9gion \xE2\x82\xAC"), 8u);
+    EXPECT_EQ(vek::platform::Utf8CharacterCount("Caf\xE9"), 4u) << "a stray byte is one";
 }
 
 // The writer puts the code page out and names what it cannot hold; the reader takes the code
