@@ -26,8 +26,9 @@ public:
     KorvaneProcess(const KorvaneProcess&) = delete;
     KorvaneProcess& operator=(const KorvaneProcess&) = delete;
 
-    // The exit status; -1 when it did not end normally within the limit (it is then killed).
-    int Wait(std::chrono::seconds limit = std::chrono::seconds(90));
+    // The exit status; -1 when it did not end normally within the limit (it is then killed). The
+    // limit only catches a hang: a whole run under valgrind on a busy machine takes over a minute.
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(240));
     // The transcript so far.
     std::vector<HookEvent> Events() const;
 
