@@ -168,7 +168,7 @@ int vek::korvane::ProgramMain(int argc, char** argv, ProgramDriver* testHook)
     QApplication app(argc, argv);
     // Under a driver the boxes are still the program's own; the driver answers them with keys.
     common::ui::QtMessageService boxes;
-    common::MessageService& messages = testHook ? testHook->Messages() : boxes;
+    common::MessageService& messages = testHook ? testHook->Messages(boxes) : boxes;
     // The title names the program to the desktop; as a display name Qt would append it to every
     // window caption.
     QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
