@@ -268,6 +268,8 @@ public:
 
     // While a box is up the window's steps wait.
     bool BoxUp() const { return depth_ > 0; }
+    // The boxes shown and closed so far.
+    unsigned long Closed() const { return closed_; }
 
 protected:
     MessageAnswer Ask(std::string_view caption, std::string_view text, MessageIcon icon,
@@ -308,6 +310,7 @@ protected:
         const MessageAnswer given = boxes_.Show(caption, text, icon, buttons);
         answering.stop();
         --depth_;
+        ++closed_;
         transcript_.Write({"message", caption, text, IconName(icon), ButtonsName(buttons),
                            AnswerName(given),
                            unanswerable ? "unanswerable"
@@ -337,6 +340,7 @@ private:
     Transcript& transcript_;
     std::vector<Expected>& answers_;
     int depth_ = 0; // the boxes up, one over the other
+    unsigned long closed_ = 0;
 };
 
 // The top-level window that `handle` is, by its object name; "-" for none.
@@ -779,6 +783,9 @@ private:
             const auto* widget =
                 window_->findChild<QWidget*>(QString::fromStdString(step.words[2]));
             met = widget && widget->isVisible() && widget->isEnabled();
+        } else if (step.words.size() > 2 && step.words[1] == "boxes") {
+            // A box comes from a request that a posted step started: the steps after it wait.
+            met = boxes_ && boxes_->Closed() >= std::strtoul(step.words[2].c_str(), nullptr, 10);
         } else if (step.words.size() > 2 && step.words[1] == "file") {
             met = std::filesystem::exists(step.rest);
         } else if (step.words.size() > 2 && step.words[1] == "page") {

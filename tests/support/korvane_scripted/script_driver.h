@@ -26,6 +26,7 @@
 //   wait idle NAME             until the control NAME is shown and enabled (after a load)
 //   wait page NAME             until the page NAME is shown and its requests have ended
 //   wait file PATH             until PATH exists
+//   wait boxes N               until N boxes in all have been shown and answered
 //   wait window NAME           until the window NAME is open modally, its requests ended
 //   wait shown NAME            until the top-level window NAME is shown (a modeless one)
 //   wait item NAME TEXT        until the list or tree NAME shows an item TEXT
