@@ -1,8 +1,9 @@
-// A host reply cut inside its body, met by each korvane window that sends the message: the
-// running program (bin/korvane_scripted) against the simulator, whose fault cuts that one reply
-// while the window is open. The box that says so comes up over the window, one Enter (a key
-// event through the program's event filter) closes it, and the window takes the next step: its
-// list fills again, or it closes and the program ends normally.
+// A host reply cut inside its body (inside its header, for a reply that has no body), met by
+// each korvane window that sends the message: the running program (bin/korvane_scripted)
+// against the simulator, whose fault cuts that one reply while the window is open. The box that
+// says so comes up over the window, one Enter (a key event through the program's event filter)
+// closes it, and the window takes the next step: its list fills again, or it closes and the
+// program ends normally.
 #include "e2e/korvane/korvane_process.h"
 #include "e2e/nsk/cut_host.h"
 
@@ -122,14 +123,28 @@ std::string Steps(std::initializer_list<const char*> parts)
     return script;
 }
 
+std::string RowName(const ::testing::TestParamInfo<CutCase>& row)
+{
+    return row.param.name;
+}
+
+// The cuts a user met first: the memcheck run takes these; the other rows run in the other
+// builds.
+INSTANTIATE_TEST_SUITE_P(UserMet, KorvaneCutReply,
+                         ::testing::Values(CutCase{"GuardianNeighborhood", 6002, 3, 25,
+                                                   Steps({kGuardian, "click tbbNeighborhood\n",
+                                                          kGuardianGoesOn})},
+                                           CutCase{"CatalogSystems", 6002, 3, 25,
+                                                   Steps({kCatalog, "menu mnuViewRefresh\n",
+                                                          "wait item lvDetails \\HOME\n"})}),
+                         RowName);
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, KorvaneCutReply,
     ::testing::Values(
         CutCase{"GuardianDefaultLocation", 10, 2, 100, Steps({kGuardian, kGuardianGoesOn})},
         CutCase{"GuardianFiles", 6021, 1, 28 + 44 + 10,
                 Steps({kGuardian, "click tbbMyDefault\n", kGuardianFile, kGuardianGoesOn})},
-        CutCase{"GuardianNeighborhood", 6002, 3, 25,
-                Steps({kGuardian, "click tbbNeighborhood\n", kGuardianGoesOn})},
         CutCase{"GuardianVolumes", 6003, 1, 26 + 5,
                 Steps({kGuardian, kGuardianHome, "key lvDetails Return\n", kGuardianGoesOn})},
         CutCase{"GuardianSubvolumes", 6004, 1, 26 + 5,
@@ -153,8 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"GuardianFileRenamed", 6015, 1, 10,
                 Steps({kGuardian, kGuardianFile, "click actRename\n", "text edtCaption LOGOLD\n",
                        "key edtCaption Return\n", "wait boxes 1\n", kGuardianGoesOn})},
-        CutCase{"CatalogSystems", 6002, 3, 25,
-                Steps({kCatalog, "menu mnuViewRefresh\n", "wait item lvDetails \\HOME\n"})},
         CutCase{"CatalogFileName", 31, 1, 40,
                 Steps({kCatalog, "wait item tvMain \\HOME\n", "select tvMain \\HOME\n",
                        "wait idle lvDetails\n", "menu mnuViewRefresh\n",
@@ -179,6 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"PasswordQuality", 7010, 1, 100,
                 Steps({"menu mnuOptPwdQuality\n", "wait window frmVekPwdQuality\n",
                        "click btnClose\n"})}),
-    [](const ::testing::TestParamInfo<CutCase>& row) { return row.param.name; });
+    RowName);
 
 } // namespace
