@@ -22,7 +22,9 @@ class ProgramDriver {
 public:
     virtual ~ProgramDriver() = default;
 
-    virtual common::MessageService& Messages() = 0;
+    // The program's message service; `boxes` are the program's own, which a driver shows and
+    // answers as the user would.
+    virtual common::MessageService& Messages(common::MessageService& boxes) = 0;
     // The connection object's prompts; `dialogs` are the program's own, which a driver may show
     // and answer as the user would.
     virtual session::LogonPrompts& Prompts(session::LogonPrompts& dialogs) = 0;

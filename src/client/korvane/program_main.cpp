@@ -261,7 +261,7 @@ private:
 };
 
 KorvaneProgram::KorvaneProgram(int& argc, char** argv, korvane::ProgramDriver* driver)
-    : driver_(driver), app_(argc, argv), messages_(driver ? driver->Messages() : boxes_),
+    : driver_(driver), app_(argc, argv), messages_(driver ? driver->Messages(boxes_) : boxes_),
       programFolder_(NameProgram()),
       helpFile_(korvane::FixHelpFilePath(programFolder_, korvane::kKorvaneHelpFile)),
       openHelp_(korvane::DesktopHelpOpener(helpOpeners_)), pictures_(LoadPictures()),

@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -226,11 +227,51 @@ struct Expected {
     bool used = false;
 };
 
+// The box's button that gives the answer.
+QMessageBox::StandardButton ButtonOf(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    case MessageAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+    case MessageAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+// A key pressed and released on what has the focus in `window`. Sent through the application
+// as the platform's keys are, it meets the application's event filters first, where the busy
+// state swallows input.
+void PressKeyIn(QWidget& window, Qt::Key key)
+{
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// The program's own boxes, shown as the program shows them and answered as the user would: Tab
+// until the answer's button has the focus (none for the default button), then Enter. A box that
+// is still up a while after its keys (the busy state swallowed them) is recorded as unanswerable
+// and a failed step, and closed, so the test fails on what it reads instead of hanging.
 class ScriptedMessages final : public common::MessageService {
 public:
-    ScriptedMessages(Transcript& transcript, std::vector<Expected>& answers)
-        : transcript_(transcript), answers_(answers)
+    ScriptedMessages(common::MessageService& boxes, Transcript& transcript,
+                     std::vector<Expected>& answers)
+        : boxes_(boxes), transcript_(transcript), answers_(answers)
     {}
+
+    // While a box is up the window's steps wait.
+    bool BoxUp() const { return depth_ > 0; }
+    // The boxes shown and closed so far.
+    unsigned long Closed() const { return closed_; }
+
+protected:
     MessageAnswer Ask(std::string_view caption, std::string_view text, MessageIcon icon,
                       MessageButtons buttons) override
     {
@@ -242,15 +283,64 @@ public:
                 break;
             }
         }
-        const MessageAnswer given = answer.value_or(SafeDefault(buttons));
+        const MessageAnswer wanted = answer.value_or(SafeDefault(buttons));
+        const int level = ++depth_;
+        QTimer answering;
+        answering.setInterval(kPollInterval);
+        QMessageBox* box = nullptr;
+        std::chrono::steady_clock::time_point pressedAt;
+        bool unanswerable = false;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            if (depth_ != level)
+                return; // a box over this one is answered first
+            if (!box) {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible()) {
+                    box = nullptr;
+                    return;
+                }
+                AnswerWithKeys(*box, wanted);
+                pressedAt = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - pressedAt > kAnswerLimit) {
+                unanswerable = true;
+                box->done(QMessageBox::NoButton);
+            }
+        });
+        answering.start();
+        const MessageAnswer given = boxes_.Show(caption, text, icon, buttons);
+        answering.stop();
+        --depth_;
+        ++closed_;
         transcript_.Write({"message", caption, text, IconName(icon), ButtonsName(buttons),
-                           AnswerName(given), answer ? "scripted" : "unscripted"});
+                           AnswerName(given),
+                           unanswerable ? "unanswerable"
+                           : answer     ? "scripted"
+                                        : "unscripted"});
+        if (unanswerable)
+            transcript_.Write(
+                {"step-failed", "0", "the box took no keys: " + std::string(caption)});
         return given;
     }
 
 private:
+    // Keys in the box wait for nothing, so a box still up this long after them took none; the
+    // bound leaves room for a slow run (under valgrind).
+    static constexpr auto kAnswerLimit = std::chrono::seconds(5);
+
+    static void AnswerWithKeys(QMessageBox& box, MessageAnswer answer)
+    {
+        const QAbstractButton* target = box.button(ButtonOf(answer));
+        const auto moves = box.buttons().size();
+        for (qsizetype tab = 0; target && box.focusWidget() != target && tab < moves; ++tab)
+            PressKeyIn(box, Qt::Key_Tab);
+        PressKeyIn(box, Qt::Key_Return);
+    }
+
+    common::MessageService& boxes_;
     Transcript& transcript_;
     std::vector<Expected>& answers_;
+    int depth_ = 0; // the boxes up, one over the other
+    unsigned long closed_ = 0;
 };
 
 // The top-level window that `handle` is, by its object name; "-" for none.
@@ -311,6 +401,8 @@ private:
         bool answered = false; // this showing of the dialog
         QObject::connect(&answering, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
+            if (qobject_cast<QMessageBox*>(modal))
+                return; // a box over the dialog: the same showing goes on under it
             if (!modal || modal->objectName() != QLatin1String(dialogName) || !modal->isVisible()) {
                 answered = false;
                 return;
@@ -423,10 +515,11 @@ public:
         connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     }
 
-    void Start(QWidget& window, const WatchedBusy* busy)
+    void Start(QWidget& window, const WatchedBusy* busy, const ScriptedMessages* boxes)
     {
         window_ = &window;
         busy_ = busy;
+        boxes_ = boxes;
         transcript_.Write({"wizard-shown"});
         waitStart_ = std::chrono::steady_clock::now();
         timer_.start();
@@ -437,6 +530,8 @@ private:
     {
         if (running_)
             return; // a step's click runs requests, and the timer fires inside their waits
+        if (boxes_ && boxes_->BoxUp())
+            return; // the box is answered first
         running_ = true;
         while (next_ < steps_.size()) {
             const Line& step = steps_[next_];
@@ -688,6 +783,9 @@ private:
             const auto* widget =
                 window_->findChild<QWidget*>(QString::fromStdString(step.words[2]));
             met = widget && widget->isVisible() && widget->isEnabled();
+        } else if (step.words.size() > 2 && step.words[1] == "boxes") {
+            // A box comes from a request that a posted step started: the steps after it wait.
+            met = boxes_ && boxes_->Closed() >= std::strtoul(step.words[2].c_str(), nullptr, 10);
         } else if (step.words.size() > 2 && step.words[1] == "file") {
             met = std::filesystem::exists(step.rest);
         } else if (step.words.size() > 2 && step.words[1] == "page") {
@@ -730,6 +828,7 @@ private:
     Secrets& secrets_;
     QWidget* window_ = nullptr;
     const WatchedBusy* busy_ = nullptr;
+    const ScriptedMessages* boxes_ = nullptr;
     QTimer timer_;
     std::size_t next_ = 0;
     bool running_ = false;
@@ -764,11 +863,14 @@ public:
         }
         transcript_ = std::make_unique<Transcript>(transcriptFile);
         secrets_.ReadAll(in);
-        messages_ = std::make_unique<ScriptedMessages>(*transcript_, answers_);
         driver_ = std::make_unique<WindowDriver>(std::move(steps), *transcript_, secrets_);
     }
 
-    common::MessageService& Messages() override { return *messages_; }
+    common::MessageService& Messages(common::MessageService& boxes) override
+    {
+        messages_ = std::make_unique<ScriptedMessages>(boxes, *transcript_, answers_);
+        return *messages_;
+    }
     session::LogonPrompts& Prompts(session::LogonPrompts& dialogs) override
     {
         prompts_ = std::make_unique<ScriptedPrompts>(dialogs, *transcript_, answers_, secrets_);
@@ -783,7 +885,7 @@ public:
         busy_ = std::make_unique<WatchedBusy>(wizardBusy);
         return *busy_;
     }
-    void Drive(QWidget& window) override { driver_->Start(window, busy_.get()); }
+    void Drive(QWidget& window) override { driver_->Start(window, busy_.get(), messages_.get()); }
 
 private:
     std::string logonName_;

@@ -1,7 +1,9 @@
 // The scripted driver of korvane for the end-to-end tests and the program benchmark.
-// VEK_KORVANE_TEST_SCRIPT names a script file; without it there is no driver. Under the driver no
-// box or dialog is modal: every message, logon prompt and logon dialog is answered from the script
-// and written to a transcript, and the wizard's window is driven by the script's steps.
+// VEK_KORVANE_TEST_SCRIPT names a script file; without it there is no driver. Under the driver
+// every message, logon prompt and logon dialog is answered from the script and written to a
+// transcript, and the wizard's window is driven by the script's steps. Boxes are the program's
+// own, shown modally, and answered with key events (Tab to the answer's button, then Enter) that
+// pass the program's event filter as a user's keys would; while a box is up the steps wait.
 //
 // The script, one command a line ('#' starts a comment line):
 //   logon NAME                 the logon user; each logon dialog takes the next secret
@@ -24,6 +26,7 @@
 //   wait idle NAME             until the control NAME is shown and enabled (after a load)
 //   wait page NAME             until the page NAME is shown and its requests have ended
 //   wait file PATH             until PATH exists
+//   wait boxes N               until N boxes in all have been shown and answered
 //   wait window NAME           until the window NAME is open modally, its requests ended
 //   wait shown NAME            until the top-level window NAME is shown (a modeless one)
 //   wait item NAME TEXT        until the list or tree NAME shows an item TEXT
@@ -44,7 +47,9 @@
 // The secrets (logon passwords, new and remote passwords) are the lines of standard input, taken
 // in the order the program asks for them; they never come from the environment or the script.
 // A box or prompt the script does not answer is recorded as unscripted and answered Cancel (No,
-// or Ok for a box with nothing else), so a test fails on what it reads instead of hanging.
+// or Ok for a box with nothing else), so a test fails on what it reads instead of hanging. A box
+// still up a few seconds after its keys (the busy state swallowed them) is recorded as
+// unanswerable, with a failed step, and closed.
 #pragma once
 
 #include "client/korvane/program_driver.h"

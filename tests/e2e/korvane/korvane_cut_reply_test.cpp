@@ -1,0 +1,197 @@
+// A host reply cut inside its body (inside its header, for a reply that has no body), met by
+// each korvane window that sends the message: the running program (bin/korvane_scripted)
+// against the simulator, whose fault cuts that one reply while the window is open. The box that
+// says so comes up over the window, one Enter (a key event through the program's event filter)
+// closes it, and the window takes the next step: its list fills again, or it closes and the
+// program ends normally.
+#include "e2e/korvane/korvane_process.h"
+#include "e2e/nsk/cut_host.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vek::test::EventsOf;
+using vek::test::HookEvent;
+
+constexpr const char* kIncomplete = "Incomplete reply received from server process.";
+
+struct CutCase {
+    const char* name;
+    int code;
+    int nth;   // the request of that code, counted from the simulator's start, whose reply is cut
+    int bytes; // what arrives of it: past its header, short of its body
+    std::string script; // after the logon: opens the window, meets the cut, then uses the window
+};
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string Fixture(const CutCase& c)
+{
+    return std::string(R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
+      "host": {"faults": [{"code": )") +
+           std::to_string(c.code) + R"(, "nth": )" + std::to_string(c.nth) + R"(, "short": )" +
+           std::to_string(c.bytes) + "}], " + vek::test::kCutHost + "}}";
+}
+
+std::string CodesText(const std::vector<int>& codes)
+{
+    std::ostringstream out;
+    for (const int code : codes)
+        out << code << ' ';
+    return out.str();
+}
+
+std::string EventsText(const std::vector<HookEvent>& events)
+{
+    std::ostringstream out;
+    for (const HookEvent& e : events) {
+        for (const std::string& field : e)
+            out << field << " | ";
+        out << '\n';
+    }
+    return out.str();
+}
+
+class KorvaneCutReply : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(KorvaneCutReply, OneEnterClosesTheBoxAndTheWindowGoesOn)
+{
+    const CutCase& c = GetParam();
+    vek::test::KorvaneHarness korvane(Fixture(c));
+    const auto run = korvane.Run("logon SUPER.OPER\n" + c.script, {"homepw"});
+    const std::vector<int> codes = korvane.Codes();
+    SCOPED_TRACE("host messages: " + CodesText(codes) + "\ntranscript:\n" + EventsText(run.events));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_GE(std::count(codes.begin(), codes.end(), c.code), c.nth) << "the cut was not reached";
+    EXPECT_EQ(EventsOf(run.events, "step-failed"), std::vector<HookEvent>{});
+    // The script's own questions aside, the one box is the cut's, answered by one Enter.
+    std::vector<HookEvent> boxes;
+    for (const HookEvent& box : EventsOf(run.events, "message")) {
+        ASSERT_EQ(box.size(), 6u);
+        EXPECT_NE(box[5], "unanswerable") << box[0];
+        if (box[5] != "scripted")
+            boxes.push_back(box);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0][1], kIncomplete);
+    EXPECT_EQ(boxes[0][4], "Ok");
+}
+
+// The Guardian dialog of the custom node-list file's Save As, opened on the default location.
+constexpr const char* kGuardian = "menu pmnuSystemKvcstm\n"
+                                  "wait window frmVekDlgNskOpen\n";
+// Down to the place of the steps' next request: \HOME, then $DATA.
+constexpr const char* kGuardianHome = "click tbbNeighborhood\n"
+                                      "wait item lvDetails \\HOME\n"
+                                      "select lvDetails \\HOME\n";
+constexpr const char* kGuardianData = "key lvDetails Return\n"
+                                      "wait item lvDetails $DATA\n"
+                                      "select lvDetails $DATA\n";
+// A file of the default location chosen.
+constexpr const char* kGuardianFile = "wait item lvDetails LOG\n"
+                                      "select lvDetails LOG\n";
+// Its neighbourhood listed again and the dialog closed: it is usable after the box.
+constexpr const char* kGuardianGoesOn = "click tbbNeighborhood\n"
+                                        "wait item lvDetails \\HOME\n"
+                                        "click cmdCancel\n";
+// The catalog, its tree of systems.
+constexpr const char* kCatalog = "menu mnuOptCatalog\n"
+                                 "wait shown frmVekExplorer\n";
+// The dialog that selects a user ID, on its list of systems.
+constexpr const char* kSelectId = "open cmdUser\n"
+                                  "wait window frmVekDlgUserOpen\n"
+                                  "wait idle lvDetails\n";
+constexpr const char* kSelectIdHome = "wait item lvDetails \\HOME\n"
+                                      "select lvDetails \\HOME\n";
+constexpr const char* kSelectIdGoesOn = "click tbbRefresh\n"
+                                        "wait item lvDetails \\HOME\n"
+                                        "click cmdCancel\n";
+
+std::string Steps(std::initializer_list<const char*> parts)
+{
+    std::string script;
+    for (const char* part : parts)
+        script += part;
+    return script;
+}
+
+std::string RowName(const ::testing::TestParamInfo<CutCase>& row)
+{
+    return row.param.name;
+}
+
+// The cuts a user met first: the memcheck run takes these; the other rows run in the other
+// builds.
+INSTANTIATE_TEST_SUITE_P(UserMet, KorvaneCutReply,
+                         ::testing::Values(CutCase{"GuardianNeighborhood", 6002, 3, 25,
+                                                   Steps({kGuardian, "click tbbNeighborhood\n",
+                                                          kGuardianGoesOn})},
+                                           CutCase{"CatalogSystems", 6002, 3, 25,
+                                                   Steps({kCatalog, "menu mnuViewRefresh\n",
+                                                          "wait item lvDetails \\HOME\n"})}),
+                         RowName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, KorvaneCutReply,
+    ::testing::Values(
+        CutCase{"GuardianDefaultLocation", 10, 2, 100, Steps({kGuardian, kGuardianGoesOn})},
+        CutCase{"GuardianFiles", 6021, 1, 28 + 44 + 10,
+                Steps({kGuardian, "click tbbMyDefault\n", kGuardianFile, kGuardianGoesOn})},
+        CutCase{"GuardianVolumes", 6003, 1, 26 + 5,
+                Steps({kGuardian, kGuardianHome, "key lvDetails Return\n", kGuardianGoesOn})},
+        CutCase{"GuardianSubvolumes", 6004, 1, 26 + 5,
+                Steps({kGuardian, kGuardianHome, kGuardianData, "key lvDetails Return\n",
+                       kGuardianGoesOn})},
+        CutCase{"GuardianSystemProperties", 6031, 1, 60,
+                Steps({kGuardian, kGuardianHome, "menu actProperties\n", "wait boxes 1\n",
+                       kGuardianGoesOn})},
+        CutCase{"GuardianVolumeProperties", 6006, 1, 40,
+                Steps({kGuardian, kGuardianHome, kGuardianData, "menu actProperties\n",
+                       "wait boxes 1\n", kGuardianGoesOn})},
+        CutCase{
+            "GuardianFileCopied", 6034, 1, 30,
+            Steps({kGuardian, kGuardianFile, "click actCopy\n", "clipboard\n", kGuardianGoesOn})},
+        CutCase{"GuardianFileSaved", 6035, 1, 30,
+                Steps({kGuardian, "click cmdOk\n", "wait boxes 1\n"})},
+        // Replies without a body: cut inside the header.
+        CutCase{"GuardianFileDeleted", 6013, 1, 10,
+                Steps({"answer Yes Confirm File Delete\n", kGuardian, kGuardianFile,
+                       "click actDelete\n", "wait boxes 2\n", kGuardianGoesOn})},
+        CutCase{"GuardianFileRenamed", 6015, 1, 10,
+                Steps({kGuardian, kGuardianFile, "click actRename\n", "text edtCaption LOGOLD\n",
+                       "key edtCaption Return\n", "wait boxes 1\n", kGuardianGoesOn})},
+        CutCase{"CatalogFileName", 31, 1, 40,
+                Steps({kCatalog, "wait item tvMain \\HOME\n", "select tvMain \\HOME\n",
+                       "wait idle lvDetails\n", "menu mnuViewRefresh\n",
+                       "wait item lvDetails $DATA.VEKCAT.CATALOG\n"})},
+        CutCase{"CatalogPages", 23, 1, 86 + 256 + 10,
+                Steps({kCatalog, "wait item tvMain \\HOME\n", "select tvMain \\HOME\n",
+                       "wait item tvMain $DATA.VEKCAT.CATALOG\n",
+                       "select tvMain $DATA.VEKCAT.CATALOG\n", "wait idle lvDetails\n",
+                       "menu mnuViewRefresh\n", "wait idle lvDetails\n",
+                       "wait item lvDetails KV230A001\n"})},
+        // The dialog lists the systems the logon cached; Refresh asks the host.
+        CutCase{"SelectIdSystems", 6002, 3, 25,
+                Steps({kSelectId, "click tbbRefresh\n", "wait boxes 1\n", kSelectIdGoesOn})},
+        CutCase{"SelectIdSystemProperties", 6031, 1, 60,
+                Steps({kSelectId, kSelectIdHome, "menu actProperties\n", "wait boxes 1\n",
+                       kSelectIdGoesOn})},
+        CutCase{"SelectIdAliases", 37, 1, 30 + 48 + 10,
+                Steps({kSelectId, "key lvDetails Return\n", "wait idle lvDetails\n",
+                       "key lvDetails Return\n", "wait idle lvDetails\n", "click tbbRefresh\n",
+                       "wait item lvDetails ALIAS0001\n", "click cmdCancel\n"})},
+        CutCase{"WizardAdminLevel", 7006, 1, 25, ""},
+        CutCase{"PasswordQuality", 7010, 1, 100,
+                Steps({"menu mnuOptPwdQuality\n", "wait window frmVekPwdQuality\n",
+                       "click btnClose\n"})}),
+    RowName);
+
+} // namespace
