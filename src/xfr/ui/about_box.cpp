@@ -2,8 +2,8 @@
 #include "xfr/ui/about_box.h"
 
 #include "common/identity/maker_contact.h"
+#include "common/mail/ui/send_mail_to.h"
 #include "common/qt/qt_text.h"
-#include "common/ui/send_mail_to.h"
 #include "xfr/links.h"
 #include "xfr/program_version.h"
 

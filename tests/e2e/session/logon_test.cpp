@@ -9,7 +9,7 @@
 #include "client/session/settings/ini.h"
 #include "common/nsk/system_list.h"
 #include "common/qt/delay.h"
-#include "common/ui/vek_app.h"
+#include "common/window/ui/vek_app.h"
 #include "platform/registry_store.h"
 #include "support/gateway_sim.h"
 #include "support/recording_messages.h"

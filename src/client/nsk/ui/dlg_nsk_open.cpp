@@ -7,8 +7,8 @@
 #include "client/nsk/ui/transfer_progress_dialog.h"
 #include "common/nsk/nsk_names.h"
 #include "common/qt/qt_text.h"
-#include "common/ui/image_library.h"
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/widget_parts.h"
 #include "platform/text.h"
 
 #include <QAbstractItemView>

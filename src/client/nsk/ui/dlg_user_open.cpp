@@ -2,7 +2,7 @@
 #include "client/nsk/ui/dlg_user_open.h"
 
 #include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/widget_parts.h"
 #include "platform/text.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 #include "client/nsk/ui/nsk_browser.h"
 
 #include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "client/properties/ui/own_report.h"
 #include "common/nsk/nsk_names.h"
 #include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 #include "client/properties/ui/own_report.h"
 
 #include "common/qt/qt_text.h"
-#include "common/ui/html_clipboard.h"
+#include "common/text/ui/html_clipboard.h"
 
 #include <exception>
 

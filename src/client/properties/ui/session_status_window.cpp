@@ -5,7 +5,7 @@
 #include "client/properties/ui/own_report.h"
 #include "client/properties/ui/process_property_window.h"
 #include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -3,8 +3,8 @@
 
 #include "common/identity/version_info.h"
 #include "common/qt/qt_text.h"
-#include "common/ui/image_library.h"
-#include "common/ui/window_placement.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/window_placement.h"
 
 #include <QApplication>
 #include <QLabel>

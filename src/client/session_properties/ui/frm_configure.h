@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/session_properties/configure_logic.h"
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_form.h"
 #include "platform/clock.h"
 
 #include <array>

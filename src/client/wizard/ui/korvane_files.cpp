@@ -6,10 +6,10 @@
 #include "client/wizard/reports/wizard_options.h"
 #include "client/wizard/ui/korvane_main.h"
 #include "client/wizard/ui/report_output.h"
+#include "common/password/ui/password_edit.h"
 #include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
-#include "common/ui/password_edit.h"
-#include "common/ui/qt_message_service.h"
+#include "common/window/ui/qt_message_service.h"
 #include "platform/wipe.h"
 
 #include <QCheckBox>
