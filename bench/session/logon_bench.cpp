@@ -13,8 +13,8 @@
 #include "common/nsk/system_list.h"
 #include "common/qt/delay.h"
 #include "common/window/ui/vek_app.h"
-#include "platform/byte_order.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
+#include "platform/text/byte_order.h"
 #include "support/gateway_sim.h"
 #include "support/temp_home.h"
 

@@ -3,7 +3,7 @@
 
 #include "client/session/export/regedit_text.h"
 #include "client/session/export/windows_1252.h"
-#include "platform/unique_fd.h"
+#include "platform/files/unique_fd.h"
 #include "vekreg/value_text.h"
 
 #include <algorithm>

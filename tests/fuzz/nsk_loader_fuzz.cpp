@@ -11,7 +11,7 @@
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/transfer_messages.h"
 #include "common/window/ui/vek_app.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <QBuffer>
 #include <QByteArray>

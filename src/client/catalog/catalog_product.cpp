@@ -4,7 +4,7 @@
 #include "common/qt/qt_text.h"
 #include "common/text/html_format.h"
 #include "common/window/message_service.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

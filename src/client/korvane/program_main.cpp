@@ -47,10 +47,10 @@
 #include "common/window/ui/image_library.h"
 #include "common/window/ui/qt_message_service.h"
 #include "common/window/ui/vek_app.h"
-#include "platform/heap_policy.h"
-#include "platform/secret_store.h"
-#include "platform/secure_random.h"
-#include "platform/wipe.h"
+#include "platform/process/heap_policy.h"
+#include "platform/secrets/secret_store.h"
+#include "platform/secrets/secure_random.h"
+#include "platform/secrets/wipe.h"
 
 #include <QAction>
 #include <QApplication>

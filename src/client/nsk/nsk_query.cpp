@@ -4,7 +4,7 @@
 #include "common/qt/qt_text.h"
 #include "common/time/date_format.h"
 #include "common/time/host_time.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "client/session/road/host_header.h"
 #include "common/nsk/security_vector.h"
 #include "common/qt/qt_text.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "common/identity/version_order.h"
 #include "common/qt/qt_text.h"
 #include "common/text/text_utils.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The entry combo box's decisions; see entry_combo_logic.h.
 #include "common/nsk/entry_combo_logic.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <charconv>
 #include <utility>

@@ -1,7 +1,7 @@
 // The typed password in the host's form; see host_password.h.
 #include "common/password/host_password.h"
 
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <memory>
 #include <string>

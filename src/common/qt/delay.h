@@ -1,7 +1,7 @@
 // A short wait that keeps the windows responsive, as the print callbacks use between pages.
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 #include <chrono>
 

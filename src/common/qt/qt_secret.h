@@ -2,7 +2,7 @@
 // conversions of qt_text.h leave their temporary buffers to the heap unwiped.
 #pragma once
 
-#include "platform/secret_string.h"
+#include "platform/secrets/secret_string.h"
 
 class QString;
 

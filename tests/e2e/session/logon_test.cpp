@@ -10,7 +10,7 @@
 #include "common/nsk/system_list.h"
 #include "common/qt/delay.h"
 #include "common/window/ui/vek_app.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/gateway_sim.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"

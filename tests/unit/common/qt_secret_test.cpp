@@ -2,7 +2,7 @@
 // a freed block, where the conversions of qt_text.h leave theirs.
 #include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 #include "support/freed_secret_watch.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "common/window/message_service.h"
 #include "common/window/ui/widget_parts.h"
 #include "common/window/ui/window_placement.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 
 #include "common/qt/qt_text.h"
 #include "common/window/ui/widget_parts.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "common/text/ui/html_clipboard.h"
 #include "common/window/ui/image_library.h"
 #include "common/window/ui/widget_parts.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 #include "common/window/ui/toolbar_options.h"
 #include "common/window/ui/widget_parts.h"
 #include "common/window/ui/window_placement.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <QAbstractItemView>
 #include <QAction>

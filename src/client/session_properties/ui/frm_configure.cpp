@@ -11,7 +11,7 @@
 #include "common/qt/qt_text.h"
 #include "common/window/ui/widget_parts.h"
 #include "common/window/ui/window_placement.h"
-#include "platform/child_process.h"
+#include "platform/process/child_process.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 
 #include "client/session_properties/configure_logic.h"
 #include "common/window/ui/ctx_form.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 #include <array>
 #include <functional>

@@ -13,7 +13,7 @@
 #include "common/window/ui/image_library.h"
 #include "common/window/ui/qt_message_service.h"
 #include "common/window/ui/vek_app.h"
-#include "platform/secret_store.h"
+#include "platform/secrets/secret_store.h"
 
 #include <QApplication>
 #include <QDialog>

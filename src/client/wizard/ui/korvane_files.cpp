@@ -10,7 +10,7 @@
 #include "common/qt/qt_secret.h"
 #include "common/qt/qt_text.h"
 #include "common/window/ui/qt_message_service.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include "common/window/silent_abort.h"
 #include "common/window/ui/dialog_font.h"
 #include "common/window/ui/progress_dialog.h"
-#include "platform/safe_path.h"
+#include "platform/files/safe_path.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "common/print/print_status.h"
 #include "common/print/ui/printer_job.h"
 #include "common/window/message_service.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 #include <QRect>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // in its context menu on every window that renders itself.
 #pragma once
 
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>

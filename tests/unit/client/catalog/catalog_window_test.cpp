@@ -9,7 +9,7 @@
 #include "common/window/ui/ctx_form.h"
 #include "common/window/ui/image_library.h"
 #include "fake_catalog_host.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 #include "support/keyboard_walk.h"
 #include "support/shown_tooltip.h"
 

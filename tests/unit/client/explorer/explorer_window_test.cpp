@@ -6,7 +6,7 @@
 #include "client/session/ui/session_data_object.h"
 #include "common/window/ui/image_library.h"
 #include "common/window/ui/toolbar_options.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 #include "support/keyboard_walk.h"
 #include "support/shown_tooltip.h"
 #include "support/temp_home.h"

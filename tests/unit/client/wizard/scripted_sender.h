@@ -6,7 +6,7 @@
 #include "client/session/road/host_header.h"
 #include "client/wizard/wizard_loops.h"
 #include "common/window/ui/vek_app.h"
-#include "platform/secure_random.h"
+#include "platform/secrets/secure_random.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -3,7 +3,7 @@
 // truncated, oversized and inconsistent blobs.
 #include "client/session/export/session_export.h"
 #include "client/session/export/windows_1252.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 #include "support/temp_home.h"
 
 #include <fstream>
