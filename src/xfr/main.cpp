@@ -1,6 +1,6 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/window/component_ctx.h"
 #include "common/window/ui/image_library.h"
 #include "common/window/ui/qt_message_service.h"

@@ -1,7 +1,7 @@
 // The product window's logic; see catalog_product.h.
 #include "client/catalog/catalog_product.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/text/html_format.h"
 #include "common/window/message_service.h"
 #include "platform/text/byte_order.h"

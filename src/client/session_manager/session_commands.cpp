@@ -6,8 +6,8 @@
 #include "client/session_manager/session_name.h"
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/session_properties_opener.h"
+#include "common/bridge/qt_text.h"
 #include "common/mail/mapi_mail.h"
-#include "common/qt/qt_text.h"
 #include "platform/files/temp_file.h"
 #include "platform/text/text.h"
 

@@ -3,7 +3,7 @@
 
 #include "client/nsk/nsk_open_logic.h"
 #include "client/nsk/ui/nsk_name_validator.h"
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/window/message_service.h"
 #include "common/window/ui/widget_parts.h"
 #include "common/window/ui/window_placement.h"

@@ -1,7 +1,7 @@
 // The browsing part of the Guardian dialogs; see nsk_browser.h.
 #include "client/nsk/ui/nsk_browser.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/window/ui/widget_parts.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 #include "client/quality/ui/pwd_quality_window.h"
 
 #include "client/quality/session_quality.h"
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/text/ui/html_clipboard.h"
 #include "common/window/ui/image_library.h"
 #include "common/window/ui/widget_parts.h"

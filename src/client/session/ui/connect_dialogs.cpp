@@ -1,9 +1,9 @@
 // The logon dialog and the server list; see connect_dialogs.h.
 #include "client/session/ui/connect_dialogs.h"
 
+#include "common/bridge/qt_text.h"
 #include "common/password/ui/password_edit.h"
 #include "common/print/ui/form_printing.h"
-#include "common/qt/qt_text.h"
 #include "common/text/ui/html_clipboard.h"
 #include "common/window/ui/image_library.h"
 #include "common/window/ui/widget_parts.h"

@@ -5,7 +5,7 @@
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/session_place.h"
 #include "client/session_manager/ui/session_name_validator.h"
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/window/ui/ctx_form.h"
 #include "common/window/ui/image_library.h"
 #include "common/window/ui/toolbar_options.h"

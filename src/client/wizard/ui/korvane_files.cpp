@@ -6,9 +6,9 @@
 #include "client/wizard/reports/wizard_options.h"
 #include "client/wizard/ui/korvane_main.h"
 #include "client/wizard/ui/report_output.h"
+#include "common/bridge/qt_secret.h"
+#include "common/bridge/qt_text.h"
 #include "common/password/ui/password_edit.h"
-#include "common/qt/qt_secret.h"
-#include "common/qt/qt_text.h"
 #include "common/window/ui/qt_message_service.h"
 #include "platform/secrets/wipe.h"
 

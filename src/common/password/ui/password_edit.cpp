@@ -1,8 +1,8 @@
 // Password boxes; see password_edit.h.
 #include "common/password/ui/password_edit.h"
 
+#include "common/bridge/qt_secret.h"
 #include "common/password/host_password.h"
-#include "common/qt/qt_secret.h"
 
 #include <QAction>
 #include <QClipboard>

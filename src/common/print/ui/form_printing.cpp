@@ -1,8 +1,8 @@
 // The print frame around the windows' page-printing callbacks; see form_printing.h.
 #include "common/print/ui/form_printing.h"
 
+#include "common/bridge/delay.h"
 #include "common/print/ui/printer_list.h"
-#include "common/qt/delay.h"
 #include "common/window/silent_abort.h"
 #include "common/window/ui/dialog_font.h"
 #include "common/window/ui/progress_dialog.h"

@@ -1,7 +1,7 @@
 // The progress dialog's widgets, showing what its model holds; see progress_dialog.h.
 #include "common/window/ui/progress_dialog.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/window/ui/dialog_font.h"
 #include "common/window/ui/image_library.h"
 

@@ -1,6 +1,6 @@
 #include "common/window/ui/property_window.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/text/ui/html_clipboard.h"
 #include "common/window/ui/widget_parts.h"
 #include "common/window/ui/window_placement.h"

@@ -1,7 +1,7 @@
 // Message boxes; see qt_message_service.h.
 #include "common/window/ui/qt_message_service.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <QApplication>
 #include <QMessageBox>

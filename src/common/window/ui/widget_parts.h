@@ -4,7 +4,7 @@
 // these, so a control is made one way wherever it appears.
 #pragma once
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <QString>
 #include <QStringList>

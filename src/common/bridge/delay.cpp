@@ -1,5 +1,5 @@
 // The event-processing delay and the clock whose sleep runs the event loop.
-#include "common/qt/delay.h"
+#include "common/bridge/delay.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

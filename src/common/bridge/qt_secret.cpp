@@ -1,5 +1,5 @@
 // Secret conversions out of QString; see qt_secret.h.
-#include "common/qt/qt_secret.h"
+#include "common/bridge/qt_secret.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Turning a QTimeZone into the stored time-zone record.
-#include "common/qt/pc_time_zone.h"
+#include "common/bridge/pc_time_zone.h"
 
 #include "common/time/time_zone_rules.h"
 
