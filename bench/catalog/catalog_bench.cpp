@@ -9,8 +9,8 @@
 #include "client/catalog/catalog_messages.h"
 #include "client/catalog/ui/catalog_explorer.h"
 #include "client/nsk/session_nsk_engine.h"
-#include "common/ui/ctx_form.h"
-#include "platform/byte_order.h"
+#include "common/window/ui/ctx_form.h"
+#include "platform/text/byte_order.h"
 #include "support/gateway_road.h"
 
 #include <QApplication>

@@ -16,7 +16,7 @@
 #include "client/session/logon/logon_identity.h"
 #include "client/session/road/host_header.h"
 #include "client/wizard/korvane_wizard.h"
-#include "platform/secure_random.h"
+#include "platform/secrets/secure_random.h"
 #include "support/gateway_road.h"
 
 #include <QCoreApplication>

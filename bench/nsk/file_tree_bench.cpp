@@ -13,8 +13,8 @@
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/transfer_messages.h"
 #include "client/session/road/host_header.h"
-#include "platform/byte_order.h"
-#include "platform/heap_policy.h"
+#include "platform/process/heap_policy.h"
+#include "platform/text/byte_order.h"
 #include "support/gateway_road.h"
 
 #include <QBuffer>

@@ -14,7 +14,7 @@
 #include "client/nsk/users/user_list_loader.h"
 #include "client/nsk/users/user_tree.h"
 #include "client/session/cache/cache_database.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/image_library.h"
 #include "support/gateway_road.h"
 
 #include <QApplication>

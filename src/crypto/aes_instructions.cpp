@@ -2,7 +2,7 @@
 // them (a target attribute each), so the rest of the library runs on any x86-64 processor.
 #include "crypto/aes_instructions.h"
 
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <bit>
 #include <cstring>

@@ -2,7 +2,7 @@
 // window exponentiation whose table look-ups touch every entry.
 #include "crypto/bignum.h"
 
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // A cipher block as the big-endian 32-bit words both block ciphers and the chaining work on.
 #pragma once
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <cstddef>
 #include <cstdint>

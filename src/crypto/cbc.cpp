@@ -3,7 +3,7 @@
 
 #include "crypto/aes_instructions.h"
 #include "crypto/block_words.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 namespace vek::crypto {
 namespace {

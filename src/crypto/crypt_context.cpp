@@ -1,8 +1,8 @@
 // Reading the parameter record, and wiping a context.
 #include "crypto/crypt_context.h"
 
-#include "platform/byte_order.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/byte_order.h"
 
 namespace vek::crypto {
 

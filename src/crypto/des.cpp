@@ -4,7 +4,7 @@
 #include "crypto/des.h"
 
 #include "crypto/block_words.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <bit>
 

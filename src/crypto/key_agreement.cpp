@@ -2,7 +2,7 @@
 // and the cutting of the session key from the shared secret.
 #include "crypto/key_agreement.h"
 
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 namespace vek::crypto {
 namespace {

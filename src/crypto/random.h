@@ -2,7 +2,7 @@
 // tests chosen bytes or a failing source.
 #pragma once
 
-#include "platform/secure_random.h"
+#include "platform/secrets/secure_random.h"
 
 #include <cstdint>
 #include <functional>

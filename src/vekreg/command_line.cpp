@@ -3,7 +3,7 @@
 
 #include "client/session/export/regedit_text.h"
 #include "client/session/export/windows_1252.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "vekreg/value_text.h"
 
 namespace vek::vekreg {

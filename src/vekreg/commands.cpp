@@ -2,8 +2,8 @@
 #include "vekreg/commands.h"
 
 #include "client/session/export/regedit_text.h"
-#include "platform/unique_fd.h"
-#include "platform/utf8.h"
+#include "platform/files/unique_fd.h"
+#include "platform/text/utf8.h"
 #include "vekreg/value_text.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // streams so that tests drive it without starting a process.
 #pragma once
 
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "vekreg/command_line.h"
 
 #include <ostream>

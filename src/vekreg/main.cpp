@@ -1,6 +1,6 @@
 // vekreg: reads and changes the settings store from the command line.
-#include "platform/version_record.h"
-#include "platform/wipe.h"
+#include "platform/files/version_record.h"
+#include "platform/secrets/wipe.h"
 #include "vekreg/commands.h"
 
 #include <iostream>

@@ -2,7 +2,7 @@
 // the data, and the bounded parsers of the number and hexadecimal bytes given on a command line.
 #pragma once
 
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "xfr/app_path_engine.h"
 
 #include "common/paths/app_paths.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // binary mode, direct uploads from disk, and an abort that may come from another thread.
 #pragma once
 
-#include "platform/secret_string.h"
+#include "platform/secrets/secret_string.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The installer mutex; see installer_mutex.h.
 #include "xfr/installer_mutex.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 

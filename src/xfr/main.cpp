@@ -1,12 +1,12 @@
 // VekXfr: start-up in the order the setup programs of the sibling products rely on (installer
 // mutex first), then the per-user folder, the control-state store and the main window.
-#include "common/qt/qt_text.h"
-#include "common/ui/image_library.h"
-#include "common/ui/qt_message_service.h"
+#include "common/bridge/qt_text.h"
 #include "common/window/component_ctx.h"
-#include "platform/named_mutex.h"
-#include "platform/version_record.h"
-#include "platform/wipe.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/qt_message_service.h"
+#include "platform/files/version_record.h"
+#include "platform/process/named_mutex.h"
+#include "platform/secrets/wipe.h"
 #include "xfr/app_path_engine.h"
 #include "xfr/installer_mutex.h"
 #include "xfr/program_version.h"

@@ -2,7 +2,7 @@
 #include "xfr/main_window_logic.h"
 
 #include "common/text/tokens.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "xfr/host_address.h"
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/xfr_settings.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/window/message_service.h"
-#include "platform/secret_string.h"
+#include "platform/secrets/secret_string.h"
 #include "xfr/ftp_session.h"
 #include "xfr/recent_lists.h"
 #include "xfr/transfer_run.h"

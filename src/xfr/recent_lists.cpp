@@ -1,8 +1,8 @@
 // Recent-entry lists; see recent_lists.h.
 #include "xfr/recent_lists.h"
 
-#include "platform/registry_values.h"
-#include "platform/text.h"
+#include "platform/registry/registry_values.h"
+#include "platform/text/text.h"
 #include "xfr/xfr_settings.h"
 
 namespace vek::xfr {

@@ -2,7 +2,7 @@
 // Context\Host (Host0..Host9), Context\VolSvol (VolSvol0..9, upper case) and Context\User.
 #pragma once
 
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 #include "xfr/setup_file_naming.h"
 
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <limits>

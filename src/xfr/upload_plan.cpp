@@ -1,7 +1,7 @@
 // Building the uploads of one OK; see upload_plan.h.
 #include "xfr/upload_plan.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <map>
 

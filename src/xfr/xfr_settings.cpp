@@ -1,8 +1,8 @@
 // FTP settings; see xfr_settings.h.
 #include "xfr/xfr_settings.h"
 
-#include "platform/registry_values.h"
-#include "platform/text.h"
+#include "platform/registry/registry_values.h"
+#include "platform/text/text.h"
 #include "xfr/setup_file_naming.h"
 
 #include <cerrno>

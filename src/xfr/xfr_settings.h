@@ -1,7 +1,7 @@
 // Settings of the FTP connection, in the program's registry key (values FtpTls and FtpTlsCaFile).
 #pragma once
 
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "xfr/ftp_session.h"
 
 #include <optional>

@@ -8,8 +8,8 @@
 #include "comm/connection/tcp_port.h"
 #include "comm/handle_table.h"
 #include "comm/packet/gw_header.h"
-#include "platform/byte_order.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <chrono>

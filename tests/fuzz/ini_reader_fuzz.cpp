@@ -1,6 +1,6 @@
 // Fuzzes the INI parser and the edits on what it parsed: nothing may crash, rendering must be a
 // fixed point, and a write must read back while an erased section must be gone.
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <cstdint>
 #include <cstdlib>

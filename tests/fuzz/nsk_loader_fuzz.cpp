@@ -10,8 +10,8 @@
 #include "client/nsk/nsk_engine.h"
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/transfer_messages.h"
-#include "common/ui/vek_app.h"
-#include "platform/byte_order.h"
+#include "common/window/ui/vek_app.h"
+#include "platform/text/byte_order.h"
 
 #include <QBuffer>
 #include <QByteArray>

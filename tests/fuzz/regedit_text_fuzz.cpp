@@ -2,7 +2,7 @@
 // read or be refused with the line at fault, and what reads, written out again, reads back the
 // same (dword names come back in lower case, as the writer puts them).
 #include "client/session/export/regedit_text.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Fuzzes the version-record reader over arbitrary bytes taken as an ELF image: it must never
 // read outside them, and a record it accepts must have texts that fit their fields.
-#include "platform/version_record.h"
-#include "platform/version_record_layout.h"
+#include "platform/files/version_record.h"
+#include "platform/files/version_record_layout.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // holds.
 #pragma once
 
-#include "platform/secret_store.h"
-#include "platform/text.h"
+#include "platform/secrets/secret_store.h"
+#include "platform/text/text.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 #include "support/gateway_road.h"
 
 #include "client/session/road/host_header.h"
-#include "common/qt/delay.h"
+#include "common/bridge/delay.h"
 
 #include <fstream>
 

@@ -10,7 +10,7 @@
 #include "client/session/road/host_request.h"
 #include "client/session/road/qt_poll_timer.h"
 #include "client/session/road/vek_serv.h"
-#include "common/ui/vek_app.h"
+#include "common/window/ui/vek_app.h"
 #include "support/gateway_sim.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"

@@ -2,7 +2,7 @@
 // loopback: what the tests and benchmarks that run bin/korvane as a process write before it.
 #pragma once
 
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // sleep's end at once, so code that waits runs without waiting.
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // the kernel to kill it when its parent dies, so a crashed test leaves no peer behind.
 #include "support/peer_process.h"
 
-#include "platform/unique_fd.h"
+#include "platform/files/unique_fd.h"
 
 #include <algorithm>
 #include <csignal>

@@ -2,7 +2,7 @@
 // and the text of a PDF file as pdftotext reads it, with or without the words' boxes.
 #pragma once
 
-#include "common/ui/printer_list.h"
+#include "common/print/ui/printer_list.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -4,7 +4,7 @@
 #include "client/nsk/nsk_codec.h"
 #include "client/session/road/system_list_reply.h"
 #include "common/text/text_utils.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "client/catalog/catalog_messages.h"
 #include "client/explorer/explorer_model.h"
 #include "client/nsk/nsk_file_tree.h"
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "client/catalog/catalog_records.h"
 #include "client/explorer/shell_node.h"
 #include "client/nsk/nsk_engine.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <QString>
 #include <functional>

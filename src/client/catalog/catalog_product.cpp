@@ -1,10 +1,10 @@
 // The product window's logic; see catalog_product.h.
 #include "client/catalog/catalog_product.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/text/html_format.h"
 #include "common/window/message_service.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The catalog's records; see catalog_records.h.
 #include "client/catalog/catalog_records.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // order the View button walks the list styles in.
 #pragma once
 
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <QPoint>
 #include <QString>

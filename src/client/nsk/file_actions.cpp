@@ -7,8 +7,8 @@
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/nsk_query.h"
 #include "common/nsk/nsk_names.h"
-#include "platform/byte_order.h"
-#include "platform/text.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Reading the fields of a file attribute record.
 #include "client/nsk/file_attributes.h"
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Builders and readers of the file side's list messages.
 #include "client/nsk/file_list_messages.h"
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "client/nsk/file_attributes.h"
 #include "client/nsk/nsk_codec.h"
 #include "client/nsk/transfer_messages.h"
-#include "platform/byte_order.h"
-#include "platform/text.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <QIODevice>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Bounded readers and writers of the object trees' host messages.
 #include "client/nsk/nsk_codec.h"
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 

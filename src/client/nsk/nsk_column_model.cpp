@@ -1,7 +1,7 @@
 // The item model over a node's children.
 #include "client/nsk/nsk_column_model.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 namespace vek::nsk {
 

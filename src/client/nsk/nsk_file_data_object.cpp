@@ -3,9 +3,9 @@
 
 #include "client/nsk/file_attributes.h"
 #include "client/nsk/nsk_file_tree.h"
+#include "common/bridge/qt_text.h"
 #include "common/mail/mail_attachments.h"
-#include "common/qt/qt_text.h"
-#include "platform/temp_file.h"
+#include "platform/files/temp_file.h"
 
 #include <QBuffer>
 #include <QUrl>

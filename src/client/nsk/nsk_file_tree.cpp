@@ -6,7 +6,7 @@
 #include "client/nsk/nsk_query.h"
 #include "client/nsk/path_cache.h"
 #include "client/session/road/system_list_reply.h"
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/text/text_utils.h"
 
 #include <QLocale>

@@ -2,7 +2,7 @@
 #include "client/nsk/nsk_open_logic.h"
 
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::nsk {
 

@@ -1,10 +1,10 @@
 // Attribute texts and the home node's helpers.
 #include "client/nsk/nsk_query.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "common/time/date_format.h"
 #include "common/time/host_time.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QDir>
 #include <QFileInfo>

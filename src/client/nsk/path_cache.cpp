@@ -2,10 +2,10 @@
 #include "client/nsk/path_cache.h"
 
 #include "common/nsk/nsk_names.h"
-#include "platform/replace_file.h"
-#include "platform/safe_path.h"
-#include "platform/text.h"
-#include "platform/unique_fd.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/safe_path.h"
+#include "platform/files/unique_fd.h"
+#include "platform/text/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

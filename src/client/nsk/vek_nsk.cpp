@@ -1,7 +1,7 @@
 // The node base, its child collection and the name helpers of the object trees.
 #include "client/nsk/vek_nsk.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <sys/stat.h>

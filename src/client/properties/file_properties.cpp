@@ -4,9 +4,9 @@
 #include "client/nsk/file_attributes.h"
 #include "client/nsk/nsk_query.h"
 #include "client/session/road/host_header.h"
+#include "common/bridge/qt_text.h"
 #include "common/nsk/security_vector.h"
-#include "common/qt/qt_text.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QLocale>
 #include <algorithm>

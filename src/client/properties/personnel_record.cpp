@@ -2,7 +2,7 @@
 #include "client/properties/personnel_record.h"
 
 #include "client/nsk/nsk_codec.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "common/nsk/nsk_names.h"
 #include "common/text/html_format.h"
 #include "common/window/property_report.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include "client/nsk/nsk_query.h"
 #include "common/nsk/nsk_names.h"
 #include "common/nsk/security_vector.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 
 #include "client/nsk/nsk_codec.h"
 #include "client/session/road/host_header.h"
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <QLocale>
 #include <cstdlib>

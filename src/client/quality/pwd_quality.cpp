@@ -2,7 +2,7 @@
 #include "client/quality/pwd_quality.h"
 
 #include "client/quality/sample_mask.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <exception>

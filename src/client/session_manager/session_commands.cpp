@@ -6,10 +6,10 @@
 #include "client/session_manager/session_name.h"
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/session_properties_opener.h"
+#include "common/bridge/qt_text.h"
 #include "common/mail/mapi_mail.h"
-#include "common/qt/qt_text.h"
-#include "platform/temp_file.h"
-#include "platform/text.h"
+#include "platform/files/temp_file.h"
+#include "platform/text/text.h"
 
 #include <QMimeData>
 #include <filesystem>

@@ -6,9 +6,9 @@
 #include "client/session/settings/settings.h"
 #include "client/session_manager/session_name.h"
 #include "common/identity/key_paths.h"
-#include "platform/registry_values.h"
-#include "platform/text.h"
-#include "platform/utf8.h"
+#include "platform/registry/registry_values.h"
+#include "platform/text/text.h"
+#include "platform/text/utf8.h"
 
 namespace vek::session_manager {
 namespace {

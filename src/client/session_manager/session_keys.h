@@ -10,8 +10,8 @@
 #include "client/session/settings/session_values.h"
 #include "client/session_manager/session_place.h"
 #include "client/session_manager/session_summary.h"
-#include "platform/registry_store.h"
-#include "platform/secret_store.h"
+#include "platform/registry/registry_store.h"
+#include "platform/secrets/secret_store.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,8 +8,8 @@
 #include "client/session/settings/session_values.h"
 #include "common/identity/app_record.h"
 #include "common/window/message_service.h"
-#include "platform/registry_store.h"
-#include "platform/secret_store.h"
+#include "platform/registry/registry_store.h"
+#include "platform/secrets/secret_store.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 // Session name rules; see session_name.h.
 #include "client/session_manager/session_name.h"
 
-#include "platform/safe_path.h"
+#include "platform/files/safe_path.h"
 
 namespace vek::session_manager {
 

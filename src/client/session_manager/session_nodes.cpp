@@ -6,7 +6,7 @@
 #include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_name.h"
 #include "client/session_manager/session_properties_opener.h"
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <QMimeData>
 #include <algorithm>

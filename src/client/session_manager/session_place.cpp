@@ -2,7 +2,7 @@
 #include "client/session_manager/session_place.h"
 
 #include "common/identity/key_paths.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 namespace vek::session_manager {
 namespace {

@@ -1,8 +1,8 @@
 // The session list's summary of a session; see session_summary.h.
 #include "client/session_manager/session_summary.h"
 
-#include "platform/registry_values.h"
-#include "platform/text.h"
+#include "platform/registry/registry_values.h"
+#include "platform/text/text.h"
 
 namespace vek::session_manager {
 namespace {

@@ -8,7 +8,7 @@
 #include "client/session_properties/session_summary_text.h"
 #include "common/identity/key_paths.h"
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::session_properties {
 namespace {

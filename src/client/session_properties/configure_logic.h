@@ -9,8 +9,8 @@
 #include "client/session_properties/session_values_io.h"
 #include "common/identity/app_record.h"
 #include "common/window/message_service.h"
-#include "platform/registry_store.h"
-#include "platform/secret_store.h"
+#include "platform/registry/registry_store.h"
+#include "platform/secrets/secret_store.h"
 
 #include <functional>
 #include <optional>

@@ -2,9 +2,9 @@
 #include "client/session_properties/desktop_services.h"
 
 #include "client/session_properties/zone_list.h"
+#include "common/bridge/pc_time_zone.h"
 #include "common/mail/mail_clients.h"
 #include "common/mail/mapi_mail.h"
-#include "common/qt/pc_time_zone.h"
 
 namespace vek::session_properties {
 

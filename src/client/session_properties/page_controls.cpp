@@ -1,7 +1,7 @@
 // The page controls' decisions; see page_controls.h.
 #include "client/session_properties/page_controls.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "client/session_properties/pwd_mask_model.h"
 
 #include "common/password/password_mask.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::session_properties {
 namespace {

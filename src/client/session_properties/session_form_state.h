@@ -4,7 +4,7 @@
 #pragma once
 
 #include "client/session_properties/session_profile.h"
-#include "platform/secret_string.h"
+#include "platform/secrets/secret_string.h"
 
 #include <array>
 #include <cstdint>

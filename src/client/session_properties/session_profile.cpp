@@ -1,7 +1,7 @@
 // The pages of the session properties dialog, the tab table and the programs' profiles.
 #include "client/session_properties/session_profile.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::session_properties {
 namespace {

@@ -2,7 +2,7 @@
 #include "client/session_properties/session_summary_text.h"
 
 #include "client/session_properties/session_values_io.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 
 #include "client/session/settings/session_password.h"
 #include "common/text/text_utils.h"
-#include "platform/registry_values.h"
-#include "platform/text.h"
+#include "platform/registry/registry_values.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>

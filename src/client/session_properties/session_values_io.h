@@ -6,7 +6,7 @@
 #include "client/session_properties/session_form_state.h"
 #include "client/session_properties/session_profile.h"
 #include "common/time/time_zone_record.h"
-#include "platform/secret_store.h"
+#include "platform/secrets/secret_store.h"
 
 #include <cstdint>
 #include <optional>

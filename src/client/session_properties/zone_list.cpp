@@ -1,7 +1,7 @@
 // The list of time zones for the session properties; see zone_list.h.
 #include "client/session_properties/zone_list.h"
 
-#include "common/qt/pc_time_zone.h"
+#include "common/bridge/pc_time_zone.h"
 
 #include <QByteArray>
 #include <QDate>

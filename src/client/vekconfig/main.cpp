@@ -1,6 +1,6 @@
 // vekConfig: the session manager of the suite's programs.
 #include "client/vekconfig/ui/program_main.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 int main(int argc, char** argv)
 {

@@ -4,12 +4,12 @@
 #include "client/session_manager/session_manager_host.h"
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/session_place.h"
+#include "common/bridge/qt_text.h"
 #include "common/identity/key_paths.h"
 #include "common/identity/version_info.h"
 #include "common/identity/version_order.h"
-#include "common/qt/qt_text.h"
 #include "common/text/text_utils.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 #include <algorithm>
 #include <array>

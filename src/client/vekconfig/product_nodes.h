@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/explorer/shell_node.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include "client/vekconfig/app_command_line.h"
 #include "common/identity/version_info.h"
 #include "common/text/text_utils.h"
-#include "platform/version_record.h"
+#include "platform/files/version_record.h"
 
 #include <algorithm>
 #include <system_error>

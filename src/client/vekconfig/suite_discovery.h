@@ -4,7 +4,7 @@
 
 #include "common/identity/app_record.h"
 #include "common/window/message_service.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <filesystem>
 #include <span>

@@ -10,7 +10,7 @@
 #include "client/wizard/wizard_pages.h"
 #include "common/window/busy_control.h"
 #include "common/window/message_service.h"
-#include "platform/secure_random.h"
+#include "platform/secrets/secure_random.h"
 
 #include <functional>
 #include <optional>

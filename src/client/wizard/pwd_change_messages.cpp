@@ -2,9 +2,9 @@
 #include "client/wizard/pwd_change_messages.h"
 
 #include "client/session/road/host_request.h"
-#include "platform/byte_order.h"
-#include "platform/secret_buffer.h"
-#include "platform/wipe.h"
+#include "platform/secrets/secret_buffer.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

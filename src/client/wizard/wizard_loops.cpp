@@ -2,7 +2,7 @@
 #include "client/wizard/wizard_loops.h"
 
 #include "client/session/road/host_header.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::wizard {
 

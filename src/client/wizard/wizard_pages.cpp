@@ -2,7 +2,7 @@
 #include "client/wizard/wizard_pages.h"
 
 #include "common/password/host_password.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <cstdio>
 

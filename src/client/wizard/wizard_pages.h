@@ -8,8 +8,8 @@
 #include "client/wizard/wizard_password.h"
 #include "client/wizard/wizard_summary.h"
 #include "common/window/message_service.h"
-#include "platform/secret_string.h"
-#include "platform/secure_random.h"
+#include "platform/secrets/secret_string.h"
+#include "platform/secrets/secure_random.h"
 
 #include <cstdint>
 #include <optional>

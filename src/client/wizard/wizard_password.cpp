@@ -3,8 +3,8 @@
 
 #include "client/wizard/pwd_change_messages.h"
 #include "common/password/password_mask.h"
-#include "platform/text.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/text.h"
 
 namespace vek::wizard {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/window/message_service.h"
-#include "platform/secure_random.h"
+#include "platform/secrets/secure_random.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // The confirm page's summary; see wizard_summary.h.
 #include "client/wizard/wizard_summary.h"
 
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 namespace vek::wizard {
 

@@ -4,9 +4,9 @@
 #include "comm/config/profile_config.h"
 
 #include "common/identity/key_paths.h"
-#include "platform/ini_file.h"
-#include "platform/registry_store.h"
-#include "platform/text.h"
+#include "platform/files/ini_file.h"
+#include "platform/registry/registry_store.h"
+#include "platform/text/text.h"
 
 #include <charconv>
 #include <optional>

@@ -10,7 +10,7 @@
 #include "comm/util/cat.h"
 #include "comm/util/checks.h"
 #include "comm/util/text.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "comm/trace/trace_writer.h"
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <algorithm>
 #include <cstring>

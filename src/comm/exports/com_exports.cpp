@@ -4,7 +4,7 @@
 #include "comm/error_codes.h"
 #include "comm/exports/guard.h"
 #include "comm/handle_table.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "comm/util/clock.h"
 #include "comm/util/text.h"
 #include "crypto/local_key.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 using namespace vek::comm;
 namespace crypto = vek::crypto;

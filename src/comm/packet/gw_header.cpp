@@ -1,7 +1,7 @@
 // Gateway packet header codec and request builders.
 #include "comm/packet/gw_header.h"
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Builders zero the whole packet first, so no byte of an earlier packet ever goes out again.
 #pragma once
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <array>
 #include <cstddef>

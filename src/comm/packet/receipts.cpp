@@ -4,7 +4,7 @@
 #include "comm/error_codes.h"
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

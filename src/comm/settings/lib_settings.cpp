@@ -2,8 +2,8 @@
 #include "comm/settings/lib_settings.h"
 
 #include "common/identity/key_paths.h"
-#include "platform/registry_store.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_store.h"
+#include "platform/registry/registry_values.h"
 
 #include <string_view>
 

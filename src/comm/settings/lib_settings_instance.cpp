@@ -4,7 +4,7 @@
 // themselves when such an object exists.
 #include "comm/settings/lib_settings.h"
 #include "common/identity/version_info.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 namespace vek::comm {
 namespace {

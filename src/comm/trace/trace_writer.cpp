@@ -3,9 +3,9 @@
 
 #include "comm/util/cat.h"
 #include "comm/util/text.h"
-#include "platform/private_folder.h"
-#include "platform/text.h"
-#include "platform/xdg_folders.h"
+#include "platform/files/private_folder.h"
+#include "platform/files/xdg_folders.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Syntax checks of IPv4 addresses, process names and user names.
 #include "comm/util/checks.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <cstring>
 #include <string_view>

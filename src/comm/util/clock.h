@@ -3,7 +3,7 @@
 // (platform::SetClockForTesting) to advance time without waiting.
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 #include <cstdint>
 

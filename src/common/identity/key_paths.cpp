@@ -1,7 +1,7 @@
 // Key paths of a program; see key_paths.h.
 #include "common/identity/key_paths.h"
 
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 namespace vek::common {
 

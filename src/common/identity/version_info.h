@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/identity/app_record.h"
-#include "platform/version_record.h"
+#include "platform/files/version_record.h"
 
 #include <filesystem>
 

@@ -2,9 +2,9 @@
 #include "common/mail/mail_attachments.h"
 
 #include "common/text/text_utils.h"
-#include "platform/safe_path.h"
-#include "platform/unique_fd.h"
-#include "platform/xdg_folders.h"
+#include "platform/files/safe_path.h"
+#include "platform/files/unique_fd.h"
+#include "platform/files/xdg_folders.h"
 
 #include <cerrno>
 #include <cstdlib>

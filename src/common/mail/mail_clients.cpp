@@ -2,9 +2,9 @@
 #include "common/mail/mail_clients.h"
 
 #include "common/text/text_utils.h"
-#include "platform/child_process.h"
-#include "platform/safe_path.h"
-#include "platform/xdg_folders.h"
+#include "platform/files/safe_path.h"
+#include "platform/files/xdg_folders.h"
+#include "platform/process/child_process.h"
 
 #include <algorithm>
 #include <cstdlib>

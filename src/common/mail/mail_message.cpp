@@ -4,12 +4,12 @@
 #include "common/mail/mail_attachments.h"
 #include "common/mail/mailto.h"
 #include "common/text/text_utils.h"
-#include "platform/child_process.h"
-#include "platform/read_to_end.h"
-#include "platform/secure_random.h"
-#include "platform/unique_fd.h"
-#include "platform/utf8.h"
-#include "platform/wipe.h"
+#include "platform/files/read_to_end.h"
+#include "platform/files/unique_fd.h"
+#include "platform/process/child_process.h"
+#include "platform/secrets/secure_random.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/utf8.h"
 
 #include <algorithm>
 #include <array>

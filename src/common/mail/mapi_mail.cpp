@@ -6,8 +6,8 @@
 #include "common/mail/mail_message.h"
 #include "common/mail/mailto.h"
 #include "common/text/text_utils.h"
-#include "platform/child_process.h"
-#include "platform/wipe.h"
+#include "platform/process/child_process.h"
+#include "platform/secrets/wipe.h"
 
 #include <array>
 #include <vector>

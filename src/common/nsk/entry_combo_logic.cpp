@@ -1,8 +1,8 @@
 // The entry combo box's decisions; see entry_combo_logic.h.
 #include "common/nsk/entry_combo_logic.h"
 
-#include "platform/text.h"
-#include "platform/utf8.h"
+#include "platform/text/text.h"
+#include "platform/text/utf8.h"
 
 #include <charconv>
 #include <utility>

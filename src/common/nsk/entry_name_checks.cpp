@@ -1,7 +1,7 @@
 // The name checks of the NonStop entry fields: the dispatcher by kind of name, group names, ID
 // numbers.
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <array>
 

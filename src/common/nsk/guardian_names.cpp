@@ -1,7 +1,7 @@
 // Guardian file, subvolume and $ names: one table each for the shared name scan.
 #include "common/nsk/name_scan.h"
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::common {
 

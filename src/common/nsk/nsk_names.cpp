@@ -1,7 +1,7 @@
 // Character classes, name kinds, object-type names, system names, aliases.
 #include "common/nsk/nsk_names.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>

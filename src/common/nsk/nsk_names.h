@@ -3,7 +3,7 @@
 // match. Every check is a pure function over single-byte text; letter tests are ASCII only.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // scan with the type looked up in the object-type table.
 #include "common/nsk/name_scan.h"
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::common {
 

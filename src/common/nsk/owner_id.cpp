@@ -1,7 +1,7 @@
 // Owner words as text and back.
 #include "common/nsk/owner_id.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Parsing of a user given by name ([\system.]group.user) or by number (group,user), with '*' parts.
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <array>
 #include <cstdio>

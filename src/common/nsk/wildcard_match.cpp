@@ -1,6 +1,6 @@
 // The '*' / '?' pattern match of the Guardian file dialog's filter, with a bounded backtrack stack.
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
 // The typed password in the host's form; see host_password.h.
 #include "common/password/host_password.h"
 
-#include "platform/utf8.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/utf8.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/window/message_service.h"
-#include "platform/secret_string.h"
+#include "platform/secrets/secret_string.h"
 
 #include <cstddef>
 #include <optional>

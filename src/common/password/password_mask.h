@@ -10,7 +10,7 @@
 // commands use as a separator.
 #pragma once
 
-#include "platform/secure_random.h"
+#include "platform/secrets/secure_random.h"
 
 #include <string>
 #include <string_view>

@@ -6,8 +6,8 @@
 #include "common/password/password_scrambler.h"
 
 #include "common/text/text_utils.h"
-#include "platform/secure_random.h"
-#include "platform/wipe.h"
+#include "platform/secrets/secure_random.h"
+#include "platform/secrets/wipe.h"
 
 #include <array>
 #include <cstdint>

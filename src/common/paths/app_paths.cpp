@@ -2,9 +2,9 @@
 #include "common/paths/app_paths.h"
 
 #include "common/text/text_utils.h"
-#include "platform/private_folder.h"
-#include "platform/safe_path.h"
-#include "platform/xdg_folders.h"
+#include "platform/files/private_folder.h"
+#include "platform/files/safe_path.h"
+#include "platform/files/xdg_folders.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "common/print/nup_component.h"
 #include "common/print/print_status.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 // Printer status texts, display names and the printable rectangle; see print_status.h.
 #include "common/print/print_status.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Text and number helpers; see text_utils.h.
 #include "common/text/text_utils.h"
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 #include <algorithm>
 #include <cstring>

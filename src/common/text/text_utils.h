@@ -2,7 +2,7 @@
 // fixed-width record fields, substring counts and the NUL-separated name lists of host replies.
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <cstddef>
 #include <cstdint>

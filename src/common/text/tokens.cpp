@@ -1,7 +1,7 @@
 // Token and trim helpers; see tokens.h.
 #include "common/text/tokens.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::common {
 

@@ -1,7 +1,7 @@
 // Reading and writing the stored time-zone record field by field, little-endian.
 #include "common/time/time_zone_record.h"
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 namespace vek::common {
 

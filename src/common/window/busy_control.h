@@ -1,7 +1,7 @@
 // What the road, the engines and the windows take of the program's one busy-state object (the
-// TVekApp of common/ui): nested busy periods, during which user input is swallowed; a suspension
-// of them while a box or dialog asks the user; the wait cursor as the busy handlers; and the
-// quit request the program acts on at its next idle moment.
+// TVekApp of common/window/ui): nested busy periods, during which user input is swallowed; a
+// suspension of them while a box or dialog asks the user; the wait cursor as the busy handlers;
+// and the quit request the program acts on at its next idle moment.
 #pragma once
 
 namespace vek::common {

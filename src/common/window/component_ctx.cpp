@@ -3,7 +3,7 @@
 #include "common/window/component_ctx.h"
 
 #include "common/text/tokens.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <charconv>
 #include <optional>

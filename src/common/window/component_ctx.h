@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/window/form_placement.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <filesystem>
 #include <string>

@@ -2,7 +2,7 @@
 // a window, and the adjustments that make a saved placement safe to restore.
 #pragma once
 
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <filesystem>
 #include <string_view>

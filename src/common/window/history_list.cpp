@@ -2,10 +2,10 @@
 #include "common/window/history_list.h"
 
 #include "common/window/form_placement.h"
-#include "platform/read_to_end.h"
-#include "platform/replace_file.h"
-#include "platform/text.h"
-#include "platform/unique_fd.h"
+#include "platform/files/read_to_end.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/unique_fd.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // The wiping allocators handed to libcurl; see curl_wiped_heap.h.
 #include "xfr/transport/curl_wiped_heap.h"
 
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <cstdlib>
 #include <cstring>

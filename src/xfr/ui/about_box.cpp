@@ -1,9 +1,9 @@
 // The about box; see about_box.h.
 #include "xfr/ui/about_box.h"
 
+#include "common/bridge/qt_text.h"
 #include "common/identity/maker_contact.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/send_mail_to.h"
+#include "common/mail/ui/send_mail_to.h"
 #include "xfr/links.h"
 #include "xfr/program_version.h"
 

@@ -1,11 +1,11 @@
 // The main window; see main_window.h.
 #include "xfr/ui/main_window.h"
 
-#include "common/qt/qt_secret.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/ctx_controls.h"
-#include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
+#include "common/bridge/qt_secret.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/ctx_controls.h"
+#include "common/window/ui/widget_parts.h"
+#include "common/window/ui/window_placement.h"
 #include "xfr/ui/about_box.h"
 #include "xfr/ui/transfer_dialog.h"
 

@@ -2,8 +2,8 @@
 // password, OK to upload. A thin widget over MainWindowLogic.
 #pragma once
 
-#include "common/ui/elided_label.h"
 #include "common/window/component_ctx.h"
+#include "common/window/ui/elided_label.h"
 #include "xfr/main_window_logic.h"
 #include "xfr/program_version.h"
 

@@ -1,7 +1,7 @@
 // The transfer status window; see transfer_dialog.h.
 #include "xfr/ui/transfer_dialog.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // 2 (cancelled or closed before the run ended).
 #pragma once
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 #include "xfr/ftp_session.h"
 #include "xfr/transfer_dialog_logic.h"
 #include "xfr/upload_plan.h"

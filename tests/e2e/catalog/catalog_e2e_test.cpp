@@ -5,8 +5,8 @@
 // another process changed after it was read, answered No and then Yes.
 #include "client/catalog/ui/catalog_explorer.h"
 #include "client/nsk/session_nsk_engine.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/ctx_form.h"
+#include "common/window/ui/image_library.h"
 #include "e2e/session/road_fixture.h"
 
 #include <QApplication>

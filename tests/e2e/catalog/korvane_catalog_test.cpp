@@ -3,7 +3,7 @@
 // entries, read from the host page by page; the grid-lines switch is stored in the running
 // session; File > Print of a catalog's entries can always go to a PDF file.
 #include "e2e/korvane/korvane_process.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/korvane_session.h"
 #include "support/print_fakes.h"
 

@@ -1,7 +1,7 @@
 // Where a connection's settings come from: an INI file by its name, or the current session of
 // the user's registry store, read without creating anything; and the unit of a stored Timeout.
 #include "gateway_client.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/temp_home.h"
 
 #include <gmock/gmock.h>

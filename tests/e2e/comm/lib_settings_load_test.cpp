@@ -1,6 +1,6 @@
 // Loading libDavUvavX.so into a program with a version record: after the program ends, its
 // `Window` key holds the library's five display options; loading alone created nothing else.
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/child_program.h"
 #include "support/temp_home.h"
 

@@ -8,8 +8,8 @@
 #include "client/nsk/ui/dlg_new_subvolume.h"
 #include "client/nsk/ui/dlg_nsk_open.h"
 #include "client/nsk/ui/nsk_browser.h"
-#include "common/ui/image_library.h"
-#include "common/ui/progress_dialog.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/progress_dialog.h"
 #include "road_fixture.h"
 #include "support/keyboard_walk.h"
 

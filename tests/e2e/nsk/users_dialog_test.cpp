@@ -4,7 +4,7 @@
 #include "client/nsk/session_nsk_engine.h"
 #include "client/nsk/ui/dlg_user_open.h"
 #include "client/session/cache/cache_database.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/image_library.h"
 #include "road_fixture.h"
 #include "support/keyboard_walk.h"
 #include "users_fixture.h"

@@ -4,7 +4,7 @@
 // that mask.
 #include "common/password/password_mask.h"
 #include "e2e/korvane/korvane_process.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/korvane_session.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "client/wizard/wizard_password.h"
 #include "common/identity/app_record.h"
 #include "common/password/password_mask.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/image_library.h"
 #include "e2e/session/road_fixture.h"
-#include "platform/secure_random.h"
+#include "platform/secrets/secure_random.h"
 #include "support/korvane_session.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "client/session/logon/vek_session.h"
 #include "client/session/road/host_header.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 namespace vek::test {
 

@@ -5,7 +5,7 @@
 #include "client/session/logon/vek_session.h"
 #include "client/session/road/host_header.h"
 #include "client/session/road/host_request.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 #include "road_fixture.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // server: a session copied in one is pasted in the other through the desktop's clipboard, and a
 // session dragged from one list and dropped on the other is pasted where it is dropped. Skipped
 // where the X server or the pointer driver (Xvfb, xdotool) is missing.
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/child_program.h"
 #include "support/temp_home.h"
 

@@ -11,8 +11,8 @@
 #include "client/session_manager/session_commands.h"
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/ui/session_manager_window.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/ctx_form.h"
+#include "common/window/ui/image_library.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,7 +1,7 @@
 // bin/vekConfig run as its user runs it: a copy in a folder with some of the suite's files, a
 // file without a version record and a folder named like a program, over a private store. Each
 // command line is judged by what it leaves in the store while the program's window is open.
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/child_program.h"
 #include "support/temp_home.h"
 

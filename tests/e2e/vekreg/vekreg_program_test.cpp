@@ -1,9 +1,9 @@
 // The built bin/vekreg run as a process on a private store named by VEK_REGISTRY: a setting
 // changed and read back, its version record, a failure's status and message, that it writes
 // no core file, and REGEDIT4 files in Windows-1252 as registry editors write and read them.
-#include "platform/byte_order.h"
-#include "platform/registry_store.h"
-#include "platform/version_record.h"
+#include "platform/files/version_record.h"
+#include "platform/registry/registry_store.h"
+#include "platform/text/byte_order.h"
 #include "support/temp_home.h"
 
 #include <algorithm>

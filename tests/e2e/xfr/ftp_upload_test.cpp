@@ -1,8 +1,8 @@
 // End to end over loopback: the window logic and the libcurl FTP session against the FTP peer.
 // Asserts the exact command transcript, what the host ends up holding, and what the window shows.
 #include "ftp_peer.h"
-#include "platform/registry_values.h"
-#include "platform/unique_fd.h"
+#include "platform/files/unique_fd.h"
+#include "platform/registry/registry_values.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "support/vsftpd_server.h"

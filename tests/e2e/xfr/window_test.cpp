@@ -3,7 +3,7 @@
 // the window against the FTP peer, and the about box.
 #include "common/text/tokens.h"
 #include "ftp_peer.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 #include "support/freed_secret_watch.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"

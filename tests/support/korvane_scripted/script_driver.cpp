@@ -4,8 +4,8 @@
 #include "client/session/logon/connect_logic.h"
 #include "client/session/settings/settings.h"
 #include "client/wizard/ui/summary_secret_text.h"
-#include "platform/secret_string.h"
-#include "platform/wipe.h"
+#include "platform/secrets/secret_string.h"
+#include "platform/secrets/wipe.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

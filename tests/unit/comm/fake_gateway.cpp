@@ -3,7 +3,7 @@
 
 #include "comm/handle_table.h"
 #include "comm/trace/trace_writer.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

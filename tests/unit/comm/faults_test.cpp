@@ -4,8 +4,8 @@
 #include "comm/handle_table.h"
 #include "comm/trace/trace_writer.h"
 #include "fake_gateway.h"
-#include "platform/byte_order.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

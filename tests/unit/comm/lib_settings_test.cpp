@@ -3,7 +3,7 @@
 #include "client/session/settings/settings.h"
 #include "comm/settings/lib_settings.h"
 #include "common/identity/app_record.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/temp_home.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // How steps move across the caller's polls: the stream that opens over several polls and its
 // time-out, and replies that end their step in the very poll that receives them.
 #include "fake_gateway.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <functional>
 #include <gtest/gtest.h>

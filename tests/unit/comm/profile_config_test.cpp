@@ -1,7 +1,7 @@
 // The library's configuration reads from the settings store: the current session's values, and
 // one opening of the store shared by the reads of a connect.
 #include "comm/config/profile_config.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

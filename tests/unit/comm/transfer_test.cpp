@@ -2,7 +2,7 @@
 // joining, reads, malformed replies with their codes, time-outs, heartbeat and disconnect.
 #include "comm/error_codes.h"
 #include "fake_gateway.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Nesting of busy periods, suspend and resume, and when the two handlers run.
-#include "common/ui/vek_app.h"
+#include "common/window/ui/vek_app.h"
 
 #include <gtest/gtest.h>
 #include <string>

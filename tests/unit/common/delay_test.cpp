@@ -1,6 +1,6 @@
 // The delay runs pending events, then sleeps on its clock until the whole length has passed;
 // the event-loop clock keeps events flowing while it sleeps, and sleeps rather than spins.
-#include "common/qt/delay.h"
+#include "common/bridge/delay.h"
 #include "support/manual_clock.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // that decode back to what was attached, and sendmail's failures.
 #include "common/mail/mail_message.h"
 #include "mail_standins.h"
-#include "platform/child_process.h"
+#include "platform/process/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The PC's zone as a stored record agrees with QTimeZone on the local time of every instant.
-#include "common/qt/pc_time_zone.h"
+#include "common/bridge/pc_time_zone.h"
 #include "common/time/time_zone_rules.h"
 
 #include <QDate>

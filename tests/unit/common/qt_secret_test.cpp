@@ -1,8 +1,8 @@
 // Secrets out of QString: the bytes Qt's own conversions give, and no copy of the secret left in
 // a freed block, where the conversions of qt_text.h leave theirs.
-#include "common/qt/qt_secret.h"
-#include "common/qt/qt_text.h"
-#include "platform/wipe.h"
+#include "common/bridge/qt_secret.h"
+#include "common/bridge/qt_text.h"
+#include "platform/secrets/wipe.h"
 #include "support/freed_secret_watch.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // The busy-state object under a real (offscreen) application: input swallowed while busy and
 // delivered after, nested and suspended periods, window-manager closes, and the idle quit.
-#include "common/qt/delay.h"
-#include "common/ui/qt_message_service.h"
-#include "common/ui/vek_app.h"
+#include "common/bridge/delay.h"
+#include "common/window/ui/qt_message_service.h"
+#include "common/window/ui/vek_app.h"
 #include "support/manual_clock.h"
 
 #include <QApplication>

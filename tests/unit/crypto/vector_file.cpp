@@ -1,7 +1,7 @@
 // The known-answer file reader.
 #include "vector_file.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The byte-order codec: big-endian most significant byte first, little-endian least significant
 // first, every field bounded by its span, and the byte swaps of whole values.
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <array>
 #include <cstdint>

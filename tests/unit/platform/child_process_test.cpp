@@ -1,6 +1,6 @@
 // The helper-program runner: arguments as they stand, input and output at the same time, bounded
 // output, and every way a child can fail to run or end.
-#include "platform/child_process.h"
+#include "platform/process/child_process.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The clock in use can be replaced and put back, and the system clock keeps its promises: its
 // sleep never ends before the time asked for, and its local time is a valid moment.
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "support/manual_clock.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 // INI files: the private-profile reading rules, writes that keep the rest of the file, and
 // saving that replaces the file whole or not at all.
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 #include "support/temp_home.h"
 
 #include <algorithm>

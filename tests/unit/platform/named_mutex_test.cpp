@@ -1,6 +1,6 @@
 // Named mutexes: the lock file exists and is held exactly while some holder lives, several
 // holders share it, and no name leaves the runtime folder.
-#include "platform/named_mutex.h"
+#include "platform/process/named_mutex.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

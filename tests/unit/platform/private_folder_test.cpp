@@ -1,5 +1,5 @@
 // Folders made for this user alone, and the private runtime folder with its fallback.
-#include "platform/private_folder.h"
+#include "platform/files/private_folder.h"
 
 #include <cstdlib>
 #include <fstream>

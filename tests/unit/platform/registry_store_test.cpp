@@ -1,6 +1,6 @@
 // The settings store: names, types, orders, key trees, the read-only stores, several writers at
 // once, and files that are not ours.
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/temp_home.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Number and text values below an open key: reads create nothing and accept either type where
 // it has a meaning (numbers), texts only as texts; writes that cannot be made are dropped.
-#include "platform/registry_store.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_store.h"
+#include "platform/registry/registry_values.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

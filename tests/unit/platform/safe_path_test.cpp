@@ -1,5 +1,5 @@
 // Names from outside text must stay one plain entry of their folder.
-#include "platform/safe_path.h"
+#include "platform/files/safe_path.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,6 +1,6 @@
 // The secret store: wiped secret texts, the desktop backend without a secret service, and (inside
 // a private D-Bus session with gnome-keyring, see tests/support/with_secret_service) with one.
-#include "platform/secret_store.h"
+#include "platform/secrets/secret_store.h"
 #include "support/temp_home.h"
 
 #include <cstdlib>

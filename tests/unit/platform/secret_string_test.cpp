@@ -1,8 +1,8 @@
 // Secrets in memory: every buffer that held a secret is wiped, whole, before it is released,
 // whichever way it goes (destruction, clear, a new value, a move onto it). The wipe observer
 // reads each buffer while it is still owned, so nothing here reads freed memory.
-#include "platform/secret_string.h"
-#include "platform/wipe.h"
+#include "platform/secrets/secret_string.h"
+#include "platform/secrets/wipe.h"
 
 #include <algorithm>
 #include <array>

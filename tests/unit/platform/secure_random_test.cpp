@@ -1,5 +1,5 @@
 // Kernel randomness: a whole buffer is filled, and the uniform draw stays in its range.
-#include "platform/secure_random.h"
+#include "platform/secrets/secure_random.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

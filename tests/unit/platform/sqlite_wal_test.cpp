@@ -1,6 +1,6 @@
 // WAL mode when other connections hold the file: the change waits for them, a file already in
 // WAL mode needs no change, and a holder that never lets go ends the wait at its deadline.
-#include "platform/sqlite_wal.h"
+#include "platform/sqlite/sqlite_wal.h"
 #include "support/manual_clock.h"
 #include "support/temp_home.h"
 

@@ -1,5 +1,5 @@
 // Private temporary files and the texts of their failures.
-#include "platform/temp_file.h"
+#include "platform/files/temp_file.h"
 #include "support/temp_home.h"
 
 #include <filesystem>

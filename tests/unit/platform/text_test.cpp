@@ -1,6 +1,6 @@
 // The shared ASCII text basics: which characters are blanks, trimming with the common and with a
 // format's own blank set, and case without a locale.
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // The one walk through UTF-8 that every layer counts, cuts and writes characters with.
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 // The version record: read back from programs and libraries the build made, and refused, never
 // misread, in files that are not ELF, are cut short or point outside themselves.
-#include "platform/version_record.h"
-#include "platform/version_record_layout.h"
+#include "platform/files/version_record.h"
+#include "platform/files/version_record_layout.h"
 #include "support/temp_home.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The user's folders from the environment: absolute variables win, relative ones are ignored,
 // and without HOME the home folder comes from the password database rather than "/".
-#include "platform/xdg_folders.h"
+#include "platform/files/xdg_folders.h"
 #include "support/temp_home.h"
 
 #include <cstdlib>

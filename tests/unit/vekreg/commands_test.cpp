@@ -1,6 +1,6 @@
 // vekreg's commands run on a store in a temporary file: what each shows, what it changes, how it
 // fails, and that reading never creates a key or the store file.
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/temp_home.h"
 #include "vekreg/commands.h"
 

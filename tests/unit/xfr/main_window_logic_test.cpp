@@ -2,7 +2,7 @@
 // in which order, what is remembered, and what the window then shows.
 #include "common/text/tokens.h"
 #include "fake_ftp_session.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "xfr/main_window_logic.h"

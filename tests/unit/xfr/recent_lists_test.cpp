@@ -1,6 +1,6 @@
 // Recent hosts, subvolumes and users: loading, the push into slot 0 and what counts as known,
 // in the program's key of a settings store of its own; and the FTP settings beside them.
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 #include "support/temp_home.h"
 #include "xfr/recent_lists.h"
 #include "xfr/xfr_settings.h"

@@ -4,15 +4,15 @@
 #include "client/catalog/ui/catalog_product_window.h"
 #include "client/catalog/ui/unhide_cols.h"
 #include "client/explorer/ui/window_disabled.h"
-#include "common/qt/delay.h"
-#include "common/ui/image_library.h"
-#include "common/ui/menu_helpers.h"
-#include "common/ui/print_dialog.h"
-#include "common/ui/printer_job.h"
-#include "common/ui/progress_dialog.h"
-#include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
+#include "common/bridge/delay.h"
+#include "common/print/ui/print_dialog.h"
+#include "common/print/ui/printer_job.h"
 #include "common/window/silent_abort.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/menu_helpers.h"
+#include "common/window/ui/progress_dialog.h"
+#include "common/window/ui/widget_parts.h"
+#include "common/window/ui/window_placement.h"
 
 #include <QAction>
 #include <QApplication>

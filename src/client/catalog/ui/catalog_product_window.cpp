@@ -1,13 +1,13 @@
 // The product window and its entry dialog; see catalog_product_window.h.
 #include "client/catalog/ui/catalog_product_window.h"
 
-#include "common/qt/delay.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/html_clipboard.h"
-#include "common/ui/printer_job.h"
-#include "common/ui/progress_dialog.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/delay.h"
+#include "common/bridge/qt_text.h"
+#include "common/print/ui/printer_job.h"
+#include "common/text/ui/html_clipboard.h"
 #include "common/window/silent_abort.h"
+#include "common/window/ui/progress_dialog.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

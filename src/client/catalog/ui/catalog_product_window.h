@@ -5,8 +5,8 @@
 
 #include "client/catalog/catalog_nodes.h"
 #include "client/catalog/catalog_product.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/property_window.h"
+#include "common/window/ui/ctx_form.h"
+#include "common/window/ui/property_window.h"
 
 #include <functional>
 #include <optional>

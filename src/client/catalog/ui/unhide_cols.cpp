@@ -1,7 +1,7 @@
 // The column chooser; see unhide_cols.h.
 #include "client/catalog/ui/unhide_cols.h"
 
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // dialog does not close while every column is unchecked.
 #pragma once
 
-#include "common/ui/ctx_form.h"
 #include "common/window/message_service.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <functional>
 

@@ -2,9 +2,9 @@
 #include "client/explorer/ui/explorer_window.h"
 
 #include "client/explorer/ui/explorer_list_views.h"
-#include "common/ui/image_library.h"
-#include "common/ui/toolbar_options.h"
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/toolbar_options.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "client/explorer/explorer_ctx.h"
 #include "client/explorer/explorer_model.h"
 #include "client/explorer/shell_node.h"
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>

@@ -1,7 +1,7 @@
 // The explorer window's saved state: the tree's width, the toolbar's options, the list's view and
 // the node last selected, read when the window is loaded and written when it closes.
 #include "client/explorer/ui/explorer_window.h"
-#include "common/ui/toolbar_options.h"
+#include "common/window/ui/toolbar_options.h"
 
 #include <QAction>
 #include <QSplitter>

@@ -3,11 +3,11 @@
 
 #include "client/nsk/nsk_open_logic.h"
 #include "client/nsk/ui/nsk_name_validator.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
+#include "common/bridge/qt_text.h"
 #include "common/window/message_service.h"
-#include "platform/text.h"
+#include "common/window/ui/widget_parts.h"
+#include "common/window/ui/window_placement.h"
+#include "platform/text/text.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // written into it.
 #pragma once
 
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <string>
 #include <string_view>

@@ -5,11 +5,11 @@
 #include "client/nsk/ui/nsk_browser.h"
 #include "client/nsk/ui/nsk_name_validator.h"
 #include "client/nsk/ui/transfer_progress_dialog.h"
+#include "common/bridge/qt_text.h"
 #include "common/nsk/nsk_names.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/image_library.h"
-#include "common/ui/widget_parts.h"
-#include "platform/text.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/widget_parts.h"
+#include "platform/text/text.h"
 
 #include <QAbstractItemView>
 #include <QAction>

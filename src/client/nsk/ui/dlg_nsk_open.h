@@ -8,8 +8,8 @@
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/nsk_open_logic.h"
 #include "client/nsk/ui/nsk_dialog_parts.h"
-#include "common/ui/ctx_combo_box.h"
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_combo_box.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <cstdint>
 #include <memory>

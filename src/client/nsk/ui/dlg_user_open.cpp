@@ -1,9 +1,9 @@
 // "Select ID"; see dlg_user_open.h.
 #include "client/nsk/ui/dlg_user_open.h"
 
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
-#include "platform/text.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/widget_parts.h"
+#include "platform/text/text.h"
 
 #include <QAbstractItemView>
 #include <QAction>

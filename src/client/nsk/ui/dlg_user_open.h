@@ -8,8 +8,8 @@
 #include "client/nsk/ui/nsk_dialog_parts.h"
 #include "client/nsk/users/select_id_logic.h"
 #include "client/nsk/users/user_tree.h"
-#include "common/ui/ctx_combo_box.h"
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_combo_box.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // The browsing part of the Guardian dialogs; see nsk_browser.h.
 #include "client/nsk/ui/nsk_browser.h"
 
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -2,9 +2,9 @@
 #include "client/nsk/ui/nsk_dialog_parts.h"
 
 #include "client/nsk/ui/nsk_browser.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/image_library.h"
-#include "common/ui/window_placement.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/window_placement.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

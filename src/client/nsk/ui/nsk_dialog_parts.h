@@ -3,8 +3,8 @@
 // OK and Cancel beside it, and the modal run that places the dialog and keeps the history.
 #pragma once
 
-#include "common/ui/ctx_combo_box.h"
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_combo_box.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <QIcon>
 #include <cstddef>

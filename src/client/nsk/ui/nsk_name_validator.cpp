@@ -1,7 +1,7 @@
 // The name boxes' validator; see nsk_name_validator.h.
 #include "client/nsk/ui/nsk_name_validator.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <algorithm>
 

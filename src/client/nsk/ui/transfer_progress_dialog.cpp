@@ -2,8 +2,8 @@
 #include "client/nsk/ui/transfer_progress_dialog.h"
 
 #include "client/nsk/session_nsk_engine.h"
-#include "common/ui/progress_dialog.h"
-#include "common/ui/vek_app.h"
+#include "common/window/ui/progress_dialog.h"
+#include "common/window/ui/vek_app.h"
 
 #include <QApplication>
 #include <QPointer>

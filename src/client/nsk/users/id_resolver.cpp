@@ -1,7 +1,7 @@
 #include "client/nsk/users/id_resolver.h"
 
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "client/nsk/users/select_id_logic.h"
 
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::nsk {
 

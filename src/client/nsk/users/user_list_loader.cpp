@@ -3,7 +3,7 @@
 #include "client/session/cache/node_cache.h"
 #include "client/session/logon/logon_messages.h"
 #include "client/session/road/system_list_reply.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "client/nsk/users/user_messages.h"
 
 #include "client/nsk/nsk_codec.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "client/nsk/file_actions.h"
 #include "client/nsk/nsk_property_windows.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The property windows' read-only field rows.
 #include "client/properties/ui/field_rows.h"
 
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "client/nsk/nsk_property_windows.h"
 #include "client/nsk/ui/dlg_user_open.h"
 #include "client/properties/ui/system_properties_window.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

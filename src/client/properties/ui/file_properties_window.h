@@ -5,7 +5,7 @@
 #pragma once
 
 #include "client/properties/file_properties.h"
-#include "common/ui/property_window.h"
+#include "common/window/ui/property_window.h"
 
 #include <array>
 

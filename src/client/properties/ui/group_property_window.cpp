@@ -4,9 +4,9 @@
 #include "client/nsk/vek_nsk.h"
 #include "client/properties/ui/field_rows.h"
 #include "client/properties/ui/own_report.h"
+#include "common/bridge/qt_text.h"
 #include "common/nsk/nsk_names.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 // The property windows' report commands with a layout of their own.
 #include "client/properties/ui/own_report.h"
 
-#include "common/qt/qt_text.h"
-#include "common/ui/html_clipboard.h"
+#include "common/bridge/qt_text.h"
+#include "common/text/ui/html_clipboard.h"
 
 #include <exception>
 

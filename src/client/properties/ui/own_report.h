@@ -2,7 +2,7 @@
 // window gives its plain text and HTML, the base's clipboard and print frame do the rest.
 #pragma once
 
-#include "common/ui/property_window.h"
+#include "common/window/ui/property_window.h"
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 #include "client/properties/ui/personnel_frames.h"
 
 #include "client/properties/ui/field_rows.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

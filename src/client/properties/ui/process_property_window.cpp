@@ -3,8 +3,8 @@
 
 #include "client/properties/ui/field_rows.h"
 #include "client/properties/ui/own_report.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 
 #include "client/nsk/nsk_engine.h"
 #include "client/properties/process_properties.h"
-#include "common/ui/property_window.h"
+#include "common/window/ui/property_window.h"
 
 #include <string_view>
 

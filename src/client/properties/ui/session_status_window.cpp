@@ -4,8 +4,8 @@
 #include "client/properties/ui/field_rows.h"
 #include "client/properties/ui/own_report.h"
 #include "client/properties/ui/process_property_window.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -3,8 +3,8 @@
 
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/nsk_property_windows.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QApplication>
 #include <QGridLayout>

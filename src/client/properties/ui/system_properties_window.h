@@ -6,7 +6,7 @@
 #include "client/nsk/nsk_property_windows.h"
 #include "client/nsk/vek_nsk.h"
 #include "client/properties/system_properties.h"
-#include "common/ui/property_window.h"
+#include "common/window/ui/property_window.h"
 
 #include <cstdint>
 #include <span>

@@ -3,9 +3,9 @@
 
 #include "client/nsk/users/user_tree.h"
 #include "client/properties/ui/field_rows.h"
+#include "common/bridge/qt_text.h"
 #include "common/nsk/nsk_names.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QApplication>
 #include <QFontMetrics>

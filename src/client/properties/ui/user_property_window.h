@@ -5,7 +5,7 @@
 #include "client/nsk/nsk_engine.h"
 #include "client/properties/ui/personnel_frames.h"
 #include "client/properties/user_properties.h"
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <array>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The volume window's capacity chart; see volume_capacity_chart.h.
 #include "client/properties/ui/volume_capacity_chart.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <QPainter>
 #include <QPalette>

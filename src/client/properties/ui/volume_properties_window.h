@@ -7,7 +7,7 @@
 #include "client/nsk/vek_nsk.h"
 #include "client/properties/ui/volume_capacity_chart.h"
 #include "client/properties/volume_properties.h"
-#include "common/ui/property_window.h"
+#include "common/window/ui/property_window.h"
 
 #include <cstdint>
 #include <span>

@@ -2,10 +2,10 @@
 #include "client/quality/ui/pwd_quality_window.h"
 
 #include "client/quality/session_quality.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/html_clipboard.h"
-#include "common/ui/image_library.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/text/ui/html_clipboard.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

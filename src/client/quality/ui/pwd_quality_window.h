@@ -6,8 +6,8 @@
 #include "client/quality/pwd_quality.h"
 #include "client/session/logon/vek_session.h"
 #include "client/session/settings/ini.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/form_printing.h"
+#include "common/print/ui/form_printing.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
 // Rows of tblAppSession; see app_session_table.h.
 #include "client/session/cache/app_session_table.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::session {
 

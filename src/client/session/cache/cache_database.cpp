@@ -1,10 +1,10 @@
 // The local cache database; see cache_database.h.
 #include "client/session/cache/cache_database.h"
 
-#include "platform/safe_path.h"
-#include "platform/sqlite_uri.h"
-#include "platform/text.h"
-#include "platform/unique_fd.h"
+#include "platform/files/safe_path.h"
+#include "platform/files/unique_fd.h"
+#include "platform/sqlite/sqlite_uri.h"
+#include "platform/text/text.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The cache database's SQLite layer; see cache_db.h.
 #include "client/session/cache/cache_db.h"
 
-#include "platform/sqlite_transaction.h"
-#include "platform/sqlite_wal.h"
+#include "platform/sqlite/sqlite_transaction.h"
+#include "platform/sqlite/sqlite_wal.h"
 
 #include <chrono>
 #include <sqlite3.h>

@@ -2,7 +2,7 @@
 // failure is a CacheError carrying SQLite's own text, which the callers show to the user.
 #pragma once
 
-#include "platform/sqlite_statement.h"
+#include "platform/sqlite/sqlite_statement.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 #include "client/session/cache/session_semaphore.h"
 
 #include "client/session/cache/app_session_table.h"
-#include "platform/private_folder.h"
-#include "platform/text.h"
+#include "platform/files/private_folder.h"
+#include "platform/text/text.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>

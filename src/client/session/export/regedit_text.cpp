@@ -2,8 +2,8 @@
 #include "client/session/export/regedit_text.h"
 
 #include "client/session/export/windows_1252.h"
-#include "platform/byte_order.h"
-#include "platform/text.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>

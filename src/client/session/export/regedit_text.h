@@ -2,7 +2,7 @@
 // The session export and vekreg write and read this text through the same code.
 #pragma once
 
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <cstddef>
 #include <optional>

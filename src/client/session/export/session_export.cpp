@@ -3,9 +3,9 @@
 
 #include "client/session/settings/session_values.h"
 #include "common/identity/key_paths.h"
-#include "platform/byte_order.h"
-#include "platform/replace_file.h"
-#include "platform/text.h"
+#include "platform/files/replace_file.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <optional>
 

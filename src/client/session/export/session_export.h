@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/session/export/regedit_text.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // Text between the store's UTF-8 and Windows-1252, the code page in which registry editors read
-// and write REGEDIT4 files. Both directions walk UTF-8 with the steps of platform/utf8.h.
+// and write REGEDIT4 files. Both directions walk UTF-8 with the steps of platform/text/utf8.h.
 #pragma once
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 #include <cstddef>
 #include <optional>

@@ -4,8 +4,8 @@
 #include "client/session/road/host_request.h"
 #include "client/session/road/system_list_reply.h"
 #include "common/text/text_utils.h"
-#include "platform/byte_order.h"
-#include "platform/text.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <chrono>
 

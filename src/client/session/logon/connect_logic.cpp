@@ -6,7 +6,7 @@
 #include "common/identity/key_paths.h"
 #include "common/nsk/nsk_names.h"
 #include "common/text/html_format.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace vek::session {
 

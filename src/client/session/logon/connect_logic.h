@@ -10,8 +10,8 @@
 #include "common/identity/app_record.h"
 #include "common/paths/app_paths.h"
 #include "common/window/message_service.h"
-#include "platform/secret_store.h"
-#include "platform/secret_string.h"
+#include "platform/secrets/secret_store.h"
+#include "platform/secrets/secret_string.h"
 
 #include <functional>
 #include <optional>

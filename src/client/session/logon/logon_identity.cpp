@@ -3,8 +3,8 @@
 
 #include "client/session/logon/logon_messages.h"
 #include "client/session/road/host_header.h"
-#include "platform/byte_order.h"
-#include "platform/text.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -7,9 +7,9 @@
 #include "client/session/settings/ini.h"
 #include "client/session/settings/settings.h"
 #include "common/nsk/system_list.h"
-#include "platform/byte_order.h"
-#include "platform/text.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>

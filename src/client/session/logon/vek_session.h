@@ -12,8 +12,8 @@
 #include "common/identity/app_record.h"
 #include "common/window/busy_control.h"
 #include "common/window/message_service.h"
-#include "platform/secret_string.h"
-#include "platform/secure_random.h"
+#include "platform/secrets/secret_string.h"
+#include "platform/secrets/secure_random.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,8 +1,8 @@
 // Host request and reply headers; see host_header.h.
 #include "client/session/road/host_header.h"
 
-#include "platform/byte_order.h"
-#include "platform/text.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 #include "client/session/road/host_request.h"
 
 #include "client/session/road/host_header.h"
-#include "platform/byte_order.h"
-#include "platform/text.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>

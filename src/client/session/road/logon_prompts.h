@@ -4,7 +4,7 @@
 // implement it with the change-password and remote-logon dialogs.
 #pragma once
 
-#include "platform/secret_string.h"
+#include "platform/secrets/secret_string.h"
 
 #include <optional>
 #include <string_view>

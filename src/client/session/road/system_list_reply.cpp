@@ -2,7 +2,7 @@
 #include "client/session/road/system_list_reply.h"
 
 #include "client/session/road/host_request.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "client/session/road/trace_templates.h"
 
 #include "client/session/road/host_header.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <array>

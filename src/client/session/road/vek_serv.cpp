@@ -2,7 +2,7 @@
 #include "client/session/road/vek_serv.h"
 
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,8 +15,8 @@
 #include "common/nsk/system_list.h"
 #include "common/window/busy_control.h"
 #include "common/window/message_service.h"
-#include "platform/clock.h"
-#include "platform/secret_buffer.h"
+#include "platform/process/clock.h"
+#include "platform/secrets/secret_buffer.h"
 
 #include <array>
 #include <chrono>

@@ -1,7 +1,7 @@
 // App Paths entries of the machine's settings; see app_path.h.
 #include "client/session/settings/app_path.h"
 
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 // Where the machine's settings say a program is installed (its "App Paths" entry).
 #pragma once
 
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <string>
 #include <string_view>

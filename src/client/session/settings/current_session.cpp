@@ -4,7 +4,7 @@
 #include "client/session/settings/session_values.h"
 #include "common/identity/key_paths.h"
 #include "common/text/text_utils.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 namespace vek::session {
 

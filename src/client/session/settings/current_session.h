@@ -3,7 +3,7 @@
 
 #include "common/identity/app_record.h"
 #include "common/identity/key_paths.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <string>
 #include <string_view>

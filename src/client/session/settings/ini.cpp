@@ -6,7 +6,7 @@
 #include "common/identity/key_paths.h"
 #include "common/identity/version_info.h"
 #include "common/text/text_utils.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 #include <ctime>
 

@@ -6,7 +6,7 @@
 
 #include "client/session/settings/session_values.h"
 #include "common/time/time_zone_record.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <cstdint>
 #include <functional>

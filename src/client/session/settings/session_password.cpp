@@ -3,8 +3,8 @@
 
 #include "client/session/settings/session_values.h"
 #include "common/password/password_scrambler.h"
-#include "platform/registry_values.h"
-#include "platform/wipe.h"
+#include "platform/registry/registry_values.h"
+#include "platform/secrets/wipe.h"
 
 namespace vek::session {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/identity/app_record.h"
-#include "platform/registry_store.h"
-#include "platform/secret_store.h"
+#include "platform/registry/registry_store.h"
+#include "platform/secrets/secret_store.h"
 
 #include <string_view>
 

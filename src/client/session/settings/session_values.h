@@ -2,7 +2,7 @@
 // confirmation switches and the texts of the multi-edit choices, and how option texts read.
 #pragma once
 
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "common/identity/version_info.h"
 #include "common/text/text_utils.h"
 #include "common/time/host_time.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 
 #include <memory>
 

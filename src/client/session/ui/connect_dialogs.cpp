@@ -1,13 +1,13 @@
 // The logon dialog and the server list; see connect_dialogs.h.
 #include "client/session/ui/connect_dialogs.h"
 
-#include "common/qt/qt_text.h"
-#include "common/ui/form_printing.h"
-#include "common/ui/html_clipboard.h"
-#include "common/ui/image_library.h"
-#include "common/ui/password_edit.h"
-#include "common/ui/widget_parts.h"
-#include "platform/text.h"
+#include "common/bridge/qt_text.h"
+#include "common/password/ui/password_edit.h"
+#include "common/print/ui/form_printing.h"
+#include "common/text/ui/html_clipboard.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/widget_parts.h"
+#include "platform/text/text.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 
 #include "client/session/logon/connect_logic.h"
 #include "client/session/logon/vek_session.h"
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <QStyledItemDelegate>
 #include <functional>

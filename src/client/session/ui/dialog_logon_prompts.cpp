@@ -2,9 +2,9 @@
 #include "client/session/ui/dialog_logon_prompts.h"
 
 #include "client/session/logon/logon_dialogs_logic.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/password_edit.h"
-#include "common/ui/qt_message_service.h"
+#include "common/bridge/qt_text.h"
+#include "common/password/ui/password_edit.h"
+#include "common/window/ui/qt_message_service.h"
 
 #include <QLineEdit>
 

@@ -2,13 +2,13 @@
 #include "client/session/ui/logon_dialogs.h"
 
 #include "client/session/logon/logon_dialogs_logic.h"
-#include "common/qt/qt_secret.h"
-#include "common/ui/dialog_font.h"
-#include "common/ui/form_printing.h"
-#include "common/ui/html_clipboard.h"
-#include "common/ui/image_library.h"
-#include "common/ui/password_edit.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_secret.h"
+#include "common/password/ui/password_edit.h"
+#include "common/print/ui/form_printing.h"
+#include "common/text/ui/html_clipboard.h"
+#include "common/window/ui/dialog_font.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -2,8 +2,8 @@
 // what the user types; the connection object builds and sends the logon requests.
 #pragma once
 
-#include "common/ui/ctx_form.h"
 #include "common/window/message_service.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <functional>
 #include <string>

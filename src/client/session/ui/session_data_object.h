@@ -5,7 +5,7 @@
 // text/uri-list for a file manager. Each form is built from the store when a receiver asks for it.
 #pragma once
 
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 
 #include <QMimeData>
 #include <QString>

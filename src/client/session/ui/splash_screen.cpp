@@ -1,10 +1,10 @@
 // The splash window; see splash_screen.h.
 #include "client/session/ui/splash_screen.h"
 
+#include "common/bridge/qt_text.h"
 #include "common/identity/version_info.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/image_library.h"
-#include "common/ui/window_placement.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/window_placement.h"
 
 #include <QApplication>
 #include <QLabel>

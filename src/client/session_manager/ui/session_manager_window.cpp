@@ -5,13 +5,13 @@
 #include "client/session_manager/session_nodes.h"
 #include "client/session_manager/session_place.h"
 #include "client/session_manager/ui/session_name_validator.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/image_library.h"
-#include "common/ui/toolbar_options.h"
-#include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
-#include "platform/ini_file.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/ctx_form.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/toolbar_options.h"
+#include "common/window/ui/widget_parts.h"
+#include "common/window/ui/window_placement.h"
+#include "platform/files/ini_file.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -7,12 +7,12 @@
 #include "client/session_manager/session_keys.h"
 #include "client/session_properties/session_summary_text.h"
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
-#include "common/qt/qt_secret.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/form_printing.h"
-#include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
-#include "platform/child_process.h"
+#include "common/bridge/qt_secret.h"
+#include "common/bridge/qt_text.h"
+#include "common/print/ui/form_printing.h"
+#include "common/window/ui/widget_parts.h"
+#include "common/window/ui/window_placement.h"
+#include "platform/process/child_process.h"
 
 #include <QApplication>
 #include <QButtonGroup>

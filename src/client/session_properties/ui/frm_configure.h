@@ -3,8 +3,8 @@
 #pragma once
 
 #include "client/session_properties/configure_logic.h"
-#include "common/ui/ctx_form.h"
-#include "platform/clock.h"
+#include "common/window/ui/ctx_form.h"
+#include "platform/process/clock.h"
 
 #include <array>
 #include <functional>

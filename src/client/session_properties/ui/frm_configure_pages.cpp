@@ -1,8 +1,8 @@
 // The session properties dialog's nine pages: their controls, laid out and wired to the handlers.
 #include "client/session_properties/session_summary_text.h"
 #include "client/session_properties/ui/frm_configure.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The password mask editor; see frm_pwd_mask_def.h.
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
 
-#include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
+#include "common/window/ui/widget_parts.h"
+#include "common/window/ui/window_placement.h"
 
 #include <QComboBox>
 #include <QGridLayout>

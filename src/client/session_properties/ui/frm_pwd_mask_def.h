@@ -2,8 +2,8 @@
 #pragma once
 
 #include "client/session_properties/pwd_mask_model.h"
-#include "common/ui/ctx_form.h"
 #include "common/window/message_service.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <array>
 #include <string>

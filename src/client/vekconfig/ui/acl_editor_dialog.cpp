@@ -1,9 +1,9 @@
 // The ACL template entry editor; see acl_editor_dialog.h.
 #include "client/vekconfig/ui/acl_editor_dialog.h"
 
-#include "common/qt/qt_text.h"
-#include "common/ui/vek_combo.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/nsk/ui/vek_combo.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

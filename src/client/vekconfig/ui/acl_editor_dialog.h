@@ -4,8 +4,8 @@
 
 #include "client/vekconfig/acl_editor.h"
 #include "client/vekconfig/acl_template.h"
-#include "common/ui/ctx_form.h"
 #include "common/window/message_service.h"
+#include "common/window/ui/ctx_form.h"
 
 #include <array>
 

@@ -9,11 +9,11 @@
 #include "common/identity/version_info.h"
 #include "common/mail/mail_attachments.h"
 #include "common/paths/app_paths.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/image_library.h"
-#include "common/ui/qt_message_service.h"
-#include "common/ui/vek_app.h"
-#include "platform/secret_store.h"
+#include "common/window/ui/ctx_form.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/qt_message_service.h"
+#include "common/window/ui/vek_app.h"
+#include "platform/secrets/secret_store.h"
 
 #include <QApplication>
 #include <QDialog>

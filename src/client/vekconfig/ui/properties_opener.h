@@ -6,8 +6,8 @@
 #include "client/session/settings/ini.h"
 #include "client/session_properties/session_profile.h"
 #include "common/window/message_service.h"
-#include "platform/registry_store.h"
-#include "platform/secret_store.h"
+#include "platform/registry/registry_store.h"
+#include "platform/secrets/secret_store.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "client/session_manager/session_place.h"
 #include "client/session_manager/ui/session_manager_window.h"
 #include "client/vekconfig/product_nodes.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/window_placement.h"
+#include "common/bridge/qt_text.h"
+#include "common/window/ui/window_placement.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,8 +5,8 @@
 #include "client/vekconfig/start_record.h"
 #include "common/identity/app_record.h"
 #include "common/window/message_service.h"
-#include "platform/registry_store.h"
-#include "platform/secret_store.h"
+#include "platform/registry/registry_store.h"
+#include "platform/secrets/secret_store.h"
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
 // The result page and the notice mail; see notice_mail.h.
 #include "client/wizard/reports/notice_mail.h"
 
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <algorithm>
 #include <cstring>

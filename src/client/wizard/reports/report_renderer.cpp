@@ -1,7 +1,7 @@
 // Page drawing of the wizard's reports; see report_renderer.h.
 #include "client/wizard/reports/report_renderer.h"
 
-#include "common/qt/qt_text.h"
+#include "common/bridge/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

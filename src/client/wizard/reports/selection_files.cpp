@@ -5,7 +5,7 @@
 #include "client/nsk/file_transfer.h"
 #include "client/nsk/nsk_query.h"
 #include "common/nsk/nsk_names.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QBuffer>
 #include <QByteArray>

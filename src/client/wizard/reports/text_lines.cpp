@@ -1,9 +1,9 @@
 // The wizard's plain text files; see text_lines.h.
 #include "client/wizard/reports/text_lines.h"
 
-#include "platform/read_to_end.h"
-#include "platform/replace_file.h"
-#include "platform/unique_fd.h"
+#include "platform/files/read_to_end.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/unique_fd.h"
 
 #include <QString>
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 // that keeps the notice body between runs.
 #pragma once
 
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 
 #include <filesystem>
 #include <optional>

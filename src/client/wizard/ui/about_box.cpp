@@ -3,8 +3,8 @@
 
 #include "client/wizard/about_logic.h"
 #include "common/identity/maker_contact.h"
-#include "common/ui/image_library.h"
-#include "common/ui/send_mail_to.h"
+#include "common/mail/ui/send_mail_to.h"
+#include "common/window/ui/image_library.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

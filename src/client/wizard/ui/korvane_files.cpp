@@ -6,11 +6,11 @@
 #include "client/wizard/reports/wizard_options.h"
 #include "client/wizard/ui/korvane_main.h"
 #include "client/wizard/ui/report_output.h"
-#include "common/qt/qt_secret.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/password_edit.h"
-#include "common/ui/qt_message_service.h"
-#include "platform/wipe.h"
+#include "common/bridge/qt_secret.h"
+#include "common/bridge/qt_text.h"
+#include "common/password/ui/password_edit.h"
+#include "common/window/ui/qt_message_service.h"
+#include "platform/secrets/wipe.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -5,13 +5,13 @@
 #include "client/wizard/reports/wizard_options.h"
 #include "client/wizard/ui/summary_secret_text.h"
 #include "client/wizard/wizard_loops.h"
-#include "common/qt/qt_secret.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/elided_label.h"
-#include "common/ui/image_library.h"
-#include "common/ui/password_edit.h"
-#include "common/ui/widget_parts.h"
-#include "common/ui/window_placement.h"
+#include "common/bridge/qt_secret.h"
+#include "common/bridge/qt_text.h"
+#include "common/password/ui/password_edit.h"
+#include "common/window/ui/elided_label.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/widget_parts.h"
+#include "common/window/ui/window_placement.h"
 
 #include <QAction>
 #include <QCheckBox>

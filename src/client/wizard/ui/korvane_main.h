@@ -7,8 +7,8 @@
 #include "client/wizard/reports/notice_mail.h"
 #include "client/wizard/reports/wizard_options.h"
 #include "client/wizard/reports/wizard_reports.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/elided_label.h"
+#include "common/window/ui/ctx_form.h"
+#include "common/window/ui/elided_label.h"
 
 #include <QIcon>
 #include <QMainWindow>

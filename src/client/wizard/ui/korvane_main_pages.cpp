@@ -2,10 +2,10 @@
 // handlers.
 #include "client/wizard/ui/korvane_main.h"
 #include "client/wizard/ui/summary_secret_text.h"
-#include "common/qt/qt_text.h"
-#include "common/ui/elided_label.h"
-#include "common/ui/password_edit.h"
-#include "common/ui/widget_parts.h"
+#include "common/bridge/qt_text.h"
+#include "common/password/ui/password_edit.h"
+#include "common/window/ui/elided_label.h"
+#include "common/window/ui/widget_parts.h"
 
 #include <QAction>
 #include <QCheckBox>

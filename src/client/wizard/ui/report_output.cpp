@@ -2,9 +2,9 @@
 #include "client/wizard/ui/report_output.h"
 
 #include "client/wizard/reports/report_renderer.h"
-#include "common/ui/form_printing.h"
-#include "common/ui/image_library.h"
-#include "common/ui/printer_job.h"
+#include "common/print/ui/form_printing.h"
+#include "common/print/ui/printer_job.h"
+#include "common/window/ui/image_library.h"
 
 #include <QAction>
 #include <QActionGroup>

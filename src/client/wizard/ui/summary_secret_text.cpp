@@ -1,7 +1,7 @@
 // The summary's password drawn from a wiped buffer; see summary_secret_text.h.
 #include "client/wizard/ui/summary_secret_text.h"
 
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

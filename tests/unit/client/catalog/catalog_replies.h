@@ -4,7 +4,7 @@
 
 #include "client/catalog/catalog_messages.h"
 #include "fake_nsk_engine.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <cstring>
 #include <string>

@@ -6,10 +6,10 @@
 #include "client/catalog/ui/catalog_explorer.h"
 #include "client/catalog/ui/catalog_product_window.h"
 #include "client/catalog/ui/unhide_cols.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/ctx_form.h"
+#include "common/window/ui/image_library.h"
 #include "fake_catalog_host.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 #include "support/keyboard_walk.h"
 #include "support/shown_tooltip.h"
 

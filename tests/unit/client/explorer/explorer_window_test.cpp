@@ -4,9 +4,9 @@
 // that starts on a diagonal move and hands over a session's MIME data.
 #include "client/explorer/ui/explorer_window.h"
 #include "client/session/ui/session_data_object.h"
-#include "common/ui/image_library.h"
-#include "common/ui/toolbar_options.h"
-#include "platform/ini_file.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/toolbar_options.h"
+#include "platform/files/ini_file.h"
 #include "support/keyboard_walk.h"
 #include "support/shown_tooltip.h"
 #include "support/temp_home.h"

@@ -1,7 +1,7 @@
 // Reply bytes for the fake engine.
 #include "fake_nsk_engine.h"
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 namespace vek::nsk::test {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/nsk/nsk_engine.h"
-#include "common/ui/vek_app.h"
+#include "common/window/ui/vek_app.h"
 #include "support/recording_messages.h"
 
 #include <QMimeData>

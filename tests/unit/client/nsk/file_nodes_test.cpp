@@ -9,7 +9,7 @@
 #include "client/nsk/nsk_file_tree.h"
 #include "client/nsk/nsk_property_windows.h"
 #include "fake_nsk_engine.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 #include "support/temp_home.h"
 
 #include <QAbstractItemModelTester>

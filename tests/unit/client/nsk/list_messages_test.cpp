@@ -1,7 +1,7 @@
 // The file side's list messages as bytes: what each request carries where, and what a reader
 // takes from a reply, never more than arrived.
 #include "client/nsk/file_list_messages.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

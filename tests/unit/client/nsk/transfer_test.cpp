@@ -7,7 +7,7 @@
 #include "client/nsk/nsk_query.h"
 #include "client/nsk/transfer_messages.h"
 #include "fake_nsk_engine.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

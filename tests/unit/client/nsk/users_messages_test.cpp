@@ -2,7 +2,7 @@
 // with their continuation words and resume keys page after page, the entries of each list, and
 // the administrative-group test.
 #include "client/nsk/users/user_messages.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

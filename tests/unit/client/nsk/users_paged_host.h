@@ -6,7 +6,7 @@
 
 #include "client/nsk/users/browse_options.h"
 #include "client/nsk/users/user_host.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 #include "support/recording_messages.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The resolution of an identifier over a scripted host: which lookups it sends in which order,
 // what it makes of the host's answers and of the parse, and the option checks at the end.
 #include "client/nsk/users/id_resolver.h"
-#include "common/ui/vek_app.h"
+#include "common/window/ui/vek_app.h"
 
 #include <gtest/gtest.h>
 #include <map>

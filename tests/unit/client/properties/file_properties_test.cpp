@@ -5,7 +5,7 @@
 #include "client/nsk/file_attributes.h"
 #include "client/properties/file_properties.h"
 #include "fake_nsk_engine.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <QLocale>
 #include <cstring>

@@ -2,7 +2,7 @@
 // their offsets.
 #pragma once
 
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstdint>

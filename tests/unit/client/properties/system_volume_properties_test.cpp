@@ -3,7 +3,7 @@
 // and past what 32 bits count, and the capacity chart's rounding.
 #include "client/properties/system_properties.h"
 #include "client/properties/volume_properties.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <QLocale>
 #include <cstring>

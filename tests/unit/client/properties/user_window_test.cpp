@@ -5,7 +5,7 @@
 #include "client/nsk/users/user_tree.h"
 #include "client/properties/ui/property_windows.h"
 #include "client/properties/ui/user_property_window.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/image_library.h"
 #include "fake_nsk_engine.h"
 #include "reply_bytes.h"
 #include "window_probe.h"

@@ -3,9 +3,9 @@
 // commands.
 // VEK_QUALITY_SHOTS=<folder> saves a picture of the window there.
 #include "client/quality/ui/pwd_quality_window.h"
-#include "common/ui/image_library.h"
-#include "common/ui/printer_job.h"
-#include "common/ui/progress_dialog.h"
+#include "common/print/ui/printer_job.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/progress_dialog.h"
 #include "support/manual_clock.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"

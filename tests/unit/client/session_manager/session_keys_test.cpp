@@ -5,7 +5,7 @@
 #include "client/session/export/session_export.h"
 #include "client/session_manager/session_keys.h"
 #include "client/session_manager/session_name.h"
-#include "platform/registry_values.h"
+#include "platform/registry/registry_values.h"
 #include "support/fake_secret_store.h"
 #include "support/korvane_session.h"
 #include "support/temp_home.h"

@@ -1,7 +1,7 @@
 // The zone list of the session properties: the PC's own zone is among its choices, so a session
 // without a zone of its own shows the PC's.
 #include "client/session_properties/zone_list.h"
-#include "common/qt/pc_time_zone.h"
+#include "common/bridge/pc_time_zone.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

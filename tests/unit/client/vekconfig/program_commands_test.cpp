@@ -4,7 +4,7 @@
 // command.
 #include "client/explorer/ui/explorer_window.h"
 #include "client/vekconfig/ui/program_main.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "unit/client/vekconfig/recording_driver.h"

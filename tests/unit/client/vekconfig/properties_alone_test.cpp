@@ -3,7 +3,7 @@
 // program; what is typed is saved on OK and the program ends with the dialog.
 #include "client/session_properties/ui/frm_configure.h"
 #include "client/vekconfig/ui/program_main.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"
 #include "unit/client/vekconfig/recording_driver.h"

@@ -2,7 +2,7 @@
 // and a mismatch retry, back to the welcome page with the passwords gone; a normal user's run
 // that ends the program; and the first show when 7006 fails.
 #include "client/wizard/korvane_wizard.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 #include "scripted_sender.h"
 #include "support/recording_messages.h"
 

@@ -4,8 +4,8 @@
 // behind.
 #include "client/session/road/host_header.h"
 #include "client/wizard/pwd_change_messages.h"
-#include "platform/byte_order.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/byte_order.h"
 #include "unit/client/session/road/serv_fixture.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "client/session/logon/logon_identity.h"
 #include "client/session/road/host_header.h"
 #include "client/wizard/wizard_loops.h"
-#include "common/ui/vek_app.h"
-#include "platform/secure_random.h"
+#include "common/window/ui/vek_app.h"
+#include "platform/secrets/secure_random.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -4,7 +4,7 @@
 #include "client/session/road/host_header.h"
 #include "client/wizard/wizard_loops.h"
 #include "common/window/busy_control.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 #include "scripted_sender.h"
 #include "support/recording_messages.h"
 #include "unit/client/session/road/serv_fixture.h"

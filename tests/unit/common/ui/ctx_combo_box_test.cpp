@@ -1,7 +1,7 @@
 // The history combo box as its window uses it: shown (load), confirmed (add), closed (save), in
 // the data folder of the session in use.
-#include "common/ui/ctx_combo_box.h"
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_combo_box.h"
+#include "common/window/ui/ctx_form.h"
 #include "support/temp_home.h"
 
 #include <QLineEdit>

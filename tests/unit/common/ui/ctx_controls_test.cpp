@@ -1,6 +1,6 @@
 // Real widgets in the control-state store: grid column widths by caption, a splitter panel's
 // share, tool buttons, and a window saved on a screen that is gone.
-#include "common/ui/ctx_controls.h"
+#include "common/window/ui/ctx_controls.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -1,6 +1,6 @@
 // The windows' base: placement kept in FORM.ctx across windows of either border, the window's own
 // keys, the window commands with their shortcuts, and a context that cannot be read or written.
-#include "common/ui/ctx_form.h"
+#include "common/window/ui/ctx_form.h"
 #include "support/temp_home.h"
 
 #include <QAction>

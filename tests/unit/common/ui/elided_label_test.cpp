@@ -1,7 +1,7 @@
 // The eliding label: a text that does not fit ends in "…" and shows whole in the tooltip, in
 // place of the hint; a text that fits shows as it is, with the hint; the label never asks the
 // window for the text's width.
-#include "common/ui/elided_label.h"
+#include "common/window/ui/elided_label.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

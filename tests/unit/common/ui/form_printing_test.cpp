@@ -1,10 +1,10 @@
 // Printing a window's pages through the print frame to a PDF file, read back with pdftotext:
 // the steps the callback sees, Cancel, printer errors, the print rectangle, choosing a printer.
-#include "common/ui/form_printing.h"
-#include "common/ui/printer_job.h"
-#include "common/ui/printer_list.h"
-#include "common/ui/progress_dialog.h"
+#include "common/print/ui/form_printing.h"
+#include "common/print/ui/printer_job.h"
+#include "common/print/ui/printer_list.h"
 #include "common/window/silent_abort.h"
+#include "common/window/ui/progress_dialog.h"
 #include "support/manual_clock.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"

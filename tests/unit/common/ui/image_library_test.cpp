@@ -1,7 +1,7 @@
 // The picture bundle as the programs see it: every picture at the size its name gives, grey twins
 // really grey, animations that play and loop, and the errors of a missing or foreign bundle.
-#include "common/ui/image_library.h"
-#include "common/ui/image_names.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/image_names.h"
 #include "support/recording_messages.h"
 
 #include <QCoreApplication>

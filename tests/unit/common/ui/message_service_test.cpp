@@ -1,6 +1,6 @@
 // The programs' message boxes: the exact caption, text, icon and buttons, and host texts shown as
 // plain text even when they look like markup.
-#include "common/ui/qt_message_service.h"
+#include "common/window/ui/qt_message_service.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The "TwoUp Options" dialog offscreen: a record shown on its pages, the page-control choices
 // showing their boxes, OK writing every control back and Cancel nothing, and the dialog as a
 // component's editor with the values it gives brought into the properties' ranges.
-#include "common/ui/nup_options_dialog.h"
-#include "common/ui/printer_job.h"
+#include "common/print/ui/nup_options_dialog.h"
+#include "common/print/ui/printer_job.h"
 #include "support/keyboard_walk.h"
 #include "support/widget_clicks.h"
 

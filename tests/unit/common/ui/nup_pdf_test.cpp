@@ -1,7 +1,7 @@
 // The N-up printer on the current printer, written to a PDF file and read back with pdftotext:
 // a file two-up with its furniture, the clipboard's text, and a clipboard without text.
-#include "common/ui/nup_printer.h"
-#include "common/ui/printer_job.h"
+#include "common/print/ui/nup_printer.h"
+#include "common/print/ui/printer_job.h"
 #include "support/print_fakes.h"
 
 #include <QClipboard>

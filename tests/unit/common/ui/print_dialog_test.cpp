@@ -1,10 +1,10 @@
 // The suite's print dialog offscreen, clicked as a user would: the printers and their texts, the
 // page checks with their boxes, the range and option controls, copies and collation, the layout
 // page handed to the N-up component, and the layout kept in FORM.ctx.
-#include "common/ui/image_library.h"
-#include "common/ui/print_dialog.h"
-#include "common/ui/printer_job.h"
-#include "common/ui/printer_list.h"
+#include "common/print/ui/print_dialog.h"
+#include "common/print/ui/printer_job.h"
+#include "common/print/ui/printer_list.h"
+#include "common/window/ui/image_library.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"

@@ -1,7 +1,7 @@
 // The progress dialog's window: its layout, what it shows in each mode, its animations, and that
 // only Cancel closes it.
-#include "common/ui/image_library.h"
-#include "common/ui/progress_dialog.h"
+#include "common/window/ui/image_library.h"
+#include "common/window/ui/progress_dialog.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // the window sets itself do not; OK closes only after a completed write; Copy Window puts the
 // report's text and HTML on the clipboard; Print Window prints a long report on further pages
 // instead of cutting it.
-#include "common/ui/printer_job.h"
-#include "common/ui/property_window.h"
+#include "common/print/ui/printer_job.h"
+#include "common/window/ui/property_window.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"
 

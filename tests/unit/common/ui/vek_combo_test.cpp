@@ -1,7 +1,7 @@
 // The NonStop entry combo box on a form: its menu, "Clear", the check when the focus leaves it,
 // browsing by double click and by its button.
-#include "common/ui/image_library.h"
-#include "common/ui/vek_combo.h"
+#include "common/nsk/ui/vek_combo.h"
+#include "common/window/ui/image_library.h"
 #include "support/recording_messages.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 // A window built on the base, as the programs build theirs: its Print Window command prints its
 // plain-text rendering through the print frame (read back from the PDF), its Copy Window command
 // puts the text and the escaped HTML rendering on the clipboard.
+#include "common/print/ui/form_printing.h"
 #include "common/text/html_format.h"
-#include "common/ui/ctx_form.h"
-#include "common/ui/form_printing.h"
-#include "common/ui/html_clipboard.h"
-#include "common/ui/progress_dialog.h"
+#include "common/text/ui/html_clipboard.h"
 #include "common/window/silent_abort.h"
+#include "common/window/ui/ctx_form.h"
+#include "common/window/ui/progress_dialog.h"
 #include "support/print_fakes.h"
 #include "support/recording_messages.h"
 

@@ -1,12 +1,12 @@
 // The small window helpers: both clipboard renderings, security combo boxes, menu and toolbar
 // helpers, and the mailto link handed to the desktop.
-#include "common/ui/html_clipboard.h"
-#include "common/ui/menu_helpers.h"
-#include "common/ui/password_edit.h"
-#include "common/ui/security_combo.h"
-#include "common/ui/send_mail_to.h"
-#include "common/ui/toolbar_options.h"
-#include "common/ui/window_placement.h"
+#include "common/mail/ui/send_mail_to.h"
+#include "common/nsk/ui/security_combo.h"
+#include "common/password/ui/password_edit.h"
+#include "common/text/ui/html_clipboard.h"
+#include "common/window/ui/menu_helpers.h"
+#include "common/window/ui/toolbar_options.h"
+#include "common/window/ui/window_placement.h"
 #include "support/recording_messages.h"
 
 #include <QAction>

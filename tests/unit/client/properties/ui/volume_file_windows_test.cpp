@@ -7,7 +7,7 @@
 #include "client/properties/ui/file_properties_window.h"
 #include "client/properties/ui/volume_properties_window.h"
 #include "fake_nsk_engine.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 #include "support/keyboard_walk.h"
 
 #include <QApplication>

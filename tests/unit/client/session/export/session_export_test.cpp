@@ -3,8 +3,8 @@
 // truncated, oversized and inconsistent blobs.
 #include "client/session/export/session_export.h"
 #include "client/session/export/windows_1252.h"
-#include "platform/byte_order.h"
-#include "platform/utf8.h"
+#include "platform/text/byte_order.h"
+#include "platform/text/utf8.h"
 #include "support/temp_home.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 // The logon reply's one reader: the fields that the wizard copies into its record and reads for
 // its texts.
 #include "client/session/logon/logon_identity.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,7 +3,7 @@
 // expired password, every end of the logon road, and the logoff when it goes.
 #include "client/session/logon/vek_session.h"
 #include "client/session/settings/settings.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 #include "unit/client/session/logon/session_fixture.h"
 
 #include <algorithm>

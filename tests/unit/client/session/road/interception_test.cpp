@@ -2,8 +2,8 @@
 // node: who is prompted, what the logon request for that node holds, that the request goes out
 // again, and what the caller finally reads.
 #include "client/session/road/host_header.h"
-#include "platform/byte_order.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
+#include "platform/text/byte_order.h"
 #include "unit/client/session/road/serv_fixture.h"
 
 #include <algorithm>

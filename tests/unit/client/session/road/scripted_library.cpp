@@ -2,7 +2,7 @@
 #include "unit/client/session/road/scripted_library.h"
 
 #include "client/session/road/host_header.h"
-#include "platform/byte_order.h"
+#include "platform/text/byte_order.h"
 
 #include <algorithm>
 #include <cstring>

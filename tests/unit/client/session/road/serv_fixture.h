@@ -6,7 +6,7 @@
 #pragma once
 
 #include "client/session/road/vek_serv.h"
-#include "common/ui/vek_app.h"
+#include "common/window/ui/vek_app.h"
 #include "support/manual_clock.h"
 #include "support/recording_messages.h"
 #include "unit/client/session/road/scripted_library.h"

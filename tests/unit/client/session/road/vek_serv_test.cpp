@@ -2,7 +2,7 @@
 // step failing, the list-only connect, requests, closing, the completion ring.
 #include "client/session/road/completion_ring.h"
 #include "client/session/road/host_header.h"
-#include "platform/wipe.h"
+#include "platform/secrets/wipe.h"
 #include "unit/client/session/road/serv_fixture.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "client/session/settings/ini.h"
 #include "common/identity/app_record.h"
-#include "platform/registry_store.h"
+#include "platform/registry/registry_store.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

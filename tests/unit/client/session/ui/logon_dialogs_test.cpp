@@ -4,8 +4,8 @@
 #include "client/session/logon/logon_dialogs_logic.h"
 #include "client/session/ui/dialog_logon_prompts.h"
 #include "client/session/ui/logon_dialogs.h"
-#include "common/ui/image_library.h"
-#include "common/ui/printer_job.h"
+#include "common/print/ui/printer_job.h"
+#include "common/window/ui/image_library.h"
 #include "support/freed_secret_watch.h"
 #include "support/recording_messages.h"
 

@@ -4,8 +4,8 @@
 // VEK_SESSPROPS_SHOTS=<folder> saves a picture of every page there.
 #include "client/session_properties/ui/frm_configure.h"
 #include "client/session_properties/ui/frm_pwd_mask_def.h"
-#include "common/ui/image_library.h"
-#include "common/ui/printer_job.h"
+#include "common/print/ui/printer_job.h"
+#include "common/window/ui/image_library.h"
 #include "support/fake_secret_store.h"
 #include "support/freed_secret_watch.h"
 #include "support/keyboard_walk.h"

@@ -4,7 +4,7 @@
 // notice mail.
 #include "client/wizard/ui/korvane_main.h"
 #include "client/wizard/ui/summary_secret_text.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/image_library.h"
 #include "scripted_sender.h"
 #include "support/recording_messages.h"
 #include "support/temp_home.h"

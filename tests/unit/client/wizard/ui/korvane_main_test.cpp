@@ -4,7 +4,7 @@
 // the window opens and how large it is.
 // VEK_WIZARD_SHOTS=<folder> saves a picture of each page there.
 #include "client/wizard/ui/korvane_main.h"
-#include "common/ui/image_library.h"
+#include "common/window/ui/image_library.h"
 #include "scripted_sender.h"
 #include "support/freed_secret_watch.h"
 #include "support/keyboard_walk.h"

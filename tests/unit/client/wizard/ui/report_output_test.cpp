@@ -2,8 +2,8 @@
 // named after the report, which gets the report's title; the print preview opens at 100 % with
 // neither fit button down.
 #include "client/wizard/ui/report_output.h"
-#include "common/ui/image_library.h"
-#include "common/ui/printer_list.h"
+#include "common/print/ui/printer_list.h"
+#include "common/window/ui/image_library.h"
 #include "support/print_fakes.h"
 #include "support/temp_home.h"
 
