@@ -102,6 +102,13 @@ constexpr const char* kGuardianFile = "wait item lvDetails LOG\n"
 constexpr const char* kGuardianGoesOn = "click tbbNeighborhood\n"
                                         "wait item lvDetails \\HOME\n"
                                         "click cmdCancel\n";
+// A file's property window on its security page; after the box it is closed.
+constexpr const char* kFileSecurity = "menu actProperties\n"
+                                      "wait window frmVekNskFilePrpty\n"
+                                      "select pgcGeneral Security\n";
+constexpr const char* kFileEditGoesOn = "click cmdOK\n"
+                                        "wait boxes 1\n"
+                                        "click cmdCancel\n";
 // The catalog, its tree of systems.
 constexpr const char* kCatalog = "menu mnuOptCatalog\n"
                                  "wait shown frmVekExplorer\n";
@@ -253,7 +260,21 @@ INSTANTIATE_TEST_SUITE_P(
             "CatalogGlobalsWritten", 24, 1, 10,
             Steps({kCatalog, kCatalogFile, "menu mnuFileProperties\n",
                    "wait window frmVekCatalogProduct\n", "select pgcVekProduct Global\n",
-                   kProductApply, kProductGoesOn, "wait item lvDetails $DATA.VEKCAT.CATALOG\n"})}),
+                   kProductApply, kProductGoesOn, "wait item lvDetails $DATA.VEKCAT.CATALOG\n"})},
+        // A file's security edited and OK pressed: the window stays, with what it holds. The
+        // writes' replies have no body; the owner's lookup has one.
+        CutCase{"FileSecurity", 6018, 1, 10,
+                Steps({kGuardian, kGuardianFile, kFileSecurity, "key cboFileRead Down\n",
+                       kFileEditGoesOn, kGuardianGoesOn})},
+        CutCase{"FileProgId", 6019, 1, 10,
+                Steps({kGuardian, kGuardianFile, kFileSecurity, "check chkProgId\n",
+                       kFileEditGoesOn, kGuardianGoesOn})},
+        CutCase{"FileOwnerLookup", 34, 1, 30,
+                Steps({kGuardian, kGuardianFile, kFileSecurity, "text txtOwner SUPER.SUPER\n",
+                       kFileEditGoesOn, kGuardianGoesOn})},
+        CutCase{"FileOwner", 6020, 1, 10,
+                Steps({kGuardian, kGuardianFile, kFileSecurity, "text txtOwner SUPER.SUPER\n",
+                       kFileEditGoesOn, kGuardianGoesOn})}),
     RowName);
 
 } // namespace
