@@ -102,6 +102,13 @@ constexpr const char* kGuardianFile = "wait item lvDetails LOG\n"
 constexpr const char* kGuardianGoesOn = "click tbbNeighborhood\n"
                                         "wait item lvDetails \\HOME\n"
                                         "click cmdCancel\n";
+// A file's property window on its security page; after the box it is closed.
+constexpr const char* kFileSecurity = "menu actProperties\n"
+                                      "wait window frmVekNskFilePrpty\n"
+                                      "select pgcGeneral Security\n";
+constexpr const char* kFileEditGoesOn = "click cmdOK\n"
+                                        "wait boxes 1\n"
+                                        "click cmdCancel\n";
 // The catalog, its tree of systems.
 constexpr const char* kCatalog = "menu mnuOptCatalog\n"
                                  "wait shown frmVekExplorer\n";
@@ -114,6 +121,39 @@ constexpr const char* kSelectIdHome = "wait item lvDetails \\HOME\n"
 constexpr const char* kSelectIdGoesOn = "click tbbRefresh\n"
                                         "wait item lvDetails \\HOME\n"
                                         "click cmdCancel\n";
+// Its user groups, then the members of SUPER.
+constexpr const char* kSelectIdGroups = "key lvDetails Return\n"
+                                        "wait item lvDetails Users\n"
+                                        "select lvDetails Users\n"
+                                        "key lvDetails Return\n";
+constexpr const char* kSelectIdSuper = "wait item lvDetails SUPER\n"
+                                       "select lvDetails SUPER\n";
+constexpr const char* kSelectIdMember = "wait item lvDetails SUPER.SUPER\n"
+                                        "select lvDetails SUPER.SUPER\n";
+// A user's property window, opened on what came, closed; the members listed again.
+constexpr const char* kSelectIdUserGoesOn = "wait boxes 1\n"
+                                            "wait window frmVekUserPrpty\n"
+                                            "click cmdCancel\n"
+                                            "click tbbRefresh\n"
+                                            "wait item lvDetails SUPER.SUPER\n"
+                                            "click cmdCancel\n";
+// The catalog's file on \HOME, then the product it lists.
+constexpr const char* kCatalogFile = "wait item tvMain \\HOME\n"
+                                     "select tvMain \\HOME\n"
+                                     "wait item lvDetails $DATA.VEKCAT.CATALOG\n"
+                                     "select lvDetails $DATA.VEKCAT.CATALOG\n";
+constexpr const char* kCatalogEntry = "wait item tvMain \\HOME\n"
+                                      "select tvMain \\HOME\n"
+                                      "wait item tvMain $DATA.VEKCAT.CATALOG\n"
+                                      "select tvMain $DATA.VEKCAT.CATALOG\n"
+                                      "wait item lvDetails KV230A001\n"
+                                      "select lvDetails KV230A001\n";
+// The product window, on its second page: one setting deleted and applied.
+constexpr const char* kProductApply = "click cmdDelete\n"
+                                      "click cmdApply\n"
+                                      "wait boxes 1\n";
+constexpr const char* kProductGoesOn = "click cmdCancel\n"
+                                       "menu mnuViewRefresh\n";
 
 std::string Steps(std::initializer_list<const char*> parts)
 {
@@ -191,7 +231,50 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"WizardAdminLevel", 7006, 1, 25, ""},
         CutCase{"PasswordQuality", 7010, 1, 100,
                 Steps({"menu mnuOptPwdQuality\n", "wait window frmVekPwdQuality\n",
-                       "click btnClose\n"})}),
+                       "click btnClose\n"})},
+        // The lists' first loads are cut; Refresh asks the host again.
+        CutCase{"SelectIdUsers", 51, 1, 30 + 48 + 10,
+                Steps({kSelectId, kSelectIdHome, kSelectIdGroups, "wait boxes 1\n",
+                       "click tbbRefresh\n", kSelectIdSuper, "click cmdCancel\n"})},
+        CutCase{"SelectIdGroupMembers", 56, 1, 34 + 48 + 10,
+                Steps({kSelectId, kSelectIdHome, kSelectIdGroups, kSelectIdSuper,
+                       "key lvDetails Return\n", "wait boxes 1\n", "click tbbRefresh\n",
+                       kSelectIdMember, "click cmdCancel\n"})},
+        CutCase{"SelectIdGroupProperties", 55, 1, 300,
+                Steps({kSelectId, kSelectIdHome, kSelectIdGroups, kSelectIdSuper,
+                       "menu actProperties\n", "wait boxes 1\n", "click tbbRefresh\n",
+                       "wait item lvDetails SUPER\n", "click cmdCancel\n"})},
+        CutCase{"SelectIdUserRecord", 53, 1, 500,
+                Steps({kSelectId, kSelectIdHome, kSelectIdGroups, kSelectIdSuper,
+                       "key lvDetails Return\n", kSelectIdMember, "menu actProperties\n",
+                       kSelectIdUserGoesOn})},
+        CutCase{"SelectIdPersonnelRecord", 75, 1, 500,
+                Steps({kSelectId, kSelectIdHome, kSelectIdGroups, kSelectIdSuper,
+                       "key lvDetails Return\n", kSelectIdMember, "menu actProperties\n",
+                       kSelectIdUserGoesOn})},
+        CutCase{"CatalogGlobals", 42, 1, 86 + 256 + 10,
+                Steps({kCatalog, kCatalogFile, "menu mnuFileProperties\n", "wait boxes 1\n",
+                       "wait window frmVekCatalogProduct\n", kProductGoesOn,
+                       "wait item lvDetails $DATA.VEKCAT.CATALOG\n"})},
+        CutCase{
+            "CatalogGlobalsWritten", 24, 1, 10,
+            Steps({kCatalog, kCatalogFile, "menu mnuFileProperties\n",
+                   "wait window frmVekCatalogProduct\n", "select pgcVekProduct Global\n",
+                   kProductApply, kProductGoesOn, "wait item lvDetails $DATA.VEKCAT.CATALOG\n"})},
+        // A file's security edited and OK pressed: the window stays, with what it holds. The
+        // writes' replies have no body; the owner's lookup has one.
+        CutCase{"FileSecurity", 6018, 1, 10,
+                Steps({kGuardian, kGuardianFile, kFileSecurity, "key cboFileRead Down\n",
+                       kFileEditGoesOn, kGuardianGoesOn})},
+        CutCase{"FileProgId", 6019, 1, 10,
+                Steps({kGuardian, kGuardianFile, kFileSecurity, "check chkProgId\n",
+                       kFileEditGoesOn, kGuardianGoesOn})},
+        CutCase{"FileOwnerLookup", 34, 1, 30,
+                Steps({kGuardian, kGuardianFile, kFileSecurity, "text txtOwner SUPER.SUPER\n",
+                       kFileEditGoesOn, kGuardianGoesOn})},
+        CutCase{"FileOwner", 6020, 1, 10,
+                Steps({kGuardian, kGuardianFile, kFileSecurity, "text txtOwner SUPER.SUPER\n",
+                       kFileEditGoesOn, kGuardianGoesOn})}),
     RowName);
 
 } // namespace
