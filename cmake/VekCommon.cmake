@@ -195,6 +195,12 @@ if(VEK_MEMCHECK)
   add_custom_target(vek_memcheck_tests)
 endif()
 
+# Each test executable run whole, as one ctest test, instead of once per case: a case's own run
+# costs a start of the executable (the sanitizers' and Qt's set-up, a quarter of a second), more
+# than most cases take, well over a thousand times a run. Continuous integration sets
+# VEK_WHOLE_TEST_RUNS in its environment; a developer's ctest -R still picks single cases.
+vek_env_option(VEK_WHOLE_TEST_RUNS "Register each test executable as one test, not a test per case")
+
 # vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>]
 #              [NOT_UNDER_MEMCHECK <Suite.Case pattern...>])
 # One GoogleTest executable, each of its cases registered with ctest at test time. Every case
@@ -241,6 +247,35 @@ function(vek_add_test name)
       COMMAND "${PROJECT_SOURCE_DIR}/tests/memcheck/memcheck-run" $<TARGET_FILE:${name}> ${filter})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}")
     add_dependencies(vek_memcheck_tests ${name})
+    return()
+  endif()
+  if(VEK_WHOLE_TEST_RUNS)
+    # The end-to-end executables, the longest, first and in four shards (GoogleTest's own split
+    # of the cases), the window ones in two, so that no one run holds up the end.
+    set(shards 1)
+    set(cost 1)
+    if("e2e" IN_LIST T_LABELS)
+      set(shards 4)
+      set(cost 100)
+    elseif("window" IN_LIST T_LABELS)
+      set(shards 2)
+      set(cost 10)
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      set(test ${name})
+      set(test_env ${env})
+      if(shards GREATER 1)
+        math(EXPR number "${shard} + 1")
+        set(test "${name}/${number}of${shards}")
+        list(APPEND test_env "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${shard}")
+      endif()
+      add_test(NAME ${test} COMMAND ${name})
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 1500 COST ${cost})
+      if(T_LABELS)
+        set_tests_properties(${test} PROPERTIES LABELS "${T_LABELS}")
+      endif()
+    endforeach()
     return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_LIST ${name}_cases)
