@@ -5,21 +5,167 @@
 
 namespace vek::explorer {
 
-ExplorerModel::ExplorerModel(QObject* parent) : QAbstractItemModel(parent) {}
+ExplorerItemModel::ExplorerItemModel(ExplorerModel& model, Shows shows, QObject* parent)
+    : QAbstractItemModel(parent), model_(model), shows_(shows)
+{}
+
+bool ExplorerItemModel::ShowsChildrenOf(const TVekShellNode& node) const
+{
+    return shows_ == Shows::AllChildren || node.HasChildren;
+}
+
+bool ExplorerItemModel::ShowsRowsUnder(const TVekShellNode* node) const
+{
+    return !node || (ShowsChildrenOf(*node) && IndexOf(node).isValid());
+}
+
+TVekShellNode* ExplorerItemModel::NodeOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return static_cast<TVekObject*>(index.internalPointer())->Node();
+}
+
+QModelIndex ExplorerItemModel::IndexOf(const TVekShellNode* node) const
+{
+    if (!node || !node->object_)
+        return {};
+    for (const TVekObject* up = node->object_->parent_; up; up = up->parent_)
+        if (!up->Node() || !ShowsChildrenOf(*up->Node()))
+            return {};
+    return EntryIndex(node->object_);
+}
+
+QModelIndex ExplorerItemModel::EntryIndex(const TVekObject* entry, int column) const
+{
+    return entry ? createIndex(entry->row_, column, const_cast<TVekObject*>(entry)) : QModelIndex();
+}
+
+void ExplorerItemModel::KeepPersistentIndexesOf(const TVekObject* parent)
+{
+    for (const QModelIndex& old : persistentIndexList()) {
+        const auto* entry = static_cast<const TVekObject*>(old.internalPointer());
+        if (entry && entry->parent_ == parent)
+            changePersistentIndex(old, EntryIndex(entry, old.column()));
+    }
+}
+
+QModelIndex ExplorerItemModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    if (!parent.isValid())
+        return row == 0 && model_.root_.node_ ? EntryIndex(&model_.root_) : QModelIndex();
+    const TVekShellNode* node = NodeOf(parent);
+    if (!node || !ShowsChildrenOf(*node) || !node->Children())
+        return {};
+    return EntryIndex(node->Children()->Item(row));
+}
+
+QModelIndex ExplorerItemModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    return EntryIndex(static_cast<const TVekObject*>(child.internalPointer())->parent_);
+}
+
+int ExplorerItemModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return model_.root_.node_ ? 1 : 0;
+    if (parent.column() != 0)
+        return 0;
+    const TVekShellNode* node = NodeOf(parent);
+    return node && ShowsChildrenOf(*node) && node->Children() ? node->Children()->Count() : 0;
+}
+
+int ExplorerItemModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+bool ExplorerItemModel::hasChildren(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return model_.root_.node_ != nullptr;
+    const TVekShellNode* node = NodeOf(parent);
+    if (!node || parent.column() != 0 || !ShowsChildrenOf(*node))
+        return false;
+    return node->Children() ? node->Children()->Count() > 0 : node->HasChildren;
+}
+
+bool ExplorerItemModel::canFetchMore(const QModelIndex& parent) const
+{
+    const TVekShellNode* node = NodeOf(parent);
+    return node && !node->Children() && node->ChildClass && node->HasChildren &&
+           node != model_.fetching_;
+}
+
+void ExplorerItemModel::fetchMore(const QModelIndex& parent)
+{
+    TVekShellNode* node = NodeOf(parent);
+    if (node && ShowsChildrenOf(*node))
+        model_.Enumerate(node);
+}
+
+QVariant ExplorerItemModel::data(const QModelIndex& index, int role) const
+{
+    const TVekShellNode* node = NodeOf(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return node->Caption;
+    case Qt::DecorationRole:
+        return model_.Image(node->ImageIndex);
+    case kImageIndexRole:
+        return node->ImageIndex;
+    default:
+        return {};
+    }
+}
+
+ExplorerModel::ExplorerModel(QObject* parent) : ExplorerItemModel(*this, Shows::AllChildren, parent)
+{}
 
 ExplorerModel::~ExplorerModel() = default;
+
+template <class Change>
+void ExplorerModel::ChangeRows(RowChange kind, const TVekShellNode* node, int first, int last,
+                               Change&& change)
+{
+    std::vector<ExplorerItemModel*> told;
+    for (ExplorerItemModel* view : views_) {
+        if (!view->ShowsRowsUnder(node))
+            continue;
+        const QModelIndex parent = view->IndexOf(node);
+        if (kind == RowChange::Insert)
+            view->beginInsertRows(parent, first, last);
+        else
+            view->beginRemoveRows(parent, first, last);
+        told.push_back(view);
+    }
+    std::forward<Change>(change)();
+    for (ExplorerItemModel* view : told) {
+        if (kind == RowChange::Insert)
+            view->endInsertRows();
+        else
+            view->endRemoveRows();
+    }
+}
 
 void ExplorerModel::SetRoot(std::unique_ptr<TVekShellNode> root)
 {
     Clear();
     if (!root)
         return;
-    beginInsertRows({}, 0, 0);
-    root_.node_ = std::move(root);
-    root_.node_->object_ = &root_;
-    root_.parent_ = nullptr;
-    root_.row_ = 0;
-    endInsertRows();
+    ChangeRows(RowChange::Insert, nullptr, 0, 0, [&] {
+        root_.node_ = std::move(root);
+        root_.node_->object_ = &root_;
+        root_.parent_ = nullptr;
+        root_.row_ = 0;
+    });
 }
 
 void ExplorerModel::Clear()
@@ -27,34 +173,14 @@ void ExplorerModel::Clear()
     if (!root_.node_)
         return;
     emit SubtreeAboutToBeFreed(root_.node_.get());
-    beginRemoveRows({}, 0, 0);
     // Freed after the views have let go of the rows.
-    std::unique_ptr<TVekShellNode> old = std::move(root_.node_);
-    endRemoveRows();
+    std::unique_ptr<TVekShellNode> old;
+    ChangeRows(RowChange::Remove, nullptr, 0, 0, [&] { old = std::move(root_.node_); });
 }
 
 TVekShellNode* ExplorerModel::Root() const
 {
     return root_.Node();
-}
-
-TVekShellNode* ExplorerModel::NodeOf(const QModelIndex& index) const
-{
-    if (!index.isValid() || index.model() != this)
-        return nullptr;
-    return static_cast<TVekObject*>(index.internalPointer())->Node();
-}
-
-QModelIndex ExplorerModel::IndexOf(const TVekShellNode* node) const
-{
-    if (!node || !node->object_)
-        return {};
-    return createIndex(node->object_->row_, 0, node->object_);
-}
-
-QModelIndex ExplorerModel::EntryIndex(const TVekObject* entry) const
-{
-    return entry ? createIndex(entry->row_, 0, const_cast<TVekObject*>(entry)) : QModelIndex();
 }
 
 void ExplorerModel::Enumerate(TVekShellNode* node)
@@ -76,15 +202,13 @@ void ExplorerModel::Enumerate(TVekShellNode* node)
         if (TVekShellNode* child = items[i]->Node(); child && !child->class_)
             child->class_ = node->ChildClass;
     }
-    const QModelIndex parent = IndexOf(node);
     if (items.empty()) {
         node->children_ = std::move(children);
         node->HasChildren = false;
-        emit dataChanged(parent, parent);
+        NodeChanged(node);
     } else {
-        beginInsertRows(parent, 0, children->Count() - 1);
-        node->children_ = std::move(children);
-        endInsertRows();
+        ChangeRows(RowChange::Insert, node, 0, children->Count() - 1,
+                   [&] { node->children_ = std::move(children); });
     }
     emit ChildrenChanged(node);
 }
@@ -96,29 +220,31 @@ TVekShellNode* ExplorerModel::Replace(TVekShellNode* node,
     if (!slot || !replacement)
         return node;
     emit SubtreeAboutToBeFreed(node);
-    const QModelIndex index = IndexOf(node);
     const int rows = node->children_ ? node->children_->Count() : 0;
-    if (rows > 0)
-        beginRemoveRows(index, 0, rows - 1);
     // The new node takes the place before the removal is announced as done, and is not
     // fetched while it is: it is enumerated when it is shown.
-    std::unique_ptr<TVekShellNode> old = std::move(slot->node_);
-    slot->node_ = std::move(replacement);
-    slot->node_->object_ = slot;
-    fetching_ = slot->node_.get();
+    std::unique_ptr<TVekShellNode> old;
+    const auto swap = [&] {
+        old = std::move(slot->node_);
+        slot->node_ = std::move(replacement);
+        slot->node_->object_ = slot;
+        fetching_ = slot->node_.get();
+    };
     if (rows > 0)
-        endRemoveRows();
+        ChangeRows(RowChange::Remove, node, 0, rows - 1, swap);
+    else
+        swap();
     fetching_ = nullptr;
     old.reset();
-    emit dataChanged(index, index);
+    NodeChanged(slot->Node());
     return slot->Node();
 }
 
 void ExplorerModel::NodeChanged(TVekShellNode* node)
 {
-    const QModelIndex index = IndexOf(node);
-    if (index.isValid())
-        emit dataChanged(index, index);
+    for (ExplorerItemModel* view : views_)
+        if (const QModelIndex index = view->IndexOf(node); index.isValid())
+            emit view->dataChanged(index, index);
 }
 
 void ExplorerModel::SortChildren(
@@ -129,21 +255,23 @@ void ExplorerModel::SortChildren(
     if (!children || children->Count() < 2)
         return;
     emit ChildrenAboutToBeReordered(node);
-    const QModelIndex parent = IndexOf(node);
-    emit layoutAboutToBeChanged({QPersistentModelIndex(parent)});
-    const QModelIndexList persistent = persistentIndexList();
+    // A reorder of children a view does not show moves none of its rows.
+    std::vector<std::pair<ExplorerItemModel*, QList<QPersistentModelIndex>>> told;
+    for (ExplorerItemModel* view : views_)
+        if (view->ShowsRowsUnder(node)) {
+            told.emplace_back(view, QList{QPersistentModelIndex(view->IndexOf(node))});
+            emit view->layoutAboutToBeChanged(told.back().second);
+        }
     auto& items = children->Items();
     std::stable_sort(items.begin(), items.end(), [&less](const auto& a, const auto& b) {
         return less(*a->Node(), *b->Node());
     });
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i]->row_ = static_cast<int>(i);
-    for (const QModelIndex& old : persistent) {
-        auto* item = static_cast<TVekObject*>(old.internalPointer());
-        if (item && item->parent_ == node->object_)
-            changePersistentIndex(old, createIndex(item->row_, old.column(), item));
+    for (auto& [view, parents] : told) {
+        view->KeepPersistentIndexesOf(node->object_);
+        emit view->layoutChanged(parents);
     }
-    emit layoutChanged({QPersistentModelIndex(parent)});
     emit ChildrenReordered(node);
 }
 
@@ -152,253 +280,15 @@ void ExplorerModel::SetImageSource(std::function<QVariant(int)> source)
     images_ = std::move(source);
 }
 
-QModelIndex ExplorerModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (column != 0 || row < 0)
-        return {};
-    if (!parent.isValid())
-        return row == 0 && root_.node_ ? createIndex(0, 0, const_cast<TVekObject*>(&root_))
-                                       : QModelIndex();
-    const TVekShellNode* node = NodeOf(parent);
-    TVekObject* item = node && node->Children() ? node->Children()->Item(row) : nullptr;
-    return item ? createIndex(row, 0, item) : QModelIndex();
-}
-
-QModelIndex ExplorerModel::parent(const QModelIndex& child) const
-{
-    if (!child.isValid())
-        return {};
-    const TVekObject* item = static_cast<TVekObject*>(child.internalPointer());
-    TVekObject* up = item->parent_;
-    return up ? createIndex(up->row_, 0, up) : QModelIndex();
-}
-
-int ExplorerModel::rowCount(const QModelIndex& parent) const
-{
-    if (!parent.isValid())
-        return root_.node_ ? 1 : 0;
-    if (parent.column() != 0)
-        return 0;
-    const TVekShellNode* node = NodeOf(parent);
-    return node && node->Children() ? node->Children()->Count() : 0;
-}
-
-int ExplorerModel::columnCount(const QModelIndex&) const
-{
-    return 1;
-}
-
-bool ExplorerModel::hasChildren(const QModelIndex& parent) const
-{
-    if (!parent.isValid())
-        return root_.node_ != nullptr;
-    const TVekShellNode* node = NodeOf(parent);
-    if (!node || parent.column() != 0)
-        return false;
-    return node->Children() ? node->Children()->Count() > 0 : node->HasChildren;
-}
-
-bool ExplorerModel::canFetchMore(const QModelIndex& parent) const
-{
-    const TVekShellNode* node = NodeOf(parent);
-    return node && !node->Children() && node->ChildClass && node->HasChildren && node != fetching_;
-}
-
-void ExplorerModel::fetchMore(const QModelIndex& parent)
-{
-    Enumerate(NodeOf(parent));
-}
-
-QVariant ExplorerModel::data(const QModelIndex& index, int role) const
-{
-    const TVekShellNode* node = NodeOf(index);
-    if (!node)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return node->Caption;
-    case Qt::DecorationRole:
-        return Image(node->ImageIndex);
-    case kImageIndexRole:
-        return node->ImageIndex;
-    default:
-        return {};
-    }
-}
-
 ExplorerTreeModel::ExplorerTreeModel(ExplorerModel& model, QObject* parent)
-    : QAbstractProxyModel(parent), model_(model)
+    : ExplorerItemModel(model, Shows::FlaggedChildren, parent)
 {
-    QAbstractProxyModel::setSourceModel(&model);
-    // The rows change in the tree too where it shows them.
-    using Begin = void (ExplorerTreeModel::*)(const QModelIndex&, int, int);
-    using End = void (ExplorerTreeModel::*)();
-    const auto follow = [this, &model](auto aboutTo, auto done, Begin begin, End end) {
-        connect(&model, aboutTo, this,
-                [this, begin](const QModelIndex& sourceParent, int first, int last) {
-                    rowChanges_.push_back(ShowsRowsUnder(sourceParent));
-                    if (rowChanges_.back())
-                        (this->*begin)(mapFromSource(sourceParent), first, last);
-                });
-        connect(&model, done, this, [this, end] {
-            if (RowChangeEnds())
-                (this->*end)();
-        });
-    };
-    follow(&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsInserted,
-           &ExplorerTreeModel::beginInsertRows, &ExplorerTreeModel::endInsertRows);
-    follow(&QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsRemoved,
-           &ExplorerTreeModel::beginRemoveRows, &ExplorerTreeModel::endRemoveRows);
-    connect(&model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                   const QList<int>& roles) {
-                const QModelIndex first = mapFromSource(topLeft);
-                const QModelIndex last = mapFromSource(bottomRight);
-                if (first.isValid() && last.isValid())
-                    emit dataChanged(first, last, roles);
-            });
-    connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, this,
-            &ExplorerTreeModel::LayoutAboutToBeChanged);
-    connect(&model, &QAbstractItemModel::layoutChanged, this, &ExplorerTreeModel::LayoutChanged);
-    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this,
-            &ExplorerTreeModel::beginResetModel);
-    connect(&model, &QAbstractItemModel::modelReset, this, &ExplorerTreeModel::endResetModel);
+    model.views_.push_back(this);
 }
 
-bool ExplorerTreeModel::RowChangeEnds()
+ExplorerTreeModel::~ExplorerTreeModel()
 {
-    if (rowChanges_.empty())
-        return false;
-    const bool announced = rowChanges_.back();
-    rowChanges_.pop_back();
-    return announced;
-}
-
-bool ExplorerTreeModel::ShowsChildrenOf(const QModelIndex& sourceParent) const
-{
-    if (!sourceParent.isValid())
-        return true;
-    const TVekShellNode* node = model_.NodeOf(sourceParent);
-    return node && node->HasChildren;
-}
-
-bool ExplorerTreeModel::ShowsRowsUnder(const QModelIndex& sourceParent) const
-{
-    return ShowsChildrenOf(sourceParent) &&
-           (!sourceParent.isValid() || mapFromSource(sourceParent).isValid());
-}
-
-void ExplorerTreeModel::LayoutAboutToBeChanged(const QList<QPersistentModelIndex>& sourceParents)
-{
-    // A reorder of children the tree does not show moves none of its rows.
-    QList<QPersistentModelIndex> parents;
-    for (const QPersistentModelIndex& p : sourceParents)
-        if (ShowsRowsUnder(p))
-            parents.push_back(QPersistentModelIndex(mapFromSource(p)));
-    if (!sourceParents.isEmpty() && parents.isEmpty()) {
-        layoutChanges_.emplace_back();
-        return;
-    }
-    layoutChanges_.emplace_back(parents);
-    emit layoutAboutToBeChanged(parents);
-}
-
-void ExplorerTreeModel::LayoutChanged()
-{
-    if (layoutChanges_.empty())
-        return;
-    const std::optional<QList<QPersistentModelIndex>> parents = std::move(layoutChanges_.back());
-    layoutChanges_.pop_back();
-    if (!parents)
-        return;
-    // Each index keeps its entry, which has its new row now.
-    const QModelIndexList old = persistentIndexList();
-    QModelIndexList moved;
-    moved.reserve(old.size());
-    for (const QModelIndex& index : old) {
-        const QModelIndex source = mapToSource(index);
-        moved.push_back(source.isValid()
-                            ? createIndex(source.row(), index.column(), index.internalPointer())
-                            : QModelIndex());
-    }
-    changePersistentIndexList(old, moved);
-    emit layoutChanged(*parents);
-}
-
-QModelIndex ExplorerTreeModel::mapToSource(const QModelIndex& proxyIndex) const
-{
-    if (!proxyIndex.isValid() || proxyIndex.model() != this)
-        return {};
-    return model_.EntryIndex(static_cast<const TVekObject*>(proxyIndex.internalPointer()));
-}
-
-QModelIndex ExplorerTreeModel::mapFromSource(const QModelIndex& sourceIndex) const
-{
-    if (!sourceIndex.isValid() || sourceIndex.model() != &model_)
-        return {};
-    for (QModelIndex up = sourceIndex.parent(); up.isValid(); up = up.parent())
-        if (!ShowsChildrenOf(up))
-            return {};
-    return createIndex(sourceIndex.row(), 0, sourceIndex.internalPointer());
-}
-
-QModelIndex ExplorerTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
-    const QModelIndex sourceParent = mapToSource(parent);
-    if (column != 0 || (parent.isValid() && !ShowsChildrenOf(sourceParent)))
-        return {};
-    const QModelIndex source = model_.index(row, 0, sourceParent);
-    return source.isValid() ? createIndex(row, 0, source.internalPointer()) : QModelIndex();
-}
-
-QModelIndex ExplorerTreeModel::parent(const QModelIndex& child) const
-{
-    const QModelIndex up = model_.parent(mapToSource(child));
-    return up.isValid() ? createIndex(up.row(), 0, up.internalPointer()) : QModelIndex();
-}
-
-int ExplorerTreeModel::rowCount(const QModelIndex& parent) const
-{
-    const QModelIndex sourceParent = mapToSource(parent);
-    if (parent.column() > 0 || (parent.isValid() && !ShowsChildrenOf(sourceParent)))
-        return 0;
-    return model_.rowCount(sourceParent);
-}
-
-int ExplorerTreeModel::columnCount(const QModelIndex&) const
-{
-    return 1;
-}
-
-bool ExplorerTreeModel::hasChildren(const QModelIndex& parent) const
-{
-    const QModelIndex sourceParent = mapToSource(parent);
-    if (parent.isValid() && !ShowsChildrenOf(sourceParent))
-        return false;
-    return model_.hasChildren(sourceParent);
-}
-
-bool ExplorerTreeModel::canFetchMore(const QModelIndex& parent) const
-{
-    const QModelIndex sourceParent = mapToSource(parent);
-    return parent.isValid() && ShowsChildrenOf(sourceParent) && model_.canFetchMore(sourceParent);
-}
-
-void ExplorerTreeModel::fetchMore(const QModelIndex& parent)
-{
-    if (canFetchMore(parent))
-        model_.fetchMore(mapToSource(parent));
-}
-
-TVekShellNode* ExplorerTreeModel::NodeOf(const QModelIndex& proxyIndex) const
-{
-    return model_.NodeOf(mapToSource(proxyIndex));
-}
-
-QModelIndex ExplorerTreeModel::IndexOf(const TVekShellNode* node) const
-{
-    return mapFromSource(model_.IndexOf(node));
+    std::erase(model_.views_, this);
 }
 
 ExplorerListModel::ExplorerListModel(ExplorerModel& model, QObject* parent)

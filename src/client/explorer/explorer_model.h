@@ -6,20 +6,67 @@
 #include "client/explorer/shell_node.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace vek::explorer {
 
-class ExplorerModel : public QAbstractItemModel {
+class ExplorerModel;
+
+// The node tree as an item model, as one view of it shows it: the model itself shows every
+// node's children, the tree's view a node's children only when its has-children flag is set (a
+// version node may show its sessions in the list alone). The indexes of both carry the model's
+// own entries, which live as long as their nodes, so an index a view holds, persistent or not,
+// stays good whatever the nodes' handlers do to the order of children meanwhile. The model
+// announces each change of its nodes to the views that show it, so a change among children the
+// tree does not show never reaches the tree at all.
+class ExplorerItemModel : public QAbstractItemModel {
     Q_OBJECT
 
 public:
     static constexpr int kImageIndexRole = Qt::UserRole + 1;
 
+    TVekShellNode* NodeOf(const QModelIndex& index) const;
+    // The index of `node` here; none where this view does not show it.
+    QModelIndex IndexOf(const TVekShellNode* node) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+protected:
+    // Every node's children, or those of the nodes whose has-children flag is set alone.
+    enum class Shows { AllChildren, FlaggedChildren };
+    // `model` is the one that holds the nodes (this one itself, for the model).
+    ExplorerItemModel(ExplorerModel& model, Shows shows, QObject* parent);
+
+    ExplorerModel& model_;
+
+private:
+    friend class ExplorerModel;
+
+    // Whether this view shows the children of `node` under it.
+    bool ShowsChildrenOf(const TVekShellNode& node) const;
+    // Whether it shows the rows under `node` (nullptr: the root's row): `node` and its children.
+    bool ShowsRowsUnder(const TVekShellNode* node) const;
+    QModelIndex EntryIndex(const TVekObject* entry, int column = 0) const;
+    // After a reorder of the children of `parent`, each persistent index among them follows its
+    // entry to its new row.
+    void KeepPersistentIndexesOf(const TVekObject* parent);
+
+    const Shows shows_;
+};
+
+class ExplorerModel : public ExplorerItemModel {
+    Q_OBJECT
+
+public:
     explicit ExplorerModel(QObject* parent = nullptr);
     ~ExplorerModel() override;
 
@@ -28,12 +75,6 @@ public:
     // Frees the whole tree.
     void Clear();
     TVekShellNode* Root() const;
-
-    TVekShellNode* NodeOf(const QModelIndex& index) const;
-    QModelIndex IndexOf(const TVekShellNode* node) const;
-    // The index of the entry an index of this model (or of the tree's view) carries, at the row
-    // the entry has now.
-    QModelIndex EntryIndex(const TVekObject* entry) const;
 
     // Enumerates the children of `node` once (nothing for a leaf class); a node that turns out
     // to have none loses its expand mark.
@@ -50,16 +91,6 @@ public:
 
     // Pictures of the image indexes, set by the window.
     void SetImageSource(std::function<QVariant(int imageIndex)> source);
-
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    bool hasChildren(const QModelIndex& parent = {}) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
     QVariant Image(int imageIndex) const { return images_ ? images_(imageIndex) : QVariant(); }
 
 signals:
@@ -72,49 +103,31 @@ signals:
     void ChildrenReordered(vek::explorer::TVekShellNode* node);
 
 private:
+    friend class ExplorerItemModel;
+    friend class ExplorerTreeModel;
+
+    enum class RowChange { Insert, Remove };
+    // Announces to each view that shows the children of `node` (nullptr: the root's row) that
+    // rows `first` to `last` of them come or go around `change`. The views are chosen before
+    // it, so each one told of the beginning is told of the end.
+    template <class Change>
+    void ChangeRows(RowChange kind, const TVekShellNode* node, int first, int last,
+                    Change&& change);
+
     TVekObject root_{nullptr};
     const TVekShellNode* fetching_ = nullptr; // the node whose children are being added
     std::function<QVariant(int)> images_;
+    std::vector<ExplorerItemModel*> views_{this}; // this model first, then the trees' views
 };
 
-// The tree's view of the model: a node's children appear in the tree only when its has-children
-// flag is set (a version node may show its sessions in the list alone). Its indexes carry the
-// model's own entries, which live as long as their nodes, so an index a view holds, persistent or
-// not, stays good whatever the nodes' handlers do to the order of children meanwhile; a change
-// among children the tree does not show never reaches the tree at all.
-class ExplorerTreeModel : public QAbstractProxyModel {
+// The tree's view of the model: the same nodes and indexes, without the children of a node
+// whose has-children flag is clear.
+class ExplorerTreeModel : public ExplorerItemModel {
     Q_OBJECT
 
 public:
     explicit ExplorerTreeModel(ExplorerModel& model, QObject* parent = nullptr);
-    TVekShellNode* NodeOf(const QModelIndex& proxyIndex) const;
-    QModelIndex IndexOf(const TVekShellNode* node) const;
-
-    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
-    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    bool hasChildren(const QModelIndex& parent = {}) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
-
-private:
-    // Whether the tree shows the children of the model's `sourceParent` (the invalid index: the
-    // root's row), and whether it shows `sourceParent` itself too.
-    bool ShowsChildrenOf(const QModelIndex& sourceParent) const;
-    bool ShowsRowsUnder(const QModelIndex& sourceParent) const;
-    // The model's row change in progress ends: whether the tree announced it.
-    bool RowChangeEnds();
-    void LayoutAboutToBeChanged(const QList<QPersistentModelIndex>& sourceParents);
-    void LayoutChanged();
-
-    ExplorerModel& model_;
-    // Per change of the model in progress (row changes nest while views fetch): whether the tree
-    // announced it too, and for a layout change the tree's parents it named.
-    std::vector<bool> rowChanges_;
-    std::vector<std::optional<QList<QPersistentModelIndex>>> layoutChanges_;
+    ~ExplorerTreeModel() override;
 };
 
 // The list's view of the model: the children of the node shown, one row each, with the columns

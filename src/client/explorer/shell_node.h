@@ -118,6 +118,7 @@ public:
     TVekShellNode* Node() const { return node_.get(); }
 
 private:
+    friend class ExplorerItemModel;
     friend class ExplorerModel;
     friend class TVekShellNode;
     friend class TVekObjectCollection;
@@ -188,6 +189,7 @@ public:
     void OpenSelected(QObject* sender);
 
 private:
+    friend class ExplorerItemModel;
     friend class ExplorerModel;
     friend class TVekObject;
     friend std::unique_ptr<TVekShellNode> CreateNode(const TVekNodeClass&, const NodeContext&);

@@ -74,8 +74,8 @@ TVekShellNode* TfrmVekExplorer::SelectedListItem() const
 void TfrmVekExplorer::SelectTreeNode(TVekShellNode* node)
 {
     // The nodes' handlers run inside expand and the change of the current node; one that
-    // enumerates or sorts children rebuilds the tree's index mapping, which leaves plain indexes
-    // dangling.
+    // enumerates or sorts children moves rows of the tree, which leaves plain indexes at rows
+    // that are no longer theirs.
     const QPersistentModelIndex index(TreeIndex(node));
     if (!index.isValid())
         return;
@@ -265,13 +265,13 @@ void TfrmVekExplorer::tvMainChange(const QModelIndex& current, const QModelIndex
     });
 }
 
-void TfrmVekExplorer::tvMainExpanding(const QModelIndex& proxyIndex)
+void TfrmVekExplorer::tvMainExpanding(const QModelIndex& index)
 {
-    TVekShellNode* node = tree_->NodeOf(proxyIndex);
+    TVekShellNode* node = tree_->NodeOf(index);
     if (!node || revealing_)
         return;
     // Kept across the owner's handler, which may change the tree under the index.
-    const QPersistentModelIndex expanded(proxyIndex);
+    const QPersistentModelIndex expanded(index);
     bool allow = true;
     Busy([&] {
         if (TVekShellNode* owner = OwnerNode(node))

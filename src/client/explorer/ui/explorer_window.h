@@ -146,7 +146,7 @@ private:
     void Busy(F&& body);
 
     void tvMainChange(const QModelIndex& current, const QModelIndex& previous);
-    void tvMainExpanding(const QModelIndex& proxyIndex);
+    void tvMainExpanding(const QModelIndex& index);
     void lvMainDblClick();
     void ListPopup(const QPoint& globalPos);
     void lvMainMouseMove(const QPoint& pos, Qt::MouseButtons buttons);

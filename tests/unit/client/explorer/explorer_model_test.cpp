@@ -85,6 +85,29 @@ TEST_F(ExplorerModelTest, TreeViewFetchesThroughTheProxy)
     EXPECT_EQ(ToyTree::Current().enumerations["Root"], 1);
 }
 
+// Rows the tree does not show come and go without a word to it (its tester would count them as
+// its own), while the model announces them.
+TEST_F(ExplorerModelTest, ListOnlyChildrenComeAndGoWithoutAWordToTheTree)
+{
+    tree.fetchMore(tree.index(0, 0));
+    Test(tree);
+    TVekShellNode* files = Child(model.Root(), "Files");
+    QSignalSpy treeRows(&tree, &QAbstractItemModel::rowsAboutToBeInserted);
+    QSignalSpy treeGone(&tree, &QAbstractItemModel::rowsAboutToBeRemoved);
+    QSignalSpy modelRows(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy modelGone(&model, &QAbstractItemModel::rowsRemoved);
+
+    model.Enumerate(files);
+    auto fresh = CreateNode(ToyClass::Instance(), {});
+    fresh->Caption = "Files";
+    fresh->HasChildren = false;
+    model.Replace(files, std::move(fresh));
+    EXPECT_EQ(modelRows.count(), 1);
+    EXPECT_EQ(modelGone.count(), 1);
+    EXPECT_EQ(treeRows.count(), 0);
+    EXPECT_EQ(treeGone.count(), 0);
+}
+
 TEST_F(ExplorerModelTest, ReplaceFreesTheOldSubtreeAndKeepsThePlace)
 {
     Test(model);
