@@ -82,7 +82,7 @@ public:
 struct World {
     World()
     {
-        const auto store = vek::platform::RegistryStore::openUser();
+        const auto store = vek::platform::RegistryStore::OpenUser();
         for (const Mode& mode : kModes) {
             auto sim = std::make_unique<vek::test::GatewaySim>(
                 R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
@@ -91,12 +91,12 @@ struct World {
                     "host": {"systems": ["\\HOME", "\\SYS2"],
                              "users": [{"name": "SUPER.OPER", "password": "homepw"}]}})",
                 3600);
-            const auto values = store.createKey(std::string(kSessions) + "\\" + mode.name);
-            values.writeText("Host_IP_Addr", "127.0.0.1");
-            values.writeDword("TcpIp_Port", static_cast<std::uint32_t>(sim->port()));
-            values.writeDword("Timeout", 10000);
-            values.writeText("Server", "$KV");
-            values.writeText("PollInterval", "1");
+            const auto values = store.CreateKey(std::string(kSessions) + "\\" + mode.name);
+            values.WriteText("Host_IP_Addr", "127.0.0.1");
+            values.WriteDword("TcpIp_Port", static_cast<std::uint32_t>(sim->port()));
+            values.WriteDword("Timeout", 10000);
+            values.WriteText("Server", "$KV");
+            values.WriteText("PollInterval", "1");
             sims[mode.name] = std::move(sim);
         }
         templates = home.root() / "DavUvavX.cmd";
@@ -109,7 +109,7 @@ struct World {
     vek::test::TempHome home;
     std::map<std::string, std::unique_ptr<vek::test::GatewaySim>> sims;
     std::filesystem::path templates;
-    vek::session::TIni ini{vek::platform::RegistryStore::openUser()};
+    vek::session::TIni ini{vek::platform::RegistryStore::OpenUser()};
     vek::common::AppRecord record = vek::common::EmptyAppRecord();
 };
 
@@ -239,9 +239,9 @@ bool LibraryLogon(VC_HANDLE& h, const Mode& mode)
 void Library(benchmark::State& state, Mode mode)
 {
     TheWorld();
-    vek::platform::RegistryStore::openUser()
-        .createKey("Software\\Orvalent Inc.\\Korvane\\2.3.0")
-        .writeText("CurrentSession", mode.name);
+    vek::platform::RegistryStore::OpenUser()
+        .CreateKey("Software\\Orvalent Inc.\\Korvane\\2.3.0")
+        .WriteText("CurrentSession", mode.name);
     for (auto _ : state) {
         VC_HANDLE h = 0;
         const auto start = Clock::now();

@@ -29,23 +29,23 @@ constexpr std::string_view kDefaultValueName = "(default)";
 
 RegKey NeedKey(const platform::RegistryStore& store, const std::string& path)
 {
-    if (auto key = store.openKey(path))
+    if (auto key = store.OpenKey(path))
         return *key;
     throw RegistryError(RegistryErrc::NotFound, "key \"" + Printable(path) +
                                                     "\" does not exist in settings store " +
-                                                    store.file().string());
+                                                    store.File().string());
 }
 
 [[noreturn]] void NoSuchValue(const RegKey& key, const std::string& name)
 {
     throw RegistryError(RegistryErrc::NotFound, "value \"" + Printable(name) +
                                                     "\" does not exist in key \"" +
-                                                    Printable(key.path()) + "\"");
+                                                    Printable(key.Path()) + "\"");
 }
 
 void List(const RegKey& key, std::ostream& out)
 {
-    for (const auto& name : key.subKeyNames())
+    for (const auto& name : key.SubKeyNames())
         out << Printable(name) << "\\\n";
     struct Row {
         std::string name, type, data;
@@ -53,7 +53,7 @@ void List(const RegKey& key, std::ostream& out)
     std::vector<Row> rows;
     std::size_t nameWidth = 0;
     std::size_t typeWidth = 0;
-    for (const auto& value : key.values()) {
+    for (const auto& value : key.Values()) {
         Row row{value.name.empty() ? std::string(kDefaultValueName) : Printable(value.name),
                 TypeName(value.type), DataLine(value, kListedBytes)};
         nameWidth = std::max(nameWidth, platform::Utf8CharacterCount(row.name));
@@ -74,13 +74,13 @@ void Set(const Command& command, const RegKey& key)
 {
     switch (command.type) {
     case platform::kRegText:
-        key.writeText(command.valueName, command.text);
+        key.WriteText(command.valueName, command.text);
         break;
     case platform::kRegDword:
-        key.writeDword(command.valueName, command.number);
+        key.WriteDword(command.valueName, command.number);
         break;
     default:
-        key.writeBinary(command.valueName, command.bytes);
+        key.WriteBinary(command.valueName, command.bytes);
         break;
     }
 }
@@ -105,11 +105,11 @@ void Export(const Command& command, const RegKey& key, std::ostream& out, std::o
     // existing file (or a link planted in its place) is never written through.
     platform::UniqueFd fd(
         ::open(command.file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
+    if (fd.Get() < 0)
         throw std::runtime_error("cannot create " + command.file.string() + ": " +
                                  std::strerror(errno));
     for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+        const ssize_t n = ::write(fd.Get(), text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -117,7 +117,7 @@ void Export(const Command& command, const RegKey& key, std::ostream& out, std::o
                                      std::strerror(errno));
         done += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd.get(), 0600) != 0 || !fd.Close())
+    if (::fchmod(fd.Get(), 0600) != 0 || !fd.Close())
         throw std::runtime_error("cannot write " + command.file.string() + ": " +
                                  std::strerror(errno));
 }
@@ -152,14 +152,14 @@ platform::RegistryStore OpenStore(const Command& command)
     using platform::RegistryAccess;
     using platform::RegistryStore;
     if (command.store == StoreChoice::Machine)
-        return RegistryStore::openMachine();
+        return RegistryStore::OpenMachine();
     const auto file =
-        command.store == StoreChoice::File ? command.storeFile : RegistryStore::userStorePath();
+        command.store == StoreChoice::File ? command.storeFile : RegistryStore::UserStorePath();
     std::error_code ec;
     const bool writes = command.verb == Verb::Set || command.verb == Verb::Import ||
                         ((command.verb == Verb::DeleteValue || command.verb == Verb::DeleteKey) &&
                          std::filesystem::exists(file, ec));
-    return RegistryStore::open(file, writes ? RegistryAccess::ReadWrite : RegistryAccess::ReadOnly);
+    return RegistryStore::Open(file, writes ? RegistryAccess::ReadWrite : RegistryAccess::ReadOnly);
 }
 
 } // namespace
@@ -173,18 +173,18 @@ void Execute(const Command& command, const platform::RegistryStore& store, std::
         break;
     case Verb::Get: {
         const RegKey key = NeedKey(store, command.key);
-        const auto value = key.value(command.valueName);
+        const auto value = key.Value(command.valueName);
         if (!value)
             NoSuchValue(key, command.valueName);
         out << DataText(*value) << '\n';
         break;
     }
     case Verb::Set:
-        Set(command, store.createKey(command.key));
+        Set(command, store.CreateKey(command.key));
         break;
     case Verb::DeleteValue: {
         const RegKey key = NeedKey(store, command.key);
-        if (!key.deleteValue(command.valueName))
+        if (!key.DeleteValue(command.valueName))
             NoSuchValue(key, command.valueName);
         break;
     }
@@ -192,7 +192,7 @@ void Execute(const Command& command, const platform::RegistryStore& store, std::
         // Asked first so that a missing key is reported as such even where the store could not
         // be written (a read-only store or no file); the store refuses the root itself.
         NeedKey(store, command.key);
-        store.deleteKey(command.key);
+        store.DeleteKey(command.key);
         break;
     case Verb::Export:
         Export(command, NeedKey(store, command.key), out, err);

@@ -59,7 +59,7 @@ std::optional<std::string> SiblingFileVersion(const std::string& fileName)
 std::optional<vek::platform::RegistryStore> OpenSettingsStore()
 {
     try {
-        return vek::platform::RegistryStore::openUser();
+        return vek::platform::RegistryStore::OpenUser();
     } catch (const vek::platform::RegistryError&) {
         return std::nullopt;
     }

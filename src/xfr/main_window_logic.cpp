@@ -133,7 +133,7 @@ ButtonRule EvaluateButtons(const MainFields& fields, int fileCount, int selected
 {
     ButtonRule rule;
     rule.okEnabled = !Blank(fields.host) && !Blank(fields.port) && !Blank(fields.user) &&
-                     !Blank(fields.password.view()) && !Blank(fields.folder) &&
+                     !Blank(fields.password.View()) && !Blank(fields.folder) &&
                      !Blank(fields.volSvol) && fileCount > 0 && selectedCount > 0;
     const std::string noneFound = std::string(text::kNoneFoundPrefix) + kSetupFileMask + ")";
     if (fileCount > 0 && selectedCount == 0)
@@ -162,7 +162,7 @@ void MainWindowLogic::Step(const std::function<void()>& work)
 FtpLogin MainWindowLogic::LoginOf(const MainFields& fields) const
 {
     return {fields.host, ParsePort(fields.port).value_or(0), fields.user,
-            platform::SecretString(fields.password.view()), clearAllowed_};
+            platform::SecretString(fields.password.View()), clearAllowed_};
 }
 
 bool MainWindowLogic::LogOn(const MainFields& fields, FtpStatus& status)
@@ -204,7 +204,7 @@ std::string MainWindowLogic::LogonProblem(const MainFields& fields) const
     if (!ParsePort(fields.port))
         return "The FTP port is not a number from 0 to 65535.";
     // Control characters would end the USER or PASS line early and start another command.
-    if (HasControlCharacter(fields.user) || HasControlCharacter(fields.password.view()))
+    if (HasControlCharacter(fields.user) || HasControlCharacter(fields.password.View()))
         return "The logon name or the password holds a control character.";
     return {};
 }

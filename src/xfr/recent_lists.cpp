@@ -34,11 +34,11 @@ std::string ValueName(RecentKind kind, int slot)
 std::optional<std::vector<std::string>> RecentLists::Load(RecentKind kind) const
 {
     const std::string key = XfrKeyPath(KeyOf(kind));
-    if (!store_ || !platform::RegKeyExists(store_->root(), key))
+    if (!store_ || !platform::RegKeyExists(store_->Root(), key))
         return std::nullopt;
     std::vector<std::string> items;
     for (int i = 0; i < kRecentSlots; ++i) {
-        const auto value = platform::RegReadText(store_->root(), key, ValueName(kind, i));
+        const auto value = platform::RegReadText(store_->Root(), key, ValueName(kind, i));
         if (value && !value->empty())
             items.push_back(*value);
     }
@@ -60,7 +60,7 @@ void RecentLists::Push(RecentKind kind, const std::string& text, bool ignoreCase
 {
     if (!store_)
         return;
-    const platform::RegKey root = store_->root();
+    const platform::RegKey root = store_->Root();
     const std::string key = XfrKeyPath(KeyOf(kind));
     std::vector<std::string> entries(kRecentSlots);
     for (int i = 0; i < kRecentSlots; ++i)

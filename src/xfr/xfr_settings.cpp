@@ -50,7 +50,7 @@ FtpSettings ReadFtpSettings(const platform::RegistryStore* store)
     FtpSettings settings;
     if (!store)
         return settings;
-    const platform::RegKey root = store->root();
+    const platform::RegKey root = store->Root();
     const auto tls = platform::RegReadText(root, kXfrRootKey, kFtpTlsValue);
     if (tls && !platform::Trim(*tls).empty()) { // an empty value is no setting
         if (const auto parsed = ParseFtpTls(*tls))

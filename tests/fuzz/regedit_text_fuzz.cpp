@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (writer.Key(key.path))
             for (const auto& value : key.values)
                 writer.Value(value, vek::session::OtherValues::AsHex);
-    if (!writer.leftOut().empty())
+    if (!writer.LeftOut().empty())
         return 0; // not all of it can be written again, by design
-    const auto again = vek::session::ParseRegeditText(writer.text());
+    const auto again = vek::session::ParseRegeditText(writer.Text());
     if (again.size() != keys.size())
         std::abort();
     for (std::size_t k = 0; k < keys.size(); ++k) {

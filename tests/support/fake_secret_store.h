@@ -22,7 +22,7 @@ public:
 
     platform::SecretResult Store(const platform::SecretKey& key, std::string_view password) override
     {
-        if (auto r = Check(); !r.ok())
+        if (auto r = Check(); !r.Ok())
             return r;
         if (failNextStore) {
             failNextStore = false;
@@ -35,19 +35,19 @@ public:
     platform::SecretResult Lookup(const platform::SecretKey& key,
                                   platform::SecretString& password) override
     {
-        password.clear();
-        if (auto r = Check(); !r.ok())
+        password.Clear();
+        if (auto r = Check(); !r.Ok())
             return r;
         const auto it = items_.find(Id(key));
         if (it == items_.end())
             return {platform::SecretOutcome::NotFound, "No password is stored for this session."};
-        password.assign(it->second);
+        password.Assign(it->second);
         return {};
     }
 
     platform::SecretResult Erase(const platform::SecretKey& key) override
     {
-        if (auto r = Check(); !r.ok())
+        if (auto r = Check(); !r.Ok())
             return r;
         items_.erase(Id(key));
         return {};

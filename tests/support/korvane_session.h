@@ -19,15 +19,15 @@ inline const std::string kKorvaneSessionsKey = std::string(kKorvaneVersionKey) +
 inline void WriteKorvaneSession(const std::string& name, std::uint16_t port,
                                 const std::string& pollInterval)
 {
-    auto store = platform::RegistryStore::openUser();
-    store.createKey(kKorvaneVersionKey).writeText("CurrentSession", name);
-    const auto values = store.createKey(std::string(kKorvaneVersionKey) + "\\Sessions\\" + name);
-    values.writeText("Host_IP_Addr", "127.0.0.1");
-    values.writeDword("TcpIp_Port", port);
-    values.writeDword("Timeout", 10000);
-    values.writeText("Server", "$KV");
-    values.writeText("PollInterval", pollInterval);
-    values.writeText("PrivateData", "1");
+    auto store = platform::RegistryStore::OpenUser();
+    store.CreateKey(kKorvaneVersionKey).WriteText("CurrentSession", name);
+    const auto values = store.CreateKey(std::string(kKorvaneVersionKey) + "\\Sessions\\" + name);
+    values.WriteText("Host_IP_Addr", "127.0.0.1");
+    values.WriteDword("TcpIp_Port", port);
+    values.WriteDword("Timeout", 10000);
+    values.WriteText("Server", "$KV");
+    values.WriteText("PollInterval", pollInterval);
+    values.WriteText("PrivateData", "1");
 }
 
 } // namespace vek::test

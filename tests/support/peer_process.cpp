@@ -98,15 +98,15 @@ PeerProcess::PeerProcess(std::string_view script, PeerOptions options)
             ::_exit(126);
         // The port descriptor stays open across exec: dup2 clears close-on-exec on the copy,
         // and when the pipe already is that descriptor the flag is cleared by hand.
-        const bool portFd = writeEnd.get() == kPortFd ? ::fcntl(kPortFd, F_SETFD, 0) == 0
-                                                      : ::dup2(writeEnd.get(), kPortFd) >= 0;
+        const bool portFd = writeEnd.Get() == kPortFd ? ::fcntl(kPortFd, F_SETFD, 0) == 0
+                                                      : ::dup2(writeEnd.Get(), kPortFd) >= 0;
         if (!portFd || ::chdir(workDir.c_str()) != 0)
             ::_exit(126);
         ::execv(cargv[0], cargv.data());
         ::_exit(127);
     }
     writeEnd.Reset(); // the pipe ends when the peer ends
-    const int port = std::atoi(ReadPortLine(readEnd.get()).c_str());
+    const int port = std::atoi(ReadPortLine(readEnd.Get()).c_str());
     if (port <= 0 || port > 65535) {
         stop();
         throw std::runtime_error(std::string("the test peer ") + std::string(script) +
@@ -159,8 +159,8 @@ bool PeerProcess::waitFor(const std::function<bool(const JsonLine&)>& wanted,
 {
     // Watch the folder, not the file: the transcript may not exist yet.
     UniqueFd notify(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-    if (notify.get() < 0 ||
-        ::inotify_add_watch(notify.get(), folder_.c_str(), IN_MODIFY | IN_CREATE) < 0)
+    if (notify.Get() < 0 ||
+        ::inotify_add_watch(notify.Get(), folder_.c_str(), IN_MODIFY | IN_CREATE) < 0)
         throw std::runtime_error("cannot watch the peer's transcript");
     // The system call itself: the C library's wrapper lacks C linkage in this release.
     UniqueFd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
@@ -173,13 +173,13 @@ bool PeerProcess::waitFor(const std::function<bool(const JsonLine&)>& wanted,
             end - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd p[2] = {{notify.get(), POLLIN, 0}, {ended.get(), POLLIN, 0}};
-        if (::poll(p, ended.get() >= 0 ? 2 : 1, static_cast<int>(left.count())) <= 0)
+        pollfd p[2] = {{notify.Get(), POLLIN, 0}, {ended.Get(), POLLIN, 0}};
+        if (::poll(p, ended.Get() >= 0 ? 2 : 1, static_cast<int>(left.count())) <= 0)
             return false;
         if (p[1].revents & POLLIN) // it ended; what it wrote last is read once more
             return std::ranges::any_of(records(), wanted);
         char events[4096];
-        while (::read(notify.get(), events, sizeof events) > 0) {
+        while (::read(notify.Get(), events, sizeof events) > 0) {
         }
     }
 }

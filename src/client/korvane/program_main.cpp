@@ -285,7 +285,7 @@ KorvaneProgram::KorvaneProgram(int& argc, char** argv, korvane::ProgramDriver* d
           [this](QWidget* owner, const common::AppRecord& edited, const std::string&) {
               return OpenSessionProperties(owner, edited);
           }),
-      managerServices_{&messages_, platform::RegistryStore::openUser(), record_,
+      managerServices_{&messages_, platform::RegistryStore::OpenUser(), record_,
                        session::IniFlavour::Korvane, secrets_.get()},
       testLogon_(driver ? driver->MakeLogonDialog(connectLogic_) : nullptr),
       dialogPrompts_(
@@ -338,7 +338,7 @@ std::unique_ptr<common::ui::ImageLibHandle> KorvaneProgram::LoadPictures()
 // The settings start before anything reads them, then the data folders.
 common::TAppPathEngine KorvaneProgram::StartSettingsAndPaths()
 {
-    session::StartSettings(platform::RegistryStore::openUser(), record_, &messages_);
+    session::StartSettings(platform::RegistryStore::OpenUser(), record_, &messages_);
     // A session without a zone of its own converts host times in the PC's zone.
     session::Ini().SetPcZoneSource([]() -> std::optional<common::TTimeZoneInformation> {
         return common::PcTimeZoneInformation();
@@ -446,7 +446,7 @@ void KorvaneProgram::CreateKvcstm(const std::vector<wizard::WizardSystem>& syste
 bool KorvaneProgram::OpenSessionProperties(QWidget* owner, const common::AppRecord& edited)
 {
     session_properties::ConfigureServices services = session_properties::DesktopConfigureServices(
-        messages_, platform::RegistryStore::openUser(), &session::Ini(), secrets_.get(),
+        messages_, platform::RegistryStore::OpenUser(), &session::Ini(), secrets_.get(),
         programFolder_.string());
     session_properties::ui::ConfigureWindowServices running;
     running.loggedOn = [] {
@@ -516,9 +516,9 @@ bool KorvaneProgram::LogOn()
 bool KorvaneProgram::OpenRunningSession()
 {
     running_ = session::AlarmMonEngine->Session();
-    sessionIni_.emplace(platform::RegistryStore::openUser());
+    sessionIni_.emplace(platform::RegistryStore::OpenUser());
     if (session::Ini().Key())
-        sessionIni_->OpenKey(session::Ini().Key()->path(), false);
+        sessionIni_->OpenKey(session::Ini().Key()->Path(), false);
     sessionIni_->SetSessionName(running_->SessionName());
 
     cache_.OpenCacheDatabase();

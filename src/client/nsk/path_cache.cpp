@@ -80,12 +80,12 @@ std::optional<std::vector<std::string>> ReadPathCache(const std::filesystem::pat
                                                       std::string_view parentFullName)
 {
     const platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.get() < 0)
+    if (fd.Get() < 0)
         return std::nullopt;
     std::string text;
     char chunk[4096];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
         if (n < 0)
             return std::nullopt;
         if (n == 0)

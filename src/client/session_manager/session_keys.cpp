@@ -44,14 +44,14 @@ void WritePasted(const platform::RegistryStore& store, const platform::RegKey& k
         try {
             // A value of its own, so one the store refuses (a name it cannot hold) leaves the
             // others written.
-            store.transaction([&] {
+            store.Transaction([&] {
                 if (Named(v, "TraceLevel"))
-                    key.writeDword(v.name, 0);
+                    key.WriteDword(v.name, 0);
                 else
-                    key.writeValue(v.name, v.type, v.data);
+                    key.WriteValue(v.name, v.type, v.data);
             });
         } catch (const platform::RegistryError& e) {
-            if (e.code() != platform::RegistryErrc::InvalidName)
+            if (e.Code() != platform::RegistryErrc::InvalidName)
                 throw;
             leftOut.push_back(v.name);
         }
@@ -63,8 +63,8 @@ void WritePasted(const platform::RegistryStore& store, const platform::RegKey& k
 bool GetExportLogonInfo(const platform::RegistryStore& store)
 {
     try {
-        const platform::RegKey maker = store.createKey(common::kMakerKey);
-        const auto v = maker.value(kExportLogonInfo);
+        const platform::RegKey maker = store.CreateKey(common::kMakerKey);
+        const auto v = maker.Value(kExportLogonInfo);
         const auto n = v ? platform::NumberOf(*v) : std::nullopt;
         return n && *n != 0;
     } catch (const platform::RegistryError&) {
@@ -74,7 +74,7 @@ bool GetExportLogonInfo(const platform::RegistryStore& store)
 
 void SetExportLogonInfo(const platform::RegistryStore& store, bool value)
 {
-    store.createKey(common::kMakerKey).writeDword(kExportLogonInfo, value ? 1 : 0);
+    store.CreateKey(common::kMakerKey).WriteDword(kExportLogonInfo, value ? 1 : 0);
 }
 
 TSessionKeys::TSessionKeys(platform::RegistryStore store, SessionPlace place,
@@ -97,8 +97,8 @@ std::optional<platform::RegKey> TSessionKeys::SessionsKey(bool create) const
     if (!path)
         return std::nullopt;
     if (create)
-        return store_.createKey(*path);
-    return store_.openKey(*path);
+        return store_.CreateKey(*path);
+    return store_.OpenKey(*path);
 }
 
 std::vector<std::string> TSessionKeys::Enumerate() const
@@ -108,7 +108,7 @@ std::vector<std::string> TSessionKeys::Enumerate() const
         return {};
     const auto read = [&] {
         std::vector<std::string> names;
-        for (auto& name : sessions->subKeyNames())
+        for (auto& name : sessions->SubKeyNames())
             if (!session::IsReservedSessionName(name))
                 names.push_back(std::move(name));
         return names;
@@ -116,7 +116,7 @@ std::vector<std::string> TSessionKeys::Enumerate() const
     std::vector<std::string> names = read();
     if (names.empty()) {
         session::TIni ini(store_, flavour_);
-        ini.OpenKey(sessions->path(), true);
+        ini.OpenKey(sessions->Path(), true);
         session::EnsureSessionDefaults(ini, session::kDefaultSessionName);
         names = read();
         SetDefault(session::kDefaultSessionName);
@@ -127,7 +127,7 @@ std::vector<std::string> TSessionKeys::Enumerate() const
 std::optional<TVekSessionSummary> TSessionKeys::Summary(std::string_view session) const
 {
     const std::string path = SessionPath(session);
-    const auto key = path.empty() ? std::nullopt : store_.openKey(path);
+    const auto key = path.empty() ? std::nullopt : store_.OpenKey(path);
     if (!key)
         return std::nullopt;
     return TVekSessionSummary::Read(*key);
@@ -137,14 +137,14 @@ bool TSessionKeys::Exists(std::string_view session) const
 {
     const std::string path = SessionPath(session);
     return !path.empty() && !session::IsReservedSessionName(session::SessionKeyName(session)) &&
-           store_.keyExists(path);
+           store_.KeyExists(path);
 }
 
 std::string TSessionKeys::CurrentSession() const
 {
     const auto version = VersionKeyPathOf(place_);
-    const auto key = version ? store_.openKey(*version) : std::nullopt;
-    const auto v = key ? key->value(kCurrentSessionValue) : std::nullopt;
+    const auto key = version ? store_.OpenKey(*version) : std::nullopt;
+    const auto v = key ? key->Value(kCurrentSessionValue) : std::nullopt;
     return v ? platform::TextOf(*v).value_or("") : std::string();
 }
 
@@ -156,7 +156,7 @@ bool TSessionKeys::IsDefault(std::string_view session) const
 void TSessionKeys::SetDefault(std::string_view session) const
 {
     if (const auto version = VersionKeyPathOf(place_))
-        store_.createKey(*version).writeText(kCurrentSessionValue, session);
+        store_.CreateKey(*version).WriteText(kCurrentSessionValue, session);
 }
 
 std::string TSessionKeys::FreeNewSessionName() const
@@ -171,12 +171,12 @@ std::string TSessionKeys::FreeNewSessionName() const
 std::string TSessionKeys::NewSession() const
 {
     std::string name;
-    store_.transaction([&] {
+    store_.Transaction([&] {
         const auto sessions = SessionsKey(true);
         if (!sessions)
             return;
         session::TIni ini(store_, flavour_);
-        ini.OpenKey(sessions->path(), true);
+        ini.OpenKey(sessions->Path(), true);
         name = FreeNewSessionName();
         session::EnsureSessionDefaults(ini, name);
     });
@@ -194,17 +194,17 @@ PasteResult TSessionKeys::Paste(std::optional<std::span<const std::uint8_t>> blo
         parsed = session::ParseSessionBlob(*blob);
     }
     PasteResult result;
-    store_.transaction([&] {
+    store_.Transaction([&] {
         result.name = FreeNewSessionName();
         const std::string path = SessionPath(result.name);
         if (path.empty())
             return;
-        const platform::RegKey key = store_.createKey(path);
+        const platform::RegKey key = store_.CreateKey(path);
         if (!parsed)
             return;
         WritePasted(store_, key, parsed->values, result.leftOut);
         if (withAcls && !parsed->aclValues.empty())
-            WritePasted(store_, key.createSubKey(session::kDefaultAclsKey), parsed->aclValues,
+            WritePasted(store_, key.CreateSubKey(session::kDefaultAclsKey), parsed->aclValues,
                         result.leftOut);
     });
     return result;
@@ -224,15 +224,15 @@ void TSessionKeys::MoveRememberedPassword(std::string_view from, std::string_vie
     if (found.outcome == platform::SecretOutcome::Unavailable)
         return;
     bool moved = false;
-    if (found.ok())
-        moved = secrets_->Store(newKey, password.view()).ok();
+    if (found.Ok())
+        moved = secrets_->Store(newKey, password.View()).Ok();
     else
         secrets_->Erase(newKey); // left by a session of that name deleted before: no one's
     secrets_->Erase(oldKey);
     // A password that could not follow is no longer remembered.
-    if (found.ok() && !moved) {
-        if (const auto key = store_.openKey(SessionPath(to)))
-            key->writeText("PasswordStored", "0");
+    if (found.Ok() && !moved) {
+        if (const auto key = store_.OpenKey(SessionPath(to)))
+            key->WriteText("PasswordStored", "0");
     }
 }
 
@@ -241,7 +241,7 @@ bool TSessionKeys::Delete(std::string_view session) const
     const std::string path = SessionPath(session);
     if (path.empty())
         return false;
-    const bool deleted = store_.deleteKey(path);
+    const bool deleted = store_.DeleteKey(path);
     // Else the password would come back for the next session of that name.
     if (secrets_)
         secrets_->Erase(SecretKeyOf(session));
@@ -261,15 +261,15 @@ RenameResult TSessionKeys::Rename(std::string_view oldName, std::string_view new
     if (name.empty() || session::IsReservedSessionName(name) || Exists(name))
         return {RenameOutcome::NotUnique, std::string(oldName)};
     try {
-        store_.transaction([&] {
+        store_.Transaction([&] {
             const bool wasDefault = IsDefault(oldName);
-            store_.moveKey(SessionPath(oldName), SessionPath(name));
+            store_.MoveKey(SessionPath(oldName), SessionPath(name));
             if (wasDefault)
                 SetDefault(name);
         });
     } catch (const platform::RegistryError& e) {
         // Another program took the name meanwhile; any other failure leaves the old name.
-        if (e.code() == platform::RegistryErrc::AlreadyExists)
+        if (e.Code() == platform::RegistryErrc::AlreadyExists)
             return {RenameOutcome::NotUnique, std::string(oldName)};
         return unchanged;
     }

@@ -11,7 +11,7 @@ constexpr std::size_t kCommentChars = 128;
 
 std::optional<std::string> Text(const platform::RegKey& key, std::string_view name)
 {
-    const auto v = key.value(name);
+    const auto v = key.Value(name);
     return v ? platform::TextOf(*v) : std::nullopt;
 }
 
@@ -34,7 +34,7 @@ TVekSessionSummary TVekSessionSummary::Read(const platform::RegKey& session)
     try {
         if (const auto address = Text(session, "Host_IP_Addr"))
             s.HostAddress = platform::Trim(*address);
-        if (const auto v = session.value("TcpIp_Port"))
+        if (const auto v = session.Value("TcpIp_Port"))
             if (const auto port = platform::NumberOf(*v))
                 s.Port = std::to_string(*port);
         s.Server = platform::Trim(Text(session, "Server").value_or(""));

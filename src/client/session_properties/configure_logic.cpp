@@ -94,7 +94,7 @@ bool TConfigureLogic::LoadSession(const common::AppRecord& record)
 
     if (services_.programIni && !iniMoved_) {
         session::TIni& ini = *services_.programIni;
-        savedIniKey_ = ini.Key() ? std::optional<std::string>(ini.Key()->path()) : std::nullopt;
+        savedIniKey_ = ini.Key() ? std::optional<std::string>(ini.Key()->Path()) : std::nullopt;
         savedIniSession_ = ini.SessionName();
         ini.CloseKey();
         ini.OpenKey(*sessionsPath, true);

@@ -48,14 +48,14 @@ std::string RightTrim(std::string_view text)
 
 std::optional<platform::RegKey> SessionKey(const session::TIni& ini, std::string_view session)
 {
-    return ini.Key() ? ini.Key()->openSubKey(session) : std::nullopt;
+    return ini.Key() ? ini.Key()->OpenSubKey(session) : std::nullopt;
 }
 
 platform::RegKey CreateSessionKey(const session::TIni& ini, std::string_view session)
 {
     if (!ini.Key())
         throw session::SettingsError("Failed to create key " + std::string(session));
-    return ini.Key()->createSubKey(session);
+    return ini.Key()->CreateSubKey(session);
 }
 
 // A number value of the session (a number, or a text holding one); `fallback` when missing.
@@ -63,7 +63,7 @@ std::int64_t ReadNumber(const session::TIni& ini, std::string_view session, std:
                         std::int64_t fallback)
 {
     const auto key = SessionKey(ini, session);
-    const auto value = key ? key->value(name) : std::nullopt;
+    const auto value = key ? key->Value(name) : std::nullopt;
     const auto number = value ? platform::NumberOf(*value) : std::nullopt;
     return number ? *number : fallback;
 }
@@ -75,13 +75,13 @@ std::uint32_t AsMilliseconds(std::int64_t stored)
 
 void ReadPassword(SessionIo& io, const platform::RegKey* key, SessionFormState& state)
 {
-    state.password.clear();
+    state.password.Clear();
     if (!state.savePassword || !key)
         return;
     const std::string_view standIn = io.profile.differences.logonDefault;
-    const auto legacy = key->readText("Password");
+    const auto legacy = key->ReadText("Password");
     if (!standIn.empty() && legacy && *legacy == standIn) {
-        state.password.assign(*legacy); // the session manager's placeholder, not a password
+        state.password.Assign(*legacy); // the session manager's placeholder, not a password
         return;
     }
     // A `PasswordStored` with nothing behind it (the secret went with another session, or was
@@ -95,18 +95,18 @@ void ReadPassword(SessionIo& io, const platform::RegKey* key, SessionFormState& 
 std::string WritePassword(SessionIo& io, const platform::RegKey& key, const SessionFormState& state)
 {
     const std::string_view standIn = io.profile.differences.logonDefault;
-    if (!standIn.empty() && state.password.view() == standIn) {
-        key.writeText("PasswordStored", state.savePassword ? "1" : "0");
+    if (!standIn.empty() && state.password.View() == standIn) {
+        key.WriteText("PasswordStored", state.savePassword ? "1" : "0");
         return {};
     }
     if (!io.secrets) {
-        key.deleteValue("Password");
-        key.writeText("PasswordStored", "0");
+        key.DeleteValue("Password");
+        key.WriteText("PasswordStored", "0");
         return state.savePassword ? "The password cannot be remembered on this computer." : "";
     }
     const platform::SecretResult r = session::RememberPassword(
-        key, *io.secrets, io.secretKey, state.password.view(), state.savePassword);
-    return state.savePassword && !r.ok() ? r.reason : std::string();
+        key, *io.secrets, io.secretKey, state.password.View(), state.savePassword);
+    return state.savePassword && !r.Ok() ? r.reason : std::string();
 }
 
 } // namespace
@@ -295,7 +295,7 @@ void readSession(SessionIo& io, std::string_view sessionName, SessionFormState& 
         AsMilliseconds(ReadNumber(ini, session, "Timeout", kDefaultGateTimeoutMs)), kGateTimeoutLow,
         kGateTimeoutHigh);
     if (d.encryption) {
-        const auto value = key ? key->value("Encryption") : std::nullopt;
+        const auto value = key ? key->Value("Encryption") : std::nullopt;
         state.encryptionStored = value ? platform::TextOf(*value) : std::nullopt;
         state.encryption = EncryptMessagesChecked(state.encryptionStored.value_or("FALSE"));
     }
@@ -373,7 +373,7 @@ WriteResult writeSession(SessionIo& io, std::string_view sessionName, const Sess
     WriteResult result;
 
     // One transaction: a refused write leaves the session as it was, never half saved.
-    ini.Store().transaction([&] {
+    ini.Store().Transaction([&] {
         const platform::RegKey key = CreateSessionKey(ini, session);
         ini.WriteString(session, "Comment_Remarks", platform::Trim(state.comment));
         ini.WriteString(session, "User", RightTrim(state.user));
@@ -390,11 +390,11 @@ WriteResult writeSession(SessionIo& io, std::string_view sessionName, const Sess
             ini.WriteBool(session, "PrivateData", state.privateData);
         ini.WriteString(session, "Server", RightTrim(state.server));
         ini.WriteString(session, "Host_IP_Addr", state.hostAddress);
-        key.writeDword("TcpIp_Port", static_cast<std::uint32_t>(std::max(state.port, 0)));
-        key.writeDword("Timeout", TimeoutToWrite(state.gateTimeout));
+        key.WriteDword("TcpIp_Port", static_cast<std::uint32_t>(std::max(state.port, 0)));
+        key.WriteDword("Timeout", TimeoutToWrite(state.gateTimeout));
         for (const DiagnosticValue& v : kDiagnostics)
-            if (!key.hasValue(v.name))
-                key.writeDword(v.name, v.value);
+            if (!key.HasValue(v.name))
+                key.WriteDword(v.name, v.value);
         if (d.encryption) {
             if (const auto encryption = EncryptionToWrite(state.encryptionStored, state.encryption))
                 ini.WriteString(session, "Encryption", *encryption);

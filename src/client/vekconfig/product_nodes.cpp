@@ -23,8 +23,8 @@ constexpr std::array<std::string_view, 6> kKnownProducts{"QYL",     "HOLMGRAVE",
 std::vector<std::string> SubKeysOf(const platform::RegistryStore& store, const std::string& path)
 {
     try {
-        const auto key = store.openKey(path);
-        return key ? key->subKeyNames() : std::vector<std::string>();
+        const auto key = store.OpenKey(path);
+        return key ? key->SubKeyNames() : std::vector<std::string>();
     } catch (const platform::RegistryError&) {
         return {}; // a store that cannot be read shows nothing below the node
     }

@@ -66,7 +66,7 @@ void CheckApplicationKeys(const platform::RegistryStore& store,
         bool exists = false;
         try {
             const auto path = RecordKeyPath(record);
-            exists = path && store.keyExists(*path);
+            exists = path && store.KeyExists(*path);
         } catch (const platform::RegistryError&) {
             exists = false;
         }
@@ -85,7 +85,7 @@ void CreateApplicationKeys(const platform::RegistryStore& store,
             continue;
         try {
             session::UpgradePreviousVersion(store, keyRecord, messages);
-            store.createKey(*path);
+            store.CreateKey(*path);
             record.KeyExists = 1;
         } catch (const platform::RegistryError&) {
             // Left as it was: the program opens at the product level.

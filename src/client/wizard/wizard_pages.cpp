@@ -163,7 +163,7 @@ TPasswordPageResult PasswordPageNext(const TPasswordPageInput& in, TPwdChangeRec
     result.summary = BuildSummary(summary);
 
     record.SetExpire(in.expire);
-    record.SetPassword(generated ? std::string_view(*generated) : typed->view());
+    record.SetPassword(generated ? std::string_view(*generated) : typed->View());
     if (generated)
         platform::WipeSecret(generated->data(), generated->size());
     result.progressShowsNext = in.email;

@@ -30,10 +30,10 @@ const RegistryStore& StoreForRead(std::optional<RegistryStore>& own)
 {
     if (tScopeDepth > 0) {
         if (!tScopedStore)
-            tScopedStore.emplace(RegistryStore::openUser(RegistryAccess::ReadOnly));
+            tScopedStore.emplace(RegistryStore::OpenUser(RegistryAccess::ReadOnly));
         return *tScopedStore;
     }
-    own.emplace(RegistryStore::openUser(RegistryAccess::ReadOnly));
+    own.emplace(RegistryStore::OpenUser(RegistryAccess::ReadOnly));
     return *own;
 }
 
@@ -44,15 +44,15 @@ std::optional<RegValue> SessionValue(std::string_view config, std::string_view k
     const RegistryStore& store = StoreForRead(own);
     const std::string appKey = common::MakerKeyPath(config);
     std::string session(common::kDefaultSessionName);
-    if (const auto app = store.openKey(appKey)) {
-        if (const auto v = app->value(common::kCurrentSessionValue);
+    if (const auto app = store.OpenKey(appKey)) {
+        if (const auto v = app->Value(common::kCurrentSessionValue);
             v && v->type == platform::kRegText)
             session.assign(v->data.begin(), v->data.end());
     }
-    const auto values = store.openKey(common::SessionKeyPathBelow(appKey, session));
+    const auto values = store.OpenKey(common::SessionKeyPathBelow(appKey, session));
     if (!values)
         return std::nullopt;
-    return values->value(key);
+    return values->Value(key);
 }
 
 std::optional<int> DecimalText(std::string_view text)

@@ -195,9 +195,9 @@ bool TcpGetLServer(TcpPort& p, int index, char* dest, std::uint16_t room)
             Trace(p, 0, "TcpgetLServer SL = Nil");
         return false;
     }
-    if (index >= p.serverList->held()) {
+    if (index >= p.serverList->Held()) {
         if (trace)
-            Trace(p, 0, Cat("TcpgetLServer Entry=", index, " Entries=", p.serverList->held()));
+            Trace(p, 0, Cat("TcpgetLServer Entry=", index, " Entries=", p.serverList->Held()));
         return false;
     }
     if (index < 0) {
@@ -205,7 +205,7 @@ bool TcpGetLServer(TcpPort& p, int index, char* dest, std::uint16_t room)
             Trace(p, 0, "TcpgetLServer Entry < 0");
         return false;
     }
-    const std::string& name = p.serverList->name(index);
+    const std::string& name = p.serverList->Name(index);
     if (!dest || name.size() >= room) {
         if (trace)
             Trace(p, 0, Cat("TcpgetLServer Length=", room, "act len=", name.size()));

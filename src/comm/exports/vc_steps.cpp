@@ -19,7 +19,7 @@ bool VC_CountLServers(VC_HANDLE h, int32_t* count)
     return OnPort(h, "VC_CountLServers: Invalid handle=", [&](ComInst& c) {
         if (!count || !c.port->serverList)
             return false;
-        *count = c.port->serverList->held();
+        *count = c.port->serverList->Held();
         return true;
     });
 }

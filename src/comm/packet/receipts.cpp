@@ -276,10 +276,10 @@ Receipt ParseServerListReply(TcpPort& p, std::span<const std::uint8_t> packet, b
         }
     }
     ServerList& list = *p.serverList;
-    if (count == 0 && list.held() < list.total())
+    if (count == 0 && list.Held() < list.Total())
         return formatError();
     list.Append(packet.subspan(kServerListReplyHead), count);
-    more = first + count - 1 < total && list.held() < list.total();
+    more = first + count - 1 < total && list.Held() < list.Total();
     p.connStatus = ConnStatus::Done;
     return Receipt::Accepted;
 }

@@ -8,7 +8,7 @@ namespace vek::comm {
 
 void ServerList::Append(std::span<const std::uint8_t> entries, int count)
 {
-    for (int i = 0; i < count && held() < total_; ++i)
+    for (int i = 0; i < count && Held() < total_; ++i)
         names_.push_back(FieldText(
             entries.subspan(static_cast<std::size_t>(i) * kServerEntryLen, kServerEntryLen - 1)));
 }

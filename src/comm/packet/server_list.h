@@ -13,9 +13,9 @@ public:
     // A list with room for the total that the first reply announced.
     explicit ServerList(std::uint16_t total) : total_(total) { names_.reserve(total); }
 
-    std::uint16_t total() const { return total_; }
-    int held() const { return static_cast<int>(names_.size()); }
-    const std::string& name(int index) const { return names_[static_cast<std::size_t>(index)]; }
+    std::uint16_t Total() const { return total_; }
+    int Held() const { return static_cast<int>(names_.size()); }
+    const std::string& Name(int index) const { return names_[static_cast<std::size_t>(index)]; }
 
     // Appends the 50-byte entries of one reply, never beyond the announced total; each name
     // ends at its first NUL or at the entry's last byte.

@@ -16,7 +16,7 @@ constexpr std::size_t kSessionNameMax = 32;
 // A text boolean is true for any non-zero number; anything unreadable keeps the default.
 bool ReadBool(const platform::RegKey& key, std::string_view name, bool fallback)
 {
-    const auto value = key.value(name);
+    const auto value = key.Value(name);
     if (!value)
         return fallback;
     const auto number = platform::NumberOf(*value);
@@ -25,7 +25,7 @@ bool ReadBool(const platform::RegKey& key, std::string_view name, bool fallback)
 
 std::int32_t ReadInteger(const platform::RegKey& key, std::string_view name, std::int32_t fallback)
 {
-    const auto value = key.value(name);
+    const auto value = key.Value(name);
     if (!value)
         return fallback;
     const auto number = platform::NumberOf(*value);
@@ -49,8 +49,8 @@ TLibIni::TLibIni(std::filesystem::path storeFile, const common::AppRecord& recor
         versionKeyPath_ = common::MakerKeyPath(appKey + "\\" + versionKey);
 
         const auto store =
-            platform::RegistryStore::open(storeFile_, platform::RegistryAccess::ReadOnly);
-        if (const auto window = store.openKey(versionKeyPath_ + "\\" + std::string(kWindowKey))) {
+            platform::RegistryStore::Open(storeFile_, platform::RegistryAccess::ReadOnly);
+        if (const auto window = store.OpenKey(versionKeyPath_ + "\\" + std::string(kWindowKey))) {
             options_.StripLine = ReadBool(*window, "StripLine", options_.StripLine);
             options_.GridLine = ReadBool(*window, "GridLine", options_.GridLine);
             options_.StripColorOdd = ReadInteger(*window, "StripColorOdd", options_.StripColorOdd);
@@ -58,8 +58,8 @@ TLibIni::TLibIni(std::filesystem::path storeFile, const common::AppRecord& recor
                 ReadInteger(*window, "StripColorEven", options_.StripColorEven);
             options_.ConfirmOnExit = ReadBool(*window, "ConfirmOnExit", options_.ConfirmOnExit);
         }
-        if (const auto version = store.openKey(versionKeyPath_)) {
-            const auto value = version->value(common::kCurrentSessionValue);
+        if (const auto version = store.OpenKey(versionKeyPath_)) {
+            const auto value = version->Value(common::kCurrentSessionValue);
             const auto text = value ? platform::TextOf(*value) : std::nullopt;
             if (text && !text->empty())
                 session_ = text->substr(0, kSessionNameMax);
@@ -80,14 +80,14 @@ void TLibIni::WriteBack() noexcept
         return;
     try {
         const auto store =
-            platform::RegistryStore::open(storeFile_, platform::RegistryAccess::ReadWrite);
-        store.transaction([&] {
-            const auto window = store.createKey(versionKeyPath_ + "\\" + std::string(kWindowKey));
-            window.writeText("StripLine", options_.StripLine ? "1" : "0");
-            window.writeText("GridLine", options_.GridLine ? "1" : "0");
-            window.writeText("StripColorOdd", std::to_string(options_.StripColorOdd));
-            window.writeText("StripColorEven", std::to_string(options_.StripColorEven));
-            window.writeText("ConfirmOnExit", options_.ConfirmOnExit ? "1" : "0");
+            platform::RegistryStore::Open(storeFile_, platform::RegistryAccess::ReadWrite);
+        store.Transaction([&] {
+            const auto window = store.CreateKey(versionKeyPath_ + "\\" + std::string(kWindowKey));
+            window.WriteText("StripLine", options_.StripLine ? "1" : "0");
+            window.WriteText("GridLine", options_.GridLine ? "1" : "0");
+            window.WriteText("StripColorOdd", std::to_string(options_.StripColorOdd));
+            window.WriteText("StripColorEven", std::to_string(options_.StripColorEven));
+            window.WriteText("ConfirmOnExit", options_.ConfirmOnExit ? "1" : "0");
         });
     } catch (...) {
         // Unloading never fails over the settings store.

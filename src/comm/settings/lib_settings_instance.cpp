@@ -12,7 +12,7 @@ namespace {
 std::filesystem::path UserStoreFile() noexcept
 {
     try {
-        return platform::RegistryStore::userStorePath();
+        return platform::RegistryStore::UserStorePath();
     } catch (...) {
         return {};
     }

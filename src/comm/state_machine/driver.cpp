@@ -256,7 +256,7 @@ Step RunAction(TcpPort& p, Action action, State before, Event ev, Event started)
         ResetTimerMax(p);
         return kNothing;
     case do_sl_m:
-        return TcpServerListSend(p, p.serverList ? p.serverList->held() + 1 : 1, 256)
+        return TcpServerListSend(p, p.serverList ? p.serverList->Held() + 1 : 1, 256)
                    ? kNothing
                    : Raise(ev_error);
     case do_write:

@@ -36,7 +36,7 @@ platform::SecretString SecretUtf8(const QString& text)
     for (qsizetype i = 0; i < text.size();)
         length += platform::Utf8Length(NextCodePoint(text, i));
     platform::SecretString secret;
-    char* out = secret.overwrite(length).data();
+    char* out = secret.Overwrite(length).data();
     for (qsizetype i = 0; i < text.size();)
         out = platform::WriteUtf8(out, NextCodePoint(text, i));
     return secret;
@@ -45,7 +45,7 @@ platform::SecretString SecretUtf8(const QString& text)
 platform::SecretString SecretHostText(const QString& text)
 {
     platform::SecretString secret;
-    const auto out = secret.overwrite(static_cast<std::size_t>(text.size()));
+    const auto out = secret.Overwrite(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();
         out[static_cast<std::size_t>(i)] = unit <= 0xFF ? static_cast<char>(unit) : '?';

@@ -50,18 +50,18 @@ std::string UsableFileName(std::string_view name)
 int CopyFile(const std::string& from, const fs::path& to)
 {
     platform::UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
+    if (in.Get() < 0)
         return errno == ENOENT || errno == ENOTDIR ? 11 : 12;
     struct stat st {};
-    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return 12;
     platform::UniqueFd out(
         ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out.get() < 0)
+    if (out.Get() < 0)
         return 13;
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(in.get(), buf, sizeof buf);
+        const ssize_t n = ::read(in.Get(), buf, sizeof buf);
         if (n == 0)
             break;
         if (n < 0) {
@@ -70,7 +70,7 @@ int CopyFile(const std::string& from, const fs::path& to)
             return 12;
         }
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out.get(), buf + done, static_cast<std::size_t>(n - done));
+            const ssize_t w = ::write(out.Get(), buf + done, static_cast<std::size_t>(n - done));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
@@ -125,10 +125,10 @@ int WriteFile(std::string_view bytes, const fs::path& to)
 {
     platform::UniqueFd out(
         ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out.get() < 0)
+    if (out.Get() < 0)
         return 13;
     for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t w = ::write(out.get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t w = ::write(out.Get(), bytes.data() + done, bytes.size() - done);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)

@@ -200,7 +200,7 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
 {
     platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "The attachment \"" + shownName + "\" cannot be read.";
         return false;
     }
@@ -209,7 +209,7 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string& erro
         return false;
     }
     data.clear();
-    if (platform::ReadToEnd(fd.get(), kMaxMailAttachmentSize, data) != 0 ||
+    if (platform::ReadToEnd(fd.Get(), kMaxMailAttachmentSize, data) != 0 ||
         data.size() > kMaxMailAttachmentSize) {
         error = "The attachment \"" + shownName + "\" cannot be read.";
         return false;

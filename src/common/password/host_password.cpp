@@ -12,7 +12,7 @@ namespace vek::common {
 HostPasswordFault ToHostPassword(std::string_view typed, std::size_t field,
                                  platform::SecretString& out)
 {
-    out.clear();
+    out.Clear();
     // Latin-1 never takes more bytes than UTF-8, so the buffer is bounded by what was typed.
     const auto bytes = std::make_unique<char[]>(typed.size() + 1);
     std::size_t n = 0;
@@ -30,7 +30,7 @@ HostPasswordFault ToHostPassword(std::string_view typed, std::size_t field,
     if (fault == HostPasswordFault::None && n > field)
         fault = HostPasswordFault::Length;
     if (fault == HostPasswordFault::None)
-        out.assign(std::string_view(bytes.get(), n));
+        out.Assign(std::string_view(bytes.get(), n));
     platform::WipeSecret(bytes.get(), typed.size() + 1);
     return fault;
 }

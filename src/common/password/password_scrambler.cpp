@@ -23,7 +23,7 @@ using Record = std::array<std::uint8_t, 12>;
 class ScrambleGenerator {
 public:
     explicit ScrambleGenerator(std::uint32_t state) : state_(state) {}
-    std::uint32_t state() const { return state_; }
+    std::uint32_t State() const { return state_; }
     std::uint32_t Below(std::uint32_t n)
     {
         state_ = state_ * kMultiplier + kIncrement;
@@ -84,7 +84,7 @@ bool ScramblePassword(std::string& text)
     RecordWiper wipe{r};
     for (auto& b : r)
         b = static_cast<std::uint8_t>(gen.Below(126) + 128);
-    PutSeed(r, gen.state());
+    PutSeed(r, gen.State());
     for (std::size_t i = 2; i <= 9; ++i) {
         const std::size_t k = i - 2;
         const std::uint8_t plain = k < text.size() ? static_cast<std::uint8_t>(text[k]) : r[i];

@@ -299,12 +299,12 @@ void TPrnt2P::PlaceLine(const std::string& text)
 void TPrnt2P::PlaceRow(const std::string& text)
 {
     const NUpRect* area = &layout_.pages[static_cast<std::size_t>(page_)].text;
-    const bool full = y_ + lineHeight_ > area->bottom() || linesOnPage_ >= linesPerPage_;
+    const bool full = y_ + lineHeight_ > area->Bottom() || linesOnPage_ >= linesPerPage_;
     if (linesOnPage_ > 0 && (breakPending_ || full)) {
         NextPage();
         area = &layout_.pages[static_cast<std::size_t>(page_)].text;
     }
-    Canvas().Text(area->left, y_, font_, text, area->right());
+    Canvas().Text(area->left, y_, font_, text, area->Right());
     y_ += lineHeight_;
     ++linesOnPage_;
 }
@@ -323,7 +323,7 @@ void TPrnt2P::DrawFrames()
         const double w = canvas.TextWidth(numberFont, number);
         const double h = canvas.Metrics(numberFont).height;
         const double centre = page.frame.left + page.frame.width / 2;
-        const double y = page.frame.bottom() - h / 2;
+        const double y = page.frame.Bottom() - h / 2;
         canvas.Box({centre - w / 2 - kFrameGapPad, y, w + 2 * kFrameGapPad, h}, 255, 0);
         canvas.Text(centre - w / 2, y, numberFont, number);
     }

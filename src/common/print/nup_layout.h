@@ -15,8 +15,8 @@ struct NUpRect {
     double width = 0;
     double height = 0;
 
-    double right() const { return left + width; }
-    double bottom() const { return top + height; }
+    double Right() const { return left + width; }
+    double Bottom() const { return top + height; }
 };
 
 struct NUpLogicalPage {

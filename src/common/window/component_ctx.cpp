@@ -68,16 +68,16 @@ bool SaveComponentCtx(const std::filesystem::path& path, const platform::IniDocu
 
 std::string ComponentCtx::GetIndentName(const CtxControl& control)
 {
-    const std::string owner = control.ownerName();
-    return (owner.empty() ? std::string("NoOwner") : owner) + "." + control.name();
+    const std::string owner = control.OwnerName();
+    return (owner.empty() ? std::string("NoOwner") : owner) + "." + control.Name();
 }
 
-std::string ComponentCtx::value(const char* section, const CtxControl& control) const
+std::string ComponentCtx::Value(const char* section, const CtxControl& control) const
 {
     return ini_.Value(section, GetIndentName(control)).value_or("");
 }
 
-void ComponentCtx::put(const char* section, const CtxControl& control, const std::string& text)
+void ComponentCtx::Put(const char* section, const CtxControl& control, const std::string& text)
 {
     try {
         ini_.WriteString(section, GetIndentName(control), text);
@@ -85,88 +85,88 @@ void ComponentCtx::put(const char* section, const CtxControl& control, const std
     }
 }
 
-void ComponentCtx::read(CtxControl& control)
+void ComponentCtx::Read(CtxControl& control)
 {
-    switch (control.kind()) {
+    switch (control.Kind()) {
     case CtxKind::DataGrid:
-        readGrid(control, "DBGrid", 0);
+        ReadGrid(control, "DBGrid", 0);
         break;
     case CtxKind::Form:
-        readForm(control);
+        ReadForm(control);
         break;
     case CtxKind::Panel:
-        readPanel(control);
+        ReadPanel(control);
         break;
     case CtxKind::StringGrid:
-        readGrid(control, "StringGrid", 1);
+        ReadGrid(control, "StringGrid", 1);
         break;
     case CtxKind::ToolButton:
-        control.setDown(ToInt(value("ToolButton", control)).value_or(0) != 0);
+        control.SetDown(ToInt(Value("ToolButton", control)).value_or(0) != 0);
         break;
     case CtxKind::Other:
         break;
     }
 }
 
-void ComponentCtx::write(const CtxControl& control)
+void ComponentCtx::Write(const CtxControl& control)
 {
-    switch (control.kind()) {
+    switch (control.Kind()) {
     case CtxKind::DataGrid:
-        writeGrid(control, "DBGrid", 0);
+        WriteGrid(control, "DBGrid", 0);
         break;
     case CtxKind::Form:
-        put("Form", control, FromRect(control.geometry()));
+        Put("Form", control, FromRect(control.Geometry()));
         break;
     case CtxKind::Panel:
-        put("Panel", control, FromRect(control.geometry()));
+        Put("Panel", control, FromRect(control.Geometry()));
         break;
     case CtxKind::StringGrid:
-        writeGrid(control, "StringGrid", 1);
+        WriteGrid(control, "StringGrid", 1);
         break;
     case CtxKind::ToolButton:
-        put("ToolButton", control, control.down() ? "1" : "0");
+        Put("ToolButton", control, control.Down() ? "1" : "0");
         break;
     case CtxKind::Other:
         break;
     }
 }
 
-void ComponentCtx::read(const std::vector<CtxControl*>& controls)
+void ComponentCtx::Read(const std::vector<CtxControl*>& controls)
 {
     for (CtxControl* c : controls)
-        read(*c);
+        Read(*c);
 }
 
-void ComponentCtx::write(const std::vector<const CtxControl*>& controls)
+void ComponentCtx::Write(const std::vector<const CtxControl*>& controls)
 {
     for (const CtxControl* c : controls)
-        write(*c);
+        Write(*c);
 }
 
-void ComponentCtx::readForm(CtxControl& control)
+void ComponentCtx::ReadForm(CtxControl& control)
 {
-    const std::string text = value("Form", control);
+    const std::string text = Value("Form", control);
     ok_ = HasFourTokens(text);
-    if (control.tag() == kCtxTagKeepAll)
+    if (control.Tag() == kCtxTagKeepAll)
         return;
-    if (control.tag() == kCtxTagPositionOnly) {
+    if (control.Tag() == kCtxTagPositionOnly) {
         const auto top = ToInt(GetToken(text, '|', 0));
         const auto left = ToInt(GetToken(text, '|', 1));
         if (CountTokens(text, '|') > 1 && top && left)
-            control.setPosition(*top, *left);
+            control.SetPosition(*top, *left);
         return;
     }
-    applyPlacement(control, text);
+    ApplyPlacement(control, text);
 }
 
-void ComponentCtx::readPanel(CtxControl& control)
+void ComponentCtx::ReadPanel(CtxControl& control)
 {
-    const std::string text = value("Panel", control);
+    const std::string text = Value("Panel", control);
     ok_ = HasFourTokens(text);
-    applyPlacement(control, text);
+    ApplyPlacement(control, text);
 }
 
-void ComponentCtx::applyPlacement(CtxControl& control, const std::string& text)
+void ComponentCtx::ApplyPlacement(CtxControl& control, const std::string& text)
 {
     if (!ok_)
         return;
@@ -174,13 +174,13 @@ void ComponentCtx::applyPlacement(CtxControl& control, const std::string& text)
     const auto rect = ToRect(text);
     ok_ = rect.has_value();
     if (rect)
-        control.setGeometry(*rect);
+        control.SetGeometry(*rect);
 }
 
-void ComponentCtx::readGrid(CtxControl& control, const char* section, int firstColumn)
+void ComponentCtx::ReadGrid(CtxControl& control, const char* section, int firstColumn)
 {
-    const std::string text = value(section, control);
-    const auto captions = control.columnCaptions();
+    const std::string text = Value(section, control);
+    const auto captions = control.ColumnCaptions();
     const int entries = CountTokens(text, '|');
     for (int i = 0; i < entries; ++i) {
         const std::string entry = GetToken(text, '|', i);
@@ -192,34 +192,34 @@ void ComponentCtx::readGrid(CtxControl& control, const char* section, int firstC
             continue;
         for (int col = firstColumn; col < static_cast<int>(captions.size()); ++col) {
             if (platform::UpperCase(platform::Trim(captions[col])) == caption) {
-                control.setColumnWidth(col, *width);
+                control.SetColumnWidth(col, *width);
                 break;
             }
         }
     }
 }
 
-void ComponentCtx::writeGrid(const CtxControl& control, const char* section, int firstColumn)
+void ComponentCtx::WriteGrid(const CtxControl& control, const char* section, int firstColumn)
 {
-    const auto captions = control.columnCaptions();
-    const auto widths = control.columnWidths();
+    const auto captions = control.ColumnCaptions();
+    const auto widths = control.ColumnWidths();
     std::string text;
     for (int col = firstColumn; col < static_cast<int>(captions.size()); ++col) {
         if (platform::Trim(captions[col]).empty() || col >= static_cast<int>(widths.size()))
             continue;
         AppendWithSeparator(text, captions[col] + ":" + std::to_string(widths[col]), "|");
     }
-    put(section, control, text);
+    Put(section, control, text);
 }
 
-int ComponentCtx::readComponentHigh(const CtxControl& control) const
+int ComponentCtx::ReadComponentHigh(const CtxControl& control) const
 {
-    return ToInt(value("ComponentHigh", control)).value_or(control.height());
+    return ToInt(Value("ComponentHigh", control)).value_or(control.Height());
 }
 
-void ComponentCtx::writeComponentHigh(const CtxControl& control)
+void ComponentCtx::WriteComponentHigh(const CtxControl& control)
 {
-    put("ComponentHigh", control, std::to_string(control.height()));
+    Put("ComponentHigh", control, std::to_string(control.Height()));
 }
 
 } // namespace vek::common

@@ -34,19 +34,19 @@ enum class CtxKind {
 class CtxControl {
 public:
     virtual ~CtxControl() = default;
-    virtual CtxKind kind() const = 0;
-    virtual std::string ownerName() const = 0; // empty when it has no owner
-    virtual std::string name() const = 0;
-    virtual int tag() const { return 0; }
-    virtual FormRect geometry() const { return {}; }
-    virtual void setGeometry(const FormRect&) {}
-    virtual void setPosition(int /*top*/, int /*left*/) {}
-    virtual std::vector<std::string> columnCaptions() const { return {}; }
-    virtual std::vector<int> columnWidths() const { return {}; }
-    virtual void setColumnWidth(int /*column*/, int /*width*/) {}
-    virtual bool down() const { return false; }
-    virtual void setDown(bool) {}
-    virtual int height() const { return 0; }
+    virtual CtxKind Kind() const = 0;
+    virtual std::string OwnerName() const = 0; // empty when it has no owner
+    virtual std::string Name() const = 0;
+    virtual int Tag() const { return 0; }
+    virtual FormRect Geometry() const { return {}; }
+    virtual void SetGeometry(const FormRect&) {}
+    virtual void SetPosition(int /*top*/, int /*left*/) {}
+    virtual std::vector<std::string> ColumnCaptions() const { return {}; }
+    virtual std::vector<int> ColumnWidths() const { return {}; }
+    virtual void SetColumnWidth(int /*column*/, int /*width*/) {}
+    virtual bool Down() const { return false; }
+    virtual void SetDown(bool) {}
+    virtual int Height() const { return 0; }
 };
 
 // Form tags with a meaning for the store.
@@ -58,29 +58,29 @@ public:
     explicit ComponentCtx(platform::IniDocument& ini) : ini_(ini) {}
 
     // True after the last form or panel read found a complete entry and applied it.
-    bool ok() const { return ok_; }
+    bool Ok() const { return ok_; }
     // Kept for callers; no kind of control handled here uses it.
-    void setCheckBoxDefault(bool value) { checkBoxDefault_ = value; }
+    void SetCheckBoxDefault(bool value) { checkBoxDefault_ = value; }
 
-    void read(CtxControl& control);
-    void write(const CtxControl& control);
-    void read(const std::vector<CtxControl*>& controls);
-    void write(const std::vector<const CtxControl*>& controls);
+    void Read(CtxControl& control);
+    void Write(const CtxControl& control);
+    void Read(const std::vector<CtxControl*>& controls);
+    void Write(const std::vector<const CtxControl*>& controls);
 
-    int readComponentHigh(const CtxControl& control) const;
-    void writeComponentHigh(const CtxControl& control);
+    int ReadComponentHigh(const CtxControl& control) const;
+    void WriteComponentHigh(const CtxControl& control);
 
     static std::string GetIndentName(const CtxControl& control);
 
 private:
-    void readForm(CtxControl& control);
-    void readPanel(CtxControl& control);
-    void applyPlacement(CtxControl& control, const std::string& text);
-    void readGrid(CtxControl& control, const char* section, int firstColumn);
-    void writeGrid(const CtxControl& control, const char* section, int firstColumn);
-    std::string value(const char* section, const CtxControl& control) const;
+    void ReadForm(CtxControl& control);
+    void ReadPanel(CtxControl& control);
+    void ApplyPlacement(CtxControl& control, const std::string& text);
+    void ReadGrid(CtxControl& control, const char* section, int firstColumn);
+    void WriteGrid(const CtxControl& control, const char* section, int firstColumn);
+    std::string Value(const char* section, const CtxControl& control) const;
     // A value the file cannot hold (a line break in a control name) is not kept.
-    void put(const char* section, const CtxControl& control, const std::string& value);
+    void Put(const char* section, const CtxControl& control, const std::string& value);
 
     platform::IniDocument& ini_;
     bool ok_ = false;

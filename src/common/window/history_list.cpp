@@ -19,15 +19,15 @@ std::filesystem::path HistoryFilePath(const std::filesystem::path& folder,
     return folder / std::filesystem::path(location) / (std::string(label) + ".ctx");
 }
 
-void HistoryList::load(const std::filesystem::path& file)
+void HistoryList::Load(const std::filesystem::path& file)
 {
     EnsureCtxFolder(file.parent_path());
     // O_NONBLOCK: a FIFO in the file's place must not wait for a writer; it is refused below.
     platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     std::string text;
-    if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-        platform::ReadToEnd(fd.get(), kMaxHistoryFileSize, text) == 0 &&
+    if (fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        platform::ReadToEnd(fd.Get(), kMaxHistoryFileSize, text) == 0 &&
         text.size() <= kMaxHistoryFileSize) {
         std::vector<std::string> lines;
         std::string_view rest = text;
@@ -45,7 +45,7 @@ void HistoryList::load(const std::filesystem::path& file)
         entries_.erase(entries_.begin(), entries_.end() - (maxEntries_ - 1));
 }
 
-bool HistoryList::save(const std::filesystem::path& file) const
+bool HistoryList::Save(const std::filesystem::path& file) const
 {
     EnsureCtxFolder(file.parent_path());
     std::string text;
@@ -59,7 +59,7 @@ bool HistoryList::save(const std::filesystem::path& file) const
     }
 }
 
-bool HistoryList::add(std::string_view text)
+bool HistoryList::Add(std::string_view text)
 {
     const bool known = std::any_of(entries_.begin(), entries_.end(), [&](const std::string& e) {
         return platform::SameText(e, text);

@@ -22,22 +22,22 @@ public:
     // At most `maxEntries` entries are kept; 0 means no limit.
     explicit HistoryList(std::uint16_t maxEntries = 0) : maxEntries_(maxEntries) {}
 
-    std::uint16_t maxEntries() const { return maxEntries_; }
-    void setMaxEntries(std::uint16_t maxEntries) { maxEntries_ = maxEntries; }
-    const std::vector<std::string>& entries() const { return entries_; }
-    void setEntries(std::vector<std::string> entries) { entries_ = std::move(entries); }
+    std::uint16_t MaxEntries() const { return maxEntries_; }
+    void SetMaxEntries(std::uint16_t maxEntries) { maxEntries_ = maxEntries; }
+    const std::vector<std::string>& Entries() const { return entries_; }
+    void SetEntries(std::vector<std::string> entries) { entries_ = std::move(entries); }
 
     // Replaces the entries by the lines of `file` (LF or CR LF ends); a missing, unreadable or
     // oversized file leaves them as they are. Then the oldest go until fewer than the limit
     // remain, which leaves room for the entry the user types next. Creates the file's folder
     // when it is missing.
-    void load(const std::filesystem::path& file);
+    void Load(const std::filesystem::path& file);
     // Writes every entry to `file`, replacing it whole (readers never see half a file), after
     // making sure its folder exists. False when it could not be written.
-    bool save(const std::filesystem::path& file) const;
+    bool Save(const std::filesystem::path& file) const;
     // Adds `text` as the newest entry unless one is the same text apart from letter case; at the
     // limit the oldest goes first. Returns whether it was added.
-    bool add(std::string_view text);
+    bool Add(std::string_view text);
 
 private:
     std::uint16_t maxEntries_;

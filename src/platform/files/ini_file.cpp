@@ -325,20 +325,20 @@ IniDocument LoadIniFile(const std::filesystem::path& path)
 {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
+    if (fd.Get() < 0) {
         if (errno == ENOENT)
             return {};
         FailOnFile(path, "cannot open", errno);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
+    if (::fstat(fd.Get(), &st) != 0)
         FailOnFile(path, "cannot read", errno);
     if (!S_ISREG(st.st_mode))
         throw IniError(path.string() + ": not a regular file");
 
     // Read to the end instead of trusting st_size, one byte past the limit to see a larger file.
     std::string text;
-    if (const int error = ReadToEnd(fd.get(), kMaxIniFileSize, text); error != 0)
+    if (const int error = ReadToEnd(fd.Get(), kMaxIniFileSize, text); error != 0)
         FailOnFile(path, "cannot read", error);
     try {
         return IniDocument::Parse(text);

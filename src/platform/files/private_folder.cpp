@@ -48,21 +48,21 @@ bool MakeFolders(const std::filesystem::path& folder, mode_t mode, std::string* 
     if (existing.empty())
         existing = ".";
     UniqueFd parent(::open(existing.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (parent.get() < 0)
+    if (parent.Get() < 0)
         return Fail(why, existing, std::strerror(errno));
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         const std::string name = it->filename().string();
         // Made for this user alone until its mode is set on the open folder.
-        if (::mkdirat(parent.get(), name.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdirat(parent.Get(), name.c_str(), 0700) != 0 && errno != EEXIST)
             return Fail(why, *it, std::strerror(errno));
         UniqueFd made(
-            ::openat(parent.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (made.get() < 0)
+            ::openat(parent.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (made.Get() < 0)
             return Fail(why, *it, errno == ELOOP ? "is a link" : std::strerror(errno));
         struct stat st {};
-        if (::fstat(made.get(), &st) != 0 || st.st_uid != ::geteuid())
+        if (::fstat(made.Get(), &st) != 0 || st.st_uid != ::geteuid())
             return Fail(why, *it, "belongs to another user");
-        if (::fchmod(made.get(), mode) != 0)
+        if (::fchmod(made.Get(), mode) != 0)
             return Fail(why, *it, std::strerror(errno));
         parent.Reset(made.Release()); // the next one is made inside this very folder
     }
@@ -73,7 +73,7 @@ std::filesystem::path PrivateRuntimeFolder()
 {
     if (auto runtime = XdgRuntimeDir(); !runtime.empty()) {
         const UniqueFd fd(::open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.get() >= 0 && IsPrivateFolder(fd.get()))
+        if (fd.Get() >= 0 && IsPrivateFolder(fd.Get()))
             return runtime;
     }
     const std::filesystem::path cache = XdgCacheHome();
@@ -83,7 +83,7 @@ std::filesystem::path PrivateRuntimeFolder()
     if (!MakeFolders(folder, 0700))
         return {};
     const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return fd.get() >= 0 && IsPrivateFolder(fd.get()) ? folder : std::filesystem::path();
+    return fd.Get() >= 0 && IsPrivateFolder(fd.Get()) ? folder : std::filesystem::path();
 }
 
 } // namespace vek::platform

@@ -29,7 +29,7 @@ public:
         // Created with O_EXCL under a random name (mkstemp's method, but with mode 0666 for a
         // shared file so the umask decides a new file's permissions, as for any other file the
         // user creates).
-        for (int attempt = 0; attempt < 100 && fd_.get() < 0; ++attempt) {
+        for (int attempt = 0; attempt < 100 && fd_.Get() < 0; ++attempt) {
             std::uint64_t random = 0;
             if (!TryFillSecureRandom(std::as_writable_bytes(std::span(&random, 1))))
                 FailToReplace(target, "cannot create a temporary file", errno);
@@ -39,10 +39,10 @@ public:
             path_ = target;
             path_.replace_filename("." + target.filename().string() + "." + suffix);
             fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-            if (fd_.get() < 0 && errno != EEXIST)
+            if (fd_.Get() < 0 && errno != EEXIST)
                 FailToReplace(target, "cannot create a temporary file", errno);
         }
-        if (fd_.get() < 0)
+        if (fd_.Get() < 0)
             FailToReplace(target, "cannot create a temporary file", EEXIST);
     }
     ~TemporaryFile()
@@ -53,8 +53,8 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    UniqueFd& fd() { return fd_; }
-    const std::filesystem::path& path() const { return path_; }
+    UniqueFd& Fd() { return fd_; }
+    const std::filesystem::path& Path() const { return path_; }
     void MarkRenamed() { renamed_ = true; }
 
 private:
@@ -70,25 +70,25 @@ void Replace(const std::filesystem::path& path, std::string_view text, Permissio
     const bool owner = permissions == Permissions::OwnerOnly;
     TemporaryFile temp(path, owner ? 0600 : 0666);
     struct stat st {};
-    if (owner ? ::fchmod(temp.fd().get(), 0600) != 0
+    if (owner ? ::fchmod(temp.Fd().Get(), 0600) != 0
               : ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                    ::fchmod(temp.fd().get(), st.st_mode & 07777) != 0)
+                    ::fchmod(temp.Fd().Get(), st.st_mode & 07777) != 0)
         FailToReplace(path, "cannot set the permissions of the new file", errno);
 
     std::string_view rest = text;
     while (!rest.empty()) {
-        const auto n = ::write(temp.fd().get(), rest.data(), rest.size());
+        const auto n = ::write(temp.Fd().Get(), rest.data(), rest.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             FailToReplace(path, "cannot write", errno);
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (::fsync(temp.fd().get()) != 0)
+    if (::fsync(temp.Fd().Get()) != 0)
         FailToReplace(path, "cannot write", errno);
-    if (!temp.fd().Close())
+    if (!temp.Fd().Close())
         FailToReplace(path, "cannot write", errno);
-    if (::rename(temp.path().c_str(), path.c_str()) != 0)
+    if (::rename(temp.Path().c_str(), path.c_str()) != 0)
         FailToReplace(path, "cannot replace", errno);
     temp.MarkRenamed();
 
@@ -98,8 +98,8 @@ void Replace(const std::filesystem::path& path, std::string_view text, Permissio
     if (folder.empty())
         folder = ".";
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    if (dir.Get() >= 0)
+        ::fsync(dir.Get());
 }
 
 } // namespace

@@ -12,7 +12,7 @@ public:
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
 
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
     void Reset(int fd = -1)
     {
         if (fd_ >= 0)

@@ -269,12 +269,12 @@ std::optional<VersionRecord> ReadVersionRecordFromFile(const std::filesystem::pa
 {
     // O_NONBLOCK: a FIFO in place of a program must not make the reader wait for a writer.
     const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
+    if (fd.Get() < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
         return std::nullopt;
-    return ReadFromSource(FileSource(fd.get(), static_cast<std::uint64_t>(st.st_size)));
+    return ReadFromSource(FileSource(fd.Get(), static_cast<std::uint64_t>(st.st_size)));
 }
 
 std::optional<VersionRecord> ReadOwnVersionRecord()

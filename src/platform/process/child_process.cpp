@@ -48,27 +48,27 @@ void Exchange(UniqueFd& in, UniqueFd& out, std::string_view input, const ChildOp
               ChildResult& result)
 {
     std::size_t written = 0;
-    if (in.get() >= 0 && input.empty())
+    if (in.Get() >= 0 && input.empty())
         in.Reset();
     char buf[8192];
-    while (in.get() >= 0 || out.get() >= 0) {
-        pollfd fds[2] = {{in.get(), POLLOUT, 0}, {out.get(), POLLIN, 0}};
+    while (in.Get() >= 0 || out.Get() >= 0) {
+        pollfd fds[2] = {{in.Get(), POLLOUT, 0}, {out.Get(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
-        if (in.get() >= 0 && fds[0].revents != 0) {
+        if (in.Get() >= 0 && fds[0].revents != 0) {
             // A socket, not a pipe: MSG_NOSIGNAL turns a child that stopped reading into EPIPE.
-            const ssize_t n = ::send(in.get(), input.data() + written, input.size() - written,
+            const ssize_t n = ::send(in.Get(), input.data() + written, input.size() - written,
                                      MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0)
                 written += static_cast<std::size_t>(n);
             if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size())
                 in.Reset();
         }
-        if (out.get() >= 0 && fds[1].revents != 0) {
-            const ssize_t n = ::read(out.get(), buf, sizeof buf);
+        if (out.Get() >= 0 && fds[1].revents != 0) {
+            const ssize_t n = ::read(out.Get(), buf, sizeof buf);
             if (n > 0) {
                 const auto got = static_cast<std::size_t>(n);
                 const std::size_t room = options.maxOutput - result.output.size();
@@ -100,8 +100,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
         }
         parentIn.Reset(sv[0]);
         childIn.Reset(sv[1]);
-        ::shutdown(parentIn.get(), SHUT_RD);
-        posix_spawn_file_actions_adddup2(&setup.actions, childIn.get(), STDIN_FILENO);
+        ::shutdown(parentIn.Get(), SHUT_RD);
+        posix_spawn_file_actions_adddup2(&setup.actions, childIn.Get(), STDIN_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
@@ -113,7 +113,7 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
         }
         parentOut.Reset(p[0]);
         childOut.Reset(p[1]);
-        posix_spawn_file_actions_adddup2(&setup.actions, childOut.get(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&setup.actions, childOut.Get(), STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
@@ -143,10 +143,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
         result.code = rc;
         return result;
     }
-    if (parentIn.get() >= 0)
-        SetNonBlocking(parentIn.get());
-    if (parentOut.get() >= 0)
-        SetNonBlocking(parentOut.get());
+    if (parentIn.Get() >= 0)
+        SetNonBlocking(parentIn.Get());
+    if (parentOut.Get() >= 0)
+        SetNonBlocking(parentOut.Get());
     Exchange(parentIn, parentOut, options.input, options, result);
 
     int status = 0;

@@ -27,17 +27,17 @@ NamedMutex::NamedMutex(std::string_view name, const std::filesystem::path& runti
         return;
     path_ = LockPath(name, runtimeFolder);
     fd_.Reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (fd_.get() < 0)
+    if (fd_.Get() < 0)
         throw std::system_error(errno, std::generic_category(), path_.string());
     // A program holding it exclusively does not stop us: like a named mutex, the name simply
     // exists for both.
-    ::flock(fd_.get(), LOCK_SH | LOCK_NB);
+    ::flock(fd_.Get(), LOCK_SH | LOCK_NB);
 }
 
 bool NamedMutex::IsHeld(const std::filesystem::path& lockPath)
 {
     const UniqueFd fd(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    return fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0;
+    return fd.Get() >= 0 && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
 }
 
 } // namespace vek::platform

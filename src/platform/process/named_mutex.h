@@ -19,8 +19,8 @@ public:
     NamedMutex(const NamedMutex&) = delete;
     NamedMutex& operator=(const NamedMutex&) = delete;
 
-    const std::string& name() const { return name_; }
-    const std::filesystem::path& path() const { return path_; }
+    const std::string& Name() const { return name_; }
+    const std::filesystem::path& Path() const { return path_; }
 
     // The lock file of a name: "vek-mutex-<name>.lock", every character of the name but
     // letters, digits, dot and dash turned into '_', so no name leaves the folder.

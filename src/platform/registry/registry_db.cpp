@@ -24,7 +24,7 @@ constexpr int kBusyRetries = 5;
 constexpr KeyId kRootId = 1;
 
 // Keys form a tree under the root row; deleting a key cascades to its subkeys and values.
-// NOCASE folds ASCII letters only; lookups compare the fuller way (see RegistryDb::findChild),
+// NOCASE folds ASCII letters only; lookups compare the fuller way (see RegistryDb::FindChild),
 // and what NOCASE calls equal they do too. Values keep their creation order in their rowid: an
 // update keeps the row, a new row gets a larger id.
 constexpr const char* kSchema = R"(
@@ -79,7 +79,7 @@ void CreateFolder(const std::filesystem::path& folder)
 
 Stmt::Stmt(RegistryDb& db, const char* sql)
     : SqliteStatement(
-          db.handle(), sql, [&db](int rc, std::string_view what) { db.fail(rc, what); },
+          db.Handle(), sql, [&db](int rc, std::string_view what) { db.Fail(rc, what); },
           "cannot be read")
 {}
 
@@ -91,15 +91,15 @@ RegistryDb::RegistryDb(std::filesystem::path file, RegistryAccess access)
         if (::stat(file_.c_str(), &st) != 0) {
             if (errno == ENOENT)
                 return; // no file: an empty store
-            fail(RegistryErrc::BadFile, std::string("cannot be read: ") + std::strerror(errno));
+            Fail(RegistryErrc::BadFile, std::string("cannot be read: ") + std::strerror(errno));
         }
-        openHandle(SQLITE_OPEN_READONLY, false);
+        OpenHandle(SQLITE_OPEN_READONLY, false);
         // A store in WAL mode needs a shared-memory file beside it. Where the folder is not ours
         // to write (a machine-wide store under /etc) it cannot be made, so the file is read as
         // it stands instead.
-        const int rc = sqlite3_exec(handle(), "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(Handle(), "PRAGMA schema_version", nullptr, nullptr, nullptr);
         if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY)
-            openHandle(SQLITE_OPEN_READONLY, true);
+            OpenHandle(SQLITE_OPEN_READONLY, true);
     } else {
         CreateFolder(file_.parent_path());
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -107,20 +107,20 @@ RegistryDb::RegistryDb(std::filesystem::path file, RegistryAccess access)
             ::fchmod(fd, 0600); // whatever the umask
             ::close(fd);
         } else if (errno != EEXIST) {
-            fail(RegistryErrc::Failed, std::string("cannot be created: ") + std::strerror(errno));
+            Fail(RegistryErrc::Failed, std::string("cannot be created: ") + std::strerror(errno));
         }
-        openHandle(SQLITE_OPEN_READWRITE, false);
+        OpenHandle(SQLITE_OPEN_READWRITE, false);
     }
-    checkAndPrepare();
+    CheckAndPrepare();
 }
 
-void RegistryDb::openHandle(int flags, bool immutable)
+void RegistryDb::OpenHandle(int flags, bool immutable)
 {
     sqlite3* raw = nullptr;
     std::string name = file_.string();
     struct stat st {};
     if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        fail(RegistryErrc::BadFile, "is not a regular file");
+        Fail(RegistryErrc::BadFile, "is not a regular file");
     if (immutable) {
         name = SqliteFileUri(file_, "immutable=1");
         flags |= SQLITE_OPEN_URI;
@@ -128,23 +128,23 @@ void RegistryDb::openHandle(int flags, bool immutable)
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     db_.reset(raw);
     if (rc != SQLITE_OK)
-        fail(RegistryErrc::BadFile, std::string("cannot be opened (") + sqlite3_errstr(rc) + ")");
+        Fail(RegistryErrc::BadFile, std::string("cannot be opened (") + sqlite3_errstr(rc) + ")");
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     if (const int created =
             sqlite3_create_function_v2(raw, "vek_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                        nullptr, FoldFunction, nullptr, nullptr, nullptr);
         created != SQLITE_OK)
-        fail(created, "cannot be opened");
+        Fail(created, "cannot be opened");
 }
 
-void RegistryDb::checkAndPrepare()
+void RegistryDb::CheckAndPrepare()
 {
-    const int state = readSchemaState();
+    const int state = ReadSchemaState();
     if (state > 0) {
         Stmt check(*this, "PRAGMA quick_check");
-        if (check.step() && check.text(0) != "ok")
-            fail(RegistryErrc::BadFile, "is damaged: " + check.text(0));
+        if (check.Step() && check.Text(0) != "ok")
+            Fail(RegistryErrc::BadFile, "is damaged: " + check.Text(0));
     }
     if (readOnly_) {
         if (state == 0)
@@ -152,40 +152,40 @@ void RegistryDb::checkAndPrepare()
         return;
     }
     if (const int rc =
-            EnableWal(handle(), CurrentClock(), std::chrono::milliseconds(kBusyTimeoutMs));
+            EnableWal(Handle(), CurrentClock(), std::chrono::milliseconds(kBusyTimeoutMs));
         rc != SQLITE_OK)
-        fail(rc, "cannot be written");
-    exec("PRAGMA synchronous = NORMAL");
-    exec("PRAGMA foreign_keys = ON");
+        Fail(rc, "cannot be written");
+    Exec("PRAGMA synchronous = NORMAL");
+    Exec("PRAGMA foreign_keys = ON");
     if (state == 0) {
         // Another process may be creating the same new file; the write lock settles who does.
-        transaction([&] {
-            if (readSchemaState() == 0)
-                exec(kSchema);
+        Transaction([&] {
+            if (ReadSchemaState() == 0)
+                Exec(kSchema);
         });
     }
 }
 
 // 0: an empty database (a new file); 1: a store of ours; anything else is refused.
-int RegistryDb::readSchemaState()
+int RegistryDb::ReadSchemaState()
 {
     Stmt id(*this, "PRAGMA application_id");
     Stmt version(*this, "PRAGMA user_version");
     Stmt objects(*this, "SELECT count(*) FROM sqlite_master");
-    if (!id.step() || !version.step() || !objects.step())
-        fail(RegistryErrc::BadFile, "cannot be read");
-    if (id.integer(0) == 0 && version.integer(0) == 0 && objects.integer(0) == 0)
+    if (!id.Step() || !version.Step() || !objects.Step())
+        Fail(RegistryErrc::BadFile, "cannot be read");
+    if (id.Integer(0) == 0 && version.Integer(0) == 0 && objects.Integer(0) == 0)
         return 0;
-    if (id.integer(0) == kApplicationId && version.integer(0) == kSchemaVersion)
+    if (id.Integer(0) == kApplicationId && version.Integer(0) == kSchemaVersion)
         return 1;
-    if (id.integer(0) == kApplicationId)
-        fail(RegistryErrc::BadFile, "has settings schema version " +
-                                        std::to_string(version.integer(0)) +
+    if (id.Integer(0) == kApplicationId)
+        Fail(RegistryErrc::BadFile, "has settings schema version " +
+                                        std::to_string(version.Integer(0)) +
                                         ", this program reads " + std::to_string(kSchemaVersion));
-    fail(RegistryErrc::BadFile, "is not a settings store of this suite");
+    Fail(RegistryErrc::BadFile, "is not a settings store of this suite");
 }
 
-void RegistryDb::fail(int rc, std::string_view what) const
+void RegistryDb::Fail(int rc, std::string_view what) const
 {
     RegistryErrc code = RegistryErrc::Failed;
     switch (rc & 0xff) {
@@ -209,66 +209,66 @@ void RegistryDb::fail(int rc, std::string_view what) const
     const char* detail = db_ && sqlite3_extended_errcode(db_.get()) == rc
                              ? sqlite3_errmsg(db_.get())
                              : sqlite3_errstr(rc);
-    fail(code, std::string(what) + " (" + detail + ")");
+    Fail(code, std::string(what) + " (" + detail + ")");
 }
 
-void RegistryDb::fail(RegistryErrc code, std::string_view what) const
+void RegistryDb::Fail(RegistryErrc code, std::string_view what) const
 {
     throw RegistryError(code, "settings store " + file_.string() + " " + std::string(what));
 }
 
-void RegistryDb::requireWritable() const
+void RegistryDb::RequireWritable() const
 {
     if (readOnly_)
-        fail(RegistryErrc::ReadOnly, "is open for reading only");
+        Fail(RegistryErrc::ReadOnly, "is open for reading only");
 }
 
-void RegistryDb::exec(const char* sql)
+void RegistryDb::Exec(const char* sql)
 {
-    if (const int rc = sqlite3_exec(handle(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        fail(rc, "cannot be written");
+    if (const int rc = sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        Fail(rc, "cannot be written");
 }
 
 // SQLite waits out a lock held by another process for the busy time-out; when the lock is still
 // held after that (a long transaction, a checkpoint, recovery after a crash), try again.
-void RegistryDb::execRetrying(const char* sql)
+void RegistryDb::ExecRetrying(const char* sql)
 {
     int rc = SQLITE_OK;
     for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
-        rc = sqlite3_exec(handle(), sql, nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr);
         if ((rc & 0xff) != SQLITE_BUSY)
             break;
     }
     if (rc != SQLITE_OK)
-        fail(rc, "cannot be written");
+        Fail(rc, "cannot be written");
 }
 
-std::optional<KeyId> RegistryDb::findChild(KeyId parent, std::string_view name)
+std::optional<KeyId> RegistryDb::FindChild(KeyId parent, std::string_view name)
 {
     Stmt s(*this,
            "SELECT id FROM keys WHERE parent = ? AND vek_fold(name) = ? ORDER BY id LIMIT 1");
-    s.bind(1, parent).bind(2, FoldCase(name));
-    if (!s.step())
+    s.Bind(1, parent).Bind(2, FoldCase(name));
+    if (!s.Step())
         return std::nullopt;
-    return s.integer(0);
+    return s.Integer(0);
 }
 
-std::optional<std::int64_t> RegistryDb::findValueRow(KeyId key, std::string_view name)
+std::optional<std::int64_t> RegistryDb::FindValueRow(KeyId key, std::string_view name)
 {
     Stmt s(*this, "SELECT id FROM vals WHERE key = ? AND vek_fold(name) = ? ORDER BY id LIMIT 1");
-    s.bind(1, key).bind(2, FoldCase(name));
-    if (!s.step())
+    s.Bind(1, key).Bind(2, FoldCase(name));
+    if (!s.Step())
         return std::nullopt;
-    return s.integer(0);
+    return s.Integer(0);
 }
 
-std::optional<KeyId> RegistryDb::find(const KeyPath& path)
+std::optional<KeyId> RegistryDb::Find(const KeyPath& path)
 {
     if (!db_)
         return std::nullopt;
     KeyId id = kRootId;
     for (const auto& name : path) {
-        const auto child = findChild(id, name);
+        const auto child = FindChild(id, name);
         if (!child)
             return std::nullopt;
         id = *child;
@@ -276,37 +276,37 @@ std::optional<KeyId> RegistryDb::find(const KeyPath& path)
     return id;
 }
 
-KeyId RegistryDb::need(const KeyPath& path)
+KeyId RegistryDb::Need(const KeyPath& path)
 {
-    if (const auto id = find(path))
+    if (const auto id = Find(path))
         return *id;
     throw RegistryError(RegistryErrc::NotFound, "key \"" + JoinKeyPath(path) +
                                                     "\" does not exist in settings store " +
                                                     file_.string());
 }
 
-KeyId RegistryDb::ensure(const KeyPath& path)
+KeyId RegistryDb::Ensure(const KeyPath& path)
 {
-    requireWritable();
+    RequireWritable();
     KeyId id = kRootId;
     for (const auto& name : path) {
-        if (const auto child = findChild(id, name)) {
+        if (const auto child = FindChild(id, name)) {
             id = *child;
             continue;
         }
         Stmt insert(*this, "INSERT INTO keys (parent, name) VALUES (?, ?)");
-        insert.bind(1, id).bind(2, name).run();
-        id = sqlite3_last_insert_rowid(handle());
+        insert.Bind(1, id).Bind(2, name).Run();
+        id = sqlite3_last_insert_rowid(Handle());
     }
     return id;
 }
 
-void RegistryDb::transaction(const std::function<void()>& body)
+void RegistryDb::Transaction(const std::function<void()>& body)
 {
-    requireWritable();
+    RequireWritable();
     RunSqliteTransaction(
-        handle(), depth_, [this](const char* sql) { exec(sql); },
-        [this](const char* sql) { execRetrying(sql); }, body);
+        Handle(), depth_, [this](const char* sql) { Exec(sql); },
+        [this](const char* sql) { ExecRetrying(sql); }, body);
 }
 
 } // namespace vek::platform::detail

@@ -22,37 +22,37 @@ class RegistryDb {
 public:
     RegistryDb(std::filesystem::path file, RegistryAccess access);
 
-    const std::filesystem::path& file() const { return file_; }
-    bool readOnly() const { return readOnly_; }
-    sqlite3* handle() const { return db_.get(); }
+    const std::filesystem::path& File() const { return file_; }
+    bool ReadOnly() const { return readOnly_; }
+    sqlite3* Handle() const { return db_.get(); }
 
     // Throws the RegistryError for an SQLite result code, naming the file and `what`.
-    [[noreturn]] void fail(int rc, std::string_view what) const;
-    [[noreturn]] void fail(RegistryErrc code, std::string_view what) const;
-    void requireWritable() const;
+    [[noreturn]] void Fail(int rc, std::string_view what) const;
+    [[noreturn]] void Fail(RegistryErrc code, std::string_view what) const;
+    void RequireWritable() const;
 
     // Names compare by Unicode simple case folding, through the SQL function vek_fold that
     // every connection registers. The columns keep their ASCII-only NOCASE rule, which files of
     // older versions were made with and which still holds (names equal under it are equal under
     // folding too), so no store needs rebuilding. Where an older store holds two names that only
     // folding makes equal, the one made first is found.
-    std::optional<KeyId> findChild(KeyId parent, std::string_view name);
-    std::optional<std::int64_t> findValueRow(KeyId key, std::string_view name);
+    std::optional<KeyId> FindChild(KeyId parent, std::string_view name);
+    std::optional<std::int64_t> FindValueRow(KeyId key, std::string_view name);
 
-    std::optional<KeyId> find(const KeyPath& path);
-    KeyId need(const KeyPath& path);   // NotFound when missing
-    KeyId ensure(const KeyPath& path); // creates what is missing; call inside a transaction
-    void transaction(const std::function<void()>& body);
+    std::optional<KeyId> Find(const KeyPath& path);
+    KeyId Need(const KeyPath& path);   // NotFound when missing
+    KeyId Ensure(const KeyPath& path); // creates what is missing; call inside a transaction
+    void Transaction(const std::function<void()>& body);
 
 private:
     struct Close {
         void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
     };
-    void openHandle(int flags, bool immutable);
-    void exec(const char* sql);
-    void execRetrying(const char* sql);
-    void checkAndPrepare();
-    int readSchemaState();
+    void OpenHandle(int flags, bool immutable);
+    void Exec(const char* sql);
+    void ExecRetrying(const char* sql);
+    void CheckAndPrepare();
+    int ReadSchemaState();
 
     std::filesystem::path file_;
     bool readOnly_;

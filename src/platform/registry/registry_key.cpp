@@ -16,28 +16,28 @@ RegKey::RegKey(std::shared_ptr<detail::RegistryDb> db, std::vector<std::string> 
     : db_(std::move(db)), components_(std::move(components))
 {}
 
-std::string RegKey::path() const
+std::string RegKey::Path() const
 {
     return detail::JoinKeyPath(components_);
 }
 
-bool RegKey::exists() const
+bool RegKey::Exists() const
 {
-    return components_.empty() || db_->find(components_).has_value();
+    return components_.empty() || db_->Find(components_).has_value();
 }
 
-std::optional<RegKey> RegKey::openSubKey(std::string_view path) const
+std::optional<RegKey> RegKey::OpenSubKey(std::string_view path) const
 {
     RegKey key(db_, detail::AppendKeyPath(components_, path));
-    if (!key.exists())
+    if (!key.Exists())
         return std::nullopt;
     return key;
 }
 
-RegKey RegKey::createSubKey(std::string_view path) const
+RegKey RegKey::CreateSubKey(std::string_view path) const
 {
     RegKey key(db_, detail::AppendKeyPath(components_, path));
-    db_->transaction([&] { db_->ensure(key.components_); });
+    db_->Transaction([&] { db_->Ensure(key.components_); });
     return key;
 }
 
@@ -46,58 +46,58 @@ namespace {
 std::vector<std::string> Names(detail::RegistryDb& db, const detail::KeyPath& key, const char* sql)
 {
     std::vector<std::string> names;
-    if (const auto id = db.find(key)) {
+    if (const auto id = db.Find(key)) {
         Stmt s(db, sql);
-        s.bind(1, *id);
-        while (s.step())
-            names.push_back(s.text(0));
+        s.Bind(1, *id);
+        while (s.Step())
+            names.push_back(s.Text(0));
     }
     return names;
 }
 
 } // namespace
 
-std::vector<std::string> RegKey::subKeyNames() const
+std::vector<std::string> RegKey::SubKeyNames() const
 {
     return Names(*db_, components_, "SELECT name FROM keys WHERE parent = ? ORDER BY name");
 }
 
-std::vector<std::string> RegKey::valueNames() const
+std::vector<std::string> RegKey::ValueNames() const
 {
     return Names(*db_, components_, "SELECT name FROM vals WHERE key = ? ORDER BY id");
 }
 
-std::vector<RegValue> RegKey::values() const
+std::vector<RegValue> RegKey::Values() const
 {
     std::vector<RegValue> out;
-    if (const auto id = db_->find(components_)) {
+    if (const auto id = db_->Find(components_)) {
         Stmt s(*db_, "SELECT name, type, data FROM vals WHERE key = ? ORDER BY id");
-        s.bind(1, *id);
-        while (s.step())
-            out.push_back({s.text(0), static_cast<std::uint32_t>(s.integer(1)), s.blob(2)});
+        s.Bind(1, *id);
+        while (s.Step())
+            out.push_back({s.Text(0), static_cast<std::uint32_t>(s.Integer(1)), s.Blob(2)});
     }
     return out;
 }
 
-std::optional<RegValue> RegKey::value(std::string_view name) const
+std::optional<RegValue> RegKey::Value(std::string_view name) const
 {
     detail::CheckValueName(name);
-    const auto id = db_->find(components_);
+    const auto id = db_->Find(components_);
     if (!id)
         return std::nullopt;
-    const auto row = db_->findValueRow(*id, name);
+    const auto row = db_->FindValueRow(*id, name);
     if (!row)
         return std::nullopt;
     Stmt s(*db_, "SELECT name, type, data FROM vals WHERE id = ?");
-    s.bind(1, *row);
-    if (!s.step())
+    s.Bind(1, *row);
+    if (!s.Step())
         return std::nullopt;
-    return RegValue{s.text(0), static_cast<std::uint32_t>(s.integer(1)), s.blob(2)};
+    return RegValue{s.Text(0), static_cast<std::uint32_t>(s.Integer(1)), s.Blob(2)};
 }
 
-std::optional<RegValueInfo> RegKey::valueInfo(std::string_view name) const
+std::optional<RegValueInfo> RegKey::ValueInfo(std::string_view name) const
 {
-    const auto v = value(name);
+    const auto v = Value(name);
     if (!v)
         return std::nullopt;
     return RegValueInfo{v->type, ReportedSize(v->type, v->data.size())};
@@ -109,13 +109,13 @@ namespace {
 std::optional<RegValue> Typed(const RegKey& key, std::string_view name, std::uint32_t type,
                               std::optional<std::size_t> bytes = std::nullopt)
 {
-    auto v = key.value(name);
+    auto v = key.Value(name);
     if (v && (v->type != type || (bytes && v->data.size() != *bytes))) {
         std::string found = v->type < std::size(kTypeNames) && *kTypeNames[v->type]
                                 ? kTypeNames[v->type]
                                 : "type " + std::to_string(v->type);
         throw RegistryError(RegistryErrc::WrongType,
-                            "value \"" + v->name + "\" of key \"" + key.path() + "\" is " + found +
+                            "value \"" + v->name + "\" of key \"" + key.Path() + "\" is " + found +
                                 " of " + std::to_string(v->data.size()) + " bytes where " +
                                 kTypeNames[type] + " was expected");
     }
@@ -124,7 +124,7 @@ std::optional<RegValue> Typed(const RegKey& key, std::string_view name, std::uin
 
 } // namespace
 
-std::optional<std::string> RegKey::readText(std::string_view name) const
+std::optional<std::string> RegKey::ReadText(std::string_view name) const
 {
     const auto v = Typed(*this, name, kRegText);
     if (!v)
@@ -132,13 +132,13 @@ std::optional<std::string> RegKey::readText(std::string_view name) const
     return std::string(v->data.begin(), v->data.end());
 }
 
-std::optional<std::uint32_t> RegKey::readDword(std::string_view name) const
+std::optional<std::uint32_t> RegKey::ReadDword(std::string_view name) const
 {
     const auto v = Typed(*this, name, kRegDword, 4);
     return v ? DwordOf(*v) : std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> RegKey::readBinary(std::string_view name) const
+std::optional<std::vector<std::uint8_t>> RegKey::ReadBinary(std::string_view name) const
 {
     auto v = Typed(*this, name, kRegBinary);
     if (!v)
@@ -146,59 +146,59 @@ std::optional<std::vector<std::uint8_t>> RegKey::readBinary(std::string_view nam
     return std::move(v->data);
 }
 
-void RegKey::writeText(std::string_view name, std::string_view text) const
+void RegKey::WriteText(std::string_view name, std::string_view text) const
 {
-    writeValue(name, kRegText,
+    WriteValue(name, kRegText,
                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void RegKey::writeDword(std::string_view name, std::uint32_t number) const
+void RegKey::WriteDword(std::string_view name, std::uint32_t number) const
 {
     std::uint8_t bytes[4];
     StoreLe32(bytes, number);
-    writeValue(name, kRegDword, bytes);
+    WriteValue(name, kRegDword, bytes);
 }
 
-void RegKey::writeBinary(std::string_view name, std::span<const std::uint8_t> bytes) const
+void RegKey::WriteBinary(std::string_view name, std::span<const std::uint8_t> bytes) const
 {
-    writeValue(name, kRegBinary, bytes);
+    WriteValue(name, kRegBinary, bytes);
 }
 
-void RegKey::writeValue(std::string_view name, std::uint32_t type,
+void RegKey::WriteValue(std::string_view name, std::uint32_t type,
                         std::span<const std::uint8_t> data) const
 {
     detail::CheckValueName(name);
     // The reported size of a text counts its terminator and must still fit 32 bits.
     if (data.size() >= 0xFFFFFFFFu)
         throw RegistryError(RegistryErrc::Failed, "value data is too large");
-    db_->transaction([&] {
-        const auto id = db_->need(components_);
+    db_->Transaction([&] {
+        const auto id = db_->Need(components_);
         // A value of that name (in any letter case) keeps its row, its place and its spelling.
-        if (const auto row = db_->findValueRow(id, name)) {
+        if (const auto row = db_->FindValueRow(id, name)) {
             Stmt(*db_, "UPDATE vals SET type = ?, data = ? WHERE id = ?")
-                .bind(1, static_cast<std::int64_t>(type))
-                .bindBlob(2, data)
-                .bind(3, *row)
-                .run();
+                .Bind(1, static_cast<std::int64_t>(type))
+                .BindBlob(2, data)
+                .Bind(3, *row)
+                .Run();
             return;
         }
         Stmt(*db_, "INSERT INTO vals (key, name, type, data) VALUES (?, ?, ?, ?)")
-            .bind(1, id)
-            .bind(2, name)
-            .bind(3, static_cast<std::int64_t>(type))
-            .bindBlob(4, data)
-            .run();
+            .Bind(1, id)
+            .Bind(2, name)
+            .Bind(3, static_cast<std::int64_t>(type))
+            .BindBlob(4, data)
+            .Run();
     });
 }
 
-bool RegKey::deleteValue(std::string_view name) const
+bool RegKey::DeleteValue(std::string_view name) const
 {
     detail::CheckValueName(name);
     bool deleted = false;
-    db_->transaction([&] {
-        if (const auto id = db_->find(components_))
-            if (const auto row = db_->findValueRow(*id, name)) {
-                Stmt(*db_, "DELETE FROM vals WHERE id = ?").bind(1, *row).run();
+    db_->Transaction([&] {
+        if (const auto id = db_->Find(components_))
+            if (const auto row = db_->FindValueRow(*id, name)) {
+                Stmt(*db_, "DELETE FROM vals WHERE id = ?").Bind(1, *row).Run();
                 deleted = true;
             }
     });

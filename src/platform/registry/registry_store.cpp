@@ -27,18 +27,18 @@ std::optional<std::string> Env(const char* name)
 // Copies key `from` with its values (in their order) and its subkeys as `name` under `parent`.
 void CopyTree(RegistryDb& db, KeyId from, KeyId parent, const std::string& name)
 {
-    Stmt(db, "INSERT INTO keys (parent, name) VALUES (?, ?)").bind(1, parent).bind(2, name).run();
-    const KeyId copy = sqlite3_last_insert_rowid(db.handle());
+    Stmt(db, "INSERT INTO keys (parent, name) VALUES (?, ?)").Bind(1, parent).Bind(2, name).Run();
+    const KeyId copy = sqlite3_last_insert_rowid(db.Handle());
     Stmt(db, "INSERT INTO vals (key, name, type, data) "
              "SELECT ?, name, type, data FROM vals WHERE key = ? ORDER BY id")
-        .bind(1, copy)
-        .bind(2, from)
-        .run();
+        .Bind(1, copy)
+        .Bind(2, from)
+        .Run();
     std::vector<std::pair<KeyId, std::string>> children;
     Stmt list(db, "SELECT id, name FROM keys WHERE parent = ? ORDER BY id");
-    list.bind(1, from);
-    while (list.step())
-        children.emplace_back(list.integer(0), list.text(1));
+    list.Bind(1, from);
+    while (list.Step())
+        children.emplace_back(list.Integer(0), list.Text(1));
     for (const auto& [child, childName] : children)
         CopyTree(db, child, copy, childName);
 }
@@ -57,7 +57,7 @@ std::optional<std::uint32_t> DwordOf(const RegValue& value)
     return GetLe32(value.data, 0);
 }
 
-std::filesystem::path RegistryStore::userStorePath()
+std::filesystem::path RegistryStore::UserStorePath()
 {
     if (auto file = Env("VEK_REGISTRY"))
         return *file;
@@ -67,93 +67,93 @@ std::filesystem::path RegistryStore::userStorePath()
     return base / "orvalent" / "registry.sqlite";
 }
 
-std::filesystem::path RegistryStore::machineStorePath()
+std::filesystem::path RegistryStore::MachineStorePath()
 {
     if (auto file = Env("VEK_REGISTRY_MACHINE"))
         return *file;
     return "/etc/xdg/orvalent/registry.sqlite";
 }
 
-RegistryStore RegistryStore::openUser(RegistryAccess access)
+RegistryStore RegistryStore::OpenUser(RegistryAccess access)
 {
-    return open(userStorePath(), access);
+    return Open(UserStorePath(), access);
 }
 
-RegistryStore RegistryStore::openMachine()
+RegistryStore RegistryStore::OpenMachine()
 {
-    return open(machineStorePath(), RegistryAccess::ReadOnly);
+    return Open(MachineStorePath(), RegistryAccess::ReadOnly);
 }
 
-RegistryStore RegistryStore::open(const std::filesystem::path& file, RegistryAccess access)
+RegistryStore RegistryStore::Open(const std::filesystem::path& file, RegistryAccess access)
 {
     return RegistryStore(std::make_shared<RegistryDb>(file, access));
 }
 
 RegistryStore::RegistryStore(std::shared_ptr<detail::RegistryDb> db) : db_(std::move(db)) {}
 
-const std::filesystem::path& RegistryStore::file() const
+const std::filesystem::path& RegistryStore::File() const
 {
-    return db_->file();
+    return db_->File();
 }
 
-bool RegistryStore::readOnly() const
+bool RegistryStore::ReadOnly() const
 {
-    return db_->readOnly();
+    return db_->ReadOnly();
 }
 
-RegKey RegistryStore::root() const
+RegKey RegistryStore::Root() const
 {
     return RegKey(db_, {});
 }
 
-std::optional<RegKey> RegistryStore::openKey(std::string_view path) const
+std::optional<RegKey> RegistryStore::OpenKey(std::string_view path) const
 {
-    return root().openSubKey(path);
+    return Root().OpenSubKey(path);
 }
 
-RegKey RegistryStore::createKey(std::string_view path) const
+RegKey RegistryStore::CreateKey(std::string_view path) const
 {
-    return root().createSubKey(path);
+    return Root().CreateSubKey(path);
 }
 
-bool RegistryStore::keyExists(std::string_view path) const
+bool RegistryStore::KeyExists(std::string_view path) const
 {
-    return openKey(path).has_value();
+    return OpenKey(path).has_value();
 }
 
-bool RegistryStore::deleteKey(std::string_view path) const
+bool RegistryStore::DeleteKey(std::string_view path) const
 {
     const KeyPath key = ParseKeyPath(path);
     if (key.empty())
         throw RegistryError(RegistryErrc::InvalidName, "the root key cannot be deleted");
     bool deleted = false;
-    db_->transaction([&] {
-        if (const auto id = db_->find(key)) {
-            Stmt(*db_, "DELETE FROM keys WHERE id = ?").bind(1, *id).run();
+    db_->Transaction([&] {
+        if (const auto id = db_->Find(key)) {
+            Stmt(*db_, "DELETE FROM keys WHERE id = ?").Bind(1, *id).Run();
             deleted = true;
         }
     });
     return deleted;
 }
 
-void RegistryStore::copyKey(std::string_view from, std::string_view to) const
+void RegistryStore::CopyKey(std::string_view from, std::string_view to) const
 {
     const KeyPath source = ParseKeyPath(from);
     const KeyPath target = ParseKeyPath(to);
     if (detail::IsWithin(target, source))
         throw RegistryError(RegistryErrc::InvalidName,
                             "key \"" + std::string(from) + "\" cannot be copied into itself");
-    db_->transaction([&] {
-        const KeyId id = db_->need(source);
-        if (db_->find(target))
+    db_->Transaction([&] {
+        const KeyId id = db_->Need(source);
+        if (db_->Find(target))
             throw RegistryError(RegistryErrc::AlreadyExists,
                                 "key \"" + std::string(to) + "\" exists already");
-        const KeyId parent = db_->ensure(KeyPath(target.begin(), target.end() - 1));
+        const KeyId parent = db_->Ensure(KeyPath(target.begin(), target.end() - 1));
         CopyTree(*db_, id, parent, target.back());
     });
 }
 
-void RegistryStore::moveKey(std::string_view from, std::string_view to) const
+void RegistryStore::MoveKey(std::string_view from, std::string_view to) const
 {
     const KeyPath source = ParseKeyPath(from);
     const KeyPath target = ParseKeyPath(to);
@@ -164,23 +164,23 @@ void RegistryStore::moveKey(std::string_view from, std::string_view to) const
     if (!rename && detail::IsWithin(target, source))
         throw RegistryError(RegistryErrc::InvalidName,
                             "key \"" + std::string(from) + "\" cannot be moved into itself");
-    db_->transaction([&] {
-        const KeyId id = db_->need(source);
-        if (!rename && db_->find(target))
+    db_->Transaction([&] {
+        const KeyId id = db_->Need(source);
+        if (!rename && db_->Find(target))
             throw RegistryError(RegistryErrc::AlreadyExists,
                                 "key \"" + std::string(to) + "\" exists already");
-        const KeyId parent = db_->ensure(KeyPath(target.begin(), target.end() - 1));
+        const KeyId parent = db_->Ensure(KeyPath(target.begin(), target.end() - 1));
         Stmt(*db_, "UPDATE keys SET parent = ?, name = ? WHERE id = ?")
-            .bind(1, parent)
-            .bind(2, target.back())
-            .bind(3, id)
-            .run();
+            .Bind(1, parent)
+            .Bind(2, target.back())
+            .Bind(3, id)
+            .Run();
     });
 }
 
-void RegistryStore::transaction(const std::function<void()>& body) const
+void RegistryStore::Transaction(const std::function<void()>& body) const
 {
-    db_->transaction(body);
+    db_->Transaction(body);
 }
 
 } // namespace vek::platform

@@ -38,7 +38,7 @@ public:
     RegistryError(RegistryErrc code, const std::string& message)
         : std::runtime_error(message), code_(code)
     {}
-    RegistryErrc code() const { return code_; }
+    RegistryErrc Code() const { return code_; }
 
 private:
     RegistryErrc code_;
@@ -73,34 +73,34 @@ class RegistryDb;
 class RegKey {
 public:
     // Backslash-separated path from the root, in the letter case it was opened with.
-    std::string path() const;
-    bool exists() const;
+    std::string Path() const;
+    bool Exists() const;
 
     // `path` is relative to this key; a leading backslash makes it relative to the root.
-    std::optional<RegKey> openSubKey(std::string_view path) const;
-    RegKey createSubKey(std::string_view path) const;
+    std::optional<RegKey> OpenSubKey(std::string_view path) const;
+    RegKey CreateSubKey(std::string_view path) const;
 
-    std::vector<std::string> subKeyNames() const; // name order, letter case ignored
-    std::vector<std::string> valueNames() const;  // creation order
-    std::vector<RegValue> values() const;         // creation order
-    std::optional<RegValue> value(std::string_view name) const;
-    std::optional<RegValueInfo> valueInfo(std::string_view name) const;
-    bool hasValue(std::string_view name) const { return valueInfo(name).has_value(); }
+    std::vector<std::string> SubKeyNames() const; // name order, letter case ignored
+    std::vector<std::string> ValueNames() const;  // creation order
+    std::vector<RegValue> Values() const;         // creation order
+    std::optional<RegValue> Value(std::string_view name) const;
+    std::optional<RegValueInfo> ValueInfo(std::string_view name) const;
+    bool HasValue(std::string_view name) const { return ValueInfo(name).has_value(); }
 
     // Typed reads: nothing when the value is missing; WrongType when it has another type.
-    std::optional<std::string> readText(std::string_view name) const;
-    std::optional<std::uint32_t> readDword(std::string_view name) const;
-    std::optional<std::vector<std::uint8_t>> readBinary(std::string_view name) const;
+    std::optional<std::string> ReadText(std::string_view name) const;
+    std::optional<std::uint32_t> ReadDword(std::string_view name) const;
+    std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view name) const;
 
     // Writing a value that exists (letter case ignored) replaces its type and data and keeps its
     // name and its place in the creation order. Data of a text is given without its terminating
     // zero (a pasted record's data less its last byte).
-    void writeText(std::string_view name, std::string_view text) const;
-    void writeDword(std::string_view name, std::uint32_t number) const;
-    void writeBinary(std::string_view name, std::span<const std::uint8_t> bytes) const;
-    void writeValue(std::string_view name, std::uint32_t type,
+    void WriteText(std::string_view name, std::string_view text) const;
+    void WriteDword(std::string_view name, std::uint32_t number) const;
+    void WriteBinary(std::string_view name, std::span<const std::uint8_t> bytes) const;
+    void WriteValue(std::string_view name, std::uint32_t type,
                     std::span<const std::uint8_t> data) const;
-    bool deleteValue(std::string_view name) const; // false when there was no such value
+    bool DeleteValue(std::string_view name) const; // false when there was no such value
 
 private:
     friend class RegistryStore;
@@ -123,33 +123,33 @@ enum class RegistryAccess {
 class RegistryStore {
 public:
     // $VEK_REGISTRY, else $XDG_CONFIG_HOME/orvalent/registry.sqlite, else under ~/.config.
-    static std::filesystem::path userStorePath();
+    static std::filesystem::path UserStorePath();
     // $VEK_REGISTRY_MACHINE, else /etc/xdg/orvalent/registry.sqlite.
-    static std::filesystem::path machineStorePath();
+    static std::filesystem::path MachineStorePath();
 
-    static RegistryStore openUser(RegistryAccess access = RegistryAccess::ReadWrite);
-    static RegistryStore openMachine(); // always read-only
-    static RegistryStore open(const std::filesystem::path& file, RegistryAccess access);
+    static RegistryStore OpenUser(RegistryAccess access = RegistryAccess::ReadWrite);
+    static RegistryStore OpenMachine(); // always read-only
+    static RegistryStore Open(const std::filesystem::path& file, RegistryAccess access);
 
-    const std::filesystem::path& file() const;
-    bool readOnly() const;
+    const std::filesystem::path& File() const;
+    bool ReadOnly() const;
 
-    RegKey root() const;
-    std::optional<RegKey> openKey(std::string_view path) const;
-    RegKey createKey(std::string_view path) const; // creates missing parents too
-    bool keyExists(std::string_view path) const;
-    bool deleteKey(std::string_view path) const; // with all subkeys; false when missing
+    RegKey Root() const;
+    std::optional<RegKey> OpenKey(std::string_view path) const;
+    RegKey CreateKey(std::string_view path) const; // creates missing parents too
+    bool KeyExists(std::string_view path) const;
+    bool DeleteKey(std::string_view path) const; // with all subkeys; false when missing
 
     // Copy (or move) a key with all its values and subkeys to a new key at `to`, whose parents
     // are created when missing. The source must exist, the destination must not, and neither may
     // lie inside the other (a move that changes only the letter case of the name is allowed).
-    void copyKey(std::string_view from, std::string_view to) const;
-    void moveKey(std::string_view from, std::string_view to) const;
+    void CopyKey(std::string_view from, std::string_view to) const;
+    void MoveKey(std::string_view from, std::string_view to) const;
 
     // Runs `body` as one transaction holding the store's write lock, so a read-modify-write is
     // safe against other processes. An exception from `body` undoes its changes and propagates.
     // Transactions nest; an inner one that fails undoes only its own part.
-    void transaction(const std::function<void()>& body) const;
+    void Transaction(const std::function<void()>& body) const;
 
 private:
     explicit RegistryStore(std::shared_ptr<detail::RegistryDb> db);

@@ -56,8 +56,8 @@ std::optional<RegValue> ValueBelow(const RegKey& parent, std::string_view subKey
                                    std::string_view name)
 {
     try {
-        const auto key = subKey.empty() ? std::optional(parent) : parent.openSubKey(subKey);
-        return key ? key->value(name) : std::nullopt;
+        const auto key = subKey.empty() ? std::optional(parent) : parent.OpenSubKey(subKey);
+        return key ? key->Value(name) : std::nullopt;
     } catch (const RegistryError&) {
         return std::nullopt;
     }
@@ -69,7 +69,7 @@ template <class Write>
 void WriteBelow(const RegKey& parent, std::string_view subKey, const Write& write)
 {
     try {
-        write(subKey.empty() ? parent : parent.createSubKey(subKey));
+        write(subKey.empty() ? parent : parent.CreateSubKey(subKey));
     } catch (const RegistryError&) {
     }
 }
@@ -79,7 +79,7 @@ void WriteBelow(const RegKey& parent, std::string_view subKey, const Write& writ
 void RegWriteDWord(const RegKey& parent, std::string_view subKey, std::string_view name,
                    std::uint32_t value)
 {
-    WriteBelow(parent, subKey, [&](const RegKey& key) { key.writeDword(name, value); });
+    WriteBelow(parent, subKey, [&](const RegKey& key) { key.WriteDword(name, value); });
 }
 
 std::uint32_t RegReadDWord(const RegKey& parent, std::string_view subKey, std::string_view name,
@@ -102,13 +102,13 @@ std::optional<std::string> RegReadText(const RegKey& parent, std::string_view su
 void RegWriteText(const RegKey& parent, std::string_view subKey, std::string_view name,
                   std::string_view value)
 {
-    WriteBelow(parent, subKey, [&](const RegKey& key) { key.writeText(name, value); });
+    WriteBelow(parent, subKey, [&](const RegKey& key) { key.WriteText(name, value); });
 }
 
 bool RegKeyExists(const RegKey& parent, std::string_view subKey)
 {
     try {
-        return parent.openSubKey(subKey).has_value();
+        return parent.OpenSubKey(subKey).has_value();
     } catch (const RegistryError&) {
         return false;
     }

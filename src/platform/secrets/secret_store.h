@@ -30,7 +30,7 @@ enum class SecretOutcome {
 struct SecretResult {
     SecretOutcome outcome = SecretOutcome::Done;
     std::string reason; // for the user when not Done; never holds the secret
-    bool ok() const { return outcome == SecretOutcome::Done; }
+    bool Ok() const { return outcome == SecretOutcome::Done; }
 };
 
 class SecretStore {

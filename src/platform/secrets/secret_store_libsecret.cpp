@@ -116,7 +116,7 @@ public:
         const SecretString copy(password);
         ErrorHolder e;
         const gboolean stored = secret_password_store_sync(
-            PasswordSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), copy.view().data(), nullptr,
+            PasswordSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), copy.View().data(), nullptr,
             &e.error, "maker", a.maker.c_str(), "application", a.application.c_str(), "version",
             a.version.c_str(), "session", a.session.c_str(), nullptr);
         return stored ? SecretResult{} : FromError(e.error);
@@ -124,7 +124,7 @@ public:
 
     SecretResult Lookup(const SecretKey& key, SecretString& password) override
     {
-        password.clear();
+        password.Clear();
         if (!HaveSessionBus())
             return NoBus();
         const Attributes a(key);
@@ -137,7 +137,7 @@ public:
             return FromError(e.error);
         if (!found)
             return {SecretOutcome::NotFound, "No password is stored for this session."};
-        password.assign(found);
+        password.Assign(found);
         secret_password_free(found); // wipes libsecret's copy
         return {};
     }

@@ -11,21 +11,21 @@ namespace vek::platform {
 class SecretString {
 public:
     SecretString() = default;
-    explicit SecretString(std::string_view text) { assign(text); }
-    ~SecretString() { clear(); }
+    explicit SecretString(std::string_view text) { Assign(text); }
+    ~SecretString() { Clear(); }
     SecretString(SecretString&& other) noexcept;
     SecretString& operator=(SecretString&& other) noexcept;
     SecretString(const SecretString&) = delete;
     SecretString& operator=(const SecretString&) = delete;
 
-    void assign(std::string_view text);
+    void Assign(std::string_view text);
     // Replaces the text with `size` zero bytes for the caller to fill in place: a conversion
     // that writes here passes the secret through no buffer of its own.
-    std::span<char> overwrite(std::size_t size);
-    void clear();
-    std::string_view view() const { return {data_.get(), size_}; }
+    std::span<char> Overwrite(std::size_t size);
+    void Clear();
+    std::string_view View() const { return {data_.get(), size_}; }
     // NUL-terminated, for C interfaces that take a password as a plain string.
-    const char* c_str() const { return data_ ? data_.get() : ""; }
+    const char* CStr() const { return data_ ? data_.get() : ""; }
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
 

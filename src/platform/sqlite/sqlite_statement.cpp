@@ -19,83 +19,83 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql, FailHandler fail,
     const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     stmt_.reset(raw);
     if (rc != SQLITE_OK)
-        this->fail(rc, prepareFailure);
+        this->Fail(rc, prepareFailure);
 }
 
-void SqliteStatement::fail(int rc, std::string_view what) const
+void SqliteStatement::Fail(int rc, std::string_view what) const
 {
     fail_(rc, what);
     // A handler that returns is a programming error; the statement must not go on regardless.
     throw std::logic_error("SQLite failure handler returned: " + std::string(what));
 }
 
-SqliteStatement& SqliteStatement::bind(int index, std::int64_t number)
+SqliteStatement& SqliteStatement::Bind(int index, std::int64_t number)
 {
     if (const int rc = sqlite3_bind_int64(stmt_.get(), index, number); rc != SQLITE_OK)
-        fail(rc, "query failed");
+        Fail(rc, "query failed");
     return *this;
 }
 
-SqliteStatement& SqliteStatement::bind(int index, std::string_view text)
+SqliteStatement& SqliteStatement::Bind(int index, std::string_view text)
 {
     // A null pointer would bind SQL NULL, so an empty text still gets a real address.
     const int rc = sqlite3_bind_text64(stmt_.get(), index, text.empty() ? "" : text.data(),
                                        text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK)
-        fail(rc, "query failed");
+        Fail(rc, "query failed");
     return *this;
 }
 
-SqliteStatement& SqliteStatement::bindBlob(int index, std::span<const std::uint8_t> bytes)
+SqliteStatement& SqliteStatement::BindBlob(int index, std::span<const std::uint8_t> bytes)
 {
     static const std::uint8_t none = 0;
     const int rc = sqlite3_bind_blob64(stmt_.get(), index, bytes.empty() ? &none : bytes.data(),
                                        bytes.size(), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
-        fail(rc, "query failed");
+        Fail(rc, "query failed");
     return *this;
 }
 
-bool SqliteStatement::step()
+bool SqliteStatement::Step()
 {
     const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        fail(rc, "query failed");
+        Fail(rc, "query failed");
     return false;
 }
 
-void SqliteStatement::run()
+void SqliteStatement::Run()
 {
-    while (step()) {
+    while (Step()) {
     }
 }
 
-void SqliteStatement::reset()
+void SqliteStatement::Reset()
 {
     // The result of the last step was already reported by step().
     sqlite3_reset(stmt_.get());
 }
 
-int SqliteStatement::parameterIndex(const char* name) const
+int SqliteStatement::ParameterIndex(const char* name) const
 {
     return sqlite3_bind_parameter_index(stmt_.get(), name);
 }
 
-std::int64_t SqliteStatement::integer(int column) const
+std::int64_t SqliteStatement::Integer(int column) const
 {
     return sqlite3_column_int64(stmt_.get(), column);
 }
 
-std::string SqliteStatement::text(int column) const
+std::string SqliteStatement::Text(int column) const
 {
     const auto* p = sqlite3_column_text(stmt_.get(), column);
     const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column));
     return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
 }
 
-std::vector<std::uint8_t> SqliteStatement::blob(int column) const
+std::vector<std::uint8_t> SqliteStatement::Blob(int column) const
 {
     const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_.get(), column));
     const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column));

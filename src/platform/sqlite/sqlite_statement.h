@@ -26,21 +26,21 @@ public:
     SqliteStatement(sqlite3* db, const char* sql, FailHandler fail,
                     std::string_view prepareFailure = "query failed");
 
-    SqliteStatement& bind(int index, std::int64_t number);
-    SqliteStatement& bind(int index, std::string_view text);
-    SqliteStatement& bindBlob(int index, std::span<const std::uint8_t> bytes);
-    bool step(); // true while a row is there; fails on an error
-    void run();  // steps to the end
+    SqliteStatement& Bind(int index, std::int64_t number);
+    SqliteStatement& Bind(int index, std::string_view text);
+    SqliteStatement& BindBlob(int index, std::span<const std::uint8_t> bytes);
+    bool Step(); // true while a row is there; fails on an error
+    void Run();  // steps to the end
     // Makes the statement ready to run again; its values stay bound until bound anew.
-    void reset();
+    void Reset();
     // The index of a named parameter (":name"), 0 when the statement has none of that name.
-    int parameterIndex(const char* name) const;
-    std::int64_t integer(int column) const;
-    std::string text(int column) const;
-    std::vector<std::uint8_t> blob(int column) const;
+    int ParameterIndex(const char* name) const;
+    std::int64_t Integer(int column) const;
+    std::string Text(int column) const;
+    std::vector<std::uint8_t> Blob(int column) const;
 
 private:
-    [[noreturn]] void fail(int rc, std::string_view what) const;
+    [[noreturn]] void Fail(int rc, std::string_view what) const;
 
     struct Finalize {
         void operator()(sqlite3_stmt* s) const;

@@ -95,7 +95,7 @@ void CurlFtpSession::Logout()
         sockets_.clear();
         control_ = CURL_SOCKET_BAD;
     }
-    password_.clear();
+    password_.Clear();
     loggedOn_ = false;
     encrypted_ = false;
     aborted_ = false;

@@ -184,7 +184,7 @@ FtpStatus CurlFtpSession::Perform(const std::string& url, const Setup& setup,
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(e, CURLOPT_USERNAME, user_.c_str());
-    curl_easy_setopt(e, CURLOPT_PASSWORD, password_.c_str());
+    curl_easy_setopt(e, CURLOPT_PASSWORD, password_.CStr());
     curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(options_.connectTimeout.count()));

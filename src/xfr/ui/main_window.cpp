@@ -51,14 +51,14 @@ public:
     PaneCtxControl(QWidget* pane, int minWidth, int maxWidth)
         : pane_(pane), minWidth_(minWidth), maxWidth_(maxWidth)
     {}
-    common::CtxKind kind() const override { return pane_.kind(); }
-    std::string ownerName() const override { return pane_.ownerName(); }
-    std::string name() const override { return pane_.name(); }
-    common::FormRect geometry() const override { return pane_.geometry(); }
-    void setGeometry(const common::FormRect& rect) override
+    common::CtxKind Kind() const override { return pane_.Kind(); }
+    std::string OwnerName() const override { return pane_.OwnerName(); }
+    std::string Name() const override { return pane_.Name(); }
+    common::FormRect Geometry() const override { return pane_.Geometry(); }
+    void SetGeometry(const common::FormRect& rect) override
     {
         if (rect.width >= minWidth_ && rect.width <= maxWidth_)
-            pane_.setGeometry(rect);
+            pane_.SetGeometry(rect);
     }
 
 private:
@@ -101,7 +101,7 @@ TFormMain::TFormMain(Services services, QWidget* parent)
     common::ui::CentreOnScreen(*this);
 
     common::ui::WidgetCtxControl form(this);
-    services_.ctx.read(form);
+    services_.ctx.Read(form);
     // Either pane keeps at least the room its controls need.
     const int room = width() - 2 * centralWidget()->layout()->contentsMargins().left() -
                      splitter_->handleWidth();
@@ -109,7 +109,7 @@ TFormMain::TFormMain(Services services, QWidget* parent)
     const int rightMin = plRight_->minimumSizeHint().width();
     PaneCtxControl left(plLeft_, leftMin, room - rightMin),
         right(plRight_, rightMin, room - leftMin);
-    services_.ctx.read({&left, &right});
+    services_.ctx.Read({&left, &right});
 
     dedDirectoryEdit_->setText(common::ToQString(services_.setupFolder.string()));
     LoadRecentLists();
@@ -409,7 +409,7 @@ void TFormMain::WriteControlState()
         return;
     stateWritten_ = true;
     const common::ui::WidgetCtxControl form(this), left(plLeft_), right(plRight_);
-    services_.ctx.write({&form, &left, &right});
+    services_.ctx.Write({&form, &left, &right});
 }
 
 QString TFormMain::StatusText() const

@@ -63,10 +63,10 @@ TEST(KorvaneCatalog, OptionsCatalogShowsTheEntriesOfASystemsCatalog)
     EXPECT_EQ(rows[3], (HookEvent{"lvDetails", "KV230A001", "VEK Korvane", "2.30"}));
 
     // The grid-lines switch went to the running session.
-    const auto session = vek::platform::RegistryStore::openUser().openKey(
+    const auto session = vek::platform::RegistryStore::OpenUser().OpenKey(
         std::string(vek::test::kKorvaneVersionKey) + "\\Sessions\\Demo");
     ASSERT_TRUE(session.has_value());
-    const auto grid = session->value("GridLines_CT");
+    const auto grid = session->Value("GridLines_CT");
     ASSERT_TRUE(grid.has_value());
     EXPECT_EQ(std::string(grid->data.begin(), grid->data.end()), "TRUE");
 

@@ -18,13 +18,13 @@ constexpr const char* kApp = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
 void WriteSession(const std::string& session, int port, std::uint32_t timeout,
                   bool setCurrent = true)
 {
-    const RegistryStore store = RegistryStore::openUser(RegistryAccess::ReadWrite);
+    const RegistryStore store = RegistryStore::OpenUser(RegistryAccess::ReadWrite);
     if (setCurrent)
-        store.createKey(kApp).writeText("CurrentSession", session);
-    const auto values = store.createKey(std::string(kApp) + "\\Sessions\\" + session);
-    values.writeText("Host_IP_Addr", "localhost");
-    values.writeDword("TcpIp_Port", static_cast<std::uint32_t>(port));
-    values.writeDword("Timeout", timeout);
+        store.CreateKey(kApp).WriteText("CurrentSession", session);
+    const auto values = store.CreateKey(std::string(kApp) + "\\Sessions\\" + session);
+    values.WriteText("Host_IP_Addr", "localhost");
+    values.WriteDword("TcpIp_Port", static_cast<std::uint32_t>(port));
+    values.WriteDword("Timeout", timeout);
 }
 
 TEST(Configuration, IniNameEndsInDotIniInAnyCase)

@@ -27,15 +27,15 @@ TEST(LibSettingsLoad, UnloadLeavesTheDisplayOptionsOfTheLoadingProgram)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    const auto store = RegistryStore::open(home.registryFile(), RegistryAccess::ReadOnly);
-    const auto window = store.openKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Window");
+    const auto store = RegistryStore::Open(home.registryFile(), RegistryAccess::ReadOnly);
+    const auto window = store.OpenKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Window");
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->valueNames(),
+    EXPECT_EQ(window->ValueNames(),
               (std::vector<std::string>{"StripLine", "GridLine", "StripColorOdd", "StripColorEven",
                                         "ConfirmOnExit"}));
-    EXPECT_EQ(window->readText("StripColorOdd"), "16777215");
-    EXPECT_EQ(window->readText("StripColorEven"), "15066597");
-    EXPECT_FALSE(store.keyExists("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions"));
+    EXPECT_EQ(window->ReadText("StripColorOdd"), "16777215");
+    EXPECT_EQ(window->ReadText("StripColorEven"), "15066597");
+    EXPECT_FALSE(store.KeyExists("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions"));
 }
 
 } // namespace

@@ -64,10 +64,10 @@ TEST(KorvaneQuality, UpdateSetsTheMaskTheWizardGeneratesFromNext)
                                        "question", "yes-no", "Yes", "scripted"}}));
 
     // The running session keeps the mask.
-    const auto session = vek::platform::RegistryStore::openUser().openKey(
+    const auto session = vek::platform::RegistryStore::OpenUser().OpenKey(
         std::string(vek::test::kKorvaneVersionKey) + "\\Sessions\\Demo");
     ASSERT_TRUE(session.has_value());
-    const auto mask = session->value("PasswordMask");
+    const auto mask = session->Value("PasswordMask");
     ASSERT_TRUE(mask.has_value());
     EXPECT_EQ(std::string(mask->data.begin(), mask->data.end()), "vNScNSNN");
 

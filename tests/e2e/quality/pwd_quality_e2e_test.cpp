@@ -64,7 +64,7 @@ protected:
         Logon();
         vek::test::WriteKorvaneSession("Demo", 1, "200");
         vek::test::WriteKorvaneSession("Other", 1, "200");
-        running.emplace(vek::platform::RegistryStore::openUser());
+        running.emplace(vek::platform::RegistryStore::OpenUser());
         ASSERT_TRUE(
             running->OpenKey(std::string(vek::test::kKorvaneVersionKey) + "\\Sessions", false));
         running->SetSessionName("Demo");
@@ -162,7 +162,7 @@ TEST_F(PwdQualityE2e, UpdateStoresTheMaskInTheRunningSessionAndTheNextPasswordFo
     vek::common::AppRecord record = vek::common::EmptyAppRecord();
     vek::common::SetField(record.InternalName, "vekKorvane");
     vek::common::SetField(record.ProductVersion, "2.3.0.9");
-    vek::session::StartSettings(vek::platform::RegistryStore::openUser(), record, nullptr);
+    vek::session::StartSettings(vek::platform::RegistryStore::OpenUser(), record, nullptr);
     vek::session::Ini().SetSessionName("Other");
     const std::string otherBefore = vek::session::Ini().GetPasswordMask();
 

@@ -78,12 +78,12 @@ protected:
     {
         engine.reset();
         sim = std::make_unique<GatewaySim>(fixture);
-        const auto values = store.createKey(std::string(kSessions) + "\\Default");
-        values.writeText("Host_IP_Addr", "127.0.0.1");
-        values.writeDword("TcpIp_Port", static_cast<std::uint32_t>(sim->port()));
-        values.writeDword("Timeout", 10000);
-        values.writeText("Server", "$KV");
-        values.writeText("PollInterval", "10");
+        const auto values = store.CreateKey(std::string(kSessions) + "\\Default");
+        values.WriteText("Host_IP_Addr", "127.0.0.1");
+        values.WriteDword("TcpIp_Port", static_cast<std::uint32_t>(sim->port()));
+        values.WriteDword("Timeout", 10000);
+        values.WriteText("Server", "$KV");
+        values.WriteText("PollInterval", "10");
         templates = sim->folder() / "DavUvavX.cmd";
         std::ofstream(templates) << "00001=Logon to %s as %s\n";
         ini.OpenKey(kSessions, true);
@@ -134,8 +134,8 @@ protected:
     }
 
     vek::test::TempHome home;
-    vek::platform::RegistryStore store = vek::platform::RegistryStore::openUser();
-    vek::session::TIni ini{vek::platform::RegistryStore::openUser()};
+    vek::platform::RegistryStore store = vek::platform::RegistryStore::OpenUser();
+    vek::session::TIni ini{vek::platform::RegistryStore::OpenUser()};
     std::unique_ptr<GatewaySim> sim;
     std::filesystem::path templates;
     DavUvavXLibrary lib;
@@ -359,7 +359,7 @@ TEST_F(Logon, ALogoffAnsweredWithACutReplySaysSo)
 TEST_F(Logon, ASessionThatRequiresEncryptionStopsBeforeTheLogon)
 {
     Start();
-    store.createKey(std::string(kSessions) + "\\Default").writeText("Encryption", "TRUE");
+    store.CreateKey(std::string(kSessions) + "\\Default").WriteText("Encryption", "TRUE");
     LogOn();
     EXPECT_FALSE(engine->Session()->LoggedOn());
     EXPECT_EQ(Requests(), std::vector<std::string>{"67 "});
@@ -386,7 +386,7 @@ TEST_F(Logon, StrongEncryptionRefusesTheLocalKeyAndSingleDes)
         Start(Fixture(R"(, "encryption": {"cipher": )" + std::to_string(row.cipher) +
                       R"(, "key_len": )" + std::to_string(row.keyLength) +
                       R"(, "public_key_len": )" + std::to_string(row.publicKeyLength) + "}"));
-        store.createKey(std::string(kSessions) + "\\Default").writeText("Encryption", "2");
+        store.CreateKey(std::string(kSessions) + "\\Default").WriteText("Encryption", "2");
         LogOn();
         EXPECT_EQ(engine->Session()->LoggedOn(), row.loggedOn);
         if (row.loggedOn) {

@@ -125,39 +125,39 @@ protected:
     {
         if (display.Name().isEmpty())
             GTEST_SKIP() << "no Xvfb to run two copies on";
-        auto store = platform::RegistryStore::open(first / "registry.sqlite",
+        auto store = platform::RegistryStore::Open(first / "registry.sqlite",
                                                    platform::RegistryAccess::ReadWrite);
-        const auto prod = store.createKey(kSessions + "\\Prod");
-        prod.writeText("Host_IP_Addr", "10.4.4.4");
-        prod.writeDword("TcpIp_Port", 2222);
-        prod.writeBinary("TZI", std::vector<std::uint8_t>(172, 7));
-        prod.writeText("User", "SUPER.OPER");
-        prod.writeText("Comment_Remarks", kMedium);
-        prod.writeText("Mail_Body", kLarge);
-        prod.createSubKey("DefaultACLs").writeText("$DATA", "NUNU");
-        store.createKey("Software\\Orvalent Inc.\\Korvane\\2.3.0")
-            .writeText("CurrentSession", "Prod");
+        const auto prod = store.CreateKey(kSessions + "\\Prod");
+        prod.WriteText("Host_IP_Addr", "10.4.4.4");
+        prod.WriteDword("TcpIp_Port", 2222);
+        prod.WriteBinary("TZI", std::vector<std::uint8_t>(172, 7));
+        prod.WriteText("User", "SUPER.OPER");
+        prod.WriteText("Comment_Remarks", kMedium);
+        prod.WriteText("Mail_Body", kLarge);
+        prod.CreateSubKey("DefaultACLs").WriteText("$DATA", "NUNU");
+        store.CreateKey("Software\\Orvalent Inc.\\Korvane\\2.3.0")
+            .WriteText("CurrentSession", "Prod");
     }
 
     // The session named `name` in the second copy's store.
     std::optional<platform::RegKey> Pasted(const std::string& name)
     {
-        return platform::RegistryStore::open(second / "registry.sqlite",
+        return platform::RegistryStore::Open(second / "registry.sqlite",
                                              platform::RegistryAccess::ReadWrite)
-            .openKey(kSessions + "\\" + name);
+            .OpenKey(kSessions + "\\" + name);
     }
     static void ExpectProd(const std::optional<platform::RegKey>& key)
     {
         ASSERT_TRUE(key);
-        EXPECT_EQ(key->readText("Host_IP_Addr"), "10.4.4.4");
-        EXPECT_EQ(key->readDword("TcpIp_Port"), 2222u);
-        EXPECT_EQ(key->readBinary("TZI"), std::vector<std::uint8_t>(172, 7));
-        EXPECT_FALSE(key->hasValue("User")); // the logon export is off
-        EXPECT_EQ(key->readText("Comment_Remarks"), kMedium);
-        EXPECT_EQ(key->readText("Mail_Body"), kLarge);
-        const auto acls = key->openSubKey("DefaultACLs");
+        EXPECT_EQ(key->ReadText("Host_IP_Addr"), "10.4.4.4");
+        EXPECT_EQ(key->ReadDword("TcpIp_Port"), 2222u);
+        EXPECT_EQ(key->ReadBinary("TZI"), std::vector<std::uint8_t>(172, 7));
+        EXPECT_FALSE(key->HasValue("User")); // the logon export is off
+        EXPECT_EQ(key->ReadText("Comment_Remarks"), kMedium);
+        EXPECT_EQ(key->ReadText("Mail_Body"), kLarge);
+        const auto acls = key->OpenSubKey("DefaultACLs");
         ASSERT_TRUE(acls);
-        EXPECT_EQ(acls->readText("$DATA"), "NUNU");
+        EXPECT_EQ(acls->ReadText("$DATA"), "NUNU");
     }
 
     TempHome home;
@@ -169,9 +169,9 @@ protected:
 TEST_F(BetweenCopies, ASessionCopiedInOneIsPastedInTheOther)
 {
     // A value no pasted session takes: the other copy names it in a box.
-    platform::RegistryStore::open(first / "registry.sqlite", platform::RegistryAccess::ReadWrite)
-        .openKey(kSessions + "\\Prod")
-        ->writeText("TraceFile", "/tmp/elsewhere.trc");
+    platform::RegistryStore::Open(first / "registry.sqlite", platform::RegistryAccess::ReadWrite)
+        .OpenKey(kSessions + "\\Prod")
+        ->WriteText("TraceFile", "/tmp/elsewhere.trc");
     Copy from(display.Name(), first, 0);
     Copy to(display.Name(), second, 700);
     ASSERT_EQ(from.Line(), "ready");

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     common::SetField(record.ProductVersion, "2.3.0.9");
     PrintedMessages messages;
     const session_manager::ui::SessionManagerServices services{
-        &messages, platform::RegistryStore::openUser(), record, session::IniFlavour::Korvane};
+        &messages, platform::RegistryStore::OpenUser(), record, session::IniFlavour::Korvane};
     explorer::TfrmVekExplorer* window =
         session_manager::ui::ShowSessionManagerModeless(nullptr, nullptr, services);
     window->move(std::atoi(argv[2]), std::atoi(argv[3]));

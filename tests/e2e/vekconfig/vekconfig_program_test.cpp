@@ -64,16 +64,16 @@ protected:
         }
         return false;
     }
-    bool Exists(const std::string& key) const { return store.keyExists(kMaker + "\\" + key); }
+    bool Exists(const std::string& key) const { return store.KeyExists(kMaker + "\\" + key); }
     // What the start-up writes last before its window opens.
     bool Started(const platform::RegistryStore& s) const
     {
-        const auto window = s.openKey(kMaker + "\\SessionConfig\\1.0.0\\Window");
-        return window && window->readText("State") == "0";
+        const auto window = s.OpenKey(kMaker + "\\SessionConfig\\1.0.0\\Window");
+        return window && window->ReadText("State") == "0";
     }
 
     TempHome home;
-    platform::RegistryStore store = platform::RegistryStore::openUser();
+    platform::RegistryStore store = platform::RegistryStore::OpenUser();
     fs::path folder;
     QProcess program;
 };
@@ -82,9 +82,9 @@ TEST_F(VekConfigProgram, WithoutArgumentsTheSuitesFilesGetTheirKeys)
 {
     Start({});
     EXPECT_TRUE(WaitFor([](const platform::RegistryStore& s) {
-        return s.keyExists(kMaker + "\\Korvane\\2.3.0") &&
-               s.keyExists(kMaker + "\\Tallowine\\1.4.2") &&
-               s.keyExists(kMaker + "\\Tarnock\\3.1.0");
+        return s.KeyExists(kMaker + "\\Korvane\\2.3.0") &&
+               s.KeyExists(kMaker + "\\Tallowine\\1.4.2") &&
+               s.KeyExists(kMaker + "\\Tarnock\\3.1.0");
     }));
     EXPECT_TRUE(Started(store));
     EXPECT_FALSE(Exists("vekFolder"));
@@ -93,13 +93,13 @@ TEST_F(VekConfigProgram, WithoutArgumentsTheSuitesFilesGetTheirKeys)
 
 TEST_F(VekConfigProgram, ASessionOnTheCommandLineOpensItsPropertiesAlone)
 {
-    store.createKey(kMaker + "\\KORVANE\\2.3.0\\Sessions\\Alpha");
+    store.CreateKey(kMaker + "\\KORVANE\\2.3.0\\Sessions\\Alpha");
     Start({"korvane", "2.3.0", "Nosuch"});
     // The dialog makes the session it opens, and nothing is discovered.
     EXPECT_TRUE(WaitFor([](const platform::RegistryStore& s) {
-        return s.keyExists(kMaker + "\\Korvane\\2.3.0\\Sessions\\Nosuch");
+        return s.KeyExists(kMaker + "\\Korvane\\2.3.0\\Sessions\\Nosuch");
     }));
-    EXPECT_EQ(store.openKey(kMaker + "\\Korvane\\2.3.0\\Sessions\\Nosuch")->readText("User"),
+    EXPECT_EQ(store.OpenKey(kMaker + "\\Korvane\\2.3.0\\Sessions\\Nosuch")->ReadText("User"),
               "**NONE**");
     EXPECT_FALSE(Exists("Tallowine"));
 }
@@ -110,11 +110,11 @@ TEST_F(VekConfigProgram, CommandLinesWithoutTheirKeyFallBackToDiscovery)
          {QStringList{"korvane", "9.9.9"}, QStringList{"korvane", "2.3.0", "DefaultACLs"},
           QStringList{"korvane\\2.3.0"}}) {
         TempHome fresh;
-        store = platform::RegistryStore::openUser();
-        store.createKey(kMaker + "\\KORVANE\\2.3.0\\Sessions");
+        store = platform::RegistryStore::OpenUser();
+        store.CreateKey(kMaker + "\\KORVANE\\2.3.0\\Sessions");
         Start(args);
         EXPECT_TRUE(WaitFor([this](const platform::RegistryStore& s) {
-            return s.keyExists(kMaker + "\\Tallowine\\1.4.2") && Started(s);
+            return s.KeyExists(kMaker + "\\Tallowine\\1.4.2") && Started(s);
         })) << args.join(' ').toStdString();
         EXPECT_FALSE(Exists("KORVANE\\2.3.0\\Sessions\\DefaultACLs"));
         EXPECT_FALSE(Exists("KORVANE\\9.9.9"));

@@ -93,10 +93,10 @@ TEST_F(vekregProgram, ChangesASettingAnotherProgramReads)
     Outcome r = Vekreg({"set", kXfr, "FtpTls", "text", "require"});
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
-    const auto key = RegistryStore::openUser(RegistryAccess::ReadOnly).openKey(kXfr);
+    const auto key = RegistryStore::OpenUser(RegistryAccess::ReadOnly).OpenKey(kXfr);
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->readText("FtpTls"), "require");
-    EXPECT_EQ(RegistryStore::userStorePath(), home.registryFile());
+    EXPECT_EQ(key->ReadText("FtpTls"), "require");
+    EXPECT_EQ(RegistryStore::UserStorePath(), home.registryFile());
 
     r = Vekreg({"set", kXfr, "Port", "dword", "990"});
     EXPECT_EQ(r.exit, 0) << r.err;
@@ -147,10 +147,10 @@ TEST_F(vekregProgram, ExportedSessionImportsIntoAnotherStore)
 {
     const std::string session = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod";
     {
-        const auto key = RegistryStore::openUser().createKey(session);
-        key.writeText("Host_IP_Addr", "10.1.2.3");
-        key.writeDword("TcpIp_Port", 1024);
-        key.createSubKey("DefaultACLs").writeText("Group", "*.*");
+        const auto key = RegistryStore::OpenUser().CreateKey(session);
+        key.WriteText("Host_IP_Addr", "10.1.2.3");
+        key.WriteDword("TcpIp_Port", 1024);
+        key.CreateSubKey("DefaultACLs").WriteText("Group", "*.*");
     }
     const fs::path reg = home.root() / "prod.reg";
     Outcome r = Vekreg({"export", session, reg.string()});
@@ -164,12 +164,12 @@ TEST_F(vekregProgram, ExportedSessionImportsIntoAnotherStore)
     r = Vekreg({"--store", other.string(), "import", reg.string()});
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, "3 values in 2 keys imported\n");
-    const auto store = RegistryStore::open(other, RegistryAccess::ReadOnly);
-    const auto imported = store.openKey(session);
-    const auto acls = store.openKey(session + "\\DefaultACLs");
+    const auto store = RegistryStore::Open(other, RegistryAccess::ReadOnly);
+    const auto imported = store.OpenKey(session);
+    const auto acls = store.OpenKey(session + "\\DefaultACLs");
     ASSERT_TRUE(imported && acls);
-    EXPECT_EQ(imported->readDword("TcpIp_Port"), 1024u);
-    EXPECT_EQ(acls->readText("Group"), "*.*");
+    EXPECT_EQ(imported->ReadDword("TcpIp_Port"), 1024u);
+    EXPECT_EQ(acls->ReadText("Group"), "*.*");
 }
 
 // An export never carries a password value: it is named on standard error instead. The file is
@@ -178,10 +178,10 @@ TEST_F(vekregProgram, ExportLeavesPasswordsOutOfANewPrivateFile)
 {
     const std::string session = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Old";
     {
-        const auto key = RegistryStore::openUser().createKey(session);
-        key.writeText("Server", "$KV");
-        key.writeText("Password", "legacy-secret");
-        key.createSubKey("Logon").writeText("PASSWORD ", "other-secret");
+        const auto key = RegistryStore::OpenUser().CreateKey(session);
+        key.WriteText("Server", "$KV");
+        key.WriteText("Password", "legacy-secret");
+        key.CreateSubKey("Logon").WriteText("PASSWORD ", "other-secret");
     }
     const fs::path reg = home.root() / "old.reg";
     Outcome r = Vekreg({"export", session, reg.string()});
@@ -220,8 +220,8 @@ TEST_F(vekregProgram, TurnsCoreFilesOff)
     ASSERT_EQ(::getrlimit(RLIMIT_CORE, &inherited), 0);
     if (inherited.rlim_max != RLIM_INFINITY && inherited.rlim_max < 4096)
         GTEST_SKIP() << "core files are off for every process here";
-    const auto store = RegistryStore::openUser();
-    store.createKey(kXfr).writeText("FtpTls", "require");
+    const auto store = RegistryStore::OpenUser();
+    store.CreateKey(kXfr).WriteText("FtpTls", "require");
 
     const char* bin = std::getenv("VEK_TEST_BIN");
     ASSERT_TRUE(bin);
@@ -248,7 +248,7 @@ TEST_F(vekregProgram, TurnsCoreFilesOff)
     std::string limit;
     pid_t pid = -1;
     bool reaped = false;
-    store.transaction([&] {
+    store.Transaction([&] {
         const rlimit raised{std::min<rlim_t>(inherited.rlim_max, 1 << 20), inherited.rlim_max};
         ::setrlimit(RLIMIT_CORE, &raised);
         posix_spawn_file_actions_t actions;
@@ -315,31 +315,31 @@ TEST_F(vekregProgram, ImportsAndExportsWindows1252AsARegistryEditorDoes)
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, "10 values in 2 keys imported\n");
 
-    const auto store = RegistryStore::openUser(RegistryAccess::ReadOnly);
-    const auto key = store.openKey(kCafeSession);
+    const auto store = RegistryStore::OpenUser(RegistryAccess::ReadOnly);
+    const auto key = store.OpenKey(kCafeSession);
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->readText("Comment_Remarks"),
+    EXPECT_EQ(key->ReadText("Comment_Remarks"),
               "Pr\xC3\xBC"
               "fung f\xC3\xBCr 5 \xE2\x82\xAC \xE2\x80\x93 Z\xC3\xBCrich");
-    EXPECT_EQ(key->readText("R\xC3\xA9gion"), "Z\xC3\xBCrich");
-    EXPECT_EQ(key->readText("SoundFile"), "C:\\Media\\Caf\xC3\xA9.wav");
-    EXPECT_EQ(key->readText("Description"), "");
-    EXPECT_EQ(key->readDword("TcpIp_Port"), 1024u);
-    EXPECT_EQ(key->readDword("Timeout"), 600000u);
-    const auto zone = key->readBinary("TZI");
+    EXPECT_EQ(key->ReadText("R\xC3\xA9gion"), "Z\xC3\xBCrich");
+    EXPECT_EQ(key->ReadText("SoundFile"), "C:\\Media\\Caf\xC3\xA9.wav");
+    EXPECT_EQ(key->ReadText("Description"), "");
+    EXPECT_EQ(key->ReadDword("TcpIp_Port"), 1024u);
+    EXPECT_EQ(key->ReadDword("Timeout"), 600000u);
+    const auto zone = key->ReadBinary("TZI");
     ASSERT_TRUE(zone);
     ASSERT_EQ(zone->size(), 172u);
     EXPECT_EQ(GetLe32(*zone, 0), 0xFFFFFFC4u); // bias -60
     EXPECT_EQ((*zone)[4], 'W');
-    const auto note = key->readText("Mail Note.Long");
+    const auto note = key->ReadText("Mail Note.Long");
     ASSERT_TRUE(note);
     EXPECT_EQ(note->rfind("Zeile 0000: Gr\xC3\xBC\xC3\x9F"
                           "e aus Z\xC3\xBCrich, Preis 5 \xE2\x82\xAC",
                           0),
               0u);
-    const auto acls = store.openKey(kCafeSession + "\\DefaultACLs");
+    const auto acls = store.OpenKey(kCafeSession + "\\DefaultACLs");
     ASSERT_TRUE(acls);
-    EXPECT_EQ(acls->readText("$DATA.\xC3\x9C"
+    EXPECT_EQ(acls->ReadText("$DATA.\xC3\x9C"
                              "BER"),
               "NUNU");
 
@@ -355,12 +355,12 @@ TEST_F(vekregProgram, ExportLeavesOutWhatTheCodePageCannotHold)
 {
     const std::string key = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Prod";
     {
-        const auto session = RegistryStore::openUser().createKey(key);
-        session.writeText("Server", "$KV");
-        session.writeText("Comment_Remarks", "\xCE\xA9 ohm"); // Greek capital omega
-        session.writeText("\xE6\x97\xA5\xE6\x9C\xAC", "x");   // a name in Japanese
-        session.writeText("Note", "two\nlines");
-        session.createSubKey("\xCE\xA9").writeText("Server", "$KV");
+        const auto session = RegistryStore::OpenUser().CreateKey(key);
+        session.WriteText("Server", "$KV");
+        session.WriteText("Comment_Remarks", "\xCE\xA9 ohm"); // Greek capital omega
+        session.WriteText("\xE6\x97\xA5\xE6\x9C\xAC", "x");   // a name in Japanese
+        session.WriteText("Note", "two\nlines");
+        session.CreateSubKey("\xCE\xA9").WriteText("Server", "$KV");
     }
     const Outcome r = Vekreg({"export", key});
     EXPECT_EQ(r.exit, 0) << r.err;

@@ -116,7 +116,7 @@ protected:
         f.port = std::to_string(peer_->port());
         f.volSvol = "$data.sub";
         f.user = "SUPER.OPER";
-        f.password.assign("secret");
+        f.password.Assign("secret");
         return f;
     }
 
@@ -139,7 +139,7 @@ protected:
     vek::test::TempHome home_;
     std::filesystem::path folder_;
     std::unique_ptr<test::FtpPeer> peer_;
-    platform::RegistryStore store_ = platform::RegistryStore::openUser();
+    platform::RegistryStore store_ = platform::RegistryStore::OpenUser();
     vek::test::RecordingMessages boxes_;
     View view_;
     InlineDialog dialog_;
@@ -175,7 +175,7 @@ TEST_F(Upload, TextThenBinaryWithExactCommandsAndBytes)
     EXPECT_EQ(peer_->stored("$DATA.SUB", "DATA"), binary + "\n\r\n");
     EXPECT_EQ(view_.status, "File(s) transferred successfully")
         << "the run's result, not its last step";
-    EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+    EXPECT_EQ(platform::RegReadText(store_.Root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
               "$DATA.SUB");
 }
 
@@ -331,7 +331,7 @@ TEST_F(Upload, RefusedLogon)
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 4),
               (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****"}));
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "GUARDIAN"), sent.end());
-    EXPECT_FALSE(store_.keyExists(XfrKeyPath("Context\\Host")));
+    EXPECT_FALSE(store_.KeyExists(XfrKeyPath("Context\\Host")));
 }
 
 TEST_F(Upload, NoListenerIsARefusedLogon)
@@ -610,9 +610,9 @@ TEST_F(Upload, UnknownSubvolume)
     EXPECT_EQ(peer_->commands(), (Lines{"AUTH TLS", "AUTH SSL", "USER SUPER.OPER", "PASS ****",
                                         "PWD", "GUARDIAN", "CWD $NOSUCH.SUB", "QUIT"}))
         << "the session ends with QUIT";
-    EXPECT_EQ(platform::RegReadText(store_.root(), XfrKeyPath("Context\\Host"), "Host0"),
+    EXPECT_EQ(platform::RegReadText(store_.Root(), XfrKeyPath("Context\\Host"), "Host0"),
               "127.0.0.1");
-    EXPECT_FALSE(store_.keyExists(XfrKeyPath("Context\\VolSvol")));
+    EXPECT_FALSE(store_.KeyExists(XfrKeyPath("Context\\VolSvol")));
 }
 
 TEST_F(Upload, RefusedUploadsAreListedAndTheOthersArrive)
@@ -917,15 +917,15 @@ bool FeedTerminalOpenedHere(std::size_t size)
     int unlock = 0;
     ::ioctl(master, TIOCSPTLCK, &unlock);
     const platform::UniqueFd other(::ioctl(master, TIOCGPTPEER, O_RDWR | O_NOCTTY));
-    if (other.get() < 0)
+    if (other.Get() < 0)
         return false;
     termios raw{};
-    ::tcgetattr(other.get(), &raw);
+    ::tcgetattr(other.Get(), &raw);
     ::cfmakeraw(&raw);
-    ::tcsetattr(other.get(), TCSANOW, &raw);
+    ::tcsetattr(other.Get(), TCSANOW, &raw);
     const std::string bytes(size, 't');
     for (std::size_t sent = 0; sent < size;) {
-        const ssize_t n = ::write(other.get(), bytes.data() + sent, size - sent);
+        const ssize_t n = ::write(other.Get(), bytes.data() + sent, size - sent);
         if (n <= 0)
             return false;
         sent += static_cast<std::size_t>(n);

@@ -201,7 +201,7 @@ struct MainWindowTest : ::testing::Test {
     vek::test::TempHome home;
     std::filesystem::path folder = home.root() / "setup";
     ThreadSafeFtp fake;
-    platform::RegistryStore store = platform::RegistryStore::openUser();
+    platform::RegistryStore store = platform::RegistryStore::OpenUser();
     platform::IniDocument ini;
     common::ComponentCtx ctx{ini};
     vek::test::RecordingMessages boxes;
@@ -328,10 +328,10 @@ TEST_F(MainWindowTest, EmptyFolderSaysSoAndKeepsOkOff)
 
 TEST_F(MainWindowTest, RecentListsFillTheCombosWithEmptyTexts)
 {
-    platform::RegWriteText(store.root(), XfrKeyPath("Context\\Host"), "Host0", "10.1.2.3");
-    platform::RegWriteText(store.root(), XfrKeyPath("Context\\Host"), "Host1", "fe80::1");
-    platform::RegWriteText(store.root(), XfrKeyPath("Context\\User"), "User0", "ZED.USER");
-    platform::RegWriteText(store.root(), XfrKeyPath("Context\\User"), "User1", "ABC.USER");
+    platform::RegWriteText(store.Root(), XfrKeyPath("Context\\Host"), "Host0", "10.1.2.3");
+    platform::RegWriteText(store.Root(), XfrKeyPath("Context\\Host"), "Host1", "fe80::1");
+    platform::RegWriteText(store.Root(), XfrKeyPath("Context\\User"), "User0", "ZED.USER");
+    platform::RegWriteText(store.Root(), XfrKeyPath("Context\\User"), "User1", "ABC.USER");
     auto w = window(fake, folder);
     EXPECT_EQ(Items(w->cbxHost()), (QStringList{"10.1.2.3", "fe80::1"}));
     EXPECT_EQ(Items(w->cbxUser()), (QStringList{"ABC.USER", "ZED.USER"})) << "sorted";
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, ControlStateIsWrittenAtCloseAndRestored)
     EXPECT_TRUE(ini.Value("Panel", "FormMain.plRight"));
     EXPECT_EQ(common::GetToken(*form, '|', 2), "700");
     auto again = window(fake, folder);
-    EXPECT_TRUE(ctx.ok());
+    EXPECT_TRUE(ctx.Ok());
     EXPECT_EQ(again->width(), 700);
     EXPECT_EQ(again->height(), 480);
 }
@@ -426,9 +426,9 @@ TEST_F(MainWindowTest, ASavedStateThatDoesNotFitIsBroughtBack)
 TEST_F(MainWindowTest, FromTheSecondStartTheStatusBarIsRightAboutTheFiles)
 {
     // The recent lists that the first successful logon leaves behind.
-    platform::RegWriteText(store.root(), XfrKeyPath("Context\\Host"), "Host0", "10.1.2.3");
-    platform::RegWriteText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0", "$DATA.SUB");
-    platform::RegWriteText(store.root(), XfrKeyPath("Context\\User"), "User0", "SUPER.OPER");
+    platform::RegWriteText(store.Root(), XfrKeyPath("Context\\Host"), "Host0", "10.1.2.3");
+    platform::RegWriteText(store.Root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0", "$DATA.SUB");
+    platform::RegWriteText(store.Root(), XfrKeyPath("Context\\User"), "User0", "SUPER.OPER");
     auto w = window(fake, folder);
     w->show();
     EXPECT_EQ(w->flstbxFiles()->selectedItems().size(), 3);
@@ -513,7 +513,7 @@ TEST_F(MainWindowTest, UploadClickedThroughTheWindow)
     QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     EXPECT_EQ(peer.events().size(), 3u);
     EXPECT_EQ(peer.commands().back(), "QUIT") << "the session ends properly at exit";
-    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+    EXPECT_EQ(platform::RegReadText(store.Root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
               "$DATA.SUB");
 }
 

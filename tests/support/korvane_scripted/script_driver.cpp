@@ -423,7 +423,7 @@ private:
             if (secret)
                 for (const char* name : boxes)
                     if (auto* box = modal->findChild<QLineEdit*>(name))
-                        box->setText(QString::fromLatin1(secret->view().data(),
+                        box->setText(QString::fromLatin1(secret->View().data(),
                                                          static_cast<qsizetype>(secret->size())));
             if (auto* button = modal->findChild<QAbstractButton*>(secret ? "cmdOK" : "cmdCancel"))
                 QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
@@ -594,7 +594,7 @@ private:
                     edit->setText(QString::fromStdString(step.rest));
                 } else if (std::optional<platform::SecretString> s = secrets_.Next()) {
                     edit->setText(
-                        QString::fromLatin1(s->view().data(), static_cast<qsizetype>(s->size())));
+                        QString::fromLatin1(s->View().data(), static_cast<qsizetype>(s->size())));
                 } else {
                     Fail(step, "no secret left on standard input");
                 }

@@ -31,11 +31,11 @@ vek::common::AppRecord Korvane()
 
 std::string WindowText(const std::filesystem::path& file, const char* name)
 {
-    const auto store = RegistryStore::open(file, RegistryAccess::ReadOnly);
-    const auto key = store.openKey(kWindowPath);
+    const auto store = RegistryStore::Open(file, RegistryAccess::ReadOnly);
+    const auto key = store.OpenKey(kWindowPath);
     if (!key)
         return "<no key>";
-    const auto text = key->readText(name);
+    const auto text = key->ReadText(name);
     return text ? *text : "<no value>";
 }
 
@@ -59,8 +59,8 @@ TEST_F(LibSettings, FirstLoadReadsDefaultsCreatesNothingAndUnloadWritesThem)
     EXPECT_EQ(WindowText(file, "StripColorOdd"), "16777215");
     EXPECT_EQ(WindowText(file, "StripColorEven"), "15066597");
     EXPECT_EQ(WindowText(file, "ConfirmOnExit"), "1");
-    const auto store = RegistryStore::open(file, RegistryAccess::ReadOnly);
-    EXPECT_FALSE(store.keyExists("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions"))
+    const auto store = RegistryStore::Open(file, RegistryAccess::ReadOnly);
+    EXPECT_FALSE(store.KeyExists("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions"))
         << "creating Sessions is the program's own settings object's job";
 }
 
@@ -71,15 +71,15 @@ TEST_F(LibSettings, ReadsWhatTheSettingsCodeWroteInAnotherProcessAndKeepsIt)
     if (child == 0) {
         int rc = 1;
         try {
-            const auto store = RegistryStore::open(file, RegistryAccess::ReadWrite);
+            const auto store = RegistryStore::Open(file, RegistryAccess::ReadWrite);
             const std::string name = "A session name longer than thirty-two characters";
             if (vek::session::SetCurrentSessionName(store, Korvane(), name)) {
-                const auto window = store.createKey(kWindowPath);
-                window.writeText("StripLine", "0");
-                window.writeText("GridLine", "7");
-                window.writeDword("StripColorOdd", 255);
-                window.writeText("StripColorEven", "not a number");
-                window.writeText("ConfirmOnExit", "0");
+                const auto window = store.CreateKey(kWindowPath);
+                window.WriteText("StripLine", "0");
+                window.WriteText("GridLine", "7");
+                window.WriteDword("StripColorOdd", 255);
+                window.WriteText("StripColorEven", "not a number");
+                window.WriteText("ConfirmOnExit", "0");
                 rc = 0;
             }
         } catch (...) {

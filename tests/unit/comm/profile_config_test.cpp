@@ -20,13 +20,13 @@ constexpr const char* kVersionKey = "Software\\Orvalent Inc.\\Korvane\\2.3.0";
 void WriteStore(const std::filesystem::path& file, const std::string& host,
                 const char* current = nullptr)
 {
-    const auto store = RegistryStore::open(file, RegistryAccess::ReadWrite);
+    const auto store = RegistryStore::Open(file, RegistryAccess::ReadWrite);
     const std::string sessions = std::string(kVersionKey) + "\\Sessions\\";
-    store.createKey(sessions + "Default").writeText("Host_IP_Addr", host);
-    store.createKey(sessions + "Lab").writeText("Host_IP_Addr", "lab-" + host);
-    store.createKey(sessions + "Lab").writeDword("TcpIp_Port", 4000);
+    store.CreateKey(sessions + "Default").WriteText("Host_IP_Addr", host);
+    store.CreateKey(sessions + "Lab").WriteText("Host_IP_Addr", "lab-" + host);
+    store.CreateKey(sessions + "Lab").WriteDword("TcpIp_Port", 4000);
     if (current)
-        store.createKey(kVersionKey).writeText("CurrentSession", current);
+        store.CreateKey(kVersionKey).WriteText("CurrentSession", current);
 }
 
 class ProfileConfigStore : public testing::Test {

@@ -23,23 +23,23 @@ struct Control : CtxControl {
     Control(CtxKind kind, std::string o, std::string n)
         : k(kind), owner(std::move(o)), own(std::move(n))
     {}
-    CtxKind kind() const override { return k; }
-    std::string ownerName() const override { return owner; }
-    std::string name() const override { return own; }
-    int tag() const override { return t; }
-    FormRect geometry() const override { return rect; }
-    void setGeometry(const FormRect& r) override { rect = r; }
-    void setPosition(int top, int left) override
+    CtxKind Kind() const override { return k; }
+    std::string OwnerName() const override { return owner; }
+    std::string Name() const override { return own; }
+    int Tag() const override { return t; }
+    FormRect Geometry() const override { return rect; }
+    void SetGeometry(const FormRect& r) override { rect = r; }
+    void SetPosition(int top, int left) override
     {
         rect.top = top;
         rect.left = left;
     }
-    std::vector<std::string> columnCaptions() const override { return captions; }
-    std::vector<int> columnWidths() const override { return widths; }
-    void setColumnWidth(int c, int w) override { widths.at(c) = w; }
-    bool down() const override { return isDown; }
-    void setDown(bool d) override { isDown = d; }
-    int height() const override { return high; }
+    std::vector<std::string> ColumnCaptions() const override { return captions; }
+    std::vector<int> ColumnWidths() const override { return widths; }
+    void SetColumnWidth(int c, int w) override { widths.at(c) = w; }
+    bool Down() const override { return isDown; }
+    void SetDown(bool d) override { isDown = d; }
+    int Height() const override { return high; }
 };
 
 TEST(ComponentCtx, KeysNameTheOwner)
@@ -56,19 +56,19 @@ TEST(ComponentCtx, FirstRunKeepsTheDesignAndExitWritesTheExampleKeys)
     ComponentCtx ctx(ini);
     Control form(CtxKind::Form, "", "FormMain");
     Control left(CtxKind::Panel, "FormMain", "plLeft");
-    ctx.read({&form, &left});
-    EXPECT_FALSE(ctx.ok());
+    ctx.Read({&form, &left});
+    EXPECT_FALSE(ctx.Ok());
     EXPECT_EQ(form.rect.width, 300);
 
     form.rect = {.left = 245, .top = 121, .width = 641, .height = 476};
     left.rect = {.left = 1, .top = 1, .width = 277, .height = 273};
-    ctx.write({&form, &left});
+    ctx.Write({&form, &left});
     EXPECT_EQ(ini.Value("Form", "NoOwner.FormMain"), "121|245|641|476");
     EXPECT_EQ(ini.Value("Panel", "FormMain.plLeft"), "1|1|277|273");
 
     Control again(CtxKind::Form, "", "FormMain");
-    ctx.read(again);
-    EXPECT_TRUE(ctx.ok());
+    ctx.Read(again);
+    EXPECT_TRUE(ctx.Ok());
     EXPECT_EQ(again.rect.top, 121);
     EXPECT_EQ(again.rect.height, 476);
 }
@@ -86,8 +86,8 @@ TEST(ComponentCtx, MalformedValuesChangeNothing)
         ini.WriteString(kind == CtxKind::Form ? "Form" : "Panel", "W.C", text);
         ComponentCtx ctx(ini);
         Control c(kind, "W", "C");
-        ctx.read(c);
-        EXPECT_FALSE(ctx.ok());
+        ctx.Read(c);
+        EXPECT_FALSE(ctx.Ok());
         EXPECT_EQ(c.rect.top, 10);
         EXPECT_EQ(c.rect.width, 300);
     }
@@ -100,21 +100,21 @@ TEST(ComponentCtx, FormTags)
     ComponentCtx ctx(ini);
     Control positionOnly(CtxKind::Form, "", "F");
     positionOnly.t = kCtxTagPositionOnly;
-    ctx.read(positionOnly);
+    ctx.Read(positionOnly);
     EXPECT_EQ(positionOnly.rect.top, 5);
     EXPECT_EQ(positionOnly.rect.left, 6);
     EXPECT_EQ(positionOnly.rect.width, 300);
 
     Control keep(CtxKind::Form, "", "F");
     keep.t = kCtxTagKeepAll;
-    ctx.read(keep);
+    ctx.Read(keep);
     EXPECT_EQ(keep.rect.top, 10);
 
     ini.WriteString("Form", "NoOwner.F", "5|6");
     Control twoTokens(CtxKind::Form, "", "F");
     twoTokens.t = kCtxTagPositionOnly;
-    ctx.read(twoTokens);
-    EXPECT_FALSE(ctx.ok());
+    ctx.Read(twoTokens);
+    EXPECT_FALSE(ctx.Ok());
     EXPECT_EQ(twoTokens.rect.left, 6) << "a position-only window needs two tokens, not four";
 }
 
@@ -126,18 +126,18 @@ TEST(ComponentCtx, GridsMatchColumnsByCaptionWithoutCase)
     Control grid(CtxKind::DataGrid, "F", "grid");
     grid.captions = {"NAME", "size", "Type"};
     grid.widths = {10, 10, 10};
-    ctx.read(grid);
+    ctx.Read(grid);
     EXPECT_EQ(grid.widths, (std::vector<int>{120, 60, 10}));
 
     Control strings(CtxKind::StringGrid, "F", "sg");
     strings.captions = {"Key", "Value", " ", "Note"};
     strings.widths = {11, 22, 33, 44};
-    ctx.write(strings);
+    ctx.Write(strings);
     EXPECT_EQ(ini.Value("StringGrid", "F.sg"), "Value:22|Note:44")
         << "column 0 and blanks left out";
     strings.widths = {1, 2, 3, 4};
     ini.WriteString("StringGrid", "F.sg", "key:99|Value:22|Note:44");
-    ctx.read(strings);
+    ctx.Read(strings);
     EXPECT_EQ(strings.widths, (std::vector<int>{1, 22, 3, 44})) << "column 0 is not restored";
 }
 
@@ -147,24 +147,24 @@ TEST(ComponentCtx, ToolButtonsHeightsAndOtherControls)
     ComponentCtx ctx(ini);
     Control button(CtxKind::ToolButton, "F", "tb");
     button.isDown = true;
-    ctx.write(button);
+    ctx.Write(button);
     EXPECT_EQ(ini.Value("ToolButton", "F.tb"), "1");
     button.isDown = false;
-    ctx.read(button);
+    ctx.Read(button);
     EXPECT_TRUE(button.isDown);
 
     Control missing(CtxKind::ToolButton, "F", "other");
     missing.isDown = true;
-    ctx.read(missing);
+    ctx.Read(missing);
     EXPECT_FALSE(missing.isDown) << "default up";
 
     Control memo(CtxKind::Other, "F", "memo");
-    EXPECT_EQ(ctx.readComponentHigh(memo), 33);
+    EXPECT_EQ(ctx.ReadComponentHigh(memo), 33);
     memo.high = 77;
-    ctx.writeComponentHigh(memo);
+    ctx.WriteComponentHigh(memo);
     memo.high = 1;
-    EXPECT_EQ(ctx.readComponentHigh(memo), 77);
-    ctx.write(memo);
+    EXPECT_EQ(ctx.ReadComponentHigh(memo), 77);
+    ctx.Write(memo);
     EXPECT_FALSE(ini.Value("Form", "F.memo"));
 }
 
@@ -179,9 +179,9 @@ TEST(ComponentCtxFile, RoundTripOnDisk)
         form.rect = {.left = 245, .top = 121, .width = 641, .height = 476};
         Control left(CtxKind::Panel, "FormMain", "plLeft");
         left.rect = {.left = 1, .top = 1, .width = 277, .height = 273};
-        ctx.write({&form, &left});
+        ctx.Write({&form, &left});
         Control badName(CtxKind::Panel, "FormMain", "a\nb");
-        ctx.write(badName); // a name the file cannot hold is not kept
+        ctx.Write(badName); // a name the file cannot hold is not kept
         ASSERT_TRUE(SaveComponentCtx(path, ini));
     }
     std::ifstream in(path);
@@ -192,8 +192,8 @@ TEST(ComponentCtxFile, RoundTripOnDisk)
     platform::IniDocument back = LoadComponentCtx(path);
     ComponentCtx ctx(back);
     Control form(CtxKind::Form, "", "formmain");
-    ctx.read(form);
-    EXPECT_TRUE(ctx.ok());
+    ctx.Read(form);
+    EXPECT_TRUE(ctx.Ok());
     EXPECT_EQ(form.rect.left, 245);
     EXPECT_EQ(form.rect.top, 121);
 

@@ -72,27 +72,27 @@ TEST_F(History, LoadAndAddKeepTheLimit)
         SCOPED_TRACE(testing::Message() << "max " << c.max << ", " << c.fileLines << " lines");
         WriteLines(file, Numbered(1, c.fileLines));
         HistoryList list(c.max);
-        list.load(file);
-        EXPECT_EQ(list.entries(), c.loaded);
-        EXPECT_TRUE(list.add("NEW"));
-        EXPECT_EQ(list.entries(), c.afterAdd);
+        list.Load(file);
+        EXPECT_EQ(list.Entries(), c.loaded);
+        EXPECT_TRUE(list.Add("NEW"));
+        EXPECT_EQ(list.Entries(), c.afterAdd);
     }
 
     // At the limit already, an add drops the oldest entry to make room.
     HistoryList full(3);
-    full.setEntries({"A", "B", "C"});
-    EXPECT_TRUE(full.add("D"));
-    EXPECT_EQ(full.entries(), (std::vector<std::string>{"B", "C", "D"}));
+    full.SetEntries({"A", "B", "C"});
+    EXPECT_TRUE(full.Add("D"));
+    EXPECT_EQ(full.Entries(), (std::vector<std::string>{"B", "C", "D"}));
 }
 
 TEST_F(History, AnEntryDifferingOnlyInCaseIsNotAddedAgain)
 {
     HistoryList list(32);
-    list.setEntries({"\\SYS.$DATA.SUB.FILE", "SUPER.SUPER"});
-    EXPECT_FALSE(list.add("\\sys.$data.sub.file"));
-    EXPECT_FALSE(list.add("super.super"));
-    EXPECT_TRUE(list.add("SUPER.OPER"));
-    EXPECT_EQ(list.entries(),
+    list.SetEntries({"\\SYS.$DATA.SUB.FILE", "SUPER.SUPER"});
+    EXPECT_FALSE(list.Add("\\sys.$data.sub.file"));
+    EXPECT_FALSE(list.Add("super.super"));
+    EXPECT_TRUE(list.Add("SUPER.OPER"));
+    EXPECT_EQ(list.Entries(),
               (std::vector<std::string>{"\\SYS.$DATA.SUB.FILE", "SUPER.SUPER", "SUPER.OPER"}));
 }
 
@@ -101,43 +101,43 @@ TEST_F(History, AFileThatCannotBeReadLeavesTheEntries)
     const std::vector<std::string> before = {"KEEP.ME"};
     HistoryList list(0);
 
-    list.setEntries(before);
-    list.load(file); // missing
-    EXPECT_EQ(list.entries(), before);
+    list.SetEntries(before);
+    list.Load(file); // missing
+    EXPECT_EQ(list.Entries(), before);
     EXPECT_TRUE(std::filesystem::is_directory(file.parent_path())) << "its folder is made";
 
     std::filesystem::create_directory(file); // a folder in its place
-    list.load(file);
-    EXPECT_EQ(list.entries(), before);
+    list.Load(file);
+    EXPECT_EQ(list.Entries(), before);
     std::filesystem::remove(file);
 
     WriteLines(file, {std::string(common::kMaxHistoryFileSize, 'x')});
-    list.load(file);
-    EXPECT_EQ(list.entries(), before) << "larger than any history";
+    list.Load(file);
+    EXPECT_EQ(list.Entries(), before) << "larger than any history";
 }
 
 TEST_F(History, SaveReplacesTheFileAndLoadReadsItBack)
 {
     HistoryList list(0);
-    list.setEntries({"\\SYS.$A.B.C", "", "SUPER.SUPER", "Ünïcode"});
-    ASSERT_TRUE(list.save(file));
+    list.SetEntries({"\\SYS.$A.B.C", "", "SUPER.SUPER", "Ünïcode"});
+    ASSERT_TRUE(list.Save(file));
     EXPECT_EQ(ReadAll(file), "\\SYS.$A.B.C\n\nSUPER.SUPER\nÜnïcode\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1)
         << "no temporary file left beside it";
 
     HistoryList again(0);
-    again.load(file);
-    EXPECT_EQ(again.entries(), list.entries());
+    again.Load(file);
+    EXPECT_EQ(again.Entries(), list.Entries());
 
     // Lines ended CR LF, as older histories are, read the same.
     WriteLines(file, {"ONE", "TWO"}, "\r\n");
-    again.load(file);
-    EXPECT_EQ(again.entries(), (std::vector<std::string>{"ONE", "TWO"}));
+    again.Load(file);
+    EXPECT_EQ(again.Entries(), (std::vector<std::string>{"ONE", "TWO"}));
 
     // A folder that cannot be made is reported, not thrown.
     const auto blocked = home.root() / "file";
     std::ofstream(blocked) << "x";
-    EXPECT_FALSE(list.save(common::HistoryFilePath(blocked, "nskCache", "cbo")));
+    EXPECT_FALSE(list.Save(common::HistoryFilePath(blocked, "nskCache", "cbo")));
 }
 
 } // namespace

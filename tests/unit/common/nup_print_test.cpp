@@ -69,7 +69,7 @@ protected:
                 for (std::size_t i = 0; i < layout.pages.size(); ++i) {
                     const NUpRect& r = layout.pages[i].text;
                     if (std::abs(t.x - r.left) < kPrintEps && t.y >= r.top - kPrintEps &&
-                        t.y < r.bottom())
+                        t.y < r.Bottom())
                         page = static_cast<int>(i);
                 }
                 lines.push_back({t.text, static_cast<int>(s), page});

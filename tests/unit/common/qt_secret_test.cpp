@@ -33,9 +33,9 @@ TEST(QtSecret, GivesTheBytesOfQtsOwnConversions)
         SCOPED_TRACE(row.what);
         const QByteArray utf8 = row.text.toUtf8();
         const QByteArray latin1 = row.text.toLatin1();
-        EXPECT_EQ(SecretUtf8(row.text).view(),
+        EXPECT_EQ(SecretUtf8(row.text).View(),
                   std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-        EXPECT_EQ(SecretHostText(row.text).view(),
+        EXPECT_EQ(SecretHostText(row.text).View(),
                   std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())));
     }
 }
@@ -62,7 +62,7 @@ TEST(QtSecret, LeavesNoCopyInAFreedBlock)
             {
                 const vek::platform::SecretString kept =
                     host ? SecretHostText(row.text) : SecretUtf8(row.text);
-                EXPECT_EQ(kept.view(), secret);
+                EXPECT_EQ(kept.View(), secret);
             }
             EXPECT_EQ(watch.Found(), 0);
         }

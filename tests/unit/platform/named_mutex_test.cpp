@@ -19,7 +19,7 @@ TEST(NamedMutex, HeldForTheLifeOfItsHolders)
     EXPECT_FALSE(NamedMutex::IsHeld(path));
     {
         NamedMutex mutex("TARNOCK.EXE7/../1", home.runtimeDir());
-        EXPECT_EQ(mutex.path(), path);
+        EXPECT_EQ(mutex.Path(), path);
         EXPECT_TRUE(NamedMutex::IsHeld(path));
         NamedMutex second("TARNOCK.EXE7/../1", home.runtimeDir());
         EXPECT_TRUE(NamedMutex::IsHeld(path)) << "a second copy runs too";
@@ -34,7 +34,7 @@ TEST(NamedMutex, UnnamedHasNoFileAndAMissingFolderThrows)
 {
     test::TempHome home;
     NamedMutex unnamed("", home.runtimeDir());
-    EXPECT_TRUE(unnamed.path().empty());
+    EXPECT_TRUE(unnamed.Path().empty());
     EXPECT_THROW(NamedMutex("X", home.root() / "missing"), std::system_error);
 }
 

@@ -59,14 +59,14 @@ unsigned Mode(const fs::path& p)
 using Tree = std::map<std::string, std::vector<RegValue>>;
 void Collect(const RegKey& key, const std::string& rel, Tree& out)
 {
-    out[rel] = key.values();
-    for (const auto& name : key.subKeyNames())
-        Collect(*key.openSubKey(name), rel + "\\" + name, out);
+    out[rel] = key.Values();
+    for (const auto& name : key.SubKeyNames())
+        Collect(*key.OpenSubKey(name), rel + "\\" + name, out);
 }
 Tree Snapshot(const RegistryStore& store, std::string_view path)
 {
     Tree t;
-    Collect(*store.openKey(path), "", t);
+    Collect(*store.OpenKey(path), "", t);
     return t;
 }
 
@@ -76,7 +76,7 @@ RegistryErrc ErrorOf(F&& f)
     try {
         f();
     } catch (const RegistryError& e) {
-        return e.code();
+        return e.Code();
     }
     ADD_FAILURE() << "no RegistryError";
     return RegistryErrc::Failed;
@@ -85,24 +85,24 @@ RegistryErrc ErrorOf(F&& f)
 class Registry : public testing::Test {
 protected:
     vek::test::TempHome home;
-    RegistryStore store = RegistryStore::openUser();
+    RegistryStore store = RegistryStore::OpenUser();
 };
 
 // --- where the files are ---------------------------------------------------------------------
 
 TEST_F(Registry, StorePathsFollowTheEnvironment)
 {
-    EXPECT_EQ(RegistryStore::userStorePath(), home.registryFile());
-    EXPECT_EQ(RegistryStore::machineStorePath(), home.machineRegistryFile());
+    EXPECT_EQ(RegistryStore::UserStorePath(), home.registryFile());
+    EXPECT_EQ(RegistryStore::MachineStorePath(), home.machineRegistryFile());
     ::unsetenv("VEK_REGISTRY");
     ::setenv("XDG_CONFIG_HOME", "/x/conf", 1);
-    EXPECT_EQ(RegistryStore::userStorePath(), "/x/conf/orvalent/registry.sqlite");
+    EXPECT_EQ(RegistryStore::UserStorePath(), "/x/conf/orvalent/registry.sqlite");
     ::setenv("XDG_CONFIG_HOME", "relative/conf", 1); // must be ignored
-    EXPECT_EQ(RegistryStore::userStorePath(), home.root() / ".config/orvalent/registry.sqlite");
+    EXPECT_EQ(RegistryStore::UserStorePath(), home.root() / ".config/orvalent/registry.sqlite");
     ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(RegistryStore::userStorePath(), home.root() / ".config/orvalent/registry.sqlite");
+    EXPECT_EQ(RegistryStore::UserStorePath(), home.root() / ".config/orvalent/registry.sqlite");
     ::setenv("VEK_REGISTRY_MACHINE", "", 1);
-    EXPECT_EQ(RegistryStore::machineStorePath(), "/etc/xdg/orvalent/registry.sqlite");
+    EXPECT_EQ(RegistryStore::MachineStorePath(), "/etc/xdg/orvalent/registry.sqlite");
 }
 
 TEST(RegistryFiles, NewStoreIsPrivateWhateverTheUmask)
@@ -111,10 +111,10 @@ TEST(RegistryFiles, NewStoreIsPrivateWhateverTheUmask)
     ::unsetenv("VEK_REGISTRY");
     fs::remove_all(home.configHome()); // the whole chain is missing
     const mode_t old = ::umask(0);
-    const auto store = RegistryStore::openUser();
-    store.createKey("Software").writeText("a", "b");
+    const auto store = RegistryStore::OpenUser();
+    store.CreateKey("Software").WriteText("a", "b");
     ::umask(old);
-    EXPECT_EQ(store.file(), home.registryFile());
+    EXPECT_EQ(store.File(), home.registryFile());
     EXPECT_EQ(Mode(home.registryFile()), 0600u);
     EXPECT_EQ(Mode(home.registryFile().parent_path()), 0700u);
     EXPECT_EQ(Mode(home.configHome()), 0700u);
@@ -138,26 +138,26 @@ class RegistryNames : public Registry, public testing::WithParamInterface<KeyNam
 TEST_P(RegistryNames, CompareWithoutLetterCaseAndKeepTheirCase)
 {
     const auto& c = GetParam();
-    auto parent = store.createKey("Software\\Names");
-    parent.createSubKey(c.created);
-    parent.writeText(c.created, "first");
+    auto parent = store.CreateKey("Software\\Names");
+    parent.CreateSubKey(c.created);
+    parent.WriteText(c.created, "first");
 
-    EXPECT_EQ(parent.openSubKey(c.looked).has_value(), c.same);
-    EXPECT_EQ(parent.hasValue(c.looked), c.same);
+    EXPECT_EQ(parent.OpenSubKey(c.looked).has_value(), c.same);
+    EXPECT_EQ(parent.HasValue(c.looked), c.same);
 
     // Writing under the other spelling replaces the value or adds a second one.
-    parent.createSubKey(c.looked);
-    parent.writeText(c.looked, "second");
-    const auto keys = parent.subKeyNames();
-    const auto values = parent.valueNames();
+    parent.CreateSubKey(c.looked);
+    parent.WriteText(c.looked, "second");
+    const auto keys = parent.SubKeyNames();
+    const auto values = parent.ValueNames();
     if (c.same) {
         EXPECT_EQ(keys, std::vector<std::string>{c.created});
         EXPECT_EQ(values, std::vector<std::string>{c.created});
-        EXPECT_EQ(parent.readText(c.created), "second");
+        EXPECT_EQ(parent.ReadText(c.created), "second");
     } else {
         EXPECT_EQ(keys.size(), 2u);
         EXPECT_EQ(values, (std::vector<std::string>{c.created, c.looked}));
-        EXPECT_EQ(parent.readText(c.created), "first");
+        EXPECT_EQ(parent.ReadText(c.created), "first");
     }
 }
 
@@ -194,10 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Registry, OlderStoresWithNamesOnlyFoldingJoinsKeepWorking)
 {
     const std::string sessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions";
-    store.createKey(sessions + "\\Caf\xc3\xa9").writeText("Note", "first");
+    store.CreateKey(sessions + "\\Caf\xc3\xa9").WriteText("Note", "first");
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(store.file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+        ASSERT_EQ(sqlite3_open_v2(store.File().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
                   SQLITE_OK);
         const std::string sql =
             "INSERT INTO keys (parent, name) SELECT parent, 'CAF\xc3\x89' FROM keys WHERE name = "
@@ -208,21 +208,21 @@ TEST_F(Registry, OlderStoresWithNamesOnlyFoldingJoinsKeepWorking)
             << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
-    const auto reopened = RegistryStore::open(store.file(), RegistryAccess::ReadWrite);
-    const auto parent = *reopened.openKey(sessions);
-    EXPECT_EQ(parent.subKeyNames(), (std::vector<std::string>{"CAF\xc3\x89", "Caf\xc3\xa9"}));
-    const auto key = reopened.openKey(sessions + "\\caf\xc3\x89");
+    const auto reopened = RegistryStore::Open(store.File(), RegistryAccess::ReadWrite);
+    const auto parent = *reopened.OpenKey(sessions);
+    EXPECT_EQ(parent.SubKeyNames(), (std::vector<std::string>{"CAF\xc3\x89", "Caf\xc3\xa9"}));
+    const auto key = reopened.OpenKey(sessions + "\\caf\xc3\x89");
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->readText("note"), "first");
-    EXPECT_EQ(key->valueNames(), (std::vector<std::string>{"Note", "\xc3\x84", "\xc3\xa4"}));
-    key->writeText("\xc3\xa4", "c");
-    EXPECT_EQ(key->readText("\xc3\x84"), "c");
-    EXPECT_TRUE(key->deleteValue("\xc3\xa4"));
-    EXPECT_EQ(key->readText("\xc3\xa4"), "b"); // the second is found once the first is gone
+    EXPECT_EQ(key->ReadText("note"), "first");
+    EXPECT_EQ(key->ValueNames(), (std::vector<std::string>{"Note", "\xc3\x84", "\xc3\xa4"}));
+    key->WriteText("\xc3\xa4", "c");
+    EXPECT_EQ(key->ReadText("\xc3\x84"), "c");
+    EXPECT_TRUE(key->DeleteValue("\xc3\xa4"));
+    EXPECT_EQ(key->ReadText("\xc3\xa4"), "b"); // the second is found once the first is gone
 
     // The machine-wide store, read as it stands, compares the same way.
-    const auto machine = RegistryStore::open(store.file(), RegistryAccess::ReadOnly);
-    EXPECT_TRUE(machine.keyExists(sessions + "\\CAF\xc3\xa9"));
+    const auto machine = RegistryStore::Open(store.File(), RegistryAccess::ReadOnly);
+    EXPECT_TRUE(machine.KeyExists(sessions + "\\CAF\xc3\xa9"));
 }
 
 TEST_F(Registry, PathsRefuseEmptyComponentsAndAcceptTheRoot)
@@ -245,51 +245,51 @@ TEST_F(Registry, PathsRefuseEmptyComponentsAndAcceptTheRoot)
     };
     for (const auto& c : cases) {
         if (c.ok) {
-            EXPECT_NO_THROW(store.createKey(c.path)) << c.path;
-            EXPECT_TRUE(store.keyExists(c.path)) << c.path;
+            EXPECT_NO_THROW(store.CreateKey(c.path)) << c.path;
+            EXPECT_TRUE(store.KeyExists(c.path)) << c.path;
         } else {
-            EXPECT_EQ(ErrorOf([&] { store.createKey(c.path); }), RegistryErrc::InvalidName)
+            EXPECT_EQ(ErrorOf([&] { store.CreateKey(c.path); }), RegistryErrc::InvalidName)
                 << c.path;
-            EXPECT_EQ(ErrorOf([&] { store.keyExists(c.path); }), RegistryErrc::InvalidName);
+            EXPECT_EQ(ErrorOf([&] { store.KeyExists(c.path); }), RegistryErrc::InvalidName);
         }
     }
-    EXPECT_EQ(store.openKey("\\Software")->path(), "Software");
-    EXPECT_TRUE(store.keyExists(""));
-    EXPECT_TRUE(store.keyExists("\\"));
+    EXPECT_EQ(store.OpenKey("\\Software")->Path(), "Software");
+    EXPECT_TRUE(store.KeyExists(""));
+    EXPECT_TRUE(store.KeyExists("\\"));
     std::string deep = "k";
     for (int i = 1; i < 513; ++i)
         deep += "\\k";
-    EXPECT_EQ(ErrorOf([&] { store.createKey(deep); }), RegistryErrc::InvalidName);
+    EXPECT_EQ(ErrorOf([&] { store.CreateKey(deep); }), RegistryErrc::InvalidName);
     // Nothing half-made by the refusals.
-    EXPECT_EQ(store.root().subKeyNames(),
+    EXPECT_EQ(store.Root().SubKeyNames(),
               (std::vector<std::string>{"a b", std::string(255, 'k'), "Software"}));
 }
 
 TEST_F(Registry, RelativeAndAbsoluteSubKeys)
 {
-    const auto sessions = store.createKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions");
-    const auto acl = sessions.createSubKey("Default\\DefaultACLs");
-    EXPECT_EQ(acl.path(),
+    const auto sessions = store.CreateKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions");
+    const auto acl = sessions.CreateSubKey("Default\\DefaultACLs");
+    EXPECT_EQ(acl.Path(),
               "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Default\\DefaultACLs");
-    EXPECT_EQ(sessions.openSubKey("\\Software")->path(), "Software");
-    EXPECT_FALSE(sessions.openSubKey("Missing"));
-    EXPECT_EQ(sessions.openSubKey("")->path(), sessions.path());
+    EXPECT_EQ(sessions.OpenSubKey("\\Software")->Path(), "Software");
+    EXPECT_FALSE(sessions.OpenSubKey("Missing"));
+    EXPECT_EQ(sessions.OpenSubKey("")->Path(), sessions.Path());
 }
 
 TEST_F(Registry, AnyValueNameButNul)
 {
-    const auto key = store.createKey("Software\\Odd");
+    const auto key = store.CreateKey("Software\\Odd");
     const std::string names[] = {
         "CONFIRM_ADD/ALTER",        "",        "back\\slash",          "Snd CI Play",
         "\xe5\x90\x8d\xe5\x89\x8d", "=;[]\"@", std::string(16383, 'v')};
     for (const auto& n : names)
-        key.writeText(n, "v:" + n);
+        key.WriteText(n, "v:" + n);
     for (const auto& n : names)
-        EXPECT_EQ(key.readText(n), "v:" + n) << n;
-    EXPECT_EQ(key.valueNames(), std::vector<std::string>(std::begin(names), std::end(names)));
-    EXPECT_EQ(ErrorOf([&] { key.writeText(std::string("a\0b", 3), "x"); }),
+        EXPECT_EQ(key.ReadText(n), "v:" + n) << n;
+    EXPECT_EQ(key.ValueNames(), std::vector<std::string>(std::begin(names), std::end(names)));
+    EXPECT_EQ(ErrorOf([&] { key.WriteText(std::string("a\0b", 3), "x"); }),
               RegistryErrc::InvalidName);
-    EXPECT_EQ(ErrorOf([&] { key.writeText(std::string(16384, 'v'), "x"); }),
+    EXPECT_EQ(ErrorOf([&] { key.WriteText(std::string(16384, 'v'), "x"); }),
               RegistryErrc::InvalidName);
 }
 
@@ -320,26 +320,26 @@ TEST_F(Registry, ValuesKeepTypeAndDataAndReportRegistrySizes)
         {"High", 0xFFFFFFFFu, {1, 2, 3}, 3},
         {"Short", kRegDword, {1, 2}, 2}, // as a paste may bring it
     };
-    const auto key = store.createKey("Software\\Types");
+    const auto key = store.CreateKey("Software\\Types");
     for (const auto& c : cases)
-        key.writeValue(c.name, c.type, c.data);
+        key.WriteValue(c.name, c.type, c.data);
 
     // A second connection sees exactly what the first wrote.
-    const auto again = *RegistryStore::openUser().openKey("Software\\Types");
+    const auto again = *RegistryStore::OpenUser().OpenKey("Software\\Types");
     std::vector<RegValue> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto info = again.valueInfo(c.name);
+        const auto info = again.ValueInfo(c.name);
         ASSERT_TRUE(info);
         EXPECT_EQ(info->type, c.type);
         EXPECT_EQ(info->size, c.size);
         EXPECT_EQ(ReportedSize(c.type, c.data.size()), c.size);
-        EXPECT_EQ(again.value(c.name), (RegValue{c.name, c.type, c.data}));
+        EXPECT_EQ(again.Value(c.name), (RegValue{c.name, c.type, c.data}));
         expected.push_back({c.name, c.type, c.data});
 
-        const auto text = [&] { return again.readText(c.name); };
-        const auto dword = [&] { return again.readDword(c.name); };
-        const auto binary = [&] { return again.readBinary(c.name); };
+        const auto text = [&] { return again.ReadText(c.name); };
+        const auto dword = [&] { return again.ReadDword(c.name); };
+        const auto binary = [&] { return again.ReadBinary(c.name); };
         if (c.type == kRegText)
             EXPECT_EQ(text(), std::string(c.data.begin(), c.data.end()));
         else
@@ -353,53 +353,53 @@ TEST_F(Registry, ValuesKeepTypeAndDataAndReportRegistrySizes)
         else
             EXPECT_EQ(ErrorOf(binary), RegistryErrc::WrongType);
     }
-    EXPECT_EQ(again.values(), expected);
-    EXPECT_FALSE(again.value("Missing"));
-    EXPECT_FALSE(again.valueInfo("Missing"));
-    EXPECT_FALSE(again.readText("Missing"));
-    EXPECT_FALSE(again.readDword("Missing"));
+    EXPECT_EQ(again.Values(), expected);
+    EXPECT_FALSE(again.Value("Missing"));
+    EXPECT_FALSE(again.ValueInfo("Missing"));
+    EXPECT_FALSE(again.ReadText("Missing"));
+    EXPECT_FALSE(again.ReadDword("Missing"));
 }
 
 TEST_F(Registry, DwordIsFourBytesLittleEndian)
 {
-    const auto key = store.createKey("Software\\Numbers");
+    const auto key = store.CreateKey("Software\\Numbers");
     for (const std::uint32_t n : {0u, 1u, 16384u, 1800000u, 0x01020304u, 0xFFFFFFFFu}) {
-        key.writeDword("n", n);
-        EXPECT_EQ(key.readDword("n"), n);
+        key.WriteDword("n", n);
+        EXPECT_EQ(key.ReadDword("n"), n);
     }
-    EXPECT_EQ(key.value("n")->data, (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
-    key.writeDword("n", 0x01020304u);
-    EXPECT_EQ(key.value("n")->data, (Bytes{4, 3, 2, 1}));
+    EXPECT_EQ(key.Value("n")->data, (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    key.WriteDword("n", 0x01020304u);
+    EXPECT_EQ(key.Value("n")->data, (Bytes{4, 3, 2, 1}));
 }
 
 TEST_F(Registry, WritingChangesTypeInPlaceAndDeletingReports)
 {
-    const auto key = store.createKey("Software\\Change");
-    key.writeText("Encryption", "0");
-    key.writeText("Timeout", "x");
-    key.writeDword("ENCRYPTION", 1); // another type, another spelling
-    EXPECT_EQ(key.values(), (std::vector<RegValue>{{"Encryption", kRegDword, {1, 0, 0, 0}},
+    const auto key = store.CreateKey("Software\\Change");
+    key.WriteText("Encryption", "0");
+    key.WriteText("Timeout", "x");
+    key.WriteDword("ENCRYPTION", 1); // another type, another spelling
+    EXPECT_EQ(key.Values(), (std::vector<RegValue>{{"Encryption", kRegDword, {1, 0, 0, 0}},
                                                    {"Timeout", kRegText, B("x")}}));
-    EXPECT_TRUE(key.deleteValue("encryption"));
-    EXPECT_FALSE(key.deleteValue("encryption"));
-    EXPECT_FALSE(key.deleteValue("Missing"));
-    EXPECT_EQ(key.valueNames(), std::vector<std::string>{"Timeout"});
+    EXPECT_TRUE(key.DeleteValue("encryption"));
+    EXPECT_FALSE(key.DeleteValue("encryption"));
+    EXPECT_FALSE(key.DeleteValue("Missing"));
+    EXPECT_EQ(key.ValueNames(), std::vector<std::string>{"Timeout"});
 }
 
 TEST_F(Registry, EnumerationOrders)
 {
-    const auto key = store.createKey("Software\\Order");
+    const auto key = store.CreateKey("Software\\Order");
     for (const char* n : {"Zeta", "alpha", "Mid", "beta"})
-        key.writeText(n, n);
-    key.writeText("ALPHA", "again"); // keeps its place
-    key.deleteValue("Zeta");
-    key.writeText("zeta", "new"); // a new value comes last
-    EXPECT_EQ(key.valueNames(), (std::vector<std::string>{"alpha", "Mid", "beta", "zeta"}));
+        key.WriteText(n, n);
+    key.WriteText("ALPHA", "again"); // keeps its place
+    key.DeleteValue("Zeta");
+    key.WriteText("zeta", "new"); // a new value comes last
+    EXPECT_EQ(key.ValueNames(), (std::vector<std::string>{"alpha", "Mid", "beta", "zeta"}));
 
     for (const char* n : {"b", "A", "c", "B2", "a1", "_x", "[y", "Z"})
-        key.createSubKey(n);
+        key.CreateSubKey(n);
     // ASCII letters fold to lower case, so '[' and '_' sort before every letter.
-    EXPECT_EQ(key.subKeyNames(),
+    EXPECT_EQ(key.SubKeyNames(),
               (std::vector<std::string>{"[y", "_x", "A", "a1", "b", "B2", "c", "Z"}));
 }
 
@@ -413,20 +413,20 @@ protected:
 
     void SetUp() override
     {
-        const auto version = store.createKey(kOld);
-        version.writeText("CurrentSession", "Prod");
-        const auto prod = version.createSubKey("Sessions\\Prod");
-        prod.writeText("Host_IP_Addr", "10.0.0.1");
-        prod.writeDword("TcpIp_Port", 1024);
-        prod.writeBinary("TZI", Bytes(172, 0x5A));
-        prod.writeValue("Opaque", 11, Bytes{0, 1, 2});
-        prod.writeText("CONFIRM_ADD/ALTER", "1");
-        const auto acl = prod.createSubKey("DefaultACLs");
-        acl.writeText("100,1", "Grant-R,W");
-        acl.writeText("100,*", "Deny-E");
-        version.createSubKey("Sessions\\Test").writeText("User", "");
-        version.createSubKey("Window").writeText("StripLine", "1");
-        version.createSubKey("Sessions\\Test\\Deep\\Deeper\\Deepest").writeDword("d", 7);
+        const auto version = store.CreateKey(kOld);
+        version.WriteText("CurrentSession", "Prod");
+        const auto prod = version.CreateSubKey("Sessions\\Prod");
+        prod.WriteText("Host_IP_Addr", "10.0.0.1");
+        prod.WriteDword("TcpIp_Port", 1024);
+        prod.WriteBinary("TZI", Bytes(172, 0x5A));
+        prod.WriteValue("Opaque", 11, Bytes{0, 1, 2});
+        prod.WriteText("CONFIRM_ADD/ALTER", "1");
+        const auto acl = prod.CreateSubKey("DefaultACLs");
+        acl.WriteText("100,1", "Grant-R,W");
+        acl.WriteText("100,*", "Deny-E");
+        version.CreateSubKey("Sessions\\Test").WriteText("User", "");
+        version.CreateSubKey("Window").WriteText("StripLine", "1");
+        version.CreateSubKey("Sessions\\Test\\Deep\\Deeper\\Deepest").WriteDword("d", 7);
         tree = Snapshot(store, kOld);
         ASSERT_EQ(tree.size(), 9u);
     }
@@ -434,7 +434,7 @@ protected:
     std::int64_t RowCount(const char* table)
     {
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(store.file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        EXPECT_EQ(sqlite3_open_v2(store.File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
         sqlite3_stmt* s = nullptr;
         const std::string sql = std::string("SELECT count(*) FROM ") + table;
@@ -451,33 +451,33 @@ protected:
 
 TEST_F(RegistryTree, CopyDuplicatesEverythingAndLeavesTheSource)
 {
-    store.copyKey(kOld, kNew);
+    store.CopyKey(kOld, kNew);
     EXPECT_EQ(Snapshot(store, kNew), tree);
     EXPECT_EQ(Snapshot(store, kOld), tree);
-    EXPECT_EQ(store.openKey(kApp)->subKeyNames(), (std::vector<std::string>{"2.2.5", "2.3.0"}));
+    EXPECT_EQ(store.OpenKey(kApp)->SubKeyNames(), (std::vector<std::string>{"2.2.5", "2.3.0"}));
 
     // The copy is its own tree.
-    store.openKey(std::string(kNew) + "\\Sessions\\Prod")->writeText("Host_IP_Addr", "changed");
+    store.OpenKey(std::string(kNew) + "\\Sessions\\Prod")->WriteText("Host_IP_Addr", "changed");
     EXPECT_EQ(Snapshot(store, kOld), tree);
 
     // Into a place whose parents do not exist yet.
-    store.copyKey(kOld, "Backup\\Of\\2.2.5");
+    store.CopyKey(kOld, "Backup\\Of\\2.2.5");
     EXPECT_EQ(Snapshot(store, "backup\\of\\2.2.5"), tree);
 }
 
 TEST_F(RegistryTree, MoveKeepsEverythingUnderTheNewName)
 {
-    store.moveKey(kOld, kNew);
-    EXPECT_FALSE(store.keyExists(kOld));
+    store.MoveKey(kOld, kNew);
+    EXPECT_FALSE(store.KeyExists(kOld));
     EXPECT_EQ(Snapshot(store, kNew), tree);
 
     // Renaming a session, also when only its letter case changes.
     const std::string sessions = std::string(kNew) + "\\Sessions";
-    store.moveKey(sessions + "\\Prod", sessions + "\\Production");
-    store.moveKey(sessions + "\\test", sessions + "\\TEST");
-    EXPECT_EQ(store.openKey(sessions)->subKeyNames(),
+    store.MoveKey(sessions + "\\Prod", sessions + "\\Production");
+    store.MoveKey(sessions + "\\test", sessions + "\\TEST");
+    EXPECT_EQ(store.OpenKey(sessions)->SubKeyNames(),
               (std::vector<std::string>{"Production", "TEST"}));
-    EXPECT_EQ(store.openKey(sessions + "\\Production\\DefaultACLs")->valueNames(),
+    EXPECT_EQ(store.OpenKey(sessions + "\\Production\\DefaultACLs")->ValueNames(),
               (std::vector<std::string>{"100,1", "100,*"}));
 }
 
@@ -485,13 +485,13 @@ TEST_F(RegistryTree, DeleteRemovesTheWholeTree)
 {
     const auto keysBefore = RowCount("keys");
     const auto valuesBefore = RowCount("vals");
-    EXPECT_TRUE(store.deleteKey(std::string(kOld) + "\\SESSIONS"));
-    EXPECT_FALSE(store.keyExists(std::string(kOld) + "\\Sessions\\Prod\\DefaultACLs"));
-    EXPECT_EQ(store.openKey(kOld)->subKeyNames(), std::vector<std::string>{"Window"});
+    EXPECT_TRUE(store.DeleteKey(std::string(kOld) + "\\SESSIONS"));
+    EXPECT_FALSE(store.KeyExists(std::string(kOld) + "\\Sessions\\Prod\\DefaultACLs"));
+    EXPECT_EQ(store.OpenKey(kOld)->SubKeyNames(), std::vector<std::string>{"Window"});
     // Nothing of the tree is left behind in the file: 7 keys and 9 values went.
     EXPECT_EQ(RowCount("keys"), keysBefore - 7);
     EXPECT_EQ(RowCount("vals"), valuesBefore - 9);
-    EXPECT_FALSE(store.deleteKey(std::string(kOld) + "\\Sessions"));
+    EXPECT_FALSE(store.DeleteKey(std::string(kOld) + "\\Sessions"));
 }
 
 TEST_F(RegistryTree, RefusalsChangeNothing)
@@ -502,98 +502,98 @@ TEST_F(RegistryTree, RefusalsChangeNothing)
         RegistryErrc code;
     };
     const std::string prod = std::string(kOld) + "\\Sessions\\Prod";
-    store.createKey(kNew);
+    store.CreateKey(kNew);
     const Case cases[] = {
-        {"copy onto an existing key", [&] { store.copyKey(kOld, kNew); },
+        {"copy onto an existing key", [&] { store.CopyKey(kOld, kNew); },
          RegistryErrc::AlreadyExists},
-        {"copy into itself", [&] { store.copyKey(kOld, prod + "\\Again"); },
+        {"copy into itself", [&] { store.CopyKey(kOld, prod + "\\Again"); },
          RegistryErrc::InvalidName},
         {"copy onto itself",
-         [&] { store.copyKey(kOld, "software\\orvalent inc.\\korvane\\2.2.5"); },
+         [&] { store.CopyKey(kOld, "software\\orvalent inc.\\korvane\\2.2.5"); },
          RegistryErrc::InvalidName},
-        {"copy of a missing key", [&] { store.copyKey("Software\\Nope", "Software\\New"); },
+        {"copy of a missing key", [&] { store.CopyKey("Software\\Nope", "Software\\New"); },
          RegistryErrc::NotFound},
-        {"copy of the root", [&] { store.copyKey("", "Software\\Root"); },
+        {"copy of the root", [&] { store.CopyKey("", "Software\\Root"); },
          RegistryErrc::InvalidName},
-        {"move onto an existing key", [&] { store.moveKey(kOld, kNew); },
+        {"move onto an existing key", [&] { store.MoveKey(kOld, kNew); },
          RegistryErrc::AlreadyExists},
-        {"move into itself", [&] { store.moveKey(kOld, prod + "\\Again"); },
+        {"move into itself", [&] { store.MoveKey(kOld, prod + "\\Again"); },
          RegistryErrc::InvalidName},
-        {"move of a missing key", [&] { store.moveKey("Software\\Nope", "Software\\New"); },
+        {"move of a missing key", [&] { store.MoveKey("Software\\Nope", "Software\\New"); },
          RegistryErrc::NotFound},
-        {"move of the root", [&] { store.moveKey("\\", "Software\\Root"); },
+        {"move of the root", [&] { store.MoveKey("\\", "Software\\Root"); },
          RegistryErrc::InvalidName},
-        {"move onto the root", [&] { store.moveKey(kOld, ""); }, RegistryErrc::AlreadyExists},
-        {"delete of the root", [&] { store.deleteKey(""); }, RegistryErrc::InvalidName},
+        {"move onto the root", [&] { store.MoveKey(kOld, ""); }, RegistryErrc::AlreadyExists},
+        {"delete of the root", [&] { store.DeleteKey(""); }, RegistryErrc::InvalidName},
         {"write to a deleted key",
          [&] {
-             const auto k = store.createKey("Software\\Gone");
-             store.deleteKey("Software\\Gone");
-             k.writeText("a", "b");
+             const auto k = store.CreateKey("Software\\Gone");
+             store.DeleteKey("Software\\Gone");
+             k.WriteText("a", "b");
          },
          RegistryErrc::NotFound},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorOf(c.op), c.code) << c.what;
     EXPECT_EQ(Snapshot(store, kOld), tree);
-    EXPECT_FALSE(store.keyExists("Software\\New"));
-    EXPECT_FALSE(store.keyExists("Software\\Root"));
-    EXPECT_TRUE(store.openKey(kNew)->subKeyNames().empty());
+    EXPECT_FALSE(store.KeyExists("Software\\New"));
+    EXPECT_FALSE(store.KeyExists("Software\\Root"));
+    EXPECT_TRUE(store.OpenKey(kNew)->SubKeyNames().empty());
 }
 
 TEST_F(RegistryTree, FailedTransactionUndoesAllOfIt)
 {
-    const auto prod = *store.openKey(std::string(kOld) + "\\Sessions\\Prod");
-    EXPECT_THROW(store.transaction([&] {
-        store.copyKey(kOld, kNew);
-        prod.writeText("Host_IP_Addr", "half");
-        store.deleteKey(std::string(kOld) + "\\Window");
+    const auto prod = *store.OpenKey(std::string(kOld) + "\\Sessions\\Prod");
+    EXPECT_THROW(store.Transaction([&] {
+        store.CopyKey(kOld, kNew);
+        prod.WriteText("Host_IP_Addr", "half");
+        store.DeleteKey(std::string(kOld) + "\\Window");
         throw std::runtime_error("stop");
     }),
                  std::runtime_error);
-    EXPECT_FALSE(store.keyExists(kNew));
+    EXPECT_FALSE(store.KeyExists(kNew));
     EXPECT_EQ(Snapshot(store, kOld), tree);
 
     // A failing inner transaction undoes only its own part.
-    store.transaction([&] {
-        prod.writeText("Server", "kept");
-        EXPECT_THROW(store.transaction([&] {
-            prod.writeText("Server", "dropped");
-            store.copyKey(kOld, kNew);
-            store.copyKey(kOld, kNew); // exists now: fails
+    store.Transaction([&] {
+        prod.WriteText("Server", "kept");
+        EXPECT_THROW(store.Transaction([&] {
+            prod.WriteText("Server", "dropped");
+            store.CopyKey(kOld, kNew);
+            store.CopyKey(kOld, kNew); // exists now: fails
         }),
                      RegistryError);
-        EXPECT_EQ(prod.readText("Server"), "kept");
+        EXPECT_EQ(prod.ReadText("Server"), "kept");
     });
-    EXPECT_EQ(prod.readText("Server"), "kept");
-    EXPECT_FALSE(store.keyExists(kNew));
+    EXPECT_EQ(prod.ReadText("Server"), "kept");
+    EXPECT_FALSE(store.KeyExists(kNew));
 }
 
 // --- read-only stores ------------------------------------------------------------------------
 
 void ExpectEmptyAndRefusingWrites(const RegistryStore& ro)
 {
-    EXPECT_TRUE(ro.readOnly());
-    EXPECT_TRUE(ro.keyExists(""));
-    EXPECT_FALSE(ro.keyExists("Software"));
-    EXPECT_TRUE(ro.root().subKeyNames().empty());
-    EXPECT_TRUE(ro.root().values().empty());
-    EXPECT_EQ(ErrorOf([&] { ro.createKey("Software"); }), RegistryErrc::ReadOnly);
-    EXPECT_EQ(ErrorOf([&] { ro.root().writeText("a", "b"); }), RegistryErrc::ReadOnly);
+    EXPECT_TRUE(ro.ReadOnly());
+    EXPECT_TRUE(ro.KeyExists(""));
+    EXPECT_FALSE(ro.KeyExists("Software"));
+    EXPECT_TRUE(ro.Root().SubKeyNames().empty());
+    EXPECT_TRUE(ro.Root().Values().empty());
+    EXPECT_EQ(ErrorOf([&] { ro.CreateKey("Software"); }), RegistryErrc::ReadOnly);
+    EXPECT_EQ(ErrorOf([&] { ro.Root().WriteText("a", "b"); }), RegistryErrc::ReadOnly);
 }
 
 TEST(RegistryReadOnly, MissingFileIsAnEmptyStoreAndIsNeverCreated)
 {
     vek::test::TempHome home;
-    ExpectEmptyAndRefusingWrites(RegistryStore::openMachine());
-    ExpectEmptyAndRefusingWrites(RegistryStore::openUser(RegistryAccess::ReadOnly));
+    ExpectEmptyAndRefusingWrites(RegistryStore::OpenMachine());
+    ExpectEmptyAndRefusingWrites(RegistryStore::OpenUser(RegistryAccess::ReadOnly));
     EXPECT_FALSE(fs::exists(home.machineRegistryFile()));
     EXPECT_FALSE(fs::exists(home.registryFile()));
     EXPECT_FALSE(fs::exists(home.registryFile().parent_path()));
     // So is an empty file.
     fs::create_directories(home.machineRegistryFile().parent_path());
     WriteFile(home.machineRegistryFile(), {});
-    ExpectEmptyAndRefusingWrites(RegistryStore::openMachine());
+    ExpectEmptyAndRefusingWrites(RegistryStore::OpenMachine());
 }
 
 // A machine-wide store as an administrator would put it in place.
@@ -601,9 +601,9 @@ fs::path MakeMachineStore(const vek::test::TempHome& home)
 {
     const auto file = home.machineRegistryFile();
     fs::create_directories(file.parent_path());
-    RegistryStore::open(file, RegistryAccess::ReadWrite)
-        .createKey("Software\\Clients\\Mail")
-        .writeText("", "sendmail");
+    RegistryStore::Open(file, RegistryAccess::ReadWrite)
+        .CreateKey("Software\\Clients\\Mail")
+        .WriteText("", "sendmail");
     return file;
 }
 
@@ -613,16 +613,16 @@ TEST(RegistryReadOnly, MachineStoreReadsAndIsNeverWritten)
     const auto file = MakeMachineStore(home);
     const auto before = ReadFile(file);
 
-    const auto machine = RegistryStore::openMachine();
-    EXPECT_EQ(machine.file(), file);
-    EXPECT_EQ(machine.openKey("software\\clients\\mail")->readText(""), "sendmail");
-    EXPECT_EQ(ErrorOf([&] { machine.openKey("Software")->writeDword("x", 1); }),
+    const auto machine = RegistryStore::OpenMachine();
+    EXPECT_EQ(machine.File(), file);
+    EXPECT_EQ(machine.OpenKey("software\\clients\\mail")->ReadText(""), "sendmail");
+    EXPECT_EQ(ErrorOf([&] { machine.OpenKey("Software")->WriteDword("x", 1); }),
               RegistryErrc::ReadOnly);
-    EXPECT_EQ(ErrorOf([&] { machine.deleteKey("Software"); }), RegistryErrc::ReadOnly);
-    EXPECT_EQ(ErrorOf([&] { machine.copyKey("Software", "Copy"); }), RegistryErrc::ReadOnly);
-    EXPECT_EQ(ErrorOf([&] { machine.transaction([] {}); }), RegistryErrc::ReadOnly);
+    EXPECT_EQ(ErrorOf([&] { machine.DeleteKey("Software"); }), RegistryErrc::ReadOnly);
+    EXPECT_EQ(ErrorOf([&] { machine.CopyKey("Software", "Copy"); }), RegistryErrc::ReadOnly);
+    EXPECT_EQ(ErrorOf([&] { machine.Transaction([] {}); }), RegistryErrc::ReadOnly);
     EXPECT_EQ(ReadFile(file), before);
-    EXPECT_FALSE(RegistryStore::openUser().keyExists("Software")); // a separate file
+    EXPECT_FALSE(RegistryStore::OpenUser().KeyExists("Software")); // a separate file
 }
 
 // The store beside its shared-memory file is a WAL database; in a folder the reader may not
@@ -645,7 +645,7 @@ TEST(RegistryReadOnly, MachineStoreInAFolderTheReaderCannotWrite)
             ::_exit(2);
         try {
             const auto text =
-                RegistryStore::openMachine().openKey("Software\\Clients\\Mail")->readText("");
+                RegistryStore::OpenMachine().OpenKey("Software\\Clients\\Mail")->ReadText("");
             ::_exit(text == "sendmail" ? 0 : 3);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "reader: %s\n", e.what());
@@ -674,14 +674,14 @@ TEST(RegistryProcesses, WritersAtOnceLoseNothing)
         if (pid == 0) {
             int rc = 0;
             try {
-                const auto store = RegistryStore::openUser();
-                const auto key = store.createKey("Software\\Race");
+                const auto store = RegistryStore::OpenUser();
+                const auto key = store.CreateKey("Software\\Race");
                 for (int i = 0; i < kEach; ++i) {
-                    key.writeDword("c" + std::to_string(c) + "v" + std::to_string(i),
+                    key.WriteDword("c" + std::to_string(c) + "v" + std::to_string(i),
                                    static_cast<std::uint32_t>(i));
-                    store.transaction([&] {
-                        const auto n = key.readDword("Count").value_or(0);
-                        key.writeDword("Count", n + 1);
+                    store.Transaction([&] {
+                        const auto n = key.ReadDword("Count").value_or(0);
+                        key.WriteDword("Count", n + 1);
                     });
                 }
             } catch (const std::exception& e) {
@@ -697,12 +697,12 @@ TEST(RegistryProcesses, WritersAtOnceLoseNothing)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    const auto key = *RegistryStore::openUser().openKey("Software\\Race");
-    EXPECT_EQ(key.readDword("Count"), static_cast<std::uint32_t>(kChildren * kEach));
-    EXPECT_EQ(key.valueNames().size(), static_cast<std::size_t>(kChildren * kEach + 1));
+    const auto key = *RegistryStore::OpenUser().OpenKey("Software\\Race");
+    EXPECT_EQ(key.ReadDword("Count"), static_cast<std::uint32_t>(kChildren * kEach));
+    EXPECT_EQ(key.ValueNames().size(), static_cast<std::size_t>(kChildren * kEach + 1));
     for (int c = 0; c < kChildren; ++c)
         for (int i = 0; i < kEach; ++i)
-            ASSERT_EQ(key.readDword("c" + std::to_string(c) + "v" + std::to_string(i)),
+            ASSERT_EQ(key.ReadDword("c" + std::to_string(c) + "v" + std::to_string(i)),
                       static_cast<std::uint32_t>(i));
 }
 
@@ -720,10 +720,10 @@ void MakeForeignDatabase(const fs::path& file, const char* sql)
 Bytes MakeBigStore(const fs::path& file)
 {
     {
-        const auto s = RegistryStore::open(file, RegistryAccess::ReadWrite);
-        const auto k = s.createKey("Software\\Big");
+        const auto s = RegistryStore::Open(file, RegistryAccess::ReadWrite);
+        const auto k = s.CreateKey("Software\\Big");
         for (int i = 0; i < 300; ++i)
-            k.writeText("value" + std::to_string(i), std::string(100, 'x'));
+            k.WriteText("value" + std::to_string(i), std::string(100, 'x'));
     }
     return ReadFile(file);
 }
@@ -749,7 +749,7 @@ TEST(RegistryBadFiles, AreRefusedByNameAndLeftUntouched)
          }},
         {"a newer schema",
          [](const fs::path& f) {
-             RegistryStore::open(f, RegistryAccess::ReadWrite).createKey("Software");
+             RegistryStore::Open(f, RegistryAccess::ReadWrite).CreateKey("Software");
              MakeForeignDatabase(f, "PRAGMA user_version = 2;");
          }},
         {"a damaged page",
@@ -778,10 +778,10 @@ TEST(RegistryBadFiles, AreRefusedByNameAndLeftUntouched)
         const auto before = folder ? Bytes() : ReadFile(file);
         for (const auto access : {RegistryAccess::ReadWrite, RegistryAccess::ReadOnly}) {
             try {
-                RegistryStore::open(file, access);
+                RegistryStore::Open(file, access);
                 ADD_FAILURE() << "opened";
             } catch (const RegistryError& e) {
-                EXPECT_EQ(e.code(), RegistryErrc::BadFile) << e.what();
+                EXPECT_EQ(e.Code(), RegistryErrc::BadFile) << e.what();
                 EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
             }
         }

@@ -15,58 +15,58 @@ constexpr const char* kSessions = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sess
 class RegistryValuesTest : public testing::Test {
 protected:
     test::TempHome home;
-    platform::RegistryStore store = platform::RegistryStore::openUser();
+    platform::RegistryStore store = platform::RegistryStore::OpenUser();
 };
 
 TEST_F(RegistryValuesTest, ReadsNeverCreateTheKey)
 {
-    const auto sessions = store.createKey(kSessions);
+    const auto sessions = store.CreateKey(kSessions);
     EXPECT_EQ(platform::RegReadDWord(sessions, "Gone", "Timeout", 77), 77u);
-    EXPECT_FALSE(store.keyExists(std::string(kSessions) + "\\Gone"));
+    EXPECT_FALSE(store.KeyExists(std::string(kSessions) + "\\Gone"));
 }
 
 TEST_F(RegistryValuesTest, NumbersInEitherTypeOtherwiseTheFallback)
 {
-    const auto sessions = store.createKey(kSessions);
+    const auto sessions = store.CreateKey(kSessions);
     platform::RegWriteDWord(sessions, "Prod", "Timeout", 1800000);
-    const auto prod = *sessions.openSubKey("Prod");
-    EXPECT_EQ(prod.valueInfo("Timeout")->type, vek::platform::kRegDword);
+    const auto prod = *sessions.OpenSubKey("Prod");
+    EXPECT_EQ(prod.ValueInfo("Timeout")->type, vek::platform::kRegDword);
     EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "Timeout", 0), 1800000u);
     EXPECT_EQ(platform::RegReadDWord(prod, "", "Timeout", 0), 1800000u);
 
-    prod.writeText("TcpIp_Port", " 2024 ");
+    prod.WriteText("TcpIp_Port", " 2024 ");
     EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 2024u);
-    prod.writeText("TcpIp_Port", "port");
+    prod.WriteText("TcpIp_Port", "port");
     EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
     const std::uint8_t two[] = {1, 2};
-    prod.writeBinary("TcpIp_Port", two);
+    prod.WriteBinary("TcpIp_Port", two);
     EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
-    prod.writeValue("TcpIp_Port", vek::platform::kRegDword, two); // a damaged number value
+    prod.WriteValue("TcpIp_Port", vek::platform::kRegDword, two); // a damaged number value
     EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "TcpIp_Port", 1024), 1024u);
     EXPECT_EQ(platform::RegReadDWord(sessions, "Prod", "Missing", 5), 5u);
 }
 
 TEST_F(RegistryValuesTest, WritesThatCannotBeMadeAreDropped)
 {
-    store.createKey("Software");
-    const auto readOnly = vek::platform::RegistryStore::open(
+    store.CreateKey("Software");
+    const auto readOnly = vek::platform::RegistryStore::Open(
         home.registryFile(), vek::platform::RegistryAccess::ReadOnly);
-    platform::RegWriteDWord(readOnly.root(), "Software", "X", 1); // no exception
-    platform::RegWriteText(readOnly.root(), "Software\\New", "Y", "y");
-    EXPECT_FALSE(store.openKey("Software")->hasValue("X"));
-    EXPECT_FALSE(store.keyExists("Software\\New"));
+    platform::RegWriteDWord(readOnly.Root(), "Software", "X", 1); // no exception
+    platform::RegWriteText(readOnly.Root(), "Software\\New", "Y", "y");
+    EXPECT_FALSE(store.OpenKey("Software")->HasValue("X"));
+    EXPECT_FALSE(store.KeyExists("Software\\New"));
 }
 
 TEST_F(RegistryValuesTest, TextsCreateTheirKeyOnWriteOnly)
 {
-    const auto root = store.root();
+    const auto root = store.Root();
     EXPECT_FALSE(platform::RegKeyExists(root, kSessions));
     EXPECT_EQ(platform::RegReadText(root, kSessions, "Host0"), std::nullopt);
-    EXPECT_FALSE(store.keyExists(kSessions)) << "reading creates nothing";
+    EXPECT_FALSE(store.KeyExists(kSessions)) << "reading creates nothing";
     platform::RegWriteText(root, kSessions, "Host0", "10.1.2.3");
     EXPECT_TRUE(platform::RegKeyExists(root, kSessions));
     EXPECT_EQ(platform::RegReadText(root, kSessions, "host0"), "10.1.2.3");
-    store.openKey(kSessions)->writeDword("Count", 7);
+    store.OpenKey(kSessions)->WriteDword("Count", 7);
     EXPECT_EQ(platform::RegReadText(root, kSessions, "Count"), std::nullopt) << "not a text";
 }
 

@@ -13,13 +13,13 @@ using namespace vek::platform;
 TEST(SecretString, HoldsMovesAndClears)
 {
     SecretString a("hunter2");
-    EXPECT_EQ(a.view(), "hunter2");
+    EXPECT_EQ(a.View(), "hunter2");
     SecretString b(std::move(a));
-    EXPECT_EQ(b.view(), "hunter2");
+    EXPECT_EQ(b.View(), "hunter2");
     EXPECT_TRUE(a.empty());
-    b.assign("");
+    b.Assign("");
     EXPECT_TRUE(b.empty());
-    EXPECT_EQ(b.view(), "");
+    EXPECT_EQ(b.View(), "");
     a = SecretString(std::string_view("x\0y", 3));
     EXPECT_EQ(a.size(), 3u);
 }
@@ -57,29 +57,29 @@ protected:
 TEST_F(DesktopSecretStoreReal, StoresLooksUpAndErasesPerSession)
 {
     auto store = MakeDesktopSecretStore();
-    ASSERT_TRUE(store->Availability().ok()) << store->Availability().reason;
+    ASSERT_TRUE(store->Availability().Ok()) << store->Availability().reason;
     const SecretKey prod{"Orvalent Inc.", "Korvane", "2.3.0", "Prod"};
     const SecretKey test{"Orvalent Inc.", "Korvane", "2.3.0", "Test"};
     const SecretKey older{"Orvalent Inc.", "Korvane", "2.2.0", "Prod"};
 
-    ASSERT_TRUE(store->Store(prod, "first secret").ok());
-    ASSERT_TRUE(store->Store(prod, "p\xc3\xa4ss w\xc3\xb6rd, longer than eight").ok());
-    ASSERT_TRUE(store->Store(test, "other").ok());
+    ASSERT_TRUE(store->Store(prod, "first secret").Ok());
+    ASSERT_TRUE(store->Store(prod, "p\xc3\xa4ss w\xc3\xb6rd, longer than eight").Ok());
+    ASSERT_TRUE(store->Store(test, "other").Ok());
 
     SecretString got;
-    ASSERT_TRUE(store->Lookup(prod, got).ok());
-    EXPECT_EQ(got.view(), "p\xc3\xa4ss w\xc3\xb6rd, longer than eight");
+    ASSERT_TRUE(store->Lookup(prod, got).Ok());
+    EXPECT_EQ(got.View(), "p\xc3\xa4ss w\xc3\xb6rd, longer than eight");
     // Session and application compare without case, as in the settings store.
-    ASSERT_TRUE(store->Lookup({"Orvalent Inc.", "KORVANE", "2.3.0", "prod"}, got).ok());
-    EXPECT_EQ(got.view(), "p\xc3\xa4ss w\xc3\xb6rd, longer than eight");
+    ASSERT_TRUE(store->Lookup({"Orvalent Inc.", "KORVANE", "2.3.0", "prod"}, got).Ok());
+    EXPECT_EQ(got.View(), "p\xc3\xa4ss w\xc3\xb6rd, longer than eight");
     EXPECT_EQ(store->Lookup(older, got).outcome, SecretOutcome::NotFound);
 
-    ASSERT_TRUE(store->Erase(prod).ok());
+    ASSERT_TRUE(store->Erase(prod).Ok());
     EXPECT_EQ(store->Lookup(prod, got).outcome, SecretOutcome::NotFound);
     EXPECT_TRUE(got.empty());
-    ASSERT_TRUE(store->Lookup(test, got).ok());
-    EXPECT_EQ(got.view(), "other");
-    EXPECT_TRUE(store->Erase(older).ok()); // nothing there: still done
+    ASSERT_TRUE(store->Lookup(test, got).Ok());
+    EXPECT_EQ(got.View(), "other");
+    EXPECT_TRUE(store->Erase(older).Ok()); // nothing there: still done
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
 
     static std::uintptr_t Address(const SecretString& s)
     {
-        return reinterpret_cast<std::uintptr_t>(s.view().data());
+        return reinterpret_cast<std::uintptr_t>(s.View().data());
     }
     // The one wipe expected of a buffer: where it was, the secret and its NUL, all zero.
     void ExpectWiped(const Wipe& w, std::uintptr_t at, std::size_t secretSize)
@@ -50,7 +50,7 @@ protected:
     std::uintptr_t ReleasedSecretAt(std::string_view text)
     {
         const SecretString secret(text);
-        EXPECT_EQ(secret.view(), text);
+        EXPECT_EQ(secret.View(), text);
         EXPECT_TRUE(wipes_.empty());
         return Address(secret);
     }
@@ -74,17 +74,17 @@ TEST_F(SecretStringTest, ClearAndANewValueWipeTheOldBuffer)
 {
     SecretString secret("first secret");
     const auto first = Address(secret);
-    secret.assign("second");
+    secret.Assign("second");
     ASSERT_EQ(wipes_.size(), 1u);
     ExpectWiped(wipes_[0], first, 12);
-    EXPECT_EQ(secret.view(), "second");
+    EXPECT_EQ(secret.View(), "second");
 
     const auto second = Address(secret);
-    secret.clear();
+    secret.Clear();
     ASSERT_EQ(wipes_.size(), 2u);
     ExpectWiped(wipes_[1], second, 6);
     EXPECT_TRUE(secret.empty());
-    secret.clear(); // nothing is left to wipe
+    secret.Clear(); // nothing is left to wipe
     EXPECT_EQ(wipes_.size(), 2u);
 }
 
@@ -111,7 +111,7 @@ TEST_F(SecretStringTest, MovingOntoASecretWipesWhatItHeld)
     target = std::move(source);
     ASSERT_EQ(wipes_.size(), 1u);
     ExpectWiped(wipes_[0], old, 9);
-    EXPECT_EQ(target.view(), "new");
+    EXPECT_EQ(target.View(), "new");
 }
 
 TEST_F(SecretStringTest, ASecretThatNeverHeldABufferWipesNothing)
@@ -119,7 +119,7 @@ TEST_F(SecretStringTest, ASecretThatNeverHeldABufferWipesNothing)
     {
         const SecretString none;
         EXPECT_TRUE(none.empty());
-        EXPECT_EQ(none.view(), "");
+        EXPECT_EQ(none.View(), "");
     }
     EXPECT_TRUE(wipes_.empty());
 }

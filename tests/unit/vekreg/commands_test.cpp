@@ -40,16 +40,16 @@ Result RunWith(const Args& args)
 using Tree = std::map<std::string, std::vector<RegValue>>;
 void Collect(const RegKey& key, Tree& out)
 {
-    out[key.path()] = key.values();
-    for (const auto& name : key.subKeyNames())
-        Collect(*key.openSubKey(name), out);
+    out[key.Path()] = key.Values();
+    for (const auto& name : key.SubKeyNames())
+        Collect(*key.OpenSubKey(name), out);
 }
 
 Tree Snapshot(const fs::path& file)
 {
     Tree tree;
     if (fs::exists(file))
-        Collect(RegistryStore::open(file, RegistryAccess::ReadOnly).root(), tree);
+        Collect(RegistryStore::Open(file, RegistryAccess::ReadOnly).Root(), tree);
     return tree;
 }
 
@@ -64,17 +64,17 @@ class CommandsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const RegistryStore store = RegistryStore::open(file, RegistryAccess::ReadWrite);
-        const RegKey key = store.createKey(kXfr);
-        key.writeText("FtpTls", "try");
-        key.writeDword("Port", 21);
-        key.writeText("", "default");
-        key.writeBinary("Blob", Bytes{0x00, 0xA0, 0xFF});
-        key.writeValue("Odd", 7, Bytes{'x', 0});
-        key.writeText("Multi\tLine", "a\nb");
-        key.writeBinary("Big", Bytes(40, 0x11));
-        key.createSubKey("Sessions\\s1").writeDword("Mode", 0xFFFFFFFF);
-        key.createSubKey("alpha");
+        const RegistryStore store = RegistryStore::Open(file, RegistryAccess::ReadWrite);
+        const RegKey key = store.CreateKey(kXfr);
+        key.WriteText("FtpTls", "try");
+        key.WriteDword("Port", 21);
+        key.WriteText("", "default");
+        key.WriteBinary("Blob", Bytes{0x00, 0xA0, 0xFF});
+        key.WriteValue("Odd", 7, Bytes{'x', 0});
+        key.WriteText("Multi\tLine", "a\nb");
+        key.WriteBinary("Big", Bytes(40, 0x11));
+        key.CreateSubKey("Sessions\\s1").WriteDword("Mode", 0xFFFFFFFF);
+        key.CreateSubKey("alpha");
     }
 
     // The arguments after --store FILE.
@@ -249,20 +249,20 @@ TEST_F(vekregCommands, WritesAndDeletesThroughTheStore)
         EXPECT_EQ(r.out + r.err, "");
     }
 
-    const RegistryStore store = RegistryStore::open(file, RegistryAccess::ReadOnly);
-    const RegKey xfr = *store.openKey(kXfr);
-    EXPECT_EQ(xfr.valueNames(),
+    const RegistryStore store = RegistryStore::Open(file, RegistryAccess::ReadOnly);
+    const RegKey xfr = *store.OpenKey(kXfr);
+    EXPECT_EQ(xfr.ValueNames(),
               (std::vector<std::string>{"FtpTls", "Port", "", "Blob", "Multi\tLine", "Big"}));
-    EXPECT_EQ(xfr.readText("FtpTls"), "require");
-    EXPECT_EQ(xfr.readText("Port"), "ftp");
-    EXPECT_EQ(xfr.readDword(""), 0xFFFFFFFFu);
-    EXPECT_EQ(xfr.readBinary("Blob"), Bytes{});
-    EXPECT_EQ(xfr.readDword("Multi\tLine"), 7u);
-    EXPECT_EQ(xfr.subKeyNames(), std::vector<std::string>{"alpha"});
-    EXPECT_FALSE(store.keyExists(key + "\\Sessions\\s1"));
-    const RegKey deep = *store.openKey("Software\\New\\Deep");
-    EXPECT_EQ(deep.readBinary("Data"), (Bytes{0x01, 0x02, 0xFF}));
-    EXPECT_EQ(deep.readText("Empty"), "");
+    EXPECT_EQ(xfr.ReadText("FtpTls"), "require");
+    EXPECT_EQ(xfr.ReadText("Port"), "ftp");
+    EXPECT_EQ(xfr.ReadDword(""), 0xFFFFFFFFu);
+    EXPECT_EQ(xfr.ReadBinary("Blob"), Bytes{});
+    EXPECT_EQ(xfr.ReadDword("Multi\tLine"), 7u);
+    EXPECT_EQ(xfr.SubKeyNames(), std::vector<std::string>{"alpha"});
+    EXPECT_FALSE(store.KeyExists(key + "\\Sessions\\s1"));
+    const RegKey deep = *store.OpenKey("Software\\New\\Deep");
+    EXPECT_EQ(deep.ReadBinary("Data"), (Bytes{0x01, 0x02, 0xFF}));
+    EXPECT_EQ(deep.ReadText("Empty"), "");
 }
 
 TEST_F(vekregCommands, ReadingCreatesNeitherKeysNorTheStoreFile)
@@ -283,7 +283,7 @@ TEST_F(vekregCommands, ReadingCreatesNeitherKeysNorTheStoreFile)
                          file.string() + "\n");
     EXPECT_FALSE(fs::exists(file.parent_path()));
     EXPECT_EQ(Vekreg({"set", kXfr, "FtpTls", "text", "off"}).exit, 0);
-    EXPECT_EQ(RegistryStore::open(file, RegistryAccess::ReadOnly).openKey(kXfr)->readText("FtpTls"),
+    EXPECT_EQ(RegistryStore::Open(file, RegistryAccess::ReadOnly).OpenKey(kXfr)->ReadText("FtpTls"),
               "off");
 }
 
@@ -293,16 +293,16 @@ TEST_F(vekregCommands, ChoosesTheStoreAsTheOptionsSay)
     const fs::path user = home.root() / "user.sqlite";
     home.set("VEK_REGISTRY", user.string());
     EXPECT_EQ(RunWith({"set", kXfr, "FtpTls", "text", "require"}).exit, 0);
-    EXPECT_EQ(RegistryStore::open(user, RegistryAccess::ReadOnly).openKey(kXfr)->readText("FtpTls"),
+    EXPECT_EQ(RegistryStore::Open(user, RegistryAccess::ReadOnly).OpenKey(kXfr)->ReadText("FtpTls"),
               "require");
     EXPECT_EQ(RunWith({"get", kXfr, "FtpTls"}).out, "require\n");
     EXPECT_EQ(RunWith({"--store=" + file.string(), "get", kXfr, "FtpTls"}).out, "try\n");
     EXPECT_EQ(RunWith({"--", "get", kXfr, "FtpTls"}).out, "require\n");
 
     // The machine-wide store is read, never written.
-    RegistryStore::open(home.machineRegistryFile(), RegistryAccess::ReadWrite)
-        .createKey(kXfr)
-        .writeText("FtpTls", "off");
+    RegistryStore::Open(home.machineRegistryFile(), RegistryAccess::ReadWrite)
+        .CreateKey(kXfr)
+        .WriteText("FtpTls", "off");
     EXPECT_EQ(RunWith({"--machine", "get", kXfr, "FtpTls"}).out, "off\n");
     const Result r = RunWith({"--machine", "set", kXfr, "FtpTls", "text", "try"});
     EXPECT_EQ(r.exit, 1);
@@ -348,7 +348,7 @@ TEST_F(vekregCommands, ExportsAKeyTreeThatImportsUnchangedElsewhere)
 
     // A key whose own path the code page cannot hold is refused, not exported as a bare header.
     const std::string omega = "Software\\\xce\xa9mega Site";
-    RegistryStore::open(file, RegistryAccess::ReadWrite).createKey(omega).writeText("a", "b");
+    RegistryStore::Open(file, RegistryAccess::ReadWrite).CreateKey(omega).WriteText("a", "b");
     const fs::path refused = home.root() / "omega.reg";
     for (const Args& args : {Args{"export", omega}, Args{"export", omega, refused.string()}}) {
         const Result omegaExport = Vekreg(args);
@@ -359,7 +359,7 @@ TEST_F(vekregCommands, ExportsAKeyTreeThatImportsUnchangedElsewhere)
                                        "the Windows code page 1252 cannot hold\n");
     }
     EXPECT_FALSE(fs::exists(refused));
-    RegistryStore::open(file, RegistryAccess::ReadWrite).deleteKey(omega);
+    RegistryStore::Open(file, RegistryAccess::ReadWrite).DeleteKey(omega);
 
     const fs::path other = home.root() / "other.sqlite";
     r = RunWith({"--store", other.string(), "import", reg.string()});
@@ -389,10 +389,10 @@ TEST_F(vekregCommands, ImportReadsRegeditFilesAndRefusesBadOnesWhole)
                "\n\"Sound\"=\"C:\\\\a \\\"b\\\".wav\"\n@=\"\"\n\"tcpip_port\"=dword:00000400\n"
                "\"TZI\"=hex:01,02,\\\n  03\n\"Odd\"=hex(7):78,00\n");
     EXPECT_EQ(r.exit, 0) << r.err;
-    const auto session = RegistryStore::open(file, RegistryAccess::ReadOnly)
-                             .openKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Mailed");
+    const auto session = RegistryStore::Open(file, RegistryAccess::ReadOnly)
+                             .OpenKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\Mailed");
     ASSERT_TRUE(session);
-    EXPECT_EQ(session->values(),
+    EXPECT_EQ(session->Values(),
               (std::vector<RegValue>{
                   {"Sound", 1, Bytes{'C', ':', '\\', 'a', ' ', '"', 'b', '"', '.', 'w', 'a', 'v'}},
                   {"", 1, {}},

@@ -50,7 +50,7 @@ public:
     }
     FtpStatus Login(FtpLogin l) override
     {
-        lastPassword = std::string(l.password.view());
+        lastPassword = std::string(l.password.View());
         calls.push_back("login " + l.host + ":" + std::to_string(l.port) + " " + l.user +
                         (l.clearAllowed ? " (plain)" : ""));
         FtpError error = loginError;

@@ -78,14 +78,14 @@ MainFields Fields()
     f.port = "21";
     f.volSvol = "$data.sub ";
     f.user = " SUPER.OPER";
-    f.password.assign(" pw ");
+    f.password.Assign(" pw ");
     return f;
 }
 
 struct Road : ::testing::Test {
     test::FakeFtpSession ftp;
     vek::test::TempHome home;
-    platform::RegistryStore store = platform::RegistryStore::openUser();
+    platform::RegistryStore store = platform::RegistryStore::OpenUser();
     vek::test::RecordingMessages boxes;
     View view;
     Dialog dialog;
@@ -103,7 +103,7 @@ TEST(ButtonRule, NeedsEveryFieldAndASelectedFile)
         if (blank < 5)
             *texts[blank] = "  ";
         else
-            f.password.assign("   ");
+            f.password.Assign("   ");
         EXPECT_FALSE(EvaluateButtons(f, 3, 3).okEnabled) << blank;
     }
     EXPECT_FALSE(EvaluateButtons(full, 3, 0).okEnabled);
@@ -144,11 +144,11 @@ TEST_F(Road, SuccessfulUploadInOrderAndRemembered)
     EXPECT_EQ(boxes.shown(), (Lines{"Information: File(s) transferred successfully"}));
     EXPECT_EQ(boxes.boxes[0].icon, vek::common::MessageIcon::Information);
     EXPECT_EQ(boxes.boxes[0].buttons, vek::common::MessageButtons::Ok);
-    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\Host"), "Host0"),
+    EXPECT_EQ(platform::RegReadText(store.Root(), XfrKeyPath("Context\\Host"), "Host0"),
               "10.1.2.3");
-    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\User"), "User0"),
+    EXPECT_EQ(platform::RegReadText(store.Root(), XfrKeyPath("Context\\User"), "User0"),
               "SUPER.OPER");
-    EXPECT_EQ(platform::RegReadText(store.root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
+    EXPECT_EQ(platform::RegReadText(store.Root(), XfrKeyPath("Context\\VolSvol"), "VolSvol0"),
               "$DATA.SUB");
 }
 
@@ -241,7 +241,7 @@ TEST_F(Road, FailedLogonStopsAndRemembersNothing)
     EXPECT_EQ(
         boxes.shown(),
         (Lines{"Error: Unable to login\n\nThe server refused the logon: 530 Login incorrect."}));
-    EXPECT_FALSE(store.keyExists(XfrKeyPath("Context\\Host")));
+    EXPECT_FALSE(store.KeyExists(XfrKeyPath("Context\\Host")));
     EXPECT_EQ(dialog.runs, 0);
 }
 
@@ -609,8 +609,8 @@ TEST_F(Road, ARefusedSubvolumeSaysWhyAndLogsOutAfterRememberingHostAndUser)
                                     "\n\n550 $NOSUCH.SUB: no such subvolume."}));
     EXPECT_EQ(Lines(ftp.calls.end() - 2, ftp.calls.end()), (Lines{"CWD $NOSUCH.SUB", "logout"}))
         << "the session ends with QUIT";
-    EXPECT_TRUE(store.keyExists(XfrKeyPath("Context\\Host")));
-    EXPECT_FALSE(store.keyExists(XfrKeyPath("Context\\VolSvol")));
+    EXPECT_TRUE(store.KeyExists(XfrKeyPath("Context\\Host")));
+    EXPECT_FALSE(store.KeyExists(XfrKeyPath("Context\\VolSvol")));
     EXPECT_EQ(dialog.runs, 0);
 }
 

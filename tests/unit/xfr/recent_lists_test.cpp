@@ -12,7 +12,7 @@ namespace {
 
 struct RecentListsTest : ::testing::Test {
     vek::test::TempHome home;
-    platform::RegistryStore store = platform::RegistryStore::openUser();
+    platform::RegistryStore store = platform::RegistryStore::OpenUser();
     RecentLists recent{&store};
 
     std::vector<std::string> slots(const char* key, const char* prefix) const
@@ -20,13 +20,13 @@ struct RecentListsTest : ::testing::Test {
         std::vector<std::string> out;
         for (int i = 0; i < kRecentSlots; ++i)
             out.push_back(
-                platform::RegReadText(store.root(), XfrKeyPath(key), prefix + std::to_string(i))
+                platform::RegReadText(store.Root(), XfrKeyPath(key), prefix + std::to_string(i))
                     .value_or("<none>"));
         return out;
     }
     void write(const char* key, const char* name, const char* value) const
     {
-        platform::RegWriteText(store.root(), XfrKeyPath(key), name, value);
+        platform::RegWriteText(store.Root(), XfrKeyPath(key), name, value);
     }
 };
 
@@ -40,9 +40,9 @@ TEST_F(RecentListsTest, MissingKeysLoadNothingAndFirstSaveCreatesThem)
     EXPECT_FALSE(recent.Load(RecentKind::VolSvol)) << "created only after a good CWD";
     // Every slot is written, empty ones as empty strings, under the program's key.
     EXPECT_EQ(slots("Context\\Host", "Host")[9], "");
-    const auto host = store.openKey("Software\\Orvalent Inc.\\VEKXFR\\Default\\Context\\Host");
+    const auto host = store.OpenKey("Software\\Orvalent Inc.\\VEKXFR\\Default\\Context\\Host");
     ASSERT_TRUE(host);
-    EXPECT_EQ(host->readText("Host0"), "10.1.2.3");
+    EXPECT_EQ(host->ReadText("Host0"), "10.1.2.3");
 }
 
 TEST_F(RecentListsTest, LoadSkipsEmptySlotsAndOtherTypesInOrder)
@@ -50,7 +50,7 @@ TEST_F(RecentListsTest, LoadSkipsEmptySlotsAndOtherTypesInOrder)
     write("Context\\User", "User0", "B.B");
     write("Context\\User", "User1", "");
     write("Context\\User", "User4", "A.A");
-    store.openKey(XfrKeyPath("Context\\User"))->writeDword("User2", 7);
+    store.OpenKey(XfrKeyPath("Context\\User"))->WriteDword("User2", 7);
     EXPECT_EQ(recent.Load(RecentKind::User), (std::vector<std::string>{"B.B", "A.A"}));
 }
 
@@ -103,7 +103,7 @@ TEST_F(RecentListsTest, EncryptionSettingDefaultsToTry)
     }
     write("", kFtpTlsCaFileValue, " /etc/ca.pem ");
     EXPECT_EQ(ReadFtpSettings(&store).options.caFile, "/etc/ca.pem");
-    EXPECT_EQ(store.openKey(kXfrRootKey)->readText(kFtpTlsCaFileValue), " /etc/ca.pem ");
+    EXPECT_EQ(store.OpenKey(kXfrRootKey)->ReadText(kFtpTlsCaFileValue), " /etc/ca.pem ");
 }
 
 TEST_F(RecentListsTest, AnUnknownEncryptionSettingIsAnError)

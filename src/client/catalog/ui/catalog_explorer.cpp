@@ -322,7 +322,7 @@ namespace {
 void SetUp(explorer::TfrmVekExplorer& window, CatalogServices services)
 {
     window.SetHelpContext(kCatalogHelpContext);
-    window.setCtxLabel(QString::fromLatin1(kCatalogCaption));
+    window.SetCtxLabel(QString::fromLatin1(kCatalogCaption));
     window.mnuFile->setTitle(QStringLiteral("&Catalog"));
     auto* host = new CatalogExplorerHost(window, std::move(services));
     QMenu& view = *window.mnuView;

@@ -119,7 +119,7 @@ TfrmVekCatalogProduct::TfrmVekCatalogProduct(nsk::NskEngine& engine, QWidget* ow
     : TVekPropertyWindow(owner, "pgcVekProduct"), logic_(engine, Sheet())
 {
     setObjectName(QStringLiteral("frmVekCatalogProduct"));
-    setCtxLabel(QString::fromLatin1(kProductCtxLabel));
+    SetCtxLabel(QString::fromLatin1(kProductCtxLabel));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     SetMessages(engine.Messages());
 

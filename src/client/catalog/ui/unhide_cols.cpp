@@ -15,7 +15,7 @@ TfrmVekUnhideCols::TfrmVekUnhideCols(common::MessageService& messages, QWidget* 
     : common::ui::TVekCtxForm(owner), messages_(messages)
 {
     setObjectName(QStringLiteral("frmVekUnhideCols"));
-    setCtxLabel(QStringLiteral("frmVekUnhideCols"));
+    SetCtxLabel(QStringLiteral("frmVekUnhideCols"));
     setWindowTitle(QStringLiteral("View Columns"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     lblMessage = common::ui::Named(common::ui::Text(this, QString()), "lblMessage");

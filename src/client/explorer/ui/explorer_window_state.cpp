@@ -13,9 +13,9 @@ ExplorerCtx TfrmVekExplorer::CurrentCtx() const
 {
     ExplorerCtx ctx;
     ctx.split = TreeWidth();
-    ctx.showToolbar = ToolbarOptions()->showToolbar()->isChecked();
-    ctx.showText = ToolbarOptions()->showTextLabels()->isChecked();
-    ctx.showSolid = ToolbarOptions()->alwaysColored()->isChecked();
+    ctx.showToolbar = ToolbarOptions()->ShowToolbar()->isChecked();
+    ctx.showText = ToolbarOptions()->ShowTextLabels()->isChecked();
+    ctx.showSolid = ToolbarOptions()->AlwaysColored()->isChecked();
     ctx.viewTree = mnuViewTree->isChecked();
     ctx.viewStyle = style_;
     ctx.location = LocationOf(SelectedTreeNode());
@@ -27,9 +27,9 @@ void TfrmVekExplorer::VekCtxFormCtxLoad(platform::IniDocument& ini)
     const ExplorerCtx ctx = ReadExplorerCtx(ini, ctxLabel().toStdString(), CurrentCtx());
 
     SetTreeWidth(ctx.split);
-    ToolbarOptions()->showToolbar()->setChecked(ctx.showToolbar);
-    ToolbarOptions()->showTextLabels()->setChecked(ctx.showText);
-    ToolbarOptions()->alwaysColored()->setChecked(ctx.showSolid);
+    ToolbarOptions()->ShowToolbar()->setChecked(ctx.showToolbar);
+    ToolbarOptions()->ShowTextLabels()->setChecked(ctx.showText);
+    ToolbarOptions()->AlwaysColored()->setChecked(ctx.showSolid);
     if (ctx.viewTree != mnuViewTree->isChecked())
         QMetaObject::invokeMethod(this, &TfrmVekExplorer::ToggleTree, Qt::QueuedConnection);
     SetViewStyle(ctx.viewStyle);

@@ -397,7 +397,7 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
         impl_->ShowPlace();
     };
 
-    connect(browser, &TNskBrowser::itemChanged, this, [this](TVekNsk* node) {
+    connect(browser, &TNskBrowser::ItemChanged, this, [this](TVekNsk* node) {
         impl_->UpdateActions(node);
         // The item a list selects as it loads (the subvolume left on Up One Level) is not the
         // user's choice: in the Save modes the name typed stays. A place the user only passes
@@ -405,7 +405,7 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
         if (node && !(Loading() && Mode != NskOpenMode::Open) && impl_->NamesTheChoice(node))
             cboFileName->setEditText(FromHostText(node->FullName));
     });
-    connect(browser, &TNskBrowser::itemActivated, this, [this](TVekNsk* node) {
+    connect(browser, &TNskBrowser::ItemActivated, this, [this](TVekNsk* node) {
         if (impl_->ChosenPlace(node)) {
             cboFileName->setEditText(FromHostText(node->FullName));
             cmdOkClick();
@@ -420,7 +420,7 @@ TfrmVekDlgNskOpen::TfrmVekDlgNskOpen(NskEngine& engine, QWidget* owner)
             browser->OpenNode(node);
         }
     });
-    connect(browser, &TNskBrowser::itemMenuRequested, this,
+    connect(browser, &TNskBrowser::ItemMenuRequested, this,
             [this](TVekNsk* node, const QPoint& at) {
                 if (!node)
                     return;

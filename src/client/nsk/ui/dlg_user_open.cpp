@@ -127,10 +127,10 @@ void TfrmVekDlgUserOpen::BuildWidgets()
 
     connect(actProperties, &QAction::triggered, this, [this] { ShowItemProperties(); });
     connect(actOpen, &QAction::triggered, this, [this] { cmdOkClick(); });
-    connect(browser, &TNskBrowser::itemChanged, this, [this](TVekNsk* node) { ItemChanged(node); });
-    connect(browser, &TNskBrowser::itemActivated, this,
+    connect(browser, &TNskBrowser::ItemChanged, this, [this](TVekNsk* node) { ItemChanged(node); });
+    connect(browser, &TNskBrowser::ItemActivated, this,
             [this](TVekNsk* node) { ItemActivated(node); });
-    connect(browser, &TNskBrowser::itemMenuRequested, this,
+    connect(browser, &TNskBrowser::ItemMenuRequested, this,
             [this](TVekNsk* node, const QPoint& at) {
                 if (!node)
                     return;

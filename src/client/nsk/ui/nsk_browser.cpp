@@ -126,14 +126,14 @@ TNskBrowser::TNskBrowser(std::vector<QIcon> images, const QIcon& up, const QIcon
             [this] { lvMain->SetViewStyle(TNskListViews::ViewStyle::List); });
     connect(mnuDetails, &QAction::triggered, this,
             [this] { lvMain->SetViewStyle(TNskListViews::ViewStyle::Details); });
-    connect(lvMain, &TNskListViews::currentRowChanged, this,
-            [this](int row) { emit itemChanged(model_.NodeAt(row)); });
-    connect(lvMain, &TNskListViews::rowActivated, this, [this](int row) {
+    connect(lvMain, &TNskListViews::CurrentRowChanged, this,
+            [this](int row) { emit ItemChanged(model_.NodeAt(row)); });
+    connect(lvMain, &TNskListViews::RowActivated, this, [this](int row) {
         if (TVekNsk* node = model_.NodeAt(row); node && !loading_)
-            emit itemActivated(node);
+            emit ItemActivated(node);
     });
-    connect(lvMain, &TNskListViews::rowMenuRequested, this,
-            [this](int row, const QPoint& at) { emit itemMenuRequested(model_.NodeAt(row), at); });
+    connect(lvMain, &TNskListViews::RowMenuRequested, this,
+            [this](int row, const QPoint& at) { emit ItemMenuRequested(model_.NodeAt(row), at); });
 }
 
 TNskBrowser::~TNskBrowser()

@@ -101,11 +101,11 @@ public:
 
 signals:
     // The list's current item changed (nullptr: none).
-    void itemChanged(vek::nsk::TVekNsk* node);
+    void ItemChanged(vek::nsk::TVekNsk* node);
     // An item was double-clicked or Enter pressed on it.
-    void itemActivated(vek::nsk::TVekNsk* node);
+    void ItemActivated(vek::nsk::TVekNsk* node);
     // The context menu was asked for over an item (nullptr: not over one).
-    void itemMenuRequested(vek::nsk::TVekNsk* node, const QPoint& globalPos);
+    void ItemMenuRequested(vek::nsk::TVekNsk* node, const QPoint& globalPos);
 
 private:
     void SyncPathBox();

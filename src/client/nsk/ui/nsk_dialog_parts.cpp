@@ -48,9 +48,9 @@ common::ui::TVekCtxComboBox* NskHistoryBox(QWidget& dialog, const char* name)
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCtxLocation("nskCache");
-    box->setCtxLabel(name);
-    box->setCtxMaxEntries(32);
+    box->SetCtxLocation("nskCache");
+    box->SetCtxLabel(name);
+    box->SetCtxMaxEntries(32);
     return box;
 }
 
@@ -69,7 +69,7 @@ void LoadNskHistory(common::ui::TVekCtxComboBox& box, std::string_view label)
 {
     if (label.empty())
         return;
-    box.setCtxLabel(common::FromHostText(label));
+    box.SetCtxLabel(common::FromHostText(label));
     box.LoadHistory();
 }
 

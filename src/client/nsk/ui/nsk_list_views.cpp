@@ -148,7 +148,7 @@ TNskListViews::TNskListViews(QWidget* parent) : QStackedWidget(parent)
     list_->setModel(&sort_);
     list_->setSelectionModel(details_->selectionModel()); // one selection for both
     connect(details_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { emit currentRowChanged(SourceRow(current)); });
+            [this](const QModelIndex& current) { emit CurrentRowChanged(SourceRow(current)); });
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(list_)})
         Wire(view);
@@ -166,9 +166,9 @@ void TNskListViews::Wire(QAbstractItemView* view)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::activated, this,
-            [this](const QModelIndex& index) { emit rowActivated(SourceRow(index)); });
+            [this](const QModelIndex& index) { emit RowActivated(SourceRow(index)); });
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
-        emit rowMenuRequested(SourceRow(view->indexAt(at)), view->viewport()->mapToGlobal(at));
+        emit RowMenuRequested(SourceRow(view->indexAt(at)), view->viewport()->mapToGlobal(at));
     });
 }
 
@@ -180,7 +180,7 @@ bool TNskListViews::eventFilter(QObject* watched, QEvent* event)
             key->modifiers() == Qt::NoModifier) {
             const int row = CurrentRow();
             if (row >= 0)
-                emit rowActivated(row);
+                emit RowActivated(row);
             return true;
         }
     }

@@ -82,11 +82,11 @@ public:
     void ApplyColumnWidths(int widthRole);
 
 signals:
-    void currentRowChanged(int sourceRow);
+    void CurrentRowChanged(int sourceRow);
     // A double-click or Enter on a row.
-    void rowActivated(int sourceRow);
+    void RowActivated(int sourceRow);
     // The context menu asked for over a row (-1: not over a row), at a global position.
-    void rowMenuRequested(int sourceRow, const QPoint& globalPos);
+    void RowMenuRequested(int sourceRow, const QPoint& globalPos);
 
 protected:
     // Enter on a row opens it, as a double-click does, and goes no further (not to a dialog's

@@ -75,8 +75,8 @@ const char* InsertOf(TUserListClass list)
 template <class T>
 void BindNamed(session::CacheStatement& s, const char* name, const T& value)
 {
-    if (const int at = s.parameterIndex(name); at > 0)
-        s.bind(at, value);
+    if (const int at = s.ParameterIndex(name); at > 0)
+        s.Bind(at, value);
 }
 
 // The parameters that pick a list's rows.
@@ -98,7 +98,7 @@ void DeleteListRows(session::CacheConnection& db, const TUserListScope& scope)
     const std::string sql = std::string("DELETE FROM tblUserAlias WHERE ") + RowsOf(scope.list);
     session::CacheStatement remove(db, sql.c_str());
     BindScope(remove, scope);
-    remove.run();
+    remove.Run();
 }
 
 std::vector<TUserEntry> QueryListRows(session::CacheConnection& db, const TUserListScope& scope)
@@ -109,12 +109,12 @@ std::vector<TUserEntry> QueryListRows(session::CacheConnection& db, const TUserL
     session::CacheStatement select(db, sql.c_str());
     BindScope(select, scope);
     std::vector<TUserEntry> rows;
-    while (select.step()) {
+    while (select.Step()) {
         TUserEntry& row = rows.emplace_back();
-        row.name = select.text(0);
-        row.group = static_cast<std::uint16_t>(select.integer(1));
-        row.user = static_cast<std::uint16_t>(select.integer(2));
-        row.alias = select.integer(3) != 0;
+        row.name = select.Text(0);
+        row.group = static_cast<std::uint16_t>(select.Integer(1));
+        row.user = static_cast<std::uint16_t>(select.Integer(2));
+        row.alias = select.Integer(3) != 0;
     }
     return rows;
 }
@@ -123,21 +123,21 @@ void AppendListRows(session::CacheConnection& db, const TUserListScope& scope,
                     const std::vector<TUserEntry>& received)
 {
     const bool userGroup = scope.list == TUserListClass::UserGroup;
-    db.transaction([&] {
+    db.Transaction([&] {
         // One statement for every row: prepared once, run again with each entry's values.
         session::CacheStatement insert(db, InsertOf(scope.list));
         BindNamed(insert, ":parmAppSessionId", scope.appSessionId);
         BindNamed(insert, ":parmNode", std::string_view(scope.node));
         BindNamed(insert, ":parmFSGroupId", std::int64_t{scope.group});
         // Each entry's values, by the indexes of their names (looked up once).
-        const int admin = insert.parameterIndex(":parmAdmin");
-        const int alias = insert.parameterIndex(":parmAlias");
-        const int group = insert.parameterIndex(":parmGroupId");
-        const int user = insert.parameterIndex(":parmUserId");
-        const int name = insert.parameterIndex(":parmName");
+        const int admin = insert.ParameterIndex(":parmAdmin");
+        const int alias = insert.ParameterIndex(":parmAlias");
+        const int group = insert.ParameterIndex(":parmGroupId");
+        const int user = insert.ParameterIndex(":parmUserId");
+        const int name = insert.ParameterIndex(":parmName");
         const auto bind = [&insert](int at, const auto& value) {
             if (at > 0)
-                insert.bind(at, value);
+                insert.Bind(at, value);
         };
         for (const TUserEntry& e : received) {
             if (userGroup && e.alias)
@@ -147,8 +147,8 @@ void AppendListRows(session::CacheConnection& db, const TUserListScope& scope,
             bind(group, std::int64_t{e.group});
             bind(user, std::int64_t{e.user});
             bind(name, std::string_view(e.name));
-            insert.run();
-            insert.reset();
+            insert.Run();
+            insert.Reset();
         }
     });
 }

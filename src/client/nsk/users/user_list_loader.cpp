@@ -157,7 +157,7 @@ std::vector<std::string> LoadUserSystems(bool refresh, session::CacheConnection*
                 names.push_back(platform::UpperCase(platform::TrimView(name)));
             if (db && refresh) {
                 try {
-                    db->transaction([&] {
+                    db->Transaction([&] {
                         session::DeleteNodes(*db, appSessionId);
                         session::StoreNodes(*db, appSessionId, names);
                     });

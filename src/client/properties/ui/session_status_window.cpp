@@ -46,7 +46,7 @@ QGridLayout* GroupRows(QGroupBox* group, QLabel* picture, QPushButton* button)
 TfrmVekSessionStatus::TfrmVekSessionStatus(QWidget* owner) : TVekPropertyWindow(owner)
 {
     setObjectName("frmVekSessionStatus");
-    setCtxLabel(kSessionStatusCtxLabel);
+    SetCtxLabel(kSessionStatusCtxLabel);
     SetHelpContext(kSessionStatusHelpContext);
     layout()->setSizeConstraint(QLayout::SetFixedSize); // a window of a fixed size
     setWindowTitle(kSessionStatusTitle);

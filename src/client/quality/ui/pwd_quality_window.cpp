@@ -35,7 +35,7 @@ TfrmVekPwdQuality::TfrmVekPwdQuality(PwdQualityEnvironment env, QWidget* owner)
     : common::ui::TVekCtxForm(owner), messages_(env.messages), logic_(std::move(env))
 {
     setObjectName("frmVekPwdQuality");
-    setCtxLabel(kPwdQualityCtxLabel);
+    SetCtxLabel(kPwdQualityCtxLabel);
     setWindowTitle(kPwdQualityCaption);
     setProperty("helpContext", kPwdQualityHelpContext);
 

@@ -13,10 +13,10 @@ std::string AppSessionKey(std::string_view sessionName)
 std::optional<AppSessionRow> FindAppSession(CacheConnection& db, std::string_view key)
 {
     CacheStatement find(db, "SELECT AppSessionId, hWnd FROM tblAppSession WHERE AppSession = ?");
-    find.bind(1, key);
-    if (!find.step())
+    find.Bind(1, key);
+    if (!find.Step())
         return std::nullopt;
-    return AppSessionRow{find.integer(0), find.integer(1)};
+    return AppSessionRow{find.Integer(0), find.Integer(1)};
 }
 
 std::optional<std::int64_t> ClaimAppSession(CacheConnection& db, std::string_view key,
@@ -24,21 +24,21 @@ std::optional<std::int64_t> ClaimAppSession(CacheConnection& db, std::string_vie
                                             std::int64_t holder)
 {
     std::optional<std::int64_t> id;
-    db.transaction([&] {
+    db.Transaction([&] {
         if (FindAppSession(db, key) != seen)
             return;
         if (seen) {
             CacheStatement(db, "UPDATE tblAppSession SET hWnd = ? WHERE AppSessionId = ?")
-                .bind(1, holder)
-                .bind(2, seen->id)
-                .run();
+                .Bind(1, holder)
+                .Bind(2, seen->id)
+                .Run();
             id = seen->id;
         } else {
             CacheStatement(db, "INSERT INTO tblAppSession (AppSession, hWnd) VALUES (?, ?)")
-                .bind(1, key)
-                .bind(2, holder)
-                .run();
-            id = db.lastInsertId();
+                .Bind(1, key)
+                .Bind(2, holder)
+                .Run();
+            id = db.LastInsertId();
         }
     });
     return id;

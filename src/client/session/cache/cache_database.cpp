@@ -42,9 +42,9 @@ constexpr const char* kUserAliasTableName = "tblUserAlias";
 void CreateTable(CacheConnection& db, std::span<const char* const> statements)
 {
     // One table with its indexes or nothing, so a half-made table is never taken as done.
-    db.transaction([&] {
+    db.Transaction([&] {
         for (const char* sql : statements)
-            db.exec(sql);
+            db.Exec(sql);
     });
 }
 
@@ -63,10 +63,10 @@ void CheckCacheFile(const std::filesystem::path& path)
 {
     const platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (fd.get() < 0 && errno == ELOOP)
+    if (fd.Get() < 0 && errno == ELOOP)
         throw CacheError("The cache database " + path.string() +
                          " is a link, which no cache is; it is not used.");
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0)
         throw CacheError("The cache database " + path.string() +
                          " cannot be opened: " + std::strerror(errno));
     if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
@@ -134,7 +134,7 @@ bool TdmVekCache::OpenCacheDatabase()
         CheckCacheFile(CacheDatabasePath());
         CacheConnection db(CacheConnectionString(CacheDatabasePath()));
         // A file that is not a database says so at its first read, here rather than later.
-        CacheStatement(db, "SELECT count(*) FROM sqlite_master").run();
+        CacheStatement(db, "SELECT count(*) FROM sqlite_master").Run();
         connection_.emplace(std::move(db));
     });
 }
@@ -170,12 +170,12 @@ bool TdmVekCache::EnsureCacheTables()
     return Run([&] {
         auto& db = *connection_;
         // Under the write lock, so two copies starting together do not both create a table.
-        db.transaction([&] {
+        db.Transaction([&] {
             std::vector<std::string> names;
             CacheStatement list(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-            while (list.step())
-                names.push_back(list.text(0));
+            while (list.Step())
+                names.push_back(list.Text(0));
             const auto missing = [&](std::string_view table) {
                 for (const auto& name : names)
                     if (platform::SameText(name, table))

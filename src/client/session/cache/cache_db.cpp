@@ -22,7 +22,7 @@ void CacheConnection::Close::operator()(sqlite3* db) const
 }
 
 CacheStatement::CacheStatement(CacheConnection& db, const char* sql)
-    : SqliteStatement(db.handle(), sql, [&db](int, std::string_view what) { db.fail(what); })
+    : SqliteStatement(db.Handle(), sql, [&db](int, std::string_view what) { db.Fail(what); })
 {}
 
 CacheConnection::CacheConnection(const std::string& connectionString)
@@ -37,7 +37,7 @@ CacheConnection::CacheConnection(const std::string& connectionString)
     if (rc != SQLITE_OK) {
         if (!raw)
             throw CacheError(sqlite3_errstr(rc));
-        fail("cannot be opened");
+        Fail("cannot be opened");
     }
     sqlite3_extended_result_codes(raw, 1);
     // What the cache's own tables never need, and what a file someone else wrote could use to
@@ -49,36 +49,36 @@ CacheConnection::CacheConnection(const std::string& connectionString)
     {
         CacheStatement planted(*this, "SELECT count(*) FROM sqlite_master "
                                       "WHERE type IN ('trigger', 'view')");
-        if (planted.step() && planted.integer(0) != 0)
+        if (planted.Step() && planted.Integer(0) != 0)
             throw CacheError(std::string("The cache database ") + sqlite3_db_filename(raw, "main") +
                              " holds triggers or views, which no cache has; it is not used.");
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    if (platform::EnableWal(handle(), platform::CurrentClock(),
+    if (platform::EnableWal(Handle(), platform::CurrentClock(),
                             std::chrono::milliseconds(kBusyTimeoutMs)) != SQLITE_OK)
-        fail("cannot be opened");
-    exec("PRAGMA synchronous = NORMAL");
+        Fail("cannot be opened");
+    Exec("PRAGMA synchronous = NORMAL");
 }
 
-void CacheConnection::exec(const char* sql)
+void CacheConnection::Exec(const char* sql)
 {
-    if (sqlite3_exec(handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail("query failed");
+    if (sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("query failed");
 }
 
-void CacheConnection::transaction(const std::function<void()>& body)
+void CacheConnection::Transaction(const std::function<void()>& body)
 {
     // SQLite's busy time-out waits out another copy's lock at BEGIN and COMMIT.
-    const auto run = [this](const char* sql) { exec(sql); };
-    platform::RunSqliteTransaction(handle(), depth_, run, run, body);
+    const auto run = [this](const char* sql) { Exec(sql); };
+    platform::RunSqliteTransaction(Handle(), depth_, run, run, body);
 }
 
-std::int64_t CacheConnection::lastInsertId() const
+std::int64_t CacheConnection::LastInsertId() const
 {
-    return sqlite3_last_insert_rowid(handle());
+    return sqlite3_last_insert_rowid(Handle());
 }
 
-void CacheConnection::fail(std::string_view what) const
+void CacheConnection::Fail(std::string_view what) const
 {
     const char* detail = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
     const char* file = db_ ? sqlite3_db_filename(db_.get(), "main") : nullptr;

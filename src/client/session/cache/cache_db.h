@@ -34,15 +34,15 @@ public:
     // busy time-out, so that several running copies share the file.
     explicit CacheConnection(const std::string& connectionString);
 
-    sqlite3* handle() const { return db_.get(); }
-    void exec(const char* sql);
+    sqlite3* Handle() const { return db_.get(); }
+    void Exec(const char* sql);
     // Runs `body` in a write transaction (taken at once, so two copies never both read and
     // then write), rolled back when it throws. Inside another one it is a savepoint.
-    void transaction(const std::function<void()>& body);
-    std::int64_t lastInsertId() const;
+    void Transaction(const std::function<void()>& body);
+    std::int64_t LastInsertId() const;
 
     // Throws the CacheError for an SQLite result code, with what was being done.
-    [[noreturn]] void fail(std::string_view what) const;
+    [[noreturn]] void Fail(std::string_view what) const;
 
 private:
     struct Close {

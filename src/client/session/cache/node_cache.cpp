@@ -14,8 +14,8 @@ namespace vek::session {
 void DeleteNodes(CacheConnection& db, std::int32_t appSessionId)
 {
     CacheStatement remove(db, "DELETE FROM tblNode WHERE AppSessionId = :parmAppSessionId");
-    remove.bind(remove.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
-    remove.run();
+    remove.Bind(remove.ParameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
+    remove.Run();
 }
 
 void StoreNodes(CacheConnection& db, std::int32_t appSessionId,
@@ -24,13 +24,13 @@ void StoreNodes(CacheConnection& db, std::int32_t appSessionId,
     // The key (Node, AppSessionId) refuses a repeated name; it is skipped, not fatal.
     CacheStatement insert(db, "INSERT OR IGNORE INTO tblNode (Node, AppSessionId) "
                               "VALUES (:parmNode, :parmAppSessionId)");
-    insert.bind(insert.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
+    insert.Bind(insert.ParameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
     for (const std::string& name : names) {
         if (name.empty() || name.size() > kNodeNameMax)
             continue;
-        insert.bind(insert.parameterIndex(":parmNode"), name);
-        insert.run();
-        insert.reset();
+        insert.Bind(insert.ParameterIndex(":parmNode"), name);
+        insert.Run();
+        insert.Reset();
     }
 }
 
@@ -39,10 +39,10 @@ std::vector<std::string> ReadNodes(CacheConnection& db, std::int32_t appSessionI
     // By name without case, whatever order the host named them in.
     CacheStatement select(db, "SELECT Node FROM tblNode WHERE AppSessionId = "
                               ":parmAppSessionId ORDER BY Node COLLATE NOCASE");
-    select.bind(select.parameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
+    select.Bind(select.ParameterIndex(":parmAppSessionId"), std::int64_t{appSessionId});
     std::vector<std::string> out;
-    while (select.step())
-        out.push_back(select.text(0));
+    while (select.Step())
+        out.push_back(select.Text(0));
     return out;
 }
 

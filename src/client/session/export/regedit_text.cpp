@@ -195,16 +195,16 @@ namespace {
 bool AppendTree(RegeditWriter& writer, const platform::RegKey& key,
                 std::vector<std::string>& passwords)
 {
-    const bool written = writer.Key(key.path());
+    const bool written = writer.Key(key.Path());
     if (written)
-        for (const auto& value : key.values()) {
+        for (const auto& value : key.Values()) {
             if (IsPasswordValueName(value.name))
-                passwords.push_back(NoticeName(key.path()) + ": " + NoticeName(value.name));
+                passwords.push_back(NoticeName(key.Path()) + ": " + NoticeName(value.name));
             else
                 writer.Value(value, OtherValues::AsHex);
         }
-    for (const auto& name : key.subKeyNames())
-        if (const auto child = key.openSubKey(name))
+    for (const auto& name : key.SubKeyNames())
+        if (const auto child = key.OpenSubKey(name))
             AppendTree(writer, *child, passwords);
     return written;
 }
@@ -222,20 +222,20 @@ std::string ExportKeyTree(const platform::RegKey& key, std::vector<LeftOutItem>&
     RegeditWriter writer;
     passwordsLeftOut.clear();
     if (!AppendTree(writer, key, passwordsLeftOut))
-        throw UnwritableKeyError(key.path(), writer.leftOut().front().reason);
-    leftOut = writer.leftOut();
-    return writer.take();
+        throw UnwritableKeyError(key.Path(), writer.LeftOut().front().reason);
+    leftOut = writer.LeftOut();
+    return writer.Take();
 }
 
 std::size_t ImportRegeditKeys(const platform::RegistryStore& store,
                               const std::vector<RegeditKey>& keys)
 {
     std::size_t written = 0;
-    store.transaction([&] {
+    store.Transaction([&] {
         for (const auto& key : keys) {
-            const platform::RegKey target = store.createKey(key.path);
+            const platform::RegKey target = store.CreateKey(key.path);
             for (const auto& value : key.values) {
-                target.writeValue(value.name, value.type, value.data);
+                target.WriteValue(value.name, value.type, value.data);
                 ++written;
             }
         }

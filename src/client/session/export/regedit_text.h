@@ -30,7 +30,7 @@ enum class LeftOutReason {
 };
 
 struct LeftOutItem {
-    std::string what; // "key path" or "key path: value name", as RegeditWriter::leftOut shows it
+    std::string what; // "key path" or "key path: value name", as RegeditWriter::LeftOut shows it
     LeftOutReason reason = LeftOutReason::ControlCharacter;
 
     friend bool operator==(const LeftOutItem&, const LeftOutItem&) = default;
@@ -47,7 +47,7 @@ enum class RegeditEncoding {
 class UnwritableKeyError : public std::runtime_error {
 public:
     UnwritableKeyError(std::string_view path, LeftOutReason reason);
-    LeftOutReason reason() const { return reason_; }
+    LeftOutReason Reason() const { return reason_; }
 
 private:
     LeftOutReason reason_;
@@ -61,7 +61,7 @@ std::string_view UnwritableReasonText(LeftOutReason reason);
 // backslash and double quote escaped. A key path or a value whose name or text holds a character
 // below 0x20 is never written, since it could add lines of its own to the file, nor one holding
 // a character the code page cannot hold, which a registry editor would read as another; each is
-// named in leftOut() instead.
+// named in LeftOut() instead.
 // With RegeditEncoding::Utf8 the text stays in UTF-8 and only control characters (and bytes
 // that are no UTF-8) leave a value out.
 class RegeditWriter {
@@ -73,11 +73,11 @@ public:
     bool Key(std::string_view path);
     void Value(const platform::RegValue& value, OtherValues others);
 
-    const std::string& text() const { return text_; }
-    std::string take() { return std::move(text_); }
+    const std::string& Text() const { return text_; }
+    std::string Take() { return std::move(text_); }
     // The keys and values left out, each as "key path" or "key path: value name" with control
     // characters and bytes that are no UTF-8 shown as \xNN.
-    const std::vector<LeftOutItem>& leftOut() const { return leftOut_; }
+    const std::vector<LeftOutItem>& LeftOut() const { return leftOut_; }
 
 private:
     void LeaveOut(std::string_view name, LeftOutReason reason);
@@ -118,7 +118,7 @@ struct RegeditKey {
 class RegeditParseError : public std::runtime_error {
 public:
     RegeditParseError(std::size_t line, const std::string& message);
-    std::size_t line() const { return line_; }
+    std::size_t Line() const { return line_; }
 
 private:
     std::size_t line_;

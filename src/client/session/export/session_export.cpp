@@ -23,9 +23,9 @@ bool Exported(const platform::RegValue& value, bool includeLogon)
 
 std::optional<platform::RegKey> AclKeyOf(const platform::RegKey& session)
 {
-    for (const auto& name : session.subKeyNames())
+    for (const auto& name : session.SubKeyNames())
         if (platform::SameText(name, kDefaultAclsKey))
-            return session.openSubKey(name);
+            return session.OpenSubKey(name);
     return std::nullopt;
 }
 
@@ -59,7 +59,7 @@ void AppendRecord(std::string& out, const platform::RegValue& value)
 std::uint32_t AppendRecords(std::string& out, const platform::RegKey& key, bool includeLogon)
 {
     std::uint32_t count = 0;
-    for (const auto& value : key.values()) {
+    for (const auto& value : key.Values()) {
         if (!Exported(value, includeLogon))
             continue;
         AppendRecord(out, value);
@@ -70,7 +70,7 @@ std::uint32_t AppendRecords(std::string& out, const platform::RegKey& key, bool 
 
 void AppendLines(RegeditWriter& writer, const platform::RegKey& key, bool includeLogon)
 {
-    for (const auto& value : key.values())
+    for (const auto& value : key.Values())
         if (Exported(value, includeLogon))
             writer.Value(value, OtherValues::LeaveOut);
 }
@@ -82,9 +82,9 @@ SessionExport BuildText(const platform::RegistryStore& store, bool includeLogon,
     RegeditWriter writer(encoding);
     std::optional<LeftOutReason> unwritableKey;
     if (!writer.Key(path)) {
-        unwritableKey = writer.leftOut().back().reason;
+        unwritableKey = writer.LeftOut().back().reason;
     } else {
-        if (const auto key = store.openKey(path)) {
+        if (const auto key = store.OpenKey(path)) {
             AppendLines(writer, *key, includeLogon);
             if (const auto acls = withAcls ? AclKeyOf(*key) : std::nullopt;
                 acls && writer.Key(std::string(path) + "\\" + std::string(kDefaultAclsKey)))
@@ -92,8 +92,8 @@ SessionExport BuildText(const platform::RegistryStore& store, bool includeLogon,
         }
     }
     SessionExport result;
-    result.leftOut = writer.leftOut();
-    result.bytes = writer.take();
+    result.leftOut = writer.LeftOut();
+    result.bytes = writer.Take();
     result.unwritableKey = unwritableKey;
     return result;
 }
@@ -114,7 +114,7 @@ SessionExport BuildSessionExport(const platform::RegistryStore& store, bool incl
     blob.assign(8, '\0');
     std::uint32_t values = 0;
     std::uint32_t aclValues = 0;
-    if (const auto key = store.openKey(path)) {
+    if (const auto key = store.OpenKey(path)) {
         values = AppendRecords(blob, *key, includeLogon);
         if (const auto acls = AclKeyOf(*key))
             aclValues = AppendRecords(blob, *acls, includeLogon);
@@ -212,7 +212,7 @@ public:
     // `length` bytes and the zero byte after them.
     std::span<const std::uint8_t> Terminated(std::uint32_t length, const char* what)
     {
-        if (length == UINT32_MAX || left() < std::size_t{length} + 1)
+        if (length == UINT32_MAX || Left() < std::size_t{length} + 1)
             throw SessionBlobError(std::string("The ") + what + " runs past the end of the data.");
         const auto bytes = blob_.subspan(at_, length);
         if (blob_[at_ + length] != 0)
@@ -244,7 +244,7 @@ public:
     void CheckCount(std::uint64_t count) const
     {
         constexpr std::size_t kSmallestRecord = 4 + 1 + 4 + 4 + 1;
-        if (count > left() / kSmallestRecord)
+        if (count > Left() / kSmallestRecord)
             throw SessionBlobError("The value count is larger than the data can hold.");
     }
 
@@ -256,10 +256,10 @@ public:
     }
 
 private:
-    std::size_t left() const { return blob_.size() - at_; }
+    std::size_t Left() const { return blob_.size() - at_; }
     void Need(std::size_t n, const char* what) const
     {
-        if (left() < n)
+        if (Left() < n)
             throw SessionBlobError(std::string("The ") + what + " runs past the end of the data.");
     }
 

@@ -59,7 +59,7 @@ void TConnectLogic::LoadSessionSettings(std::string_view name)
     if (session.empty() || !sessionsPath)
         return;
     try {
-        const auto key = ini_.Store().openKey(*sessionsPath + "\\" + session);
+        const auto key = ini_.Store().OpenKey(*sessionsPath + "\\" + session);
         if (!key)
             return;
         sessionName_ = session;
@@ -67,12 +67,12 @@ void TConnectLogic::LoadSessionSettings(std::string_view name)
         logonName_ = ini_.ReadString(session, "User", "");
         policyName_ = ini_.ReadString(session, "PolicyName", "");
         paths_.SetPerUser(ini_.ReadBool(session, "PrivateData", true));
-        password_.clear();
+        password_.Clear();
         passwordProblem_.clear();
         if (ini_.ReadBool(session, "PasswordStored", false)) {
             const platform::SecretResult got = session::RecallPassword(
                 *key, secrets_, session::SessionSecretKey(record_, session), password_);
-            if (!got.ok() && got.outcome != platform::SecretOutcome::NotFound)
+            if (!got.Ok() && got.outcome != platform::SecretOutcome::NotFound)
                 passwordProblem_ = got.reason;
         }
     } catch (const std::exception&) {
@@ -128,7 +128,7 @@ bool TConnectLogic::ConnectClick(std::string_view session, std::string_view logo
     }
     sessionName_ = name;
     logonName_ = std::string(logonName);
-    password_.assign(password);
+    password_.Assign(password);
     return true;
 }
 

@@ -84,7 +84,7 @@ public:
     const std::string& LogonName() const { return logonName_; }
     const platform::SecretString& Password() const { return password_; }
     // The dialog has handed the password on: the logic's copy is wiped.
-    void ForgetPassword() { password_.clear(); }
+    void ForgetPassword() { password_.Clear(); }
     const std::string& PolicyName() const { return policyName_; }
     // Why the remembered password could not be read, when it could not.
     const std::string& PasswordProblem() const { return passwordProblem_; }

@@ -197,10 +197,10 @@ void TVekSession::Logon(LogonDialog& dialog)
     }
     SetServer(values->server);
     SetUser(values->logonName);
-    SetPassword(values->password.view());
+    SetPassword(values->password.View());
     SetPolicyName(values->policyName);
     sessionName_ = platform::Trim(values->sessionName);
-    values->password.clear();
+    values->password.Clear();
 
     if (services_->makeSplash)
         splash_ = services_->makeSplash();
@@ -465,7 +465,7 @@ void TVekSession::LogonDone(const TCommStatus& status)
         logonMessage_.clear();
         logonRequest_.changeFlag[0] = 0xFF;
         logonRequest_.changeFlag[1] = 0x00;
-        PutField(logonRequest_.newPassword, typed->view(), ' ');
+        PutField(logonRequest_.newPassword, typed->View(), ' ');
         return SendLogon();
     }
 

@@ -576,15 +576,15 @@ void TVekServ::Intercept()
                 auto typed = env_.prompts.AskNewPassword(title + " Change Password");
                 if (!typed)
                     continue; // shown again until the third showing
-                const std::string_view newPassword = typed->view();
-                BuildNodeLogon(logon, node, saved, oldPassword.view(), &newPassword);
+                const std::string_view newPassword = typed->View();
+                BuildNodeLogon(logon, node, saved, oldPassword.View(), &newPassword);
                 if (ResendLogon(logon.Bytes()))
                     break;
             } else {
                 auto typed = env_.prompts.AskNodePassword(title + " Logon", node, logonName);
                 if (!typed)
                     break;
-                BuildNodeLogon(logon, node, saved, typed->view(), nullptr);
+                BuildNodeLogon(logon, node, saved, typed->View(), nullptr);
                 if (ResendLogon(logon.Bytes()))
                     break;
                 if (session::ParseReplyStatus(logon.Bytes()).status == kStatusPasswordExpired) {
@@ -592,7 +592,7 @@ void TVekServ::Intercept()
                     // old one of the change, not the session's own.
                     expired = true;
                     showings = 0;
-                    oldPassword.assign(typed->view());
+                    oldPassword.Assign(typed->View());
                 }
             }
         }

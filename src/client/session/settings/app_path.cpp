@@ -18,8 +18,8 @@ std::string GetAppPath(const platform::RegistryStore& machine, std::string_view 
     if (!platform::IsKeyName(name))
         return {};
     try {
-        const auto key = machine.openKey(std::string(kAppPaths) + name);
-        return key ? key->readText("").value_or("") : std::string();
+        const auto key = machine.OpenKey(std::string(kAppPaths) + name);
+        return key ? key->ReadText("").value_or("") : std::string();
     } catch (const platform::RegistryError&) {
         return {};
     }
@@ -28,7 +28,7 @@ std::string GetAppPath(const platform::RegistryStore& machine, std::string_view 
 std::string GetAppPath(std::string_view fileName)
 {
     try {
-        return GetAppPath(platform::RegistryStore::openMachine(), fileName);
+        return GetAppPath(platform::RegistryStore::OpenMachine(), fileName);
     } catch (const platform::RegistryError&) {
         return {};
     }

@@ -16,10 +16,10 @@ std::string GetCurrentSessionName(const platform::RegistryStore& store,
         const auto versionPath = common::VersionKeyPath(record);
         if (!app || !versionPath)
             return std::string(kDefaultSessionName);
-        if (!store.readOnly())
-            store.createKey(*app);
-        if (const auto version = store.openKey(*versionPath))
-            if (const auto v = version->value(common::kCurrentSessionValue))
+        if (!store.ReadOnly())
+            store.CreateKey(*app);
+        if (const auto version = store.OpenKey(*versionPath))
+            if (const auto v = version->Value(common::kCurrentSessionValue))
                 if (const auto text = platform::TextOf(*v); text && !common::Trim(*text).empty())
                     return *text;
     } catch (const platform::RegistryError&) {
@@ -34,7 +34,7 @@ bool SetCurrentSessionName(const platform::RegistryStore& store, const common::A
     const auto versionPath = common::VersionKeyPath(record);
     if (session.empty() || IsReservedSessionName(session) || !versionPath)
         return false;
-    store.createKey(*versionPath).writeText(common::kCurrentSessionValue, session);
+    store.CreateKey(*versionPath).WriteText(common::kCurrentSessionValue, session);
     return true;
 }
 

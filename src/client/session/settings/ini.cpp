@@ -36,9 +36,9 @@ bool TIni::OpenKey(std::string_view path, bool create)
     key_.reset();
     try {
         if (create)
-            key_ = store_.createKey(path);
+            key_ = store_.CreateKey(path);
         else
-            key_ = store_.openKey(path);
+            key_ = store_.OpenKey(path);
     } catch (const platform::RegistryError&) {
         key_.reset();
     }
@@ -48,7 +48,7 @@ bool TIni::OpenKey(std::string_view path, bool create)
 bool TIni::OpenVersionKey(std::string& path)
 {
     const std::string sessions = "\\" + std::string(common::kSessionsKey);
-    const std::string current = key_ ? key_->path() : std::string();
+    const std::string current = key_ ? key_->Path() : std::string();
     const auto at = current.find(sessions);
     if (at == std::string::npos)
         return false;
@@ -85,7 +85,7 @@ std::vector<std::string> TIni::ReadSections() const
     std::vector<std::string> sections;
     if (!key_)
         return sections;
-    for (auto& name : key_->subKeyNames())
+    for (auto& name : key_->SubKeyNames())
         if (!IsReservedSessionName(name))
             sections.push_back(std::move(name));
     return sections;
@@ -103,17 +103,17 @@ std::optional<platform::RegKey> TIni::SectionKey(std::string_view section) const
     const std::string name = SessionKeyName(section);
     if (!key_ || !IsKeyName(name) || IsReservedSessionName(name))
         return std::nullopt;
-    return key_->openSubKey(name);
+    return key_->OpenSubKey(name);
 }
 
 platform::RegKey TIni::CreateSection(std::string_view section) const
 {
     const std::string name = SessionKeyName(section);
-    const std::string path = (key_ ? key_->path() : std::string()) + "\\" + name;
+    const std::string path = (key_ ? key_->Path() : std::string()) + "\\" + name;
     if (!key_ || !IsKeyName(name) || IsReservedSessionName(name))
         throw SettingsError("Failed to create key " + path);
     try {
-        return key_->createSubKey(name);
+        return key_->CreateSubKey(name);
     } catch (const platform::RegistryError&) {
         throw SettingsError("Failed to create key " + path);
     }
@@ -123,7 +123,7 @@ std::optional<platform::RegValue> TIni::Value(std::string_view section,
                                               std::string_view ident) const
 {
     const auto key = SectionKey(section);
-    return key ? key->value(ident) : std::nullopt;
+    return key ? key->Value(ident) : std::nullopt;
 }
 
 std::string TIni::ReadString(std::string_view section, std::string_view ident,
@@ -136,7 +136,7 @@ std::string TIni::ReadString(std::string_view section, std::string_view ident,
 
 void TIni::WriteString(std::string_view section, std::string_view ident, std::string_view value)
 {
-    CreateSection(section).writeText(ident, value);
+    CreateSection(section).WriteText(ident, value);
 }
 
 std::int32_t TIni::ReadInteger(std::string_view section, std::string_view ident,
@@ -211,7 +211,7 @@ common::TTimeZoneInformation TIni::GetSessionTZI() const
 {
     try {
         if (const auto key = SectionKey(session_)) {
-            const auto v = key->value("TZI");
+            const auto v = key->Value("TZI");
             if (v && v->type == platform::kRegBinary)
                 if (auto zone = common::ParseTimeZoneInformation(v->data))
                     return *zone;
@@ -226,7 +226,7 @@ common::TTimeZoneInformation TIni::GetSessionTZI() const
 void TIni::SetSessionTZI(const common::TTimeZoneInformation& zone)
 {
     const auto bytes = common::SerializeTimeZoneInformation(zone);
-    CreateSection(session_).writeBinary("TZI", bytes);
+    CreateSection(session_).WriteBinary("TZI", bytes);
 }
 
 bool TIni::GetConfirm(int operation) const
@@ -357,7 +357,7 @@ void TIni::SetPolicyName(std::string_view value)
 
 std::string TIni::AclKeyPath() const
 {
-    const std::string base = key_ ? key_->path() : std::string();
+    const std::string base = key_ ? key_->Path() : std::string();
     if (flavour_ == IniFlavour::SessionConfig)
         return base + "\\" + std::string(kDefaultAclsKey);
     return base + "\\" + SessionKeyName(session_) + "\\" + std::string(kDefaultAclsKey);
@@ -366,16 +366,16 @@ std::string TIni::AclKeyPath() const
 std::optional<platform::RegKey> TIni::AclKey() const
 {
     if (flavour_ == IniFlavour::SessionConfig)
-        return key_ ? key_->openSubKey(kDefaultAclsKey) : std::nullopt;
+        return key_ ? key_->OpenSubKey(kDefaultAclsKey) : std::nullopt;
     const auto session = SectionKey(session_);
-    return session ? session->openSubKey(kDefaultAclsKey) : std::nullopt;
+    return session ? session->OpenSubKey(kDefaultAclsKey) : std::nullopt;
 }
 
 std::vector<std::string> TIni::GetDefaultACLs() const
 {
     std::vector<std::string> lines;
     if (const auto key = AclKey())
-        for (const auto& v : key->values())
+        for (const auto& v : key->Values())
             lines.push_back(v.name + "=" + platform::TextOf(v).value_or(""));
     return lines;
 }
@@ -386,17 +386,17 @@ void TIni::SetDefaultACLs(const std::vector<std::string>& lines)
         throw SettingsError("Failed to create key " + AclKeyPath());
     const platform::RegKey parent =
         flavour_ == IniFlavour::SessionConfig ? *key_ : CreateSection(session_);
-    store_.transaction([&] {
-        const std::string path = parent.path() + "\\" + std::string(kDefaultAclsKey);
-        store_.deleteKey(path);
-        const platform::RegKey acls = parent.createSubKey(kDefaultAclsKey);
+    store_.Transaction([&] {
+        const std::string path = parent.Path() + "\\" + std::string(kDefaultAclsKey);
+        store_.DeleteKey(path);
+        const platform::RegKey acls = parent.CreateSubKey(kDefaultAclsKey);
         for (const auto& line : lines) {
             const auto eq = line.find('=');
             if (eq == std::string::npos || eq == 0)
                 continue;
             const std::string_view name = std::string_view(line).substr(0, eq);
-            if (!acls.hasValue(name))
-                acls.writeText(name, std::string_view(line).substr(eq + 1));
+            if (!acls.HasValue(name))
+                acls.WriteText(name, std::string_view(line).substr(eq + 1));
         }
     });
 }

@@ -15,12 +15,12 @@ constexpr const char* kStoredValue = "PasswordStored";
 
 void SetStored(const platform::RegKey& sessionKey, bool stored)
 {
-    sessionKey.writeText(kStoredValue, stored ? "1" : "0");
+    sessionKey.WriteText(kStoredValue, stored ? "1" : "0");
 }
 
 bool IsStored(const platform::RegKey& sessionKey)
 {
-    const auto v = sessionKey.value(kStoredValue);
+    const auto v = sessionKey.Value(kStoredValue);
     const auto n = v ? platform::NumberOf(*v) : std::nullopt;
     return n && *n != 0;
 }
@@ -47,7 +47,7 @@ platform::SecretResult MigrateLegacyPassword(const platform::RegKey& sessionKey,
                                              platform::SecretStore& secrets,
                                              const platform::SecretKey& key)
 {
-    const auto legacy = sessionKey.value(kPasswordValue);
+    const auto legacy = sessionKey.Value(kPasswordValue);
     if (!legacy)
         return {};
     std::string text = platform::TextOf(*legacy).value_or("");
@@ -57,8 +57,8 @@ platform::SecretResult MigrateLegacyPassword(const platform::RegKey& sessionKey,
         result = secrets.Store(key, text);
     }
     platform::WipeSecret(text.data(), text.size());
-    sessionKey.deleteValue(kPasswordValue);
-    if (!result.ok())
+    sessionKey.DeleteValue(kPasswordValue);
+    if (!result.Ok())
         SetStored(sessionKey, false);
     return result;
 }
@@ -68,11 +68,11 @@ platform::SecretResult RememberPassword(const platform::RegKey& sessionKey,
                                         const platform::SecretKey& key, std::string_view password,
                                         bool remember)
 {
-    sessionKey.deleteValue(kPasswordValue);
+    sessionKey.DeleteValue(kPasswordValue);
     if (remember) {
         auto stored = secrets.Store(key, password);
-        SetStored(sessionKey, stored.ok());
-        if (stored.ok())
+        SetStored(sessionKey, stored.Ok());
+        if (stored.Ok())
             return stored;
         secrets.Erase(key);
         return stored;
@@ -89,8 +89,8 @@ platform::SecretResult RecallPassword(const platform::RegKey& sessionKey,
                                       const platform::SecretKey& key,
                                       platform::SecretString& password)
 {
-    password.clear();
-    if (auto moved = MigrateLegacyPassword(sessionKey, secrets, key); !moved.ok())
+    password.Clear();
+    if (auto moved = MigrateLegacyPassword(sessionKey, secrets, key); !moved.Ok())
         return moved;
     if (!IsStored(sessionKey))
         return {platform::SecretOutcome::NotFound, "No password is stored for this session."};

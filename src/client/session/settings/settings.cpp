@@ -29,7 +29,7 @@ bool EnsureSessionDefaults(TIni& ini, std::string_view name)
     bool wrote = false;
     // One transaction: another program creating the same session at the same moment either
     // sees all of the defaults or writes them itself, never half of them.
-    ini.Store().transaction([&] {
+    ini.Store().Transaction([&] {
         for (const auto& existing : ini.ReadSections())
             if (common::SameText(existing, session))
                 return;
@@ -63,8 +63,8 @@ void InitSettings(TIni& ini, const common::AppRecord& record, common::MessageSer
         ini.SetSessionName(GetCurrentSessionName(ini.Store(), record));
         if (ini.Flavour() == IniFlavour::SessionConfig) {
             ini.Store()
-                .createKey(*common::VersionKeyPath(record) + "\\Window")
-                .writeText("State", "0");
+                .CreateKey(*common::VersionKeyPath(record) + "\\Window")
+                .WriteText("State", "0");
             ini.OpenKey(*sessions, true);
         }
     } catch (const std::exception&) {
@@ -76,7 +76,7 @@ TIni& Ini()
 {
     auto& ini = GlobalIni();
     if (!ini)
-        ini = std::make_unique<TIni>(platform::RegistryStore::openUser());
+        ini = std::make_unique<TIni>(platform::RegistryStore::OpenUser());
     return *ini;
 }
 

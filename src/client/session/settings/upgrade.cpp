@@ -23,10 +23,10 @@ UpgradeResult UpgradePreviousVersion(const platform::RegistryStore& store,
     if (internalName.empty() || !appPath || current.empty())
         return UpgradeResult::NothingToDo;
     try {
-        const auto appKey = store.openKey(*appPath);
-        if (!appKey || appKey->openSubKey(current))
+        const auto appKey = store.OpenKey(*appPath);
+        if (!appKey || appKey->OpenSubKey(current))
             return UpgradeResult::NothingToDo;
-        const auto candidate = common::PreviousVersionKey(appKey->subKeyNames(), current);
+        const auto candidate = common::PreviousVersionKey(appKey->SubKeyNames(), current);
         if (!candidate)
             return UpgradeResult::NothingToDo;
 
@@ -40,7 +40,7 @@ UpgradeResult UpgradePreviousVersion(const platform::RegistryStore& store,
                                common::MessageButtons::YesNo) != common::MessageAnswer::Yes)
                 return UpgradeResult::Declined;
         }
-        store.copyKey(*appPath + "\\" + *candidate, *appPath + "\\" + current);
+        store.CopyKey(*appPath + "\\" + *candidate, *appPath + "\\" + current);
         return UpgradeResult::Copied;
     } catch (const platform::RegistryError&) {
         return UpgradeResult::NothingToDo;

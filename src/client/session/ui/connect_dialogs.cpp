@@ -103,7 +103,7 @@ std::optional<TLogonValues> TfrmConnect::Execute(TVekServ& serv)
         return std::nullopt;
     }
     TLogonValues values{logic_.SessionName(), logic_.Server(), logic_.LogonName(),
-                        platform::SecretString(logic_.Password().view()), logic_.PolicyName()};
+                        platform::SecretString(logic_.Password().View()), logic_.PolicyName()};
     logic_.ForgetPassword();
     return values;
 }
@@ -138,7 +138,7 @@ void TfrmConnect::FillBoxes()
     cboSession->setToolTip(common::ui::PlainToolTip(cboSession->currentText()));
     txtServer->setText(FromHostText(logic_.Server()));
     txtLogon->setText(FromHostText(logic_.LogonName()));
-    txtPassword->setText(FromHostText(logic_.Password().view()));
+    txtPassword->setText(FromHostText(logic_.Password().View()));
     if (!logic_.PasswordProblem().empty())
         common::ShowMessage(messages_, common::MessageIcon::Warning, logic_.PasswordProblem());
 }
@@ -172,7 +172,7 @@ void TfrmConnect::cmdConnectClick()
         return;
     }
     if (!logic_.ConnectClick(ToHostText(cboSession->currentText()), ToHostText(txtLogon->text()),
-                             password->view())) {
+                             password->View())) {
         if (logic_.FocusLogon())
             txtLogon->setFocus();
         return;

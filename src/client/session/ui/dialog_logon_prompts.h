@@ -36,10 +36,10 @@ private:
         PromptDialog(const PromptDialog&) = delete;
         PromptDialog& operator=(const PromptDialog&) = delete;
         ~PromptDialog() { Reset(); }
-        Dialog* get() const { return alive_.data(); }
-        Dialog* operator->() const { return get(); }
-        Dialog& operator*() const { return *get(); }
-        explicit operator bool() const { return get() != nullptr; }
+        Dialog* Get() const { return alive_.data(); }
+        Dialog* operator->() const { return Get(); }
+        Dialog& operator*() const { return *Get(); }
+        explicit operator bool() const { return Get() != nullptr; }
         void Reset(std::unique_ptr<Dialog> made = {})
         {
             if (!alive_)

@@ -42,7 +42,7 @@ TfrmVekChgPassword::TfrmVekChgPassword(std::string programTitle,
       passwordMask_(std::move(passwordMask)), messages_(messages)
 {
     setObjectName(QStringLiteral("frmVekChgPassword"));
-    setCtxLabel(QStringLiteral("frmVekChgPassword"));
+    SetCtxLabel(QStringLiteral("frmVekChgPassword"));
     setWindowTitle(QStringLiteral("Change Password"));
     setProperty(kHelpContextProperty, kChgPasswordHelpContext);
 
@@ -103,8 +103,8 @@ void TfrmVekChgPassword::VekCtxFormShow()
 
 void TfrmVekChgPassword::cmdOKClick()
 {
-    if (TChgPasswordLogic::ConfirmOk(common::SecretUtf8(txtNewPwd->text()).view(),
-                                     common::SecretUtf8(txtCfmPwd->text()).view(), programTitle_,
+    if (TChgPasswordLogic::ConfirmOk(common::SecretUtf8(txtNewPwd->text()).View(),
+                                     common::SecretUtf8(txtCfmPwd->text()).View(), programTitle_,
                                      messages_)) {
         accept();
         return;
@@ -131,16 +131,16 @@ void TfrmVekChgPassword::VekCtxFormFormCopy()
     const platform::SecretString newPwd = common::SecretUtf8(txtNewPwd->text());
     const platform::SecretString cfmPwd = common::SecretUtf8(txtCfmPwd->text());
     common::ui::CopyTextAndHtmlToClipboard(
-        QString::fromStdString(TChgPasswordLogic::PlainText(caption, newPwd.view(), cfmPwd.view())),
-        caption, TChgPasswordLogic::HtmlBody(caption, newPwd.view(), cfmPwd.view()));
+        QString::fromStdString(TChgPasswordLogic::PlainText(caption, newPwd.View(), cfmPwd.View())),
+        caption, TChgPasswordLogic::HtmlBody(caption, newPwd.View(), cfmPwd.View()));
 }
 
 void TfrmVekChgPassword::VekCtxFormFormPrint()
 {
     const std::string caption = windowTitle().toStdString();
     const QString text = QString::fromStdString(
-        TChgPasswordLogic::PlainText(caption, common::SecretUtf8(txtNewPwd->text()).view(),
-                                     common::SecretUtf8(txtCfmPwd->text()).view()));
+        TChgPasswordLogic::PlainText(caption, common::SecretUtf8(txtNewPwd->text()).View(),
+                                     common::SecretUtf8(txtCfmPwd->text()).View()));
     common::ui::PrintPlainTextWindow(caption, text, this, messages_);
 }
 
@@ -149,7 +149,7 @@ void TfrmVekChgPassword::VekCtxFormFormPrint()
 TfrmVekRemoteLogon::TfrmVekRemoteLogon(QWidget* owner) : common::ui::TVekCtxForm(owner)
 {
     setObjectName(QStringLiteral("frmVekRemoteLogon"));
-    setCtxLabel(QStringLiteral("frmVekRemoteLogon"));
+    SetCtxLabel(QStringLiteral("frmVekRemoteLogon"));
     setWindowTitle(QStringLiteral("Logon"));
     setProperty(kHelpContextProperty, kRemoteLogonHelpContext);
 

@@ -420,7 +420,7 @@ explorer::TfrmVekExplorer* ShowSessionManager(QWidget* owner, explorer::TfrmVekE
             window->setAttribute(Qt::WA_DeleteOnClose, false);
             window->SetHelpContext(kSessionManagerHelpContext);
             SetupSessionManagerWindow(*window, services);
-            window->setCtxLabel(QString::fromLatin1(kCtxLabel));
+            window->SetCtxLabel(QString::fromLatin1(kCtxLabel));
             window->mnuFile->setTitle(QStringLiteral("&Session"));
             // Centred on its owner, unless its FORM.ctx says where it stood when it last closed.
             common::ui::CentreOnOwner(*window);

@@ -185,7 +185,7 @@ void TfrmConfigure::Render()
     txtSessUserId->setText(ToQString(s.user));
     chkSavePwd->setChecked(s.savePassword);
     txtUserPwd->setText(
-        QString::fromUtf8(s.password.view().data(), static_cast<qsizetype>(s.password.size())));
+        QString::fromUtf8(s.password.View().data(), static_cast<qsizetype>(s.password.size())));
     txtPwdMask->setText(ToQString(s.passwordMask));
     cboTimeZone->setCurrentIndex(s.zoneIndex);
     cbPrivateData->setChecked(s.privateData);

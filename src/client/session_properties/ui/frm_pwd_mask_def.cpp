@@ -28,8 +28,8 @@ TfrmVekPwdMaskDef::TfrmVekPwdMaskDef(common::MessageService& messages, QWidget* 
     : TVekCtxForm(owner), messages_(messages)
 {
     setObjectName(QStringLiteral("frmVekPwdMaskDef"));
-    setCtxLabel(QStringLiteral("frmVekPwdMaskDef"));
-    setCtxLocation(QStringLiteral("nskCache"));
+    SetCtxLabel(QStringLiteral("frmVekPwdMaskDef"));
+    SetCtxLocation(QStringLiteral("nskCache"));
     setWindowTitle(QStringLiteral("Automatic Password Generation Mask"));
     setProperty("helpContext", kPwdMaskHelpContext);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

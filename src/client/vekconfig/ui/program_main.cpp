@@ -43,7 +43,7 @@ int ProgramMain(int argc, char** argv, ProgramDriver* driver)
         return 1;
     QApplication::setWindowIcon(common::ui::ProgramIcon());
 
-    const platform::RegistryStore store = platform::RegistryStore::openUser();
+    const platform::RegistryStore store = platform::RegistryStore::OpenUser();
     session::StartSettings(store, common::OwnAppRecord(), &messages,
                            session::IniFlavour::SessionConfig);
     // Window placement is kept in the user's own data folder, never beside the program.

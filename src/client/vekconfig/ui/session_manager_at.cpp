@@ -61,7 +61,7 @@ ShowSessionManagerAt(const common::AppRecord& record, StartView level,
     window->mnuFile->setTitle(QStringLiteral("&Session"));
     // vekConfig's Refresh shows the columns as the nodes build them, from FORM.ctx.
     window->SetRefreshKeepsColumnWidths(false);
-    window->setCtxLabel(QString::fromLatin1(kSessionManagerTitle));
+    window->SetCtxLabel(QString::fromLatin1(kSessionManagerTitle));
     // Centred on the screen until its FORM.ctx says where it stood when it last closed.
     window->resize(760, 520);
     common::ui::CentreOnScreen(*window);

@@ -66,10 +66,10 @@ std::string JoinTextLines(const std::vector<std::string>& lines)
 TextFileError ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines)
 {
     const platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
+    if (fd.Get() < 0)
         return {"Cannot open file \"" + file.string() + "\". " + ErrnoText(errno)};
     std::string bytes;
-    if (const int error = platform::ReadToEnd(fd.get(), kMaxTextFileSize, bytes))
+    if (const int error = platform::ReadToEnd(fd.Get(), kMaxTextFileSize, bytes))
         return {"Cannot read file \"" + file.string() + "\". " + ErrnoText(error)};
     if (bytes.size() > kMaxTextFileSize)
         return {"The file \"" + file.string() + "\" is too large for a text file."};

@@ -211,7 +211,7 @@ void TfrmVekKorvaneMain::wipgResultFinishButtonClick()
     in.user = common::ToHostText(txtUser->text());
     in.progress = &wizard_.ProgressRows();
     in.includePassword = chkNotifyIncPwd->isChecked();
-    in.password = common::SecretHostText(txtNotifyPwd->text()).view();
+    in.password = common::SecretHostText(txtNotifyPwd->text()).View();
     in.text = reports::JoinTextLines(MemoLines(*memNotifyText));
     if (in.text.size() >= 2)
         in.text.resize(in.text.size() - 2); // the memo's text, without a line end after it
@@ -241,7 +241,7 @@ reports::ReportSources TfrmVekKorvaneMain::ReportSourcesNow() const
     s.targetUser = static_cast<std::uint8_t>(record.TargetId());
     s.subject = ToStdString(txtNotifySubject->text());
     s.userCaption = ToStdString(lblNskUser->text());
-    s.password = common::SecretHostText(txtNotifyPwd->text()).view();
+    s.password = common::SecretHostText(txtNotifyPwd->text()).View();
     s.includePassword = chkNotifyIncPwd->isChecked();
     s.text = ToStdString(memNotifyText->toPlainText());
     return s;

@@ -64,7 +64,7 @@ TfrmVekKorvaneMain::TfrmVekKorvaneMain(
       about_(std::move(about))
 {
     setObjectName("frmVekKorvaneMain");
-    setCtxLabel("Korvane Wizard");
+    SetCtxLabel("Korvane Wizard");
     setWindowTitle("VEK Korvane");
 
     auto* central = new QWidget(this);
@@ -412,7 +412,7 @@ void TfrmVekKorvaneMain::NextClick()
     CopyControlsIn();
     const platform::SecretString typed = common::SecretUtf8(txtNew->text());
     const platform::SecretString confirm = common::SecretUtf8(txtConfirm->text());
-    const bool moved = wizard_.Next(typed.view(), confirm.view());
+    const bool moved = wizard_.Next(typed.View(), confirm.View());
     if (!moved && wizard_.Flow().Current() == WizardPage::Password && !chkGenerate->isChecked())
         txtNew->setFocus();
     Moved(moved ? FlowMove::Moved : FlowMove::Stayed);
@@ -484,7 +484,7 @@ void TfrmVekKorvaneMain::pmnuMainCopyClick()
     auto* mime = new QMimeData; // the clipboard takes it over
     mime->setText(text);
     mime->setHtml(fragment.toHtml());
-    if (HoldsSecret(common::SecretUtf8(text).view(), wizard_.Summary()))
+    if (HoldsSecret(common::SecretUtf8(text).View(), wizard_.Summary()))
         common::ui::MarkSecret(*mime);
     QGuiApplication::clipboard()->setMimeData(mime);
 }

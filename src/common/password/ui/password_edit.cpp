@@ -86,7 +86,7 @@ void SetPasswordRoom(QLineEdit& box, std::size_t field)
 std::optional<platform::SecretString> HostPasswordOf(const QLineEdit& box, std::size_t field,
                                                      MessageService& messages)
 {
-    return common::HostPasswordOrRefusal(common::SecretUtf8(box.text()).view(), field, messages);
+    return common::HostPasswordOrRefusal(common::SecretUtf8(box.text()).View(), field, messages);
 }
 
 void MarkSecret(QMimeData& data)

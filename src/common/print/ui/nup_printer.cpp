@@ -71,7 +71,7 @@ void QPainterNUpCanvas::Box(const NUpRect& rect, int grey, double pen)
         painter_.setPen(Qt::NoPen);
     painter_.setBrush(QColor(grey, grey, grey));
     painter_.drawRect(
-        QRectF(QPointF(X(rect.left), Y(rect.top)), QPointF(X(rect.right()), Y(rect.bottom()))));
+        QRectF(QPointF(X(rect.left), Y(rect.top)), QPointF(X(rect.Right()), Y(rect.Bottom()))));
     painter_.restore();
 }
 

@@ -42,8 +42,8 @@ TfrmVekPrintDlg::TfrmVekPrintDlg(MessageService& messages, QWidget* owner)
       nupServices_(std::make_unique<QtNUpServices>(mnyUp_, this))
 {
     setObjectName(QStringLiteral("frmVekPrintDlg"));
-    setCtxLabel(QStringLiteral("frmVekPrintDlg"));
-    setCtxLocation(QStringLiteral("nskCache"));
+    SetCtxLabel(QStringLiteral("frmVekPrintDlg"));
+    SetCtxLocation(QStringLiteral("nskCache"));
     setWindowTitle(QStringLiteral("Print"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -39,14 +39,14 @@ void TVekCtxComboBox::TakeItems()
     items.reserve(static_cast<std::size_t>(count()));
     for (int i = 0; i < count(); ++i)
         items.push_back(itemText(i).toStdString());
-    history_.setEntries(std::move(items));
+    history_.SetEntries(std::move(items));
 }
 
 void TVekCtxComboBox::ShowItems()
 {
     const QString typed = currentText();
     QStringList items;
-    for (const auto& entry : history_.entries())
+    for (const auto& entry : history_.Entries())
         items.push_back(QString::fromStdString(entry));
     clear();
     addItems(items);
@@ -56,20 +56,20 @@ void TVekCtxComboBox::ShowItems()
 void TVekCtxComboBox::LoadHistory()
 {
     TakeItems();
-    history_.load(HistoryFile());
+    history_.Load(HistoryFile());
     ShowItems();
 }
 
 void TVekCtxComboBox::SaveHistory()
 {
     TakeItems();
-    history_.save(HistoryFile());
+    history_.Save(HistoryFile());
 }
 
 void TVekCtxComboBox::AddHistoryEntry()
 {
     TakeItems();
-    if (history_.add(currentText().toStdString()))
+    if (history_.Add(currentText().toStdString()))
         ShowItems();
 }
 

@@ -20,13 +20,13 @@ public:
 
     // Folder of the history file below the data folder; "nskCache" unless set.
     QString ctxLocation() const { return location_; }
-    void setCtxLocation(const QString& location) { location_ = location; }
+    void SetCtxLocation(const QString& location) { location_ = location; }
     // Most entries kept; 0 means no limit.
-    std::uint16_t ctxMaxEntries() const { return history_.maxEntries(); }
-    void setCtxMaxEntries(std::uint16_t maxEntries) { history_.setMaxEntries(maxEntries); }
+    std::uint16_t ctxMaxEntries() const { return history_.MaxEntries(); }
+    void SetCtxMaxEntries(std::uint16_t maxEntries) { history_.SetMaxEntries(maxEntries); }
     // Name of the history file without ".ctx"; the object name unless set.
     QString ctxLabel() const;
-    void setCtxLabel(const QString& label) { label_ = label; }
+    void SetCtxLabel(const QString& label) { label_ = label; }
 
     // Renames the box: a blank location becomes "nskCache", and a label that is empty or was
     // the old name becomes the new name.

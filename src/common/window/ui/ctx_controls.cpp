@@ -34,7 +34,7 @@ std::vector<FormRect> AvailableScreens()
     return screens;
 }
 
-CtxKind WidgetCtxControl::kind() const
+CtxKind WidgetCtxControl::Kind() const
 {
     if (!widget_)
         return CtxKind::Other;
@@ -51,7 +51,7 @@ CtxKind WidgetCtxControl::kind() const
     return CtxKind::Other;
 }
 
-std::string WidgetCtxControl::ownerName() const
+std::string WidgetCtxControl::OwnerName() const
 {
     // The owner of a control is its window; a window has none.
     if (!widget_ || widget_->isWindow())
@@ -59,24 +59,24 @@ std::string WidgetCtxControl::ownerName() const
     return widget_->window()->objectName().toStdString();
 }
 
-std::string WidgetCtxControl::name() const
+std::string WidgetCtxControl::Name() const
 {
     return widget_ ? widget_->objectName().toStdString() : std::string();
 }
 
-int WidgetCtxControl::tag() const
+int WidgetCtxControl::Tag() const
 {
     return widget_ ? widget_->property("ctxTag").toInt() : 0;
 }
 
-FormRect WidgetCtxControl::geometry() const
+FormRect WidgetCtxControl::Geometry() const
 {
     if (!widget_)
         return {};
     return {widget_->x(), widget_->y(), widget_->width(), widget_->height()};
 }
 
-void WidgetCtxControl::setGeometry(const FormRect& r)
+void WidgetCtxControl::SetGeometry(const FormRect& r)
 {
     if (!widget_)
         return;
@@ -105,16 +105,16 @@ void WidgetCtxControl::setGeometry(const FormRect& r)
         rect.width = widget_->width();
         rect.height = widget_->height();
     }
-    place(rect);
+    Place(rect);
 }
 
-void WidgetCtxControl::setPosition(int top, int left)
+void WidgetCtxControl::SetPosition(int top, int left)
 {
     if (widget_)
-        place({left, top, widget_->width(), widget_->height()});
+        Place({left, top, widget_->width(), widget_->height()});
 }
 
-void WidgetCtxControl::place(FormRect rect)
+void WidgetCtxControl::Place(FormRect rect)
 {
     // A window saved on a screen that is gone comes back onto one that is there.
     if (widget_->isWindow())
@@ -123,7 +123,7 @@ void WidgetCtxControl::place(FormRect rect)
     widget_->move(rect.left, rect.top);
 }
 
-std::vector<std::string> WidgetCtxControl::columnCaptions() const
+std::vector<std::string> WidgetCtxControl::ColumnCaptions() const
 {
     std::vector<std::string> out;
     if (auto* table = qobject_cast<QTableWidget*>(widget_)) {
@@ -138,7 +138,7 @@ std::vector<std::string> WidgetCtxControl::columnCaptions() const
     return out;
 }
 
-std::vector<int> WidgetCtxControl::columnWidths() const
+std::vector<int> WidgetCtxControl::ColumnWidths() const
 {
     std::vector<int> out;
     if (auto* view = qobject_cast<QTableView*>(widget_)) {
@@ -148,25 +148,25 @@ std::vector<int> WidgetCtxControl::columnWidths() const
     return out;
 }
 
-void WidgetCtxControl::setColumnWidth(int column, int width)
+void WidgetCtxControl::SetColumnWidth(int column, int width)
 {
     if (auto* view = qobject_cast<QTableView*>(widget_))
         view->setColumnWidth(column, width);
 }
 
-bool WidgetCtxControl::down() const
+bool WidgetCtxControl::Down() const
 {
     auto* button = qobject_cast<QToolButton*>(widget_);
     return button && button->isChecked();
 }
 
-void WidgetCtxControl::setDown(bool isDown)
+void WidgetCtxControl::SetDown(bool isDown)
 {
     if (auto* button = qobject_cast<QToolButton*>(widget_))
         button->setChecked(isDown);
 }
 
-int WidgetCtxControl::height() const
+int WidgetCtxControl::Height() const
 {
     return widget_ ? widget_->height() : 0;
 }

@@ -19,23 +19,23 @@ class WidgetCtxControl final : public CtxControl {
 public:
     explicit WidgetCtxControl(QWidget* widget) : widget_(widget) {}
 
-    CtxKind kind() const override;
-    std::string ownerName() const override;
-    std::string name() const override;
-    int tag() const override;
-    FormRect geometry() const override;
-    void setGeometry(const FormRect& rect) override;
-    void setPosition(int top, int left) override;
-    std::vector<std::string> columnCaptions() const override;
-    std::vector<int> columnWidths() const override;
-    void setColumnWidth(int column, int width) override;
-    bool down() const override;
-    void setDown(bool down) override;
-    int height() const override;
+    CtxKind Kind() const override;
+    std::string OwnerName() const override;
+    std::string Name() const override;
+    int Tag() const override;
+    FormRect Geometry() const override;
+    void SetGeometry(const FormRect& rect) override;
+    void SetPosition(int top, int left) override;
+    std::vector<std::string> ColumnCaptions() const override;
+    std::vector<int> ColumnWidths() const override;
+    void SetColumnWidth(int column, int width) override;
+    bool Down() const override;
+    void SetDown(bool down) override;
+    int Height() const override;
 
 private:
     // Moves and sizes the widget; a window is kept on the screens (MoveOntoScreens).
-    void place(FormRect rect);
+    void Place(FormRect rect);
 
     QPointer<QWidget> widget_;
 };

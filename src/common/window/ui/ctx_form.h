@@ -46,10 +46,10 @@ public:
 
     // Folder of the context file below the data folder; "nskCache" unless set.
     QString ctxLocation() const;
-    void setCtxLocation(const QString& location) { location_ = location; }
+    void SetCtxLocation(const QString& location) { location_ = location; }
     // Section of the window in the context file; the window's object name (trimmed) unless set.
     QString ctxLabel() const;
-    void setCtxLabel(const QString& label) { label_ = label; }
+    void SetCtxLabel(const QString& label) { label_ = label; }
 
     TOnCtxEvent OnCtxLoad;
     TOnCtxEvent OnCtxSave;

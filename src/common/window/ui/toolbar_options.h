@@ -23,10 +23,10 @@ public:
     // the window that makes this object keeps it as long as the menu.
     TToolBarOptions(QMenu& menuItem, QWidget& container, QToolBar& toolbar);
 
-    QMenu* submenu() const { return submenu_; }
-    QAction* showToolbar() const { return showToolbar_; }
-    QAction* showTextLabels() const { return showTextLabels_; }
-    QAction* alwaysColored() const { return alwaysColored_; }
+    QMenu* Submenu() const { return submenu_; }
+    QAction* ShowToolbar() const { return showToolbar_; }
+    QAction* ShowTextLabels() const { return showTextLabels_; }
+    QAction* AlwaysColored() const { return alwaysColored_; }
 
 private:
     QPointer<QMenu> submenu_;

@@ -370,7 +370,7 @@ TEST_F(ExplorerWindowTest, LocationWalkAndOptionsComeFromFormCtx)
         EXPECT_EQ(window->Style(), ViewStyle::SmallIcons);
         EXPECT_FALSE(window->TreeShown()) << "the tree pane's toggle arrives after the load";
         EXPECT_FALSE(window->mnuViewTree->isChecked());
-        EXPECT_FALSE(window->ToolbarOptions()->showTextLabels()->isChecked());
+        EXPECT_FALSE(window->ToolbarOptions()->ShowTextLabels()->isChecked());
         EXPECT_EQ(window->tb->toolButtonStyle(), Qt::ToolButtonIconOnly);
         window->mnuViewTree->trigger();
         QCoreApplication::processEvents();
@@ -520,10 +520,10 @@ TEST_F(ExplorerWindowTest, F2RenamesTheItemFromAnyOfItsCells)
 
 TEST_F(ExplorerWindowTest, DiagonalDragStartsAndHandsOverTheSessionData)
 {
-    const auto store = vek::platform::RegistryStore::open(home.registryFile(),
+    const auto store = vek::platform::RegistryStore::Open(home.registryFile(),
                                                           vek::platform::RegistryAccess::ReadWrite);
-    store.createKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\f1")
-        .writeText("Host_IP_Addr", "10.1.2.3");
+    store.CreateKey("Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\f1")
+        .WriteText("Host_IP_Addr", "10.1.2.3");
     std::unique_ptr<QMimeData> dragged;
     ToyTree::Current().startDrag = [&](TVekShellNode& node) {
         auto data = std::make_unique<vek::session::TVekConfigDragDataObject>(store);

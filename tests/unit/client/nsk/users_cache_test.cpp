@@ -166,12 +166,12 @@ std::vector<std::string> RowTexts(session::CacheConnection& db)
         db, "SELECT Admin, Alias, IFNULL(FSGroupId, '-'), GroupId, IFNULL(UserId, '-'), Name, "
             "AppSessionId, Node FROM tblUserAlias ORDER BY rowid");
     std::vector<std::string> rows;
-    while (select.step()) {
+    while (select.Step()) {
         std::string row;
         for (int c = 0; c < 6; ++c)
-            row += (c ? " " : "") + select.text(c);
-        EXPECT_EQ(select.integer(6), 3);
-        EXPECT_EQ(select.text(7), "\\N1");
+            row += (c ? " " : "") + select.Text(c);
+        EXPECT_EQ(select.Integer(6), 3);
+        EXPECT_EQ(select.Text(7), "\\N1");
         rows.push_back(row);
     }
     return rows;
@@ -204,7 +204,7 @@ TEST_F(UserCache, EachListWritesItsKindOfRow)
          {"0 0 1000 255 1 SUPER.OPER", "0 1 1000 255 9 root-alias"}},
     };
     for (const Case& c : cases) {
-        Db().exec("DELETE FROM tblUserAlias");
+        Db().Exec("DELETE FROM tblUserAlias");
         host.entries = c.received;
         Load(Scope(c.list, c.group));
         EXPECT_EQ(RowTexts(Db()), c.rows) << static_cast<int>(c.list);

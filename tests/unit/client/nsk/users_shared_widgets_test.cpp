@@ -73,7 +73,7 @@ TEST(NskListViews, BothViewsShareTheModelTheSelectionAndTheSort)
     EXPECT_FALSE(views.SortAscending());
 
     int changed = -2;
-    QObject::connect(&views, &TNskListViews::currentRowChanged, [&](int row) { changed = row; });
+    QObject::connect(&views, &TNskListViews::CurrentRowChanged, [&](int row) { changed = row; });
     views.SelectRow(2); // gamma in the model
     EXPECT_EQ(changed, 2);
     views.SetViewStyle(TNskListViews::ViewStyle::List);
@@ -82,7 +82,7 @@ TEST(NskListViews, BothViewsShareTheModelTheSelectionAndTheSort)
     EXPECT_EQ(views.CurrentRow(), 2);
 
     int activated = -1;
-    QObject::connect(&views, &TNskListViews::rowActivated, [&](int row) { activated = row; });
+    QObject::connect(&views, &TNskListViews::RowActivated, [&](int row) { activated = row; });
     views.show();
     views.List()->setFocus();
     QTest::keyClick(views.List(), Qt::Key_Return);

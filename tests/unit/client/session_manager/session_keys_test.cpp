@@ -30,32 +30,32 @@ class SessionKeysTest : public testing::Test {
 protected:
     RegKey Session(const std::string& name)
     {
-        return store.createKey(kKorvaneSessionsKey + "\\" + name);
+        return store.CreateKey(kKorvaneSessionsKey + "\\" + name);
     }
     bool Exists(const std::string& name)
     {
-        return store.keyExists(kKorvaneSessionsKey + "\\" + name);
+        return store.KeyExists(kKorvaneSessionsKey + "\\" + name);
     }
     std::optional<std::string> Text(const std::string& session, const std::string& value)
     {
-        const auto key = store.openKey(kKorvaneSessionsKey + "\\" + session);
-        return key ? key->readText(value) : std::nullopt;
+        const auto key = store.OpenKey(kKorvaneSessionsKey + "\\" + session);
+        return key ? key->ReadText(value) : std::nullopt;
     }
     // The exact names of the subkeys of Sessions, in the store's order.
-    std::vector<std::string> Names() { return store.createKey(kKorvaneSessionsKey).subKeyNames(); }
+    std::vector<std::string> Names() { return store.CreateKey(kKorvaneSessionsKey).SubKeyNames(); }
 
     vek::test::TempHome home;
     RegistryStore store =
-        RegistryStore::open(home.registryFile(), vek::platform::RegistryAccess::ReadWrite);
+        RegistryStore::Open(home.registryFile(), vek::platform::RegistryAccess::ReadWrite);
     TSessionKeys keys{store, {"Korvane", "2.3.0"}};
 };
 
 TEST_F(SessionKeysTest, AVersionWithoutSessionsGetsADefaultSessionThatIsCurrent)
 {
     EXPECT_EQ(keys.Enumerate(), std::vector<std::string>{"Default"});
-    EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "Default");
+    EXPECT_EQ(store.OpenKey(kKorvaneVersionKey)->ReadText("CurrentSession"), "Default");
     EXPECT_EQ(Text("Default", "Host_IP_Addr"), "0.0.0.0");
-    EXPECT_EQ(store.openKey(kKorvaneSessionsKey + "\\Default")->readDword("TcpIp_Port"), 1024u);
+    EXPECT_EQ(store.OpenKey(kKorvaneSessionsKey + "\\Default")->ReadDword("TcpIp_Port"), 1024u);
     EXPECT_TRUE(keys.IsDefault(" default "));
 
     // With sessions there, none is added and the default stays what it is.
@@ -78,7 +78,7 @@ TEST_F(SessionKeysTest, NewSessionTakesTheSmallestFreeNumberWithTheNewSessionVal
 
 TEST_F(SessionKeysTest, RenameRefusesWhatNoSessionNameMayBeAndKeepsTheOldKey)
 {
-    Session("Alpha").writeText("Server", "$KV");
+    Session("Alpha").WriteText("Server", "$KV");
     Session("Beta");
     struct Case {
         std::string newName;
@@ -109,16 +109,16 @@ TEST_F(SessionKeysTest, RenameRefusesWhatNoSessionNameMayBeAndKeepsTheOldKey)
     // Nothing moved: the old key with its own letter case and its value, no nested key.
     EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(Text("Alpha", "Server"), "$KV");
-    EXPECT_FALSE(store.keyExists(kKorvaneSessionsKey + "\\Prod"));
+    EXPECT_FALSE(store.KeyExists(kKorvaneSessionsKey + "\\Prod"));
 }
 
 TEST_F(SessionKeysTest, RenameMovesTheWholeSessionAndTheDefaultAlong)
 {
     const RegKey alpha = Session("Alpha");
-    alpha.writeText("Server", "$KV");
-    alpha.writeDword("TcpIp_Port", 4000);
-    alpha.writeBinary("TZI", Bytes("zone"));
-    alpha.createSubKey("DefaultACLs").writeText("$DATA", "NNNN");
+    alpha.WriteText("Server", "$KV");
+    alpha.WriteDword("TcpIp_Port", 4000);
+    alpha.WriteBinary("TZI", Bytes("zone"));
+    alpha.CreateSubKey("DefaultACLs").WriteText("$DATA", "NNNN");
     keys.SetDefault("alpha");
 
     const std::string thirty(30, 'z');
@@ -126,12 +126,12 @@ TEST_F(SessionKeysTest, RenameMovesTheWholeSessionAndTheDefaultAlong)
     EXPECT_EQ(r.outcome, RenameOutcome::Renamed);
     EXPECT_EQ(r.name, thirty);
     EXPECT_FALSE(Exists("Alpha"));
-    const auto moved = store.openKey(kKorvaneSessionsKey + "\\" + thirty);
+    const auto moved = store.OpenKey(kKorvaneSessionsKey + "\\" + thirty);
     ASSERT_TRUE(moved);
-    EXPECT_EQ(moved->readText("Server"), "$KV");
-    EXPECT_EQ(moved->readDword("TcpIp_Port"), 4000u);
-    EXPECT_EQ(moved->readBinary("TZI"), Bytes("zone"));
-    EXPECT_EQ(moved->openSubKey("DefaultACLs")->readText("$DATA"), "NNNN");
+    EXPECT_EQ(moved->ReadText("Server"), "$KV");
+    EXPECT_EQ(moved->ReadDword("TcpIp_Port"), 4000u);
+    EXPECT_EQ(moved->ReadBinary("TZI"), Bytes("zone"));
+    EXPECT_EQ(moved->OpenSubKey("DefaultACLs")->ReadText("$DATA"), "NNNN");
     EXPECT_EQ(keys.CurrentSession(), thirty);
 
     // A session that is not the default leaves the default alone.
@@ -142,7 +142,7 @@ TEST_F(SessionKeysTest, RenameMovesTheWholeSessionAndTheDefaultAlong)
 
 TEST_F(SessionKeysTest, DeleteTakesTheSessionWithEverythingBelowIt)
 {
-    Session("Gone").createSubKey("DefaultACLs").writeText("a", "b");
+    Session("Gone").CreateSubKey("DefaultACLs").WriteText("a", "b");
     Session("Stays");
     EXPECT_TRUE(keys.Delete("gone"));
     EXPECT_EQ(Names(), std::vector<std::string>{"Stays"});
@@ -158,14 +158,14 @@ protected:
     }
     void Remember(const std::string& session, const std::string& password)
     {
-        Session(session).writeText("PasswordStored", "1");
-        ASSERT_TRUE(secrets.Store(SecretKey(session), password).ok());
+        Session(session).WriteText("PasswordStored", "1");
+        ASSERT_TRUE(secrets.Store(SecretKey(session), password).Ok());
     }
     // The password remembered under a session's name; "<none>" when there is none.
     std::string Secret(const std::string& session)
     {
         vek::platform::SecretString password;
-        return secrets.Lookup(SecretKey(session), password).ok() ? std::string(password.view())
+        return secrets.Lookup(SecretKey(session), password).Ok() ? std::string(password.View())
                                                                  : "<none>";
     }
 
@@ -188,15 +188,15 @@ TEST_F(RememberedPasswordTest, RenameMovesItAndDeleteTakesItAway)
     // Deleted, it does not come back for a later session of that name.
     EXPECT_TRUE(keys.Delete("beta"));
     EXPECT_EQ(secrets.size(), 0U);
-    Session("Beta").writeText("PasswordStored", "1");
+    Session("Beta").WriteText("PasswordStored", "1");
     EXPECT_EQ(Secret("Beta"), "<none>");
 }
 
 TEST_F(RememberedPasswordTest, ARenamedSessionNeverTakesAnotherOne)
 {
     // Left under "Gamma" by a session deleted before passwords followed their sessions.
-    ASSERT_TRUE(secrets.Store(SecretKey("Gamma"), "stale").ok());
-    Session("Alpha").writeText("PasswordStored", "1");
+    ASSERT_TRUE(secrets.Store(SecretKey("Gamma"), "stale").Ok());
+    Session("Alpha").WriteText("PasswordStored", "1");
     ASSERT_EQ(keys.Rename("Alpha", "Gamma").outcome, RenameOutcome::Renamed);
     EXPECT_EQ(Secret("Gamma"), "<none>");
 
@@ -229,42 +229,42 @@ protected:
     RegKey Source()
     {
         const RegKey source =
-            store.createKey("Software\\Orvalent Inc.\\Korvane\\2.2.0\\Sessions\\Prod");
-        source.writeText("Host_IP_Addr", "10.0.0.7");
-        source.writeDword("TcpIp_Port", 2000);
-        source.writeBinary("TZI", Bytes("zone"));
-        source.writeText("User", "SUPER.OPER");
-        source.createSubKey("DefaultACLs").writeText("$DATA", "NUNU");
+            store.CreateKey("Software\\Orvalent Inc.\\Korvane\\2.2.0\\Sessions\\Prod");
+        source.WriteText("Host_IP_Addr", "10.0.0.7");
+        source.WriteDword("TcpIp_Port", 2000);
+        source.WriteBinary("TZI", Bytes("zone"));
+        source.WriteText("User", "SUPER.OPER");
+        source.CreateSubKey("DefaultACLs").WriteText("$DATA", "NUNU");
         return source;
     }
 };
 
 TEST_F(SessionPasteTest, KorvanesBlobPastesItsValuesAndTemplatesUnchanged)
 {
-    const std::string blob = BlobOf(Source().path());
+    const std::string blob = BlobOf(Source().Path());
     const PasteResult r = keys.Paste(Span(blob), true);
     EXPECT_EQ(r.name, "New Session #1");
     EXPECT_TRUE(r.leftOut.empty());
-    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\New Session #1");
+    const auto pasted = store.OpenKey(kKorvaneSessionsKey + "\\New Session #1");
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->values(), Source().values());
-    EXPECT_EQ(pasted->openSubKey("DefaultACLs")->readText("$DATA"), "NUNU");
+    EXPECT_EQ(pasted->Values(), Source().Values());
+    EXPECT_EQ(pasted->OpenSubKey("DefaultACLs")->ReadText("$DATA"), "NUNU");
 }
 
 TEST_F(SessionPasteTest, DeeperVersionNodesPasteNoTemplatesAndReadTheOtherProgramsBlob)
 {
     // vekConfig's blob: the same layout with no template records.
     const RegKey source = Source();
-    store.deleteKey(source.path() + "\\DefaultACLs");
-    const std::string vekConfigBlob = BlobOf(source.path());
+    store.DeleteKey(source.Path() + "\\DefaultACLs");
+    const std::string vekConfigBlob = BlobOf(source.Path());
     EXPECT_EQ(keys.Paste(Span(vekConfigBlob), true).name, "New Session #1");
     EXPECT_EQ(Text("New Session #1", "Host_IP_Addr"), "10.0.0.7");
 
     Source();
-    const std::string korvaneBlob = BlobOf(source.path());
+    const std::string korvaneBlob = BlobOf(source.Path());
     EXPECT_EQ(keys.Paste(Span(korvaneBlob), false).name, "New Session #2");
     EXPECT_EQ(Text("New Session #2", "User"), "SUPER.OPER");
-    EXPECT_FALSE(store.keyExists(kKorvaneSessionsKey + "\\New Session #2\\DefaultACLs"));
+    EXPECT_FALSE(store.KeyExists(kKorvaneSessionsKey + "\\New Session #2\\DefaultACLs"));
 }
 
 // A blob as another program could put it on the clipboard, value by value.
@@ -318,10 +318,10 @@ TEST_F(SessionPasteTest, APastedSessionKeepsNothingThatCouldRedirectTheTraceOrCa
             .Bytes();
 
     const PasteResult r = keys.Paste(Span(blob), true);
-    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\" + r.name);
+    const auto pasted = store.OpenKey(kKorvaneSessionsKey + "\\" + r.name);
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->valueNames(), (std::vector<std::string>{"Host_IP_Addr", "TraceLevel"}));
-    EXPECT_EQ(pasted->readDword("TraceLevel"), 0u);
+    EXPECT_EQ(pasted->ValueNames(), (std::vector<std::string>{"Host_IP_Addr", "TraceLevel"}));
+    EXPECT_EQ(pasted->ReadDword("TraceLevel"), 0u);
     EXPECT_EQ(r.leftOut, (std::vector<std::string>{"TraceFile", " password ", "PasswordStored",
                                                    "Odd", "ShortDword", std::string(16384, 'n')}));
 }
@@ -344,13 +344,13 @@ TEST_F(SessionPasteTest, APastedSessionKeepsEveryValueTheStoreHolds)
     EXPECT_EQ(Text(r.name, "Comment_Remarks"), medium);
     EXPECT_EQ(Text(r.name, "Mail_Body"), large);
     EXPECT_EQ(Text(r.name, longName), "x");
-    EXPECT_EQ(store.openKey(kKorvaneSessionsKey + "\\" + r.name)->readBinary("Picture")->size(),
+    EXPECT_EQ(store.OpenKey(kKorvaneSessionsKey + "\\" + r.name)->ReadBinary("Picture")->size(),
               huge.size());
 }
 
 TEST_F(SessionPasteTest, ABlobThatDoesNotReadMakesNoSession)
 {
-    const std::string good = BlobOf(Source().path());
+    const std::string good = BlobOf(Source().Path());
     std::string lying = good;
     lying[0] = '\x7f'; // more value records than the data holds
     const std::string cases[] = {good.substr(0, good.size() - 3), lying, std::string("\x01", 1),
@@ -361,17 +361,17 @@ TEST_F(SessionPasteTest, ABlobThatDoesNotReadMakesNoSession)
 
     // Nothing on the clipboard: an empty session of the new kind.
     EXPECT_EQ(keys.Paste(std::nullopt, true).name, "New Session #1");
-    EXPECT_TRUE(store.openKey(kKorvaneSessionsKey + "\\New Session #1")->values().empty());
+    EXPECT_TRUE(store.OpenKey(kKorvaneSessionsKey + "\\New Session #1")->Values().empty());
 }
 
 TEST_F(SessionKeysTest, TheLogonExportSwitchLivesInTheMakerKey)
 {
     EXPECT_FALSE(GetExportLogonInfo(store));
-    EXPECT_TRUE(store.keyExists("Software\\Orvalent Inc."));
+    EXPECT_TRUE(store.KeyExists("Software\\Orvalent Inc."));
     SetExportLogonInfo(store, true);
-    EXPECT_EQ(store.openKey("Software\\Orvalent Inc.")->readDword("ExportLogonInfo"), 1u);
+    EXPECT_EQ(store.OpenKey("Software\\Orvalent Inc.")->ReadDword("ExportLogonInfo"), 1u);
     EXPECT_TRUE(GetExportLogonInfo(store));
-    store.openKey("Software\\Orvalent Inc.")->writeText("ExportLogonInfo", "yes please");
+    store.OpenKey("Software\\Orvalent Inc.")->WriteText("ExportLogonInfo", "yes please");
     EXPECT_FALSE(GetExportLogonInfo(store));
 }
 
@@ -380,10 +380,10 @@ TEST_F(SessionKeysTest, TheSummaryShowsTheTrimmedValuesOrTheirDefaults)
     const RegKey s = Session("Prod");
     EXPECT_EQ(keys.Summary("Prod")->HostAddress, "0.0.0.0");
     EXPECT_EQ(keys.Summary("Prod")->Port, "1024");
-    s.writeText("Host_IP_Addr", " 10.1.2.3 ");
-    s.writeDword("TcpIp_Port", 1025);
-    s.writeText("Server", "  $KV ");
-    s.writeText("Comment_Remarks", "  " + std::string(126, 'c') + "cut here");
+    s.WriteText("Host_IP_Addr", " 10.1.2.3 ");
+    s.WriteDword("TcpIp_Port", 1025);
+    s.WriteText("Server", "  $KV ");
+    s.WriteText("Comment_Remarks", "  " + std::string(126, 'c') + "cut here");
     const auto summary = keys.Summary("prod");
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->HostAddress, "10.1.2.3");

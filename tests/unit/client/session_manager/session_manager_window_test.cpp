@@ -119,13 +119,13 @@ protected:
     }
     void Session(const std::string& name, const std::string& address = "0.0.0.0")
     {
-        const auto key = store.createKey(kKorvaneSessionsKey + "\\" + name);
-        key.writeText("Host_IP_Addr", address);
-        key.writeDword("TcpIp_Port", 1024);
+        const auto key = store.CreateKey(kKorvaneSessionsKey + "\\" + name);
+        key.WriteText("Host_IP_Addr", address);
+        key.WriteDword("TcpIp_Port", 1024);
     }
     void Default(const std::string& name)
     {
-        store.createKey(kKorvaneVersionKey).writeText("CurrentSession", name);
+        store.CreateKey(kKorvaneVersionKey).WriteText("CurrentSession", name);
     }
     ui::SessionManagerServices Services()
     {
@@ -162,7 +162,7 @@ protected:
     }
     bool Exists(const std::string& name)
     {
-        return store.keyExists(kKorvaneSessionsKey + "\\" + name);
+        return store.KeyExists(kKorvaneSessionsKey + "\\" + name);
     }
     // The popup entries as "caption" with "-" for separators, "(hidden)", "(off)" and "(x)".
     std::vector<std::string> Popup()
@@ -184,7 +184,7 @@ protected:
     }
 
     RegistryStore store =
-        RegistryStore::open(home.registryFile(), vek::platform::RegistryAccess::ReadWrite);
+        RegistryStore::Open(home.registryFile(), vek::platform::RegistryAccess::ReadWrite);
     vek::test::RecordingMessages messages;
     vek::test::FakeSecretStore secrets;
     TfrmVekExplorer* window = nullptr;
@@ -389,11 +389,11 @@ TEST_F(SessionManagerWindowTest, TheOnlySessionMadeByNewBecomesTheDefault)
     Default("Gone");
     Open();
     // Another program removed every session meanwhile.
-    store.deleteKey(kKorvaneSessionsKey + "\\Gone");
-    store.createKey(kKorvaneVersionKey).writeText("CurrentSession", "Gone");
+    store.DeleteKey(kKorvaneSessionsKey + "\\Gone");
+    store.CreateKey(kKorvaneVersionKey).WriteText("CurrentSession", "Gone");
     window->mnuFileNew->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "New Session #1");
+    EXPECT_EQ(store.OpenKey(kKorvaneVersionKey)->ReadText("CurrentSession"), "New Session #1");
     EXPECT_EQ(Item("New Session #1")->ImageIndex, kImgDefaultSession);
 }
 
@@ -456,18 +456,18 @@ TEST_F(SessionManagerWindowTest, ARefusedRenameSaysWhyAndKeepsTheName)
         EXPECT_EQ(messages.boxes[0].text, c.text);
         EXPECT_EQ(Item("Alpha")->Caption, "Alpha");
     }
-    EXPECT_FALSE(store.keyExists(kKorvaneSessionsKey + "\\Prod"));
+    EXPECT_FALSE(store.KeyExists(kKorvaneSessionsKey + "\\Prod"));
     messages.boxes.clear();
     window->ListModel().setData(
         window->ListModel().index(window->ListModel().FindCaption("Alpha"), 0), "ALPHA");
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(store.createKey(kKorvaneSessionsKey).subKeyNames(),
+    EXPECT_EQ(store.CreateKey(kKorvaneSessionsKey).SubKeyNames(),
               (std::vector<std::string>{"Alpha", "Beta"}));
 
     // Renaming the default moves the default along.
     window->ListModel().setData(
         window->ListModel().index(window->ListModel().FindCaption("Beta"), 0), "Gamma");
-    EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "Gamma");
+    EXPECT_EQ(store.OpenKey(kKorvaneVersionKey)->ReadText("CurrentSession"), "Gamma");
     EXPECT_TRUE(Exists("Gamma"));
 }
 
@@ -478,13 +478,13 @@ TEST_F(SessionManagerWindowTest, ARememberedPasswordFollowsItsSession)
     };
     const auto secret = [&](const char* session) {
         vek::platform::SecretString password;
-        return secrets.Lookup(secretKey(session), password).ok() ? std::string(password.view())
+        return secrets.Lookup(secretKey(session), password).Ok() ? std::string(password.View())
                                                                  : std::string("<none>");
     };
     Session("Prod");
     Session("Test");
-    store.openKey(kKorvaneSessionsKey + "\\Test")->writeText("PasswordStored", "1");
-    ASSERT_TRUE(secrets.Store(secretKey("Test"), "pw-test").ok());
+    store.OpenKey(kKorvaneSessionsKey + "\\Test")->WriteText("PasswordStored", "1");
+    ASSERT_TRUE(secrets.Store(secretKey("Test"), "pw-test").Ok());
     Default("Prod");
     Open();
 
@@ -501,7 +501,7 @@ TEST_F(SessionManagerWindowTest, ARememberedPasswordFollowsItsSession)
     QCoreApplication::processEvents();
     ASSERT_TRUE(Exists("New Session #1"));
     EXPECT_FALSE(
-        store.openKey(kKorvaneSessionsKey + "\\New Session #1")->hasValue("PasswordStored"));
+        store.OpenKey(kKorvaneSessionsKey + "\\New Session #1")->HasValue("PasswordStored"));
     QTest::keyClick(RenameBox(), Qt::Key_Escape);
 
     // Deleted, it is gone from the secret store too.
@@ -515,7 +515,7 @@ TEST_F(SessionManagerWindowTest, ARememberedPasswordFollowsItsSession)
 TEST_F(SessionManagerWindowTest, CopyAndPasteMakeANewSessionWithTheValues)
 {
     Session("Prod", "10.9.8.7");
-    store.openKey(kKorvaneSessionsKey + "\\Prod")->writeText("User", "SUPER.OPER");
+    store.OpenKey(kKorvaneSessionsKey + "\\Prod")->WriteText("User", "SUPER.OPER");
     Default("Prod");
     Open();
     Select("Prod");
@@ -528,10 +528,10 @@ TEST_F(SessionManagerWindowTest, CopyAndPasteMakeANewSessionWithTheValues)
 
     Host().mnuEditShiftIns->trigger();
     QCoreApplication::processEvents();
-    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\New Session #1");
+    const auto pasted = store.OpenKey(kKorvaneSessionsKey + "\\New Session #1");
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->readText("Host_IP_Addr"), "10.9.8.7");
-    EXPECT_FALSE(pasted->hasValue("User"));
+    EXPECT_EQ(pasted->ReadText("Host_IP_Addr"), "10.9.8.7");
+    EXPECT_FALSE(pasted->HasValue("User"));
     EXPECT_EQ(window->SelectedListItem()->Caption, "New Session #1");
     EXPECT_TRUE(RenameBox());
 }
@@ -545,7 +545,7 @@ TEST_F(SessionManagerWindowTest, PasteWithoutASessionMakesAnEmptyOneAndAHostileB
     Host().mnuEditPaste->trigger();
     QCoreApplication::processEvents();
     ASSERT_TRUE(Exists("New Session #1"));
-    EXPECT_TRUE(store.openKey(kKorvaneSessionsKey + "\\New Session #1")->values().empty());
+    EXPECT_TRUE(store.OpenKey(kKorvaneSessionsKey + "\\New Session #1")->Values().empty());
     EXPECT_TRUE(RenameBox());
     QTest::keyClick(RenameBox(), Qt::Key_Escape);
 
@@ -576,7 +576,7 @@ TEST_F(SessionManagerWindowTest, ASessionDroppedOnTheListIsPastedThere)
     QApplication::sendEvent(list, &drop);
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     ASSERT_TRUE(Exists("New Session #1"));
-    EXPECT_EQ(store.openKey(kKorvaneSessionsKey + "\\New Session #1")->readText("Host_IP_Addr"),
+    EXPECT_EQ(store.OpenKey(kKorvaneSessionsKey + "\\New Session #1")->ReadText("Host_IP_Addr"),
               "10.3.3.3");
 
     // Plain text is no session: the list does not take it.
@@ -595,7 +595,7 @@ TEST_F(SessionManagerWindowTest, SetAsDefaultMovesThePictureAndTheStoredDefault)
     Open();
     Select("Test");
     Host().mnuFileSetDefault->trigger();
-    EXPECT_EQ(store.openKey(kKorvaneVersionKey)->readText("CurrentSession"), "Test");
+    EXPECT_EQ(store.OpenKey(kKorvaneVersionKey)->ReadText("CurrentSession"), "Test");
     EXPECT_EQ(Item("Test")->ImageIndex, kImgDefaultSession);
     EXPECT_EQ(Item("Prod")->ImageIndex, kImgSession);
 }
@@ -603,9 +603,9 @@ TEST_F(SessionManagerWindowTest, SetAsDefaultMovesThePictureAndTheStoredDefault)
 TEST_F(SessionManagerWindowTest, ExportWritesTheSessionKeyAloneToTheChosenFile)
 {
     Session("Prod/Test", "10.1.1.1");
-    store.openKey(kKorvaneSessionsKey + "\\Prod/Test")
-        ->createSubKey("DefaultACLs")
-        .writeText("a", "b");
+    store.OpenKey(kKorvaneSessionsKey + "\\Prod/Test")
+        ->CreateSubKey("DefaultACLs")
+        .WriteText("a", "b");
     Default("Prod/Test");
     Open();
     QString proposed;
@@ -628,8 +628,8 @@ TEST_F(SessionManagerWindowTest, ExportWritesTheSessionKeyAloneToTheChosenFile)
     EXPECT_TRUE(messages.boxes.empty());
 
     // A value that would add lines of its own to the file stays out, and the user is told.
-    store.openKey(kKorvaneSessionsKey + "\\Prod/Test")
-        ->writeText("Comment_Remarks", "x\r\n[HKEY_CURRENT_USER\\Software\\Evil]");
+    store.OpenKey(kKorvaneSessionsKey + "\\Prod/Test")
+        ->WriteText("Comment_Remarks", "x\r\n[HKEY_CURRENT_USER\\Software\\Evil]");
     Host().mnuFileExport->trigger();
     EXPECT_EQ(ReadFile(file)->find("Evil"), std::string::npos);
     ASSERT_EQ(messages.boxes.size(), 1u);
@@ -689,9 +689,9 @@ TEST_F(SessionManagerWindowTest, EmailAndCopyNameWhatTheTextLeavesOut)
     home.set("TMPDIR", (home.root() / "tmp").string());
     std::filesystem::create_directories(home.root() / "tmp");
     Session("Prod", "10.2.2.2");
-    const auto key = *store.openKey(kKorvaneSessionsKey + "\\Prod");
-    key.writeText("Site", "\xE6\x97\xA5\xE6\x9C\xAC office");
-    key.writeText("\xCE\xA9mega", "x");
+    const auto key = *store.OpenKey(kKorvaneSessionsKey + "\\Prod");
+    key.WriteText("Site", "\xE6\x97\xA5\xE6\x9C\xAC office");
+    key.WriteText("\xCE\xA9mega", "x");
     const std::string omega = "\xCE\xA9mega Site";
     Session(omega);
     Default("Prod");
@@ -744,7 +744,7 @@ TEST_F(SessionManagerWindowTest, PropertiesOpenTheRegisteredDialogAndShowWhatItS
                                         const std::string& session) {
         seen = {vek::common::FieldText(r.InternalName), vek::common::FieldText(r.ProductVersion),
                 vek::common::FieldText(r.SessionName), session};
-        store.openKey(kKorvaneSessionsKey + "\\" + session)->writeText("Server", " $NEW ");
+        store.OpenKey(kKorvaneSessionsKey + "\\" + session)->WriteText("Server", " $NEW ");
         return true;
     });
     Session("Prod");
@@ -775,17 +775,17 @@ TEST_F(SessionManagerWindowTest, TheLogonExportOptionIsStoredAndShown)
     EXPECT_FALSE(Host().mnuOptExportLogon->isChecked());
     Host().mnuOptExportLogon->trigger();
     EXPECT_TRUE(Host().mnuOptExportLogon->isChecked());
-    EXPECT_EQ(store.openKey("Software\\Orvalent Inc.")->readDword("ExportLogonInfo"), 1u);
+    EXPECT_EQ(store.OpenKey("Software\\Orvalent Inc.")->ReadDword("ExportLogonInfo"), 1u);
     Host().mnuOptExportLogon->trigger();
-    EXPECT_EQ(store.openKey("Software\\Orvalent Inc.")->readDword("ExportLogonInfo"), 0u);
+    EXPECT_EQ(store.OpenKey("Software\\Orvalent Inc.")->ReadDword("ExportLogonInfo"), 0u);
 }
 
 TEST_F(SessionManagerWindowTest, ADeeperVersionNodeTakesItsPlaceFromTheTree)
 {
     Session("Prod", "10.5.5.5");
-    store.openKey(kKorvaneSessionsKey + "\\Prod")
-        ->createSubKey("DefaultACLs")
-        .writeText("$DATA", "NUNU");
+    store.OpenKey(kKorvaneSessionsKey + "\\Prod")
+        ->CreateSubKey("DefaultACLs")
+        .WriteText("$DATA", "NUNU");
     vek::common::AppRecord config = vek::common::EmptyAppRecord();
     vek::common::SetField(config.InternalName, "vekConfig");
     vek::common::SetField(config.ProductVersion, "1.0.0.1");
@@ -812,10 +812,10 @@ TEST_F(SessionManagerWindowTest, ADeeperVersionNodeTakesItsPlaceFromTheTree)
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
         "application/x-vek-session;name=vekkorvane"));
     host.mnuEditPaste->trigger();
-    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\New Session #1");
+    const auto pasted = store.OpenKey(kKorvaneSessionsKey + "\\New Session #1");
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->readText("Host_IP_Addr"), "10.5.5.5");
-    EXPECT_FALSE(pasted->openSubKey("DefaultACLs")); // vekConfig keeps its templates elsewhere
+    EXPECT_EQ(pasted->ReadText("Host_IP_Addr"), "10.5.5.5");
+    EXPECT_FALSE(pasted->OpenSubKey("DefaultACLs")); // vekConfig keeps its templates elsewhere
     QTest::keyClick(RenameBox(), Qt::Key_Escape);
 
     // Going up, the session commands leave the window's entries.
@@ -844,9 +844,9 @@ TEST_F(SessionManagerWindowTest, ExportWritesWindows1252AndNamesWhatItCannotHold
 {
     const std::string name = "Caf\xC3\xA9 Z\xC3\xBCrich.Test";
     Session(name, "10.1.1.1");
-    const auto key = *store.openKey(kKorvaneSessionsKey + "\\" + name);
-    key.writeText("Comment_Remarks", "5 \xE2\x82\xAC \xE2\x80\x93 Z\xC3\xBCrich");
-    key.writeText("Note", "\xCE\xA9");
+    const auto key = *store.OpenKey(kKorvaneSessionsKey + "\\" + name);
+    key.WriteText("Comment_Remarks", "5 \xE2\x82\xAC \xE2\x80\x93 Z\xC3\xBCrich");
+    key.WriteText("Note", "\xCE\xA9");
     Default(name);
     Open();
     const std::filesystem::path file = home.root() / "out.reg";
@@ -883,21 +883,21 @@ TEST_F(SessionManagerWindowTest, ExportWritesWindows1252AndNamesWhatItCannotHold
 TEST_F(SessionManagerWindowTest, PasteKeepsLongValuesAndNamesWhatItLeavesOut)
 {
     Session("Prod", "10.2.2.2");
-    const auto key = *store.openKey(kKorvaneSessionsKey + "\\Prod");
-    key.writeText("Comment_Remarks", std::string(5000, 'c'));
-    key.writeText("Mail_Body", std::string(40000, 'b'));
-    key.writeText("TraceFile", "/tmp/trace");
+    const auto key = *store.OpenKey(kKorvaneSessionsKey + "\\Prod");
+    key.WriteText("Comment_Remarks", std::string(5000, 'c'));
+    key.WriteText("Mail_Body", std::string(40000, 'b'));
+    key.WriteText("TraceFile", "/tmp/trace");
     Default("Prod");
     Open();
     Select("Prod");
     Host().mnuEditCopy->trigger();
     Host().mnuEditPaste->trigger();
     QCoreApplication::processEvents();
-    const auto pasted = store.openKey(kKorvaneSessionsKey + "\\New Session #1");
+    const auto pasted = store.OpenKey(kKorvaneSessionsKey + "\\New Session #1");
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->readText("Comment_Remarks"), std::string(5000, 'c'));
-    EXPECT_EQ(pasted->readText("Mail_Body"), std::string(40000, 'b'));
-    EXPECT_FALSE(pasted->hasValue("TraceFile"));
+    EXPECT_EQ(pasted->ReadText("Comment_Remarks"), std::string(5000, 'c'));
+    EXPECT_EQ(pasted->ReadText("Mail_Body"), std::string(40000, 'b'));
+    EXPECT_FALSE(pasted->HasValue("TraceFile"));
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Session Paste");
     EXPECT_EQ(messages.boxes[0].text,
@@ -1006,7 +1006,7 @@ TEST_F(SessionManagerWindowTest, TheLogonDialogListsNoGhostOfTheStartUpSessionAf
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store.deleteKey(kKorvaneSessionsKey);
+        store.DeleteKey(kKorvaneSessionsKey);
         Session("Demo", "10.0.0.7");
         Session("Other");
         Default("Demo");

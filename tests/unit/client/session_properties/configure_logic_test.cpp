@@ -103,7 +103,7 @@ TEST_F(ConfigureLogicTest, LoadSessionMakesAMissingSessionAndAbandonsAnIncomplet
         vek::common::AppRecord noVersion = SessionRecord("vekKorvane", "Prod");
         vek::common::SetField(noVersion.ProductVersion, "");
         EXPECT_FALSE(logic.LoadSession(noVersion));
-        EXPECT_FALSE(store.keyExists(std::string(kSessions) + "\\Prod"));
+        EXPECT_FALSE(store.KeyExists(std::string(kSessions) + "\\Prod"));
     }
     TConfigureLogic logic(KorvaneProfile(), Services());
     ASSERT_TRUE(logic.LoadSession(SessionRecord("vekKorvane", "Prod\\")));
@@ -129,7 +129,7 @@ TEST_F(ConfigureLogicTest, ProgramWideSettingsObjectGoesBackWhenTheDialogCloses)
     // ...and afterwards the running session reads its own values again.
     EXPECT_EQ(programIni.SessionName(), "Running");
     ASSERT_TRUE(programIni.Key());
-    EXPECT_EQ(programIni.Key()->path(), kSessions);
+    EXPECT_EQ(programIni.Key()->Path(), kSessions);
 }
 
 TEST_F(ConfigureLogicTest, OwnerIdCheck)
@@ -237,7 +237,7 @@ TEST_F(ConfigureLogicTest, AStoreThatRefusesTheSaveKeepsTheDialogOpen)
     // A store that refuses every write stands for any refused save.
     ConfigureServices services = Services();
     services.store =
-        platform::RegistryStore::open(store.file(), platform::RegistryAccess::ReadOnly);
+        platform::RegistryStore::Open(store.File(), platform::RegistryAccess::ReadOnly);
     services.programIni = nullptr;
     TConfigureLogic logic(KorvaneProfile(), std::move(services));
     ASSERT_TRUE(logic.LoadSession(SessionRecord("vekKorvane", "Prod")));

@@ -30,11 +30,11 @@ TTimeZoneInformation Zone(std::int32_t bias, char16_t tag)
 class SessionValuesIoTest : public vek::test::SettingsTest {
 protected:
     std::string SessionPath() const { return std::string(kSessions) + "\\Prod"; }
-    platform::RegKey Key() const { return store.createKey(SessionPath()); }
+    platform::RegKey Key() const { return store.CreateKey(SessionPath()); }
     std::string Text(std::string_view name) const { return Stored(SessionPath(), name); }
     std::optional<std::uint32_t> Dword(std::string_view name) const
     {
-        return Key().readDword(name);
+        return Key().ReadDword(name);
     }
 
     SessionFormState Read(PageSet pages = kAllPages, const TSessionProfile* p = nullptr)
@@ -73,43 +73,43 @@ protected:
 TEST_F(SessionValuesIoTest, EveryValueReadFromAStoredSessionAndWrittenBack)
 {
     const platform::RegKey k = Key();
-    k.writeText("Comment_Remarks", "  Production host  ");
-    k.writeText("User", "SUPER.OPER  ");
-    k.writeText("PasswordMask", "CVCVNN");
-    k.writeText("PasswordStored", "0");
-    k.writeBinary("TZI", vek::common::SerializeTimeZoneInformation(Zone(300, u'n')));
-    k.writeText("PrivateData", "0");
-    k.writeText("Server", "$KV  ");
-    k.writeText("Host_IP_Addr", "10.1.2.3");
-    k.writeDword("TcpIp_Port", 10240);
-    k.writeDword("Timeout", 180000);
-    k.writeText("EmailEnabled", "1");
-    k.writeText("Transport", "SMTP");
-    k.writeText("EmailName", "Ops");
-    k.writeText("EmailAddrOrig", "ops@example.com");
-    k.writeText("EmailAddrReply", "noreply@example.com");
-    k.writeText("SmtpAddr", "mail.example.com");
-    k.writeText("SmtpPort", "587");
-    k.writeText("SmtpTimeout", "300000");
-    k.writeText("QylMemoryPool", "5000");
-    k.writeText("ShowGroup", "1");
-    k.writeText("JobAttachment", ".HTM");
-    k.writeText("Collector", "$ZZS");
-    k.writeText("Snd CW", "1");
-    k.writeText("Snd CW Play", "/snd/bong.wav");
-    k.writeText("MenuOptions", "PMHG");
-    k.writeText("CONFIRM_DELETE", "0");
-    k.writeText("CONFIRM_CONTINUE", "0");
-    k.writeText("DisableUserDeletes", "TRUE");
-    k.writeText("PolicyOpenMode", "1");
-    k.writeText("AlwaysOpenThisPolicy", "$DATA.POL.P1");
-    k.writeText("Multi_Command", "ALTER");
-    k.writeText("Multi_ACL", "REPL");
-    k.writeText("CONFIRM_MULTI", "0");
-    k.writeText("Broadcast_Select", "1");
-    k.writeText("AutoLogoff", "45");
-    k.writeText("SubVolOwner", "255,001");
-    k.createSubKey("DefaultACLs").writeText("SUPER.OPER", "ALLOW-RWEP");
+    k.WriteText("Comment_Remarks", "  Production host  ");
+    k.WriteText("User", "SUPER.OPER  ");
+    k.WriteText("PasswordMask", "CVCVNN");
+    k.WriteText("PasswordStored", "0");
+    k.WriteBinary("TZI", vek::common::SerializeTimeZoneInformation(Zone(300, u'n')));
+    k.WriteText("PrivateData", "0");
+    k.WriteText("Server", "$KV  ");
+    k.WriteText("Host_IP_Addr", "10.1.2.3");
+    k.WriteDword("TcpIp_Port", 10240);
+    k.WriteDword("Timeout", 180000);
+    k.WriteText("EmailEnabled", "1");
+    k.WriteText("Transport", "SMTP");
+    k.WriteText("EmailName", "Ops");
+    k.WriteText("EmailAddrOrig", "ops@example.com");
+    k.WriteText("EmailAddrReply", "noreply@example.com");
+    k.WriteText("SmtpAddr", "mail.example.com");
+    k.WriteText("SmtpPort", "587");
+    k.WriteText("SmtpTimeout", "300000");
+    k.WriteText("QylMemoryPool", "5000");
+    k.WriteText("ShowGroup", "1");
+    k.WriteText("JobAttachment", ".HTM");
+    k.WriteText("Collector", "$ZZS");
+    k.WriteText("Snd CW", "1");
+    k.WriteText("Snd CW Play", "/snd/bong.wav");
+    k.WriteText("MenuOptions", "PMHG");
+    k.WriteText("CONFIRM_DELETE", "0");
+    k.WriteText("CONFIRM_CONTINUE", "0");
+    k.WriteText("DisableUserDeletes", "TRUE");
+    k.WriteText("PolicyOpenMode", "1");
+    k.WriteText("AlwaysOpenThisPolicy", "$DATA.POL.P1");
+    k.WriteText("Multi_Command", "ALTER");
+    k.WriteText("Multi_ACL", "REPL");
+    k.WriteText("CONFIRM_MULTI", "0");
+    k.WriteText("Broadcast_Select", "1");
+    k.WriteText("AutoLogoff", "45");
+    k.WriteText("SubVolOwner", "255,001");
+    k.CreateSubKey("DefaultACLs").WriteText("SUPER.OPER", "ALLOW-RWEP");
 
     SessionFormState s = Read();
     EXPECT_EQ(s.comment, "  Production host  ");
@@ -166,7 +166,7 @@ TEST_F(SessionValuesIoTest, EveryValueReadFromAStoredSessionAndWrittenBack)
     EXPECT_EQ(Text("PasswordStored"), "0");
     EXPECT_EQ(Text("TimeBase"), "LCT");
     const auto newYork = vek::common::SerializeTimeZoneInformation(Zone(300, u'n'));
-    EXPECT_EQ(Key().readBinary("TZI"), std::vector<std::uint8_t>(newYork.begin(), newYork.end()));
+    EXPECT_EQ(Key().ReadBinary("TZI"), std::vector<std::uint8_t>(newYork.begin(), newYork.end()));
     EXPECT_EQ(Dword("TcpIp_Port"), 10240U);
     EXPECT_EQ(Dword("Timeout"), 180000U);
     EXPECT_EQ(Text("Transport"), "SMTP");
@@ -200,7 +200,7 @@ TEST_F(SessionValuesIoTest, EachConfirmationBoxReadsAndWritesItsOwnValue)
     const PageSet options{Page::General, Page::TcpIp, Page::TarnockOpt};
     for (std::size_t box = 0; box < kConfirmations; ++box) {
         for (std::size_t i = 0; i < kConfirmations; ++i)
-            Key().writeText(values[i], i == box ? "0" : "1");
+            Key().WriteText(values[i], i == box ? "0" : "1");
         SessionFormState s = Read(options);
         std::array<bool, kConfirmations> expected{};
         expected.fill(true);
@@ -209,7 +209,7 @@ TEST_F(SessionValuesIoTest, EachConfirmationBoxReadsAndWritesItsOwnValue)
 
         // Saved over a session where every value is on, that box's value alone goes off.
         for (const char* value : values)
-            Key().writeText(value, "1");
+            Key().WriteText(value, "1");
         Write(s, options);
         for (std::size_t i = 0; i < kConfirmations; ++i)
             EXPECT_EQ(Text(values[i]), i == box ? "0" : "1")
@@ -303,7 +303,7 @@ TEST_F(SessionValuesIoTest, ChoiceMappings)
 
 TEST_F(SessionValuesIoTest, AutoLogoffOfThreeIsSavedAsFive)
 {
-    Key().writeText("AutoLogoff", "3");
+    Key().WriteText("AutoLogoff", "3");
     Write(Read());
     EXPECT_EQ(Text("AutoLogoff"), "5");
 }
@@ -311,18 +311,18 @@ TEST_F(SessionValuesIoTest, AutoLogoffOfThreeIsSavedAsFive)
 TEST_F(SessionValuesIoTest, TimeZoneWithAndWithoutAMatchingZone)
 {
     // The last of two equal zones is the one selected.
-    Key().writeBinary("TZI", vek::common::SerializeTimeZoneInformation(Zone(-60, u'b')));
+    Key().WriteBinary("TZI", vek::common::SerializeTimeZoneInformation(Zone(-60, u'b')));
     EXPECT_EQ(Read().zoneIndex, 2);
 
     // A zone the list does not hold shows the first zone.
-    Key().writeBinary("TZI", vek::common::SerializeTimeZoneInformation(Zone(-90, u'x')));
+    Key().WriteBinary("TZI", vek::common::SerializeTimeZoneInformation(Zone(-90, u'x')));
     SessionFormState s = Read();
     EXPECT_EQ(s.zoneIndex, 0);
 
     // No zone selected: 172 zero bytes and GMT.
     s.zoneIndex = -1;
     Write(s);
-    EXPECT_EQ(Key().readBinary("TZI"), std::vector<std::uint8_t>(172, 0));
+    EXPECT_EQ(Key().ReadBinary("TZI"), std::vector<std::uint8_t>(172, 0));
     EXPECT_EQ(Text("TimeBase"), "GMT");
 
     EXPECT_EQ(MatchZone({}, Zone(0, u'a')), -1);
@@ -337,8 +337,8 @@ TEST_F(SessionValuesIoTest, SessionWithoutAZoneShowsThePcsZone)
 
 TEST_F(SessionValuesIoTest, DiagnosticValuesAreAddedWhenMissingAndKeptOtherwise)
 {
-    Key().writeDword("TraceLevel", 3);
-    Key().writeDword("Max_Msg", 8192);
+    Key().WriteDword("TraceLevel", 3);
+    Key().WriteDword("Max_Msg", 8192);
     Write(Read());
     EXPECT_EQ(Dword("TraceLevel"), 3U);
     EXPECT_EQ(Dword("Max_Msg"), 8192U);
@@ -348,9 +348,9 @@ TEST_F(SessionValuesIoTest, DiagnosticValuesAreAddedWhenMissingAndKeptOtherwise)
 
 TEST_F(SessionValuesIoTest, PagesNotShownKeepTheirValues)
 {
-    Key().writeText("Multi_Command", "ADD");
-    Key().writeText("SubVolOwner", "1,2");
-    Key().writeText("EmailName", "Kept");
+    Key().WriteText("Multi_Command", "ADD");
+    Key().WriteText("SubVolOwner", "1,2");
+    Key().WriteText("EmailName", "Kept");
     const PageSet korvane{Page::General, Page::TcpIp};
     SessionFormState s = Read(korvane);
     // Broadcast and Default Subvolume values are read only when their page is shown.
@@ -370,12 +370,12 @@ TEST_F(SessionValuesIoTest, RememberedPasswordLivesInTheSecretStoreOnly)
 {
     SessionFormState s = Read();
     s.savePassword = true;
-    s.password.assign("Secret12");
+    s.password.Assign("Secret12");
     EXPECT_TRUE(Write(s).passwordNotice.empty());
     EXPECT_EQ(Text("PasswordStored"), "1");
     EXPECT_EQ(Text("Password"), "<missing>");
     EXPECT_EQ(secrets.size(), 1U);
-    EXPECT_EQ(Read().password.view(), "Secret12");
+    EXPECT_EQ(Read().password.View(), "Secret12");
 
     // Unchecking forgets it.
     s.savePassword = false;
@@ -396,15 +396,15 @@ TEST_F(SessionValuesIoTest, RememberedPasswordLivesInTheSecretStoreOnly)
 // remembered and keeps its PasswordStored as it was read.
 TEST_F(SessionValuesIoTest, ASecretServiceThatIsDownLeavesTheStoredFlagAsItWasRead)
 {
-    ASSERT_TRUE(secrets.Store({"Orvalent Inc.", "Korvane", "2.3.0", "Prod"}, "Secret12").ok());
-    Key().writeText("PasswordStored", "1");
+    ASSERT_TRUE(secrets.Store({"Orvalent Inc.", "Korvane", "2.3.0", "Prod"}, "Secret12").Ok());
+    Key().WriteText("PasswordStored", "1");
     secrets.unavailableReason = "No secret service is running.";
     const SessionFormState s = Read();
     EXPECT_TRUE(s.savePassword);
     EXPECT_TRUE(s.password.empty());
     EXPECT_EQ(Text("PasswordStored"), "1");
     secrets.unavailableReason.clear();
-    EXPECT_EQ(Read().password.view(), "Secret12");
+    EXPECT_EQ(Read().password.View(), "Secret12");
 }
 
 TEST_F(SessionValuesIoTest, AStoredFlagWithoutItsPasswordShowsAsNotRemembered)
@@ -413,7 +413,7 @@ TEST_F(SessionValuesIoTest, AStoredFlagWithoutItsPasswordShowsAsNotRemembered)
     const std::pair<const char*, TSessionProfile> programs[] = {{"korvane", KorvaneProfile()},
                                                                 {"vekConfig", VekConfigProfile()}};
     for (const auto& [program, p] : programs) {
-        Key().writeText("PasswordStored", "1");
+        Key().WriteText("PasswordStored", "1");
         SessionFormState s = Read(kAllPages, &p);
         EXPECT_FALSE(s.savePassword) << program;
         EXPECT_TRUE(s.password.empty()) << program;
@@ -421,14 +421,14 @@ TEST_F(SessionValuesIoTest, AStoredFlagWithoutItsPasswordShowsAsNotRemembered)
         EXPECT_EQ(Text("PasswordStored"), "0") << program;
     }
     // With its password there, it is remembered.
-    ASSERT_TRUE(secrets.Store({"Orvalent Inc.", "Korvane", "2.3.0", "Prod"}, "Secret12").ok());
-    Key().writeText("PasswordStored", "1");
+    ASSERT_TRUE(secrets.Store({"Orvalent Inc.", "Korvane", "2.3.0", "Prod"}, "Secret12").Ok());
+    Key().WriteText("PasswordStored", "1");
     EXPECT_TRUE(Read().savePassword);
 }
 
 TEST_F(SessionValuesIoTest, WithoutAMailHandOffTheTransportIsSmtp)
 {
-    Key().writeText("Transport", "MAPI");
+    Key().WriteText("Transport", "MAPI");
     mailAvailable = false;
     SessionFormState s = Read();
     EXPECT_FALSE(s.transportMapi);
@@ -441,7 +441,7 @@ TEST_F(SessionValuesIoTest, AStoredEncryptionStaysAsItIsUnlessTheBoxChanged)
     // A "2" may also arrive as a number value (pasted, or set with vekreg); a save that leaves
     // the box alone keeps it, type and all. A session without the value gets the box's word.
     const TSessionProfile vek = VekConfigProfile();
-    Key().writeDword("Encryption", 2);
+    Key().WriteDword("Encryption", 2);
     SessionFormState s = Read(kAllPages, &vek);
     EXPECT_TRUE(s.encryption);
     Write(s, kAllPages, &vek);
@@ -450,7 +450,7 @@ TEST_F(SessionValuesIoTest, AStoredEncryptionStaysAsItIsUnlessTheBoxChanged)
     Write(s, kAllPages, &vek);
     EXPECT_EQ(Text("Encryption"), "0");
 
-    Key().deleteValue("Encryption");
+    Key().DeleteValue("Encryption");
     s = Read(kAllPages, &vek);
     EXPECT_FALSE(s.encryption);
     Write(s, kAllPages, &vek);

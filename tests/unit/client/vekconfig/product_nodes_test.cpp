@@ -33,7 +33,7 @@ TEST(VekConfigProducts, VersionKeysWithExactlyTwoDots)
 class VekConfigProductStore : public ::testing::Test {
 protected:
     vek::test::TempHome home;
-    vek::platform::RegistryStore store = vek::platform::RegistryStore::openUser();
+    vek::platform::RegistryStore store = vek::platform::RegistryStore::OpenUser();
 };
 
 TEST_F(VekConfigProductStore, TheProductLevelShowsStoredKnownProgramsButItsOwn)
@@ -41,7 +41,7 @@ TEST_F(VekConfigProductStore, TheProductLevelShowsStoredKnownProgramsButItsOwn)
     EXPECT_TRUE(ProductKeyNames(store, "SessionConfig").empty()); // no maker key
     for (const char* key : {"KORVANE\\2.3.0", "VEKXFR\\Default\\Context", "tallowine\\1.4.2",
                             "SessionConfig\\1.0.0", "Qyl", "Unknown"})
-        store.createKey(kMakerKey + "\\" + key);
+        store.CreateKey(kMakerKey + "\\" + key);
     EXPECT_EQ(ProductKeyNames(store, "SessionConfig"), (Names{"KORVANE", "Qyl", "tallowine"}));
     EXPECT_EQ(ProductKeyNames(store, " qyl"), (Names{"KORVANE", "tallowine"}));
 }
@@ -49,7 +49,7 @@ TEST_F(VekConfigProductStore, TheProductLevelShowsStoredKnownProgramsButItsOwn)
 TEST_F(VekConfigProductStore, TheApplicationLevelShowsVersionsInVersionOrder)
 {
     for (const char* version : {"2.3.0", "2.3", "2.3.0.1", "2.10.0", "2.9.0", "Window"})
-        store.createKey(kMakerKey + "\\KORVANE\\" + version);
+        store.CreateKey(kMakerKey + "\\KORVANE\\" + version);
     EXPECT_EQ(VersionKeyNames(store, "korvane"), (Names{"2.3.0", "2.9.0", "2.10.0"}));
     EXPECT_TRUE(VersionKeyNames(store, "TARNOCK").empty());
     EXPECT_TRUE(VersionKeyNames(store, "KORVANE\\2.3.0").empty()); // a caption is one key

@@ -45,7 +45,7 @@ struct Outcome {
     fs::path standin;                 // the mail stand-in's records
     bool Session(const std::string& name) const
     {
-        return store.keyExists(kSessionsKey + "\\" + name);
+        return store.KeyExists(kSessionsKey + "\\" + name);
     }
 };
 
@@ -67,12 +67,12 @@ TEST_P(VekConfigCommands, ReachesItsEffect)
 {
     const VekConfigCommand& c = GetParam();
     vek::test::TempHome home;
-    const auto store = vek::platform::RegistryStore::openUser();
-    store.createKey(kVersionKey).writeText("CurrentSession", "Prod");
+    const auto store = vek::platform::RegistryStore::OpenUser();
+    store.CreateKey(kVersionKey).WriteText("CurrentSession", "Prod");
     for (const char* name : {"Prod", "Test"}) {
-        const auto key = store.createKey(kSessionsKey + "\\" + name);
-        key.writeText("Host_IP_Addr", "10.1.1.1");
-        key.writeDword("TcpIp_Port", 1024);
+        const auto key = store.CreateKey(kSessionsKey + "\\" + name);
+        key.WriteText("Host_IP_Addr", "10.1.1.1");
+        key.WriteDword("TcpIp_Port", 1024);
     }
     // The mail program: a recording stand-in first on PATH.
     const fs::path bin = home.root() / "standin-bin";
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         VekConfigCommand{"SetAsDefault", "mnuFileSetDefault", nullptr,
                          [](const Outcome& o) {
-                             EXPECT_EQ(o.store.openKey(kVersionKey)->readText("CurrentSession"),
+                             EXPECT_EQ(o.store.OpenKey(kVersionKey)->ReadText("CurrentSession"),
                                        "Test");
                          }},
         VekConfigCommand{"Copy", "mnuEditCopy", nullptr,
@@ -197,9 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         VekConfigCommand{"ExportLogonInformation", "mnuOptExportLogon", nullptr,
                          [](const Outcome& o) {
-                             const auto maker = o.store.openKey("Software\\Orvalent Inc.");
+                             const auto maker = o.store.OpenKey("Software\\Orvalent Inc.");
                              ASSERT_TRUE(maker);
-                             EXPECT_EQ(maker->readDword("ExportLogonInfo"), 1u);
+                             EXPECT_EQ(maker->ReadDword("ExportLogonInfo"), 1u);
                          }}),
     [](const ::testing::TestParamInfo<VekConfigCommand>& row) { return row.param.name; });
 

@@ -25,8 +25,8 @@ TEST(VekConfigAlone, ASessionsCommandLineShowsItsPropertiesAlone)
 {
     vek::test::TempHome home;
     const std::string sessions = "Software\\Orvalent Inc.\\TARNOCK\\3.0.9\\Sessions";
-    const auto store = vek::platform::RegistryStore::openUser();
-    store.createKey(sessions + "\\Default").writeText("Comment_Remarks", "Day shift");
+    const auto store = vek::platform::RegistryStore::OpenUser();
+    store.CreateKey(sessions + "\\Default").WriteText("Comment_Remarks", "Day shift");
 
     Driver driver;
     std::vector<std::string> pages;
@@ -58,7 +58,7 @@ TEST(VekConfigAlone, ASessionsCommandLineShowsItsPropertiesAlone)
     EXPECT_TRUE(dialog);
     EXPECT_EQ(pages, (std::vector<std::string>{"General", "TCP / IP", "Spooler", "Options",
                                                "Broadcast", "ACL Template"}));
-    EXPECT_EQ(store.openKey(sessions + "\\Default")->readText("Comment_Remarks"), "Night shift");
+    EXPECT_EQ(store.OpenKey(sessions + "\\Default")->ReadText("Comment_Remarks"), "Night shift");
     EXPECT_TRUE(driver.messages.boxes.empty());
 }
 

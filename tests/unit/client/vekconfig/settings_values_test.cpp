@@ -33,13 +33,13 @@ protected:
     }
     void SeedMachine(const std::string& file, const std::string& path)
     {
-        RegistryStore::open(home.machineRegistryFile(), RegistryAccess::ReadWrite)
-            .createKey(kAppPaths + file)
-            .writeText("", path);
+        RegistryStore::Open(home.machineRegistryFile(), RegistryAccess::ReadWrite)
+            .CreateKey(kAppPaths + file)
+            .WriteText("", path);
     }
 
     vek::test::TempHome home;
-    RegistryStore store = RegistryStore::openUser();
+    RegistryStore store = RegistryStore::OpenUser();
 };
 
 TEST_F(VekConfigSettings, AppPathsAreReadByFileNameFromTheMachineStore)
@@ -71,7 +71,7 @@ TEST_F(VekConfigSettings, PolicyNameIsReadCutAndGenerateAclIsOffByDefault)
     EXPECT_FALSE(ini.GetGenerateAcl());
     ini.SetPolicyName(std::string(28, 'p'));
     EXPECT_EQ(ini.GetPolicyName(), std::string(27, 'p'));
-    EXPECT_EQ(store.openKey(kSessions + "\\Default")->readText("PolicyName"), std::string(28, 'p'));
+    EXPECT_EQ(store.OpenKey(kSessions + "\\Default")->ReadText("PolicyName"), std::string(28, 'p'));
 }
 
 TEST_F(VekConfigSettings, WindowStateGoesToTheVersionKeyAndTheSessionsKeyComesBack)
@@ -80,25 +80,25 @@ TEST_F(VekConfigSettings, WindowStateGoesToTheVersionKeyAndTheSessionsKeyComesBa
     std::string path;
     EXPECT_TRUE(ini.OpenVersionKey(path));
     EXPECT_EQ(path, kSessions);
-    EXPECT_EQ(ini.Key()->path(), kVersion);
+    EXPECT_EQ(ini.Key()->Path(), kVersion);
     ini.ReopenKey(path);
-    EXPECT_EQ(ini.Key()->path(), kSessions);
+    EXPECT_EQ(ini.Key()->Path(), kSessions);
 
     ini.SetWindowState(2);
-    EXPECT_EQ(store.openKey(kVersion + "\\Window")->readText("State"), "2");
-    EXPECT_EQ(ini.Key()->path(), kSessions);
+    EXPECT_EQ(store.OpenKey(kVersion + "\\Window")->ReadText("State"), "2");
+    EXPECT_EQ(ini.Key()->Path(), kSessions);
 
     TIni elsewhere(store, IniFlavour::SessionConfig);
     elsewhere.OpenKey(kVersion, true);
     EXPECT_FALSE(elsewhere.OpenVersionKey(path));
-    EXPECT_EQ(elsewhere.Key()->path(), kVersion);
+    EXPECT_EQ(elsewhere.Key()->Path(), kVersion);
 }
 
 TEST_F(VekConfigSettings, TheAclPageKeepsItsTemplatesBesideTheSessions)
 {
     TIni ini = Open();
-    store.createKey(kSessions + "\\DefaultACLs").writeText("newgroup,newmember", "Grant-R,W,E,P");
-    store.createKey(kSessions + "\\DefaultACLs").writeText("\\*.255,255", "Deny-P");
+    store.CreateKey(kSessions + "\\DefaultACLs").WriteText("newgroup,newmember", "Grant-R,W,E,P");
+    store.CreateKey(kSessions + "\\DefaultACLs").WriteText("\\*.255,255", "Deny-P");
     vek::test::RecordingMessages messages;
     vek::session_properties::TConfigureLogic dialog(vek::session_properties::VekConfigProfile(),
                                                     {messages, store});

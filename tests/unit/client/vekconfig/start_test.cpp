@@ -125,7 +125,7 @@ protected:
     }
 
     vek::test::TempHome home;
-    RegistryStore store = RegistryStore::openUser();
+    RegistryStore store = RegistryStore::OpenUser();
     vek::test::RecordingMessages messages;
     fs::path folder;
     fs::path own;
@@ -150,20 +150,20 @@ TEST_F(VekConfigFolder, DiscoveryTakesTheSuitesFilesInNameOrderAndSkipsTheRest)
 
 TEST_F(VekConfigFolder, KeysAreMadeDownToTheVersionAndAnOlderVersionIsOfferedFirst)
 {
-    store.createKey(kMakerKey + "\\TARNOCK\\3.0.9\\Sessions\\Prod").writeText("Host_IP_Addr", "h");
-    store.createKey(kMakerKey + "\\TARNOCK\\3.10.0\\Sessions\\Newer"); // newer: never taken over
+    store.CreateKey(kMakerKey + "\\TARNOCK\\3.0.9\\Sessions\\Prod").WriteText("Host_IP_Addr", "h");
+    store.CreateKey(kMakerKey + "\\TARNOCK\\3.10.0\\Sessions\\Newer"); // newer: never taken over
     auto found = FindSuitePrograms(folder, own);
     messages.answers = {vek::common::MessageAnswer::Yes};
     CreateApplicationKeys(store, found, &messages);
     for (const AppRecord& r : found)
         EXPECT_EQ(r.KeyExists, 1) << FieldText(r.InternalName);
-    EXPECT_TRUE(store.keyExists(kMakerKey + "\\Korvane\\2.3.0"));
-    EXPECT_FALSE(store.keyExists(kMakerKey + "\\Korvane\\2.3.0\\Sessions"));
-    EXPECT_TRUE(store.keyExists(kMakerKey + "\\Tallowine\\1.4.2"));
+    EXPECT_TRUE(store.KeyExists(kMakerKey + "\\Korvane\\2.3.0"));
+    EXPECT_FALSE(store.KeyExists(kMakerKey + "\\Korvane\\2.3.0\\Sessions"));
+    EXPECT_TRUE(store.KeyExists(kMakerKey + "\\Tallowine\\1.4.2"));
     ASSERT_EQ(messages.boxes.size(), 1u); // only Tarnock has an older version
     EXPECT_NE(messages.boxes[0].text.find("Tarnock XP"), std::string::npos);
-    EXPECT_TRUE(store.keyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Prod"));
-    EXPECT_FALSE(store.keyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Newer"));
+    EXPECT_TRUE(store.KeyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Prod"));
+    EXPECT_FALSE(store.KeyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Newer"));
 
     // A second start asks nothing: the keys are there.
     CreateApplicationKeys(store, found, &messages);
@@ -172,18 +172,18 @@ TEST_F(VekConfigFolder, KeysAreMadeDownToTheVersionAndAnOlderVersionIsOfferedFir
 
 TEST_F(VekConfigFolder, TheUpgradeQuestionAnsweredNoCopiesNothing)
 {
-    store.createKey(kMakerKey + "\\TARNOCK\\3.0.9\\Sessions\\Prod");
+    store.CreateKey(kMakerKey + "\\TARNOCK\\3.0.9\\Sessions\\Prod");
     auto found = FindSuitePrograms(folder, own);
     messages.otherwise = vek::common::MessageAnswer::No;
     CreateApplicationKeys(store, found, &messages);
-    EXPECT_TRUE(store.keyExists(kMakerKey + "\\Tarnock\\3.1.0"));
-    EXPECT_FALSE(store.keyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Prod"));
+    EXPECT_TRUE(store.KeyExists(kMakerKey + "\\Tarnock\\3.1.0"));
+    EXPECT_FALSE(store.KeyExists(kMakerKey + "\\Tarnock\\3.1.0\\Sessions\\Prod"));
 }
 
 TEST_F(VekConfigFolder, CommandLinesOpenTheirLevelOrFallBackToDiscovery)
 {
-    store.createKey(kMakerKey + "\\Korvane\\2.3.0\\Sessions\\Alpha");
-    store.createKey(kMakerKey + "\\Korvane\\2.2.5\\Sessions");
+    store.CreateKey(kMakerKey + "\\Korvane\\2.3.0\\Sessions\\Alpha");
+    store.CreateKey(kMakerKey + "\\Korvane\\2.2.5\\Sessions");
     struct Case {
         std::vector<std::string> args;
         StartView view;
@@ -228,7 +228,7 @@ TEST_F(VekConfigFolder, NothingBesideItAndNoCommandLineOpensTheProductLevel)
     const AppRecord r = ChooseStartRecord(store, {}, {empty, empty / "vekConfig"}, &messages);
     EXPECT_EQ(WhatToOpen(r), StartView::ProductLevel);
     EXPECT_EQ(FieldText(r.InternalName), "");
-    EXPECT_FALSE(store.keyExists(kMakerKey));
+    EXPECT_FALSE(store.KeyExists(kMakerKey));
 }
 
 } // namespace

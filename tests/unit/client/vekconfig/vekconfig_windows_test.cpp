@@ -61,13 +61,13 @@ protected:
     {
         vek::common::ui::LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE));
         vek::common::ui::SetCtxDataFolder([this] { return home.dataHome(); });
-        store.createKey(kMakerKey + "\\KORVANE\\2.3.0\\Sessions\\Alpha")
-            .writeText("Host_IP_Addr", "10.1.2.3");
-        store.createKey(kMakerKey + "\\KORVANE\\2.3");
-        store.createKey(kMakerKey + "\\KORVANE\\2.3.0.1");
-        store.createKey(kMakerKey + "\\VEKXFR\\Default\\Context");
-        store.createKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions");
-        store.createKey(kMakerKey + "\\SessionConfig\\1.0.0");
+        store.CreateKey(kMakerKey + "\\KORVANE\\2.3.0\\Sessions\\Alpha")
+            .WriteText("Host_IP_Addr", "10.1.2.3");
+        store.CreateKey(kMakerKey + "\\KORVANE\\2.3");
+        store.CreateKey(kMakerKey + "\\KORVANE\\2.3.0.1");
+        store.CreateKey(kMakerKey + "\\VEKXFR\\Default\\Context");
+        store.CreateKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions");
+        store.CreateKey(kMakerKey + "\\SessionConfig\\1.0.0");
     }
     void TearDown() override { vek::common::ui::SetCtxDataFolder(nullptr); }
 
@@ -93,7 +93,7 @@ protected:
     }
 
     vek::test::TempHome home;
-    RegistryStore store = RegistryStore::openUser();
+    RegistryStore store = RegistryStore::OpenUser();
     vek::test::RecordingMessages messages;
     vek::test::FakeSecretStore secrets;
     std::unique_ptr<vek::explorer::TfrmVekExplorer> window;
@@ -115,7 +115,7 @@ TEST_F(VekConfigWindows, TheProductLevelListsTheStoredKnownPrograms)
 TEST_F(VekConfigWindows, AnEmptyStoreShowsAProductRootWithoutChildren)
 {
     vek::test::TempHome other;
-    store = RegistryStore::openUser();
+    store = RegistryStore::OpenUser();
     Open(vek::common::EmptyAppRecord(), StartView::ProductLevel);
     EXPECT_TRUE(ListCaptions().isEmpty());
 }
@@ -144,23 +144,23 @@ TEST_F(VekConfigWindows, ThePasswordKorvaneRemembersFollowsItsSession)
         return vek::platform::SecretKey{"Orvalent Inc.", "Korvane", "2.3.0", session};
     };
     const std::string sessions = kMakerKey + "\\KORVANE\\2.3.0\\Sessions";
-    store.openKey(sessions + "\\Alpha")->writeText("PasswordStored", "1");
-    ASSERT_TRUE(secrets.Store(secretKey("Alpha"), "pw-alpha").ok());
-    store.createKey(sessions + "\\Other");
-    store.createKey(kMakerKey + "\\KORVANE\\2.3.0").writeText("CurrentSession", "Other");
+    store.OpenKey(sessions + "\\Alpha")->WriteText("PasswordStored", "1");
+    ASSERT_TRUE(secrets.Store(secretKey("Alpha"), "pw-alpha").Ok());
+    store.CreateKey(sessions + "\\Other");
+    store.CreateKey(kMakerKey + "\\KORVANE\\2.3.0").WriteText("CurrentSession", "Other");
     Open(Record("vekKORVANE", "2.3.0.0"), StartView::VersionLevel);
 
     window->ListModel().setData(
         window->ListModel().index(window->ListModel().FindCaption("Alpha"), 0), "Beta");
     vek::platform::SecretString password;
-    EXPECT_TRUE(secrets.Lookup(secretKey("Beta"), password).ok());
-    EXPECT_EQ(password.view(), "pw-alpha");
-    EXPECT_FALSE(secrets.Lookup(secretKey("Alpha"), password).ok());
+    EXPECT_TRUE(secrets.Lookup(secretKey("Beta"), password).Ok());
+    EXPECT_EQ(password.View(), "pw-alpha");
+    EXPECT_FALSE(secrets.Lookup(secretKey("Alpha"), password).Ok());
 
     window->SelectListItem(window->ListModel().NodeAt(window->ListModel().FindCaption("Beta")));
     messages.answers = {vek::common::MessageAnswer::Yes};
     window->mnuFileDelete->trigger();
-    EXPECT_FALSE(store.keyExists(sessions + "\\Beta"));
+    EXPECT_FALSE(store.KeyExists(sessions + "\\Beta"));
     EXPECT_EQ(secrets.size(), 0U);
 }
 
@@ -189,9 +189,9 @@ TEST_F(VekConfigWindows, MovingUpFromAVersionTakesTheSessionCommandsAway)
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     EXPECT_FALSE(host->mnuEdit->isEnabled());
     const int before = static_cast<int>(
-        store.openKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions")->subKeyNames().size());
+        store.OpenKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions")->SubKeyNames().size());
     window->mnuFileNew->trigger();
-    EXPECT_EQ(store.openKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions")->subKeyNames().size(),
+    EXPECT_EQ(store.OpenKey(kMakerKey + "\\tallowine\\1.4.2\\Sessions")->SubKeyNames().size(),
               static_cast<std::size_t>(before));
 }
 
@@ -347,8 +347,8 @@ protected:
     {
         vek::common::ui::LoadImageLibrary(QStringLiteral(VEK_IMAGE_BUNDLE));
         vek::common::ui::SetCtxDataFolder([this] { return home.dataHome(); });
-        store.createKey(kSessions + "\\Default").writeText("Encryption", "1");
-        store.createKey(kSessions + "\\DefaultACLs").writeText("1,1", "Grant-R");
+        store.CreateKey(kSessions + "\\Default").WriteText("Encryption", "1");
+        store.CreateKey(kSessions + "\\DefaultACLs").WriteText("1,1", "Grant-R");
         RegisterPropertiesOpener(store, messages, nullptr, &secrets, home.root().string());
     }
     void TearDown() override
@@ -367,14 +367,14 @@ protected:
     }
     std::string Stored(const std::string& key, const char* name) const
     {
-        const auto k = store.openKey(kSessions + "\\" + key);
-        const auto v = k ? k->readText(name) : std::nullopt;
+        const auto k = store.OpenKey(kSessions + "\\" + key);
+        const auto v = k ? k->ReadText(name) : std::nullopt;
         return v ? *v : "<missing>";
     }
 
     const std::string kSessions = kMakerKey + "\\TARNOCK\\3.0.9\\Sessions";
     vek::test::TempHome home;
-    RegistryStore store = RegistryStore::openUser();
+    RegistryStore store = RegistryStore::OpenUser();
     vek::test::RecordingMessages messages;
     vek::test::FakeSecretStore secrets;
 };

@@ -32,7 +32,7 @@ protected:
         std::filesystem::create_directories(home.commonData());
         SetCtxDataFolder([this] { return folder; });
         combo.setObjectName("cboIdentifier");
-        combo.setCtxMaxEntries(32);
+        combo.SetCtxMaxEntries(32);
     }
     void TearDown() override { SetCtxDataFolder(nullptr); }
 
@@ -108,7 +108,7 @@ TEST_F(CtxComboBox, ReturnAloneAddsNothing)
 TEST_F(CtxComboBox, RenamingKeepsTheDefaults)
 {
     TVekCtxComboBox box;
-    box.setCtxLocation("  ");
+    box.SetCtxLocation("  ");
     box.SetName("cboFileName");
     EXPECT_EQ(box.ctxLocation(), "nskCache");
     EXPECT_EQ(box.ctxLabel(), "cboFileName");
@@ -116,8 +116,8 @@ TEST_F(CtxComboBox, RenamingKeepsTheDefaults)
     box.SetName("cboOther"); // the label was the old name: it follows
     EXPECT_EQ(box.ctxLabel(), "cboOther");
 
-    box.setCtxLabel("Files");
-    box.setCtxLocation("hist");
+    box.SetCtxLabel("Files");
+    box.SetCtxLocation("hist");
     box.SetName("cboThird"); // a label of its own stays
     EXPECT_EQ(box.ctxLabel(), "Files");
     EXPECT_EQ(box.ctxLocation(), "hist");

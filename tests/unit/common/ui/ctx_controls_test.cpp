@@ -37,16 +37,16 @@ TEST(WidgetCtxControl, GridColumnsRoundTripByCaption)
     strings->setColumnWidth(1, 77);
     strings->setColumnWidth(2, 88);
     const WidgetCtxControl grid(view), stringGrid(strings);
-    EXPECT_EQ(grid.kind(), CtxKind::DataGrid);
-    EXPECT_EQ(stringGrid.kind(), CtxKind::StringGrid);
-    ctx.write({&grid, &stringGrid});
+    EXPECT_EQ(grid.Kind(), CtxKind::DataGrid);
+    EXPECT_EQ(stringGrid.Kind(), CtxKind::StringGrid);
+    ctx.Write({&grid, &stringGrid});
     EXPECT_EQ(ini.Value("DBGrid", "FormGrid.dbgFiles"), "Name:120|Size:60|Type:40");
     EXPECT_EQ(ini.Value("StringGrid", "FormGrid.sgProps").value_or("").rfind("C1:77|C2:88", 0), 0u);
 
     view->setColumnWidth(0, 10);
     strings->setColumnWidth(2, 10);
     WidgetCtxControl gridAgain(view), stringsAgain(strings);
-    ctx.read({&gridAgain, &stringsAgain});
+    ctx.Read({&gridAgain, &stringsAgain});
     EXPECT_EQ(view->columnWidth(0), 120);
     EXPECT_EQ(strings->columnWidth(2), 88);
 }
@@ -65,14 +65,14 @@ TEST(WidgetCtxControl, SplitterPanelAndToolButton)
     button->setCheckable(true);
 
     WidgetCtxControl panel(left), tool(button);
-    EXPECT_EQ(panel.kind(), CtxKind::Panel);
+    EXPECT_EQ(panel.Kind(), CtxKind::Panel);
     EXPECT_EQ(ComponentCtx::GetIndentName(panel), "FormMain.plLeft");
     window.show();
-    panel.setGeometry({.left = 0, .top = 0, .width = 200, .height = 10});
+    panel.SetGeometry({.left = 0, .top = 0, .width = 200, .height = 10});
     EXPECT_EQ(splitter->sizes().front(), 200) << "a splitter panel gets its share";
 
-    EXPECT_EQ(tool.kind(), CtxKind::ToolButton);
-    tool.setDown(true);
+    EXPECT_EQ(tool.Kind(), CtxKind::ToolButton);
+    tool.SetDown(true);
     EXPECT_TRUE(button->isChecked());
 }
 
@@ -87,8 +87,8 @@ TEST(WidgetCtxControl, SplitterPanelsReadBeforeTheFirstLayoutKeepTheirShares)
     right->setObjectName("plRight");
     splitter->setSizes({277, 340});
     WidgetCtxControl l(left), r(right);
-    l.setGeometry({.left = 0, .top = 0, .width = 300, .height = 10});
-    r.setGeometry({.left = 304, .top = 0, .width = 319, .height = 10});
+    l.SetGeometry({.left = 0, .top = 0, .width = 300, .height = 10});
+    r.SetGeometry({.left = 304, .top = 0, .width = 319, .height = 10});
     splitter->resize(300 + 319 + splitter->handleWidth(), 100);
     window.show();
     EXPECT_EQ(splitter->sizes(), (QList<int>{300, 319}));
@@ -99,12 +99,12 @@ TEST(WidgetCtxControl, WindowSavedOffEveryScreenComesBack)
     QDialog window;
     window.setObjectName("FormMain");
     WidgetCtxControl form(&window);
-    EXPECT_EQ(form.kind(), CtxKind::Form);
+    EXPECT_EQ(form.Kind(), CtxKind::Form);
     EXPECT_EQ(ComponentCtx::GetIndentName(form), "NoOwner.FormMain");
     const auto screens = AvailableScreens();
     ASSERT_FALSE(screens.empty());
-    form.setGeometry({.left = 50000, .top = 40000, .width = 300, .height = 200});
-    const FormRect at = form.geometry();
+    form.SetGeometry({.left = 50000, .top = 40000, .width = 300, .height = 200});
+    const FormRect at = form.Geometry();
     EXPECT_EQ(at.width, 300);
     EXPECT_EQ(at.height, 200);
     EXPECT_EQ(MoveOntoScreens(at, screens), at) << "on a screen now";

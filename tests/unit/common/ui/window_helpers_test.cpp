@@ -95,7 +95,7 @@ TEST(PasswordBoxes, TakeLatin1WithinTheFieldOrRefuse)
         const auto password = HostPasswordOf(box, 64, messages);
         ASSERT_EQ(password.has_value(), row.sent.has_value());
         if (password) {
-            EXPECT_EQ(password->view(), *row.sent);
+            EXPECT_EQ(password->View(), *row.sent);
             EXPECT_TRUE(messages.boxes.empty());
         } else {
             ASSERT_EQ(messages.boxes.size(), 1u);
@@ -215,36 +215,36 @@ TEST(ToolBarOptions, SubmenuShowsHidesLabelsAndColours)
     QMenu view("&View");
     view.addAction("Details");
     TToolBarOptions options(view, container, toolbar);
-    ASSERT_EQ(view.actions().first()->menu(), options.submenu());
-    EXPECT_EQ(options.submenu()->title(), "Toolbar");
+    ASSERT_EQ(view.actions().first()->menu(), options.Submenu());
+    EXPECT_EQ(options.Submenu()->title(), "Toolbar");
     QStringList texts;
-    for (QAction* a : options.submenu()->actions())
+    for (QAction* a : options.Submenu()->actions())
         texts << a->text();
     EXPECT_EQ(texts, (QStringList{"Show Toolbar", "Show Text Labels", "Always Colored"}));
-    EXPECT_EQ(options.showToolbar()->objectName(), "mnuShowTb");
-    EXPECT_TRUE(options.showToolbar()->isChecked());
-    EXPECT_FALSE(options.showTextLabels()->isChecked());
-    EXPECT_FALSE(options.alwaysColored()->isChecked());
+    EXPECT_EQ(options.ShowToolbar()->objectName(), "mnuShowTb");
+    EXPECT_TRUE(options.ShowToolbar()->isChecked());
+    EXPECT_FALSE(options.ShowTextLabels()->isChecked());
+    EXPECT_FALSE(options.AlwaysColored()->isChecked());
 
     window.show();
-    options.showToolbar()->trigger();
+    options.ShowToolbar()->trigger();
     EXPECT_TRUE(container.isHidden());
-    options.showToolbar()->trigger();
+    options.ShowToolbar()->trigger();
     EXPECT_FALSE(container.isHidden());
 
-    options.showTextLabels()->trigger();
+    options.ShowTextLabels()->trigger();
     EXPECT_EQ(toolbar.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(container.height(), toolbar.sizeHint().height());
-    options.showTextLabels()->trigger();
+    options.ShowTextLabels()->trigger();
     EXPECT_EQ(toolbar.toolButtonStyle(), Qt::ToolButtonIconOnly);
 
     const auto normalColour = [&] {
         return refresh->icon().pixmap(QSize(20, 20), QIcon::Normal).toImage().pixelColor(5, 5);
     };
     EXPECT_EQ(normalColour(), QColor(Qt::gray));
-    options.alwaysColored()->trigger();
+    options.AlwaysColored()->trigger();
     EXPECT_EQ(normalColour(), QColor(Qt::blue));
-    options.alwaysColored()->trigger();
+    options.AlwaysColored()->trigger();
     EXPECT_EQ(normalColour(), QColor(Qt::gray));
 }
 

@@ -42,17 +42,17 @@ TEST_F(CacheDatabase, FirstStartCreatesTheFileAndTheThreeTables)
 
     // The columns and keys the features rely on.
     auto& db = *cache.Connection();
-    db.exec("INSERT INTO tblAppSession (AppSession, hWnd) VALUES ('DEFAULT', 7)");
-    EXPECT_EQ(db.lastInsertId(), 1) << "the first session gets AppSessionId 1";
-    EXPECT_THROW(db.exec("INSERT INTO tblAppSession (AppSession) VALUES ('default')"),
+    db.Exec("INSERT INTO tblAppSession (AppSession, hWnd) VALUES ('DEFAULT', 7)");
+    EXPECT_EQ(db.LastInsertId(), 1) << "the first session gets AppSessionId 1";
+    EXPECT_THROW(db.Exec("INSERT INTO tblAppSession (AppSession) VALUES ('default')"),
                  session::CacheError)
         << "one row per session name";
-    db.exec("INSERT INTO tblNode (Node, AppSessionId) VALUES ('\\SYS', 1)");
-    EXPECT_THROW(db.exec("INSERT INTO tblNode (Node, AppSessionId) VALUES ('\\sys', 1)"),
+    db.Exec("INSERT INTO tblNode (Node, AppSessionId) VALUES ('\\SYS', 1)");
+    EXPECT_THROW(db.Exec("INSERT INTO tblNode (Node, AppSessionId) VALUES ('\\sys', 1)"),
                  session::CacheError)
         << "a node once per session";
-    db.exec("INSERT INTO tblNode (Node, AppSessionId) VALUES ('\\SYS', 2)");
-    db.exec("INSERT INTO tblUserAlias (AppSessionId, Node, FSGroupId, GroupId, UserId, Name) "
+    db.Exec("INSERT INTO tblNode (Node, AppSessionId) VALUES ('\\SYS', 2)");
+    db.Exec("INSERT INTO tblUserAlias (AppSessionId, Node, FSGroupId, GroupId, UserId, Name) "
             "VALUES (1, '\\SYS', NULL, 255, NULL, 'SUPER')");
     EXPECT_EQ(Number("SELECT Admin + Alias FROM tblUserAlias"), 0)
         << "yes/no columns are never NULL";
@@ -64,8 +64,8 @@ TEST_F(CacheDatabase, EnsureCreatesOnlyTheMissingTablesComparedWithoutCase)
 {
     ASSERT_TRUE(cache.OpenCacheDatabase());
     // An older file: one table under another spelling, with a row that must survive.
-    cache.Connection()->exec("CREATE TABLE TBLNODE (Node TEXT, AppSessionId INTEGER)");
-    cache.Connection()->exec("INSERT INTO TBLNODE VALUES ('\\KEEP', 1)");
+    cache.Connection()->Exec("CREATE TABLE TBLNODE (Node TEXT, AppSessionId INTEGER)");
+    cache.Connection()->Exec("INSERT INTO TBLNODE VALUES ('\\KEEP', 1)");
     ASSERT_TRUE(cache.EnsureCacheTables());
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(Number("SELECT count(*) FROM tblNode WHERE Node = '\\KEEP'"), 1);
@@ -74,7 +74,7 @@ TEST_F(CacheDatabase, EnsureCreatesOnlyTheMissingTablesComparedWithoutCase)
               3);
 
     // Again, with everything there (SQLite's own sqlite_sequence beside them): nothing to do.
-    cache.Connection()->exec("INSERT INTO tblAppSession (AppSession) VALUES ('A')");
+    cache.Connection()->Exec("INSERT INTO tblAppSession (AppSession) VALUES ('A')");
     ASSERT_TRUE(cache.EnsureCacheTables());
     EXPECT_TRUE(messages.boxes.empty());
 
@@ -90,7 +90,7 @@ TEST_F(CacheDatabase, AnExistingFileIsOpenedAsItStands)
 {
     ASSERT_TRUE(cache.OpenCacheDatabase());
     ASSERT_TRUE(cache.EnsureCacheTables());
-    cache.Connection()->exec("INSERT INTO tblNode VALUES ('\\SYS', 1)");
+    cache.Connection()->Exec("INSERT INTO tblNode VALUES ('\\SYS', 1)");
 
     TdmVekCache again([this] { return dataFolder; }, "korvane", messages);
     ASSERT_TRUE(again.OpenCacheDatabase());
@@ -115,8 +115,8 @@ std::function<void(std::filesystem::path&)> Planted(std::string sql)
         const auto file = folder / "KORVANE.mdb";
         std::ofstream{file};
         session::CacheConnection planted(TdmVekCache::CacheConnectionString(file));
-        planted.exec("CREATE TABLE tblNode (Node TEXT, AppSessionId INTEGER)");
-        planted.exec(sql.c_str());
+        planted.Exec("CREATE TABLE tblNode (Node TEXT, AppSessionId INTEGER)");
+        planted.Exec(sql.c_str());
     };
 }
 

@@ -168,7 +168,7 @@ TEST_F(Semaphore, ACrashedCopysRowIsTakenOverWithItsId)
     ASSERT_FALSE(other.RegisterAppSession());
     // The crashed copy held "DEFAULT" as id 2 and left its socket file behind.
     const std::int64_t crashed = 1000099;
-    cache.Connection()->exec("INSERT INTO tblAppSession (AppSession, hWnd) VALUES "
+    cache.Connection()->Exec("INSERT INTO tblAppSession (AppSession, hWnd) VALUES "
                              "('DEFAULT', 1000099)");
     LeaveStaleServer(crashed);
 
@@ -200,8 +200,8 @@ TEST_F(Semaphore, ALiveCopyIsAskedAndOnlyItsOwnSessionRefuses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.boxes.clear();
-        cache.Connection()->exec("DELETE FROM tblAppSession");
-        cache.Connection()->exec("INSERT INTO tblAppSession (AppSessionId, AppSession, hWnd) "
+        cache.Connection()->Exec("DELETE FROM tblAppSession");
+        cache.Connection()->Exec("INSERT INTO tblAppSession (AppSessionId, AppSession, hWnd) "
                                  "VALUES (5, 'DEFAULT', 1000001)");
         std::optional<OtherCopy> running;
         QLocalServer silent;
@@ -246,8 +246,8 @@ TEST_F(Semaphore, WithoutARuntimeFolderTheSecondCopyIsStillRefused)
         const auto name = TfrmVekSemaphore::ProbeServerName("korvane", kFirstCopy).toStdString();
         EXPECT_EQ(name.rfind((home.root() / ".cache" / "vek-runtime").string(), 0), 0u) << name;
 
-        cache.Connection()->exec("DELETE FROM tblAppSession");
-        cache.Connection()->exec("INSERT INTO tblAppSession (AppSessionId, AppSession, hWnd) "
+        cache.Connection()->Exec("DELETE FROM tblAppSession");
+        cache.Connection()->Exec("INSERT INTO tblAppSession (AppSessionId, AppSession, hWnd) "
                                  "VALUES (5, 'DEFAULT', 1000001)");
         OtherCopy running(cache, "Default", kFirstCopy);
         ASSERT_TRUE(running.listening());

@@ -26,24 +26,24 @@ constexpr const char* kSession = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessi
 
 class SessionExportTest : public testing::Test {
 protected:
-    SessionExportTest() : store(RegistryStore::open(home.registryFile(), RegistryAccess::ReadWrite))
+    SessionExportTest() : store(RegistryStore::Open(home.registryFile(), RegistryAccess::ReadWrite))
     {}
 
     // A session with logon values, a sound file path, a port, a binary zone record and ACLs.
     void FillSession(bool withAcls = true)
     {
-        const auto key = store.createKey(kSession);
-        key.writeText("Host_IP_Addr", "10.1.2.3");
-        key.writeText("User", "SUPER.OPER");
-        key.writeDword("TcpIp_Port", 1024);
-        key.writeText("Password", "0123456789ABCDEF01234567");
-        key.writeText("SoundFile", "C:\\Media\\say \"hi\".wav");
-        key.writeBinary("TZI", std::vector<std::uint8_t>{1, 2, 3});
-        key.writeText("", "default");
+        const auto key = store.CreateKey(kSession);
+        key.WriteText("Host_IP_Addr", "10.1.2.3");
+        key.WriteText("User", "SUPER.OPER");
+        key.WriteDword("TcpIp_Port", 1024);
+        key.WriteText("Password", "0123456789ABCDEF01234567");
+        key.WriteText("SoundFile", "C:\\Media\\say \"hi\".wav");
+        key.WriteBinary("TZI", std::vector<std::uint8_t>{1, 2, 3});
+        key.WriteText("", "default");
         if (withAcls) {
-            const auto acls = key.createSubKey("DefaultACLs");
-            acls.writeText("Group", "*.*");
-            acls.writeText(" user ", "x");
+            const auto acls = key.CreateSubKey("DefaultACLs");
+            acls.WriteText("Group", "*.*");
+            acls.WriteText(" user ", "x");
         }
     }
 
@@ -82,10 +82,10 @@ TEST_F(SessionExportTest, TextHoldsTextsAndDwordsEscapedAndTheAclKey)
 
 TEST_F(SessionExportTest, BlobCarriesEveryTypeAndCountsWhatItWrote)
 {
-    const auto key = store.createKey(kSession);
-    key.writeText("Server", "$KV");
-    key.writeText("user", "ME");
-    key.writeBinary("TZI", std::vector<std::uint8_t>{0xAA, 0xBB});
+    const auto key = store.CreateKey(kSession);
+    key.WriteText("Server", "$KV");
+    key.WriteText("user", "ME");
+    key.WriteBinary("TZI", std::vector<std::uint8_t>{0xAA, 0xBB});
     const std::vector<std::uint8_t> expected = {
         2, 0, 0, 0, 0,    0,    0,   0,                            // ValueCount 2, AclValueCount 0
         6, 0, 0, 0, 'S',  'e',  'r', 'v', 'e', 'r', 0, 1, 0, 0, 0, // "Server", REG_SZ
@@ -106,7 +106,7 @@ TEST_F(SessionExportTest, BlobRoundTripsTheSessionWithItsAcls)
 {
     FillSession();
     const auto pasted = ParseSessionBlob(Blob(false));
-    const auto stored = store.openKey(kSession)->values();
+    const auto stored = store.OpenKey(kSession)->Values();
     ASSERT_EQ(pasted.values.size(), 5u) << "User and Password left out";
     EXPECT_EQ(pasted.values[0], stored[0]);
     EXPECT_EQ(pasted.values[3], stored[5]) << "the binary TZI travels in the blob";
@@ -123,16 +123,16 @@ TEST_F(SessionExportTest, MissingSessionIsNotCreated)
 
     const auto file = home.root() / "prod.reg";
     vek::session::ExportSessionToRegFile(store, true, "Korvane", "2.3.0", file, "Prod");
-    EXPECT_FALSE(store.keyExists(kSession));
+    EXPECT_FALSE(store.KeyExists(kSession));
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 TEST_F(SessionExportTest, RegFileHasNoAclPartAndNoControlCharacters)
 {
     FillSession();
-    const auto key = *store.openKey(kSession);
-    key.writeText("Comment_Remarks", "line one\r\n[HKEY_CURRENT_USER\\Evil]");
-    key.writeText("Odd\nName", "x");
+    const auto key = *store.OpenKey(kSession);
+    key.WriteText("Comment_Remarks", "line one\r\n[HKEY_CURRENT_USER\\Evil]");
+    key.WriteText("Odd\nName", "x");
     const auto file = home.root() / "prod.reg";
     const auto leftOut =
         vek::session::ExportSessionToRegFile(store, false, "Korvane", "2.3.0", file, "Prod");
@@ -207,9 +207,9 @@ TEST_F(SessionExportTest, NoticeNamesWhatTheTextLeavesOutAndASessionNameItCannot
     using vek::session::ExportNotice;
     const std::string omega =
         "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessions\\\xce\xa9mega Site";
-    const auto key = store.createKey(omega);
-    key.writeText("Host_IP_Addr", "10.1.2.3");
-    store.createKey(kSession).writeText("Office", "\xe6\x97\xa5\xe6\x9c\xac office");
+    const auto key = store.CreateKey(omega);
+    key.WriteText("Host_IP_Addr", "10.1.2.3");
+    store.CreateKey(kSession).WriteText("Office", "\xe6\x97\xa5\xe6\x9c\xac office");
 
     const auto prod = BuildSessionExport(store, false, kSession, ExportMode::Text);
     const std::string valueNotice =
@@ -347,14 +347,14 @@ TEST(RegeditTextTest, WrittenValuesReadBackUnchanged)
     for (const auto& v : values)
         writer.Value(v, OtherValues::AsHex);
     writer.Value({"Bad", 1, {'a', '\n', 'b'}}, OtherValues::AsHex);
-    EXPECT_EQ(writer.leftOut(),
+    EXPECT_EQ(writer.LeftOut(),
               (std::vector<vek::session::LeftOutItem>{
                   {"Software\\K: Bad", vek::session::LeftOutReason::ControlCharacter}}));
-    EXPECT_NE(writer.text().find("\"Zone\"=hex:a5,a5,"), std::string::npos);
-    EXPECT_NE(writer.text().find(",\\\r\n  a5,"), std::string::npos) << "long hex is continued";
-    EXPECT_NE(writer.text().find("\"Qword\"=hex(b):01,"), std::string::npos);
+    EXPECT_NE(writer.Text().find("\"Zone\"=hex:a5,a5,"), std::string::npos);
+    EXPECT_NE(writer.Text().find(",\\\r\n  a5,"), std::string::npos) << "long hex is continued";
+    EXPECT_NE(writer.Text().find("\"Qword\"=hex(b):01,"), std::string::npos);
 
-    const auto keys = vek::session::ParseRegeditText(writer.text());
+    const auto keys = vek::session::ParseRegeditText(writer.Text());
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].path, "Software\\K");
     EXPECT_EQ(keys[0].values, values);
@@ -362,7 +362,7 @@ TEST(RegeditTextTest, WrittenValuesReadBackUnchanged)
     vek::session::RegeditWriter refused;
     EXPECT_FALSE(refused.Key("Software\\Bad]Name"));
     EXPECT_FALSE(refused.Key("Software\\Line\nBreak"));
-    EXPECT_EQ(refused.text(), "REGEDIT4\r\n");
+    EXPECT_EQ(refused.Text(), "REGEDIT4\r\n");
 }
 
 } // namespace
@@ -437,13 +437,13 @@ TEST(RegeditTextTest, TextIsWindows1252BothWays)
     writer.Value({"\xCE\xA9", 3, {1}}, vek::session::OtherValues::LeaveOut); // out by its type
     writer.Value({"Legacy", 1, {'C', 'a', 'f', 0xE9}}, vek::session::OtherValues::AsHex);
     EXPECT_FALSE(writer.Key("Software\\\xCE\xA9"));
-    EXPECT_EQ(writer.text(),
+    EXPECT_EQ(writer.Text(),
               "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Caf\xE9 Z\xFCrich.Test]\r\n"
               "\"R\xE9gion\"=\"5 \x80\"\r\n"
               "\"gr\xF6\xDF"
               "e\"=dword:00000001\r\n");
     EXPECT_EQ(
-        writer.leftOut(),
+        writer.LeftOut(),
         (std::vector<LeftOutItem>{
             {"Software\\Caf\xC3\xA9 Z\xC3\xBCrich.Test: Ohm", LeftOutReason::NotInCodePage},
             {"Software\\Caf\xC3\xA9 Z\xC3\xBCrich.Test: \xCE\xA9", LeftOutReason::NotInCodePage},
@@ -457,7 +457,7 @@ TEST(RegeditTextTest, TextIsWindows1252BothWays)
               "left out of the exported text:\nK: Ohm");
     EXPECT_EQ(vek::session::NoticeName("a\nb Caf\xE9 \xC3\xA9"), "a\\x0Ab Caf\\xE9 \xC3\xA9");
 
-    const auto keys = vek::session::ParseRegeditText(writer.text());
+    const auto keys = vek::session::ParseRegeditText(writer.Text());
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].path, "Software\\Caf\xC3\xA9 Z\xC3\xBCrich.Test");
     ASSERT_EQ(keys[0].values.size(), 2u);
@@ -474,7 +474,7 @@ TEST(RegeditTextTest, TextIsWindows1252BothWays)
             "\xEF\xBB\xBFREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"A\"=\"\x80\"\r\n");
         ADD_FAILURE() << "bytes that are no UTF-8 behind the mark were taken";
     } catch (const vek::session::RegeditParseError& e) {
-        EXPECT_EQ(e.line(), 4u);
+        EXPECT_EQ(e.Line(), 4u);
     }
 }
 

@@ -69,7 +69,7 @@ protected:
     std::vector<std::uint8_t> LogonRequest(std::size_t nth) const;
 
     TempHome home;
-    session::TIni ini{platform::RegistryStore::openUser()};
+    session::TIni ini{platform::RegistryStore::OpenUser()};
     ScriptedHost host;
     ScriptedDialog dialog;
     FixedRandom random;

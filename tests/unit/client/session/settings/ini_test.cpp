@@ -21,7 +21,7 @@ protected:
         ini.SetSessionName("Prod");
         return ini;
     }
-    platform::RegKey Session() const { return store.createKey(std::string(kSessions) + "\\Prod"); }
+    platform::RegKey Session() const { return store.CreateKey(std::string(kSessions) + "\\Prod"); }
     std::string StoredOption(std::string_view name) const
     {
         return Stored(std::string(kSessions) + "\\Prod", name);
@@ -56,7 +56,7 @@ TEST_F(IniTest, DefaultsOfEveryAccessorOnAMissingSession)
     EXPECT_EQ(Open(IniFlavour::Korvane).GetSubVolOwner(), "");
     EXPECT_EQ(Open(IniFlavour::SessionConfig).GetSubVolOwner(), "newgroup,newmember");
     // Reading created nothing.
-    EXPECT_FALSE(store.keyExists(std::string(kSessions) + "\\Prod"));
+    EXPECT_FALSE(store.KeyExists(std::string(kSessions) + "\\Prod"));
 }
 
 struct BoolForm {
@@ -76,15 +76,15 @@ TEST_F(IniTest, EachBooleanFormReadsAsItsOwnRule)
     };
     TIni ini = Open();
     for (const auto& f : forms) {
-        Session().writeText("DisableUserDeletes", f.stored);
-        Session().writeText("CompleteDelete", f.stored);
-        Session().writeText("CONFIRM_DELETE", f.stored);
+        Session().WriteText("DisableUserDeletes", f.stored);
+        Session().WriteText("CompleteDelete", f.stored);
+        Session().WriteText("CONFIRM_DELETE", f.stored);
         EXPECT_EQ(ini.GetDisableUserDeletes(), f.asSwitch) << '"' << f.stored << '"';
         EXPECT_EQ(ini.GetCompleteDelete(), f.asTextBoolean) << '"' << f.stored << '"';
         EXPECT_EQ(ini.GetConfirm(3), f.asConfirm) << '"' << f.stored << '"';
     }
     // A number value (as a pasted session may carry) reads as its number.
-    Session().writeDword("CompleteDelete", 1);
+    Session().WriteDword("CompleteDelete", 1);
     EXPECT_TRUE(ini.GetCompleteDelete());
 }
 
@@ -134,21 +134,21 @@ TEST_F(IniTest, SettersStoreTheTextOfTheirForm)
 TEST_F(IniTest, ChoiceTextsAndCutTexts)
 {
     TIni ini = Open();
-    Session().writeText("Multi_Command", " alter ");
-    Session().writeText("Multi_ACL", "junk");
+    Session().WriteText("Multi_Command", " alter ");
+    Session().WriteText("Multi_ACL", "junk");
     EXPECT_EQ(ini.GetMultiCommand(), 1);
     EXPECT_EQ(ini.GetMultiAcl(), 0);
-    Session().writeText("Multi_Command", "2"); // an index, not a choice text
+    Session().WriteText("Multi_Command", "2"); // an index, not a choice text
     EXPECT_EQ(ini.GetMultiCommand(), 2);
-    Session().writeText("Multi_Command", "junk");
+    Session().WriteText("Multi_Command", "junk");
     EXPECT_EQ(ini.GetMultiCommand(), 2);
-    Session().writeText("SubVolOwner", std::string(30, 'g'));
+    Session().WriteText("SubVolOwner", std::string(30, 'g'));
     EXPECT_EQ(ini.GetSubVolOwner(), std::string(27, 'g'));
-    Session().writeText("PolicyName", std::string(40, 'p'));
+    Session().WriteText("PolicyName", std::string(40, 'p'));
     EXPECT_EQ(ini.GetPolicyName(), std::string(27, 'p'));
-    Session().writeText("PollInterval", "junk");
+    Session().WriteText("PollInterval", "junk");
     EXPECT_EQ(ini.GetPollInterval(), 200);
-    Session().writeText("PollInterval", "500");
+    Session().WriteText("PollInterval", "500");
     EXPECT_EQ(ini.GetPollInterval(), 500);
 }
 
@@ -168,7 +168,7 @@ TEST_F(IniTest, ZoneRecordRoundTripsAndBadValuesFallBackToThePcZone)
     sydney.DaylightDate = {0, 10, 0, 1, 2, 0, 0, 0};
     sydney.StandardDate = {0, 4, 0, 1, 3, 0, 0, 0};
     ini.SetSessionTZI(sydney);
-    const auto v = Session().value("TZI");
+    const auto v = Session().Value("TZI");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->type, platform::kRegBinary);
     EXPECT_EQ(v->data.size(), 172u);
@@ -178,10 +178,10 @@ TEST_F(IniTest, ZoneRecordRoundTripsAndBadValuesFallBackToThePcZone)
     for (const std::size_t size : {171u, 173u, 0u}) {
         std::vector<std::uint8_t> wrong(bytes.begin(), bytes.end());
         wrong.resize(size);
-        Session().writeBinary("TZI", wrong);
+        Session().WriteBinary("TZI", wrong);
         EXPECT_EQ(ini.GetSessionTZI(), pc) << size;
     }
-    Session().writeText("TZI", "not a zone");
+    Session().WriteText("TZI", "not a zone");
     EXPECT_EQ(ini.GetSessionTZI(), pc);
     ini.SetPcZoneSource(nullptr); // the PC reports no zone
     EXPECT_EQ(ini.GetSessionTZI(), TTimeZoneInformation{});
@@ -207,13 +207,13 @@ TEST_F(IniTest, AclTemplatesBelowTheSessionOrBesideTheSessions)
     korvane.SetDefaultACLs({"OLD=Grant-R"});
     korvane.SetDefaultACLs(lines);
     EXPECT_EQ(korvane.GetDefaultACLs(), expected);
-    EXPECT_TRUE(store.keyExists(std::string(kSessions) + "\\Prod\\DefaultACLs"));
+    EXPECT_TRUE(store.KeyExists(std::string(kSessions) + "\\Prod\\DefaultACLs"));
 
     TIni config = Open(IniFlavour::SessionConfig);
     EXPECT_TRUE(config.GetDefaultACLs().empty());
     config.SetDefaultACLs(lines);
     EXPECT_EQ(config.GetDefaultACLs(), expected);
-    EXPECT_TRUE(store.keyExists(std::string(kSessions) + "\\DefaultACLs"));
+    EXPECT_TRUE(store.KeyExists(std::string(kSessions) + "\\DefaultACLs"));
     // The templates beside the sessions are not a session.
     EXPECT_EQ(config.ReadSections(), std::vector<std::string>{"Prod"});
     EXPECT_FALSE(config.SectionExists("DefaultACLs"));
@@ -233,8 +233,8 @@ TEST_F(IniTest, NamesThatAreNotSessionsReadDefaultsAndRefuseWrites)
         }
     }
     // Nothing landed in the Sessions key itself or below it.
-    EXPECT_TRUE(store.openKey(kSessions)->values().empty());
-    EXPECT_TRUE(store.openKey(kSessions)->subKeyNames().empty());
+    EXPECT_TRUE(store.OpenKey(kSessions)->Values().empty());
+    EXPECT_TRUE(store.OpenKey(kSessions)->SubKeyNames().empty());
 
     ini.SetSessionName(std::string(40, 's'));
     EXPECT_EQ(ini.SessionName(), std::string(32, 's'));

@@ -36,8 +36,8 @@ protected:
     // The text of a value, or "<missing>" / "<type N>" so that a wrong type shows in the failure.
     std::string Stored(std::string_view keyPath, std::string_view name) const
     {
-        const auto key = store.openKey(keyPath);
-        const auto v = key ? key->value(name) : std::nullopt;
+        const auto key = store.OpenKey(keyPath);
+        const auto v = key ? key->Value(name) : std::nullopt;
         if (!v)
             return "<missing>";
         if (v->type != platform::kRegText)
@@ -46,7 +46,7 @@ protected:
     }
 
     TempHome home;
-    platform::RegistryStore store = platform::RegistryStore::openUser();
+    platform::RegistryStore store = platform::RegistryStore::OpenUser();
 };
 
 } // namespace vek::test

@@ -33,22 +33,22 @@ TEST_F(SettingsFunctions, NewSessionGetsEveryDefaultInOrderWithItsType)
 {
     TIni ini = OpenIni();
     ASSERT_TRUE(EnsureSessionDefaults(ini, "  Prod "));
-    const auto prod = store.openKey(std::string(kSessions) + "\\Prod");
+    const auto prod = store.OpenKey(std::string(kSessions) + "\\Prod");
     ASSERT_TRUE(prod);
-    const auto values = prod->values();
+    const auto values = prod->Values();
     const auto defaults = NewSessionDefaults(IniFlavour::Korvane);
     ASSERT_EQ(values.size(), defaults.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(values[i].name, defaults[i].name);
         if (defaults[i].kind == DefaultKind::Dword) {
             EXPECT_EQ(values[i].type, vek::platform::kRegDword) << values[i].name;
-            EXPECT_EQ(*prod->readDword(values[i].name), defaults[i].dword);
+            EXPECT_EQ(*prod->ReadDword(values[i].name), defaults[i].dword);
         } else {
             EXPECT_EQ(values[i].type, vek::platform::kRegText) << values[i].name;
-            EXPECT_EQ(*prod->readText(values[i].name), defaults[i].text);
+            EXPECT_EQ(*prod->ReadText(values[i].name), defaults[i].text);
         }
     }
-    EXPECT_EQ(*prod->readDword("Timeout"), 1800000u); // milliseconds
+    EXPECT_EQ(*prod->ReadDword("Timeout"), 1800000u); // milliseconds
 
     TIni config = OpenIni(IniFlavour::SessionConfig);
     ASSERT_TRUE(EnsureSessionDefaults(config, "Fresh"));
@@ -62,7 +62,7 @@ TEST_F(SettingsFunctions, TrailingBackslashNamesTheSameKeyEverywhere)
     TIni ini = OpenIni();
     ini.SetSessionName("Prod\\");
     EXPECT_EQ(ListSessions(ini), std::vector<std::string>{"Prod"});
-    store.openKey(std::string(kSessions) + "\\Prod")->writeText("PollInterval", "450");
+    store.OpenKey(std::string(kSessions) + "\\Prod")->WriteText("PollInterval", "450");
     EXPECT_TRUE(ini.SectionExists("Prod\\"));
     EXPECT_EQ(ini.GetPollInterval(), 450);
 
@@ -76,14 +76,14 @@ TEST_F(SettingsFunctions, TrailingBackslashNamesTheSameKeyEverywhere)
 
 TEST_F(SettingsFunctions, ExistingPartialAndUnusableNamesWriteNothing)
 {
-    store.createKey(std::string(kSessions) + "\\Default").writeText("Host_IP_Addr", "10.1.1.1");
+    store.CreateKey(std::string(kSessions) + "\\Default").WriteText("Host_IP_Addr", "10.1.1.1");
     TIni ini = OpenIni();
     EXPECT_FALSE(EnsureSessionDefaults(ini, "default\\")); // same session, another case
-    EXPECT_EQ(store.openKey(std::string(kSessions) + "\\Default")->values().size(), 1u);
+    EXPECT_EQ(store.OpenKey(std::string(kSessions) + "\\Default")->Values().size(), 1u);
     for (const char* name : {"", "   ", "\\", "DefaultACLs", "defaultacls\\", "a\\b"})
         EXPECT_FALSE(EnsureSessionDefaults(ini, name)) << '"' << name << '"';
-    EXPECT_TRUE(store.openKey(kSessions)->values().empty());
-    EXPECT_EQ(store.openKey(kSessions)->subKeyNames(), std::vector<std::string>{"Default"});
+    EXPECT_TRUE(store.OpenKey(kSessions)->Values().empty());
+    EXPECT_EQ(store.OpenKey(kSessions)->SubKeyNames(), std::vector<std::string>{"Default"});
 
     TIni closed(store);
     EXPECT_FALSE(EnsureSessionDefaults(closed, "Prod"));
@@ -91,8 +91,8 @@ TEST_F(SettingsFunctions, ExistingPartialAndUnusableNamesWriteNothing)
 
 TEST_F(SettingsFunctions, ListSessionsHasTheCurrentOneAndNeverTheTemplates)
 {
-    store.createKey(std::string(kSessions) + "\\Test");
-    store.createKey(std::string(kSessions) + "\\DefaultACLs").writeText("GUEST", "Deny-P");
+    store.CreateKey(std::string(kSessions) + "\\Test");
+    store.CreateKey(std::string(kSessions) + "\\DefaultACLs").WriteText("GUEST", "Deny-P");
     TIni ini = OpenIni();
     ini.SetSessionName("Prod");
     EXPECT_EQ(ListSessions(ini), (std::vector<std::string>{"Prod", "Test"}));
@@ -102,10 +102,10 @@ TEST_F(SettingsFunctions, CurrentSessionIsDefaultUntilSet)
 {
     const auto record = Record("vekKorvane", "2.3.0.9");
     EXPECT_EQ(GetCurrentSessionName(store, record), "Default");
-    EXPECT_TRUE(store.keyExists("Software\\Orvalent Inc.\\Korvane")); // made on the way
-    EXPECT_FALSE(store.keyExists(kVersionKey));
+    EXPECT_TRUE(store.KeyExists("Software\\Orvalent Inc.\\Korvane")); // made on the way
+    EXPECT_FALSE(store.KeyExists(kVersionKey));
 
-    store.createKey(kVersionKey).writeText("CurrentSession", "  ");
+    store.CreateKey(kVersionKey).WriteText("CurrentSession", "  ");
     EXPECT_EQ(GetCurrentSessionName(store, record), "Default");
     EXPECT_TRUE(SetCurrentSessionName(store, record, "  Prod  "));
     EXPECT_EQ(Stored(kVersionKey, "CurrentSession"), "Prod");
@@ -117,13 +117,13 @@ TEST_F(SettingsFunctions, CurrentSessionIsDefaultUntilSet)
 
 TEST_F(SettingsFunctions, StartUpOpensTheSessionsKeyAndTakesTheCurrentSession)
 {
-    store.createKey(kVersionKey).writeText("CurrentSession", std::string(40, 'x'));
+    store.CreateKey(kVersionKey).WriteText("CurrentSession", std::string(40, 'x'));
     TIni ini(store);
     InitSettings(ini, Record("vekKorvane", "2.3.0.9"), nullptr);
     ASSERT_TRUE(ini.Key());
-    EXPECT_EQ(ini.Key()->path(), kSessions);
+    EXPECT_EQ(ini.Key()->Path(), kSessions);
     EXPECT_EQ(ini.SessionName(), std::string(32, 'x'));
-    EXPECT_FALSE(store.keyExists(std::string(kVersionKey) + "\\Window"));
+    EXPECT_FALSE(store.KeyExists(std::string(kVersionKey) + "\\Window"));
 
     TIni config(store, IniFlavour::SessionConfig);
     InitSettings(config, Record("vekSessionConfig", "1.2.0.4"), nullptr);
@@ -140,7 +140,7 @@ TEST_F(SettingsFunctions, ProgramWithoutVersionInformationTouchesNothing)
         EXPECT_FALSE(ini.Key());
         EXPECT_EQ(ini.SessionName(), "");
     }
-    EXPECT_FALSE(store.keyExists("Software"));
+    EXPECT_FALSE(store.KeyExists("Software"));
 }
 
 TEST_F(SettingsFunctions, OwnRecordComesFromTheProgramsVersionRecord)
@@ -155,7 +155,7 @@ TEST_F(SettingsFunctions, OwnRecordComesFromTheProgramsVersionRecord)
 
     // The program-wide object, as start-up makes it.
     StartSettings(store, own, nullptr);
-    EXPECT_EQ(Ini().Key()->path(), kSessions);
+    EXPECT_EQ(Ini().Key()->Path(), kSessions);
     EXPECT_EQ(Ini().GetCurrentSession(), "Default");
     SetCurrentSessionName(store, own, "Prod");
     EXPECT_EQ(Ini().GetCurrentSession(), "Prod"); // the stored value, not the object's

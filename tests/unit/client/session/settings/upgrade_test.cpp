@@ -20,9 +20,9 @@ class Upgrade : public vek::test::SettingsTest {
 protected:
     void Version(const std::string& key, const std::string& session = "Prod")
     {
-        const auto s = store.createKey(std::string(kApp) + "\\" + key + "\\Sessions\\" + session);
-        s.writeText("Host_IP_Addr", "host-of-" + key);
-        s.createSubKey("DefaultACLs").writeText("GUEST", "Deny-P");
+        const auto s = store.CreateKey(std::string(kApp) + "\\" + key + "\\Sessions\\" + session);
+        s.WriteText("Host_IP_Addr", "host-of-" + key);
+        s.CreateSubKey("DefaultACLs").WriteText("GUEST", "Deny-P");
     }
     std::string Host(const std::string& key) const
     {
@@ -90,13 +90,13 @@ TEST_F(Upgrade, DeclinedCreatesNothingAndIsAskedOnce)
     RecordingMessages no;
     no.otherwise = MessageAnswer::No;
     EXPECT_EQ(Run("2.3.0.9", &no), UpgradeResult::Declined);
-    EXPECT_FALSE(store.keyExists(std::string(kApp) + "\\2.3.0"));
+    EXPECT_FALSE(store.KeyExists(std::string(kApp) + "\\2.3.0"));
 
     // The start-up then creates the empty version, so the next start does not ask again.
     TIni ini(store);
     InitSettings(ini, Record("vekKorvane", "2.3.0.9"), &no);
     EXPECT_EQ(no.boxes.size(), 2u);
-    EXPECT_TRUE(store.keyExists(std::string(kApp) + "\\2.3.0\\Sessions"));
+    EXPECT_TRUE(store.KeyExists(std::string(kApp) + "\\2.3.0\\Sessions"));
     EXPECT_EQ(Host("2.3.0"), "<missing>");
     TIni again(store);
     InitSettings(again, Record("vekKorvane", "2.3.0.9"), &no);
@@ -105,19 +105,19 @@ TEST_F(Upgrade, DeclinedCreatesNothingAndIsAskedOnce)
 
 TEST_F(Upgrade, SessionManagerCopiesWithoutAsking)
 {
-    store.createKey("Software\\Orvalent Inc.\\SessionConfig\\1.1.0\\Sessions\\Prod");
+    store.CreateKey("Software\\Orvalent Inc.\\SessionConfig\\1.1.0\\Sessions\\Prod");
     RecordingMessages none;
     EXPECT_EQ(UpgradePreviousVersion(store, Record("VEKSessionConfig", "1.2.0.4"), &none),
               UpgradeResult::Copied);
     EXPECT_TRUE(none.boxes.empty());
-    EXPECT_TRUE(store.keyExists("Software\\Orvalent Inc.\\SessionConfig\\1.2.0\\Sessions\\Prod"));
+    EXPECT_TRUE(store.KeyExists("Software\\Orvalent Inc.\\SessionConfig\\1.2.0\\Sessions\\Prod"));
 }
 
 TEST_F(Upgrade, NobodyToAskMeansNoCopy)
 {
     Version("2.2.0");
     EXPECT_EQ(Run("2.3.0.9", nullptr), UpgradeResult::Declined);
-    EXPECT_FALSE(store.keyExists(std::string(kApp) + "\\2.3.0"));
+    EXPECT_FALSE(store.KeyExists(std::string(kApp) + "\\2.3.0"));
     EXPECT_EQ(Run("2.3.0.9", nullptr, ""), UpgradeResult::NothingToDo);
 }
 

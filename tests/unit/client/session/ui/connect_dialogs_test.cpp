@@ -47,18 +47,18 @@ protected:
     Connect()
     {
         ini.OpenKey(kSessions, true);
-        const auto own = store.createKey(std::string(kSessions) + "\\Default");
-        own.writeText("Server", "$KV");
-        own.writeText("User", "SUPER.OPER");
-        own.writeText("PrivateData", "1");
-        own.writeText("PasswordStored", "1");
+        const auto own = store.CreateKey(std::string(kSessions) + "\\Default");
+        own.WriteText("Server", "$KV");
+        own.WriteText("User", "SUPER.OPER");
+        own.WriteText("PrivateData", "1");
+        own.WriteText("PasswordStored", "1");
         secrets.Store(vek::session::SessionSecretKey(record, "Default"), "homepw");
-        const auto shared = store.createKey(std::string(kSessions) + "\\Shared");
-        shared.writeText("Server", "$KV2");
-        shared.writeText("User", "ops.one");
-        shared.writeText("PrivateData", "0");
-        shared.writeText("PasswordStored", "0");
-        shared.writeText("Password", "0123456789ABCDEF01234567"); // never read while not stored
+        const auto shared = store.CreateKey(std::string(kSessions) + "\\Shared");
+        shared.WriteText("Server", "$KV2");
+        shared.WriteText("User", "ops.one");
+        shared.WriteText("PrivateData", "0");
+        shared.WriteText("PasswordStored", "0");
+        shared.WriteText("Password", "0123456789ABCDEF01234567"); // never read while not stored
         vek::session::SetCurrentSessionName(store, record, "Default");
         ini.SetSessionName("Default");
     }
@@ -72,8 +72,8 @@ protected:
     }
 
     vek::test::TempHome home;
-    vek::platform::RegistryStore store = vek::platform::RegistryStore::openUser();
-    vek::session::TIni ini{vek::platform::RegistryStore::openUser()};
+    vek::platform::RegistryStore store = vek::platform::RegistryStore::OpenUser();
+    vek::session::TIni ini{vek::platform::RegistryStore::OpenUser()};
     vek::common::AppRecord record = Korvane();
     vek::test::RecordingMessages messages;
     vek::common::TAppPathEngine paths{
@@ -113,7 +113,7 @@ TEST_F(Connect, SwitchingTheSessionSwitchesTheDataFolderAndTheBoxes)
 
 TEST_F(Connect, OpensOnTheBoxLeftToTypeAndTabsThroughTheControlsInOrder)
 {
-    store.createKey(std::string(kSessions) + "\\Blank").writeText("Server", "$KV");
+    store.CreateKey(std::string(kSessions) + "\\Blank").WriteText("Server", "$KV");
     const struct {
         const char* session;
         const char* focused;
@@ -162,8 +162,8 @@ TEST_F(Connect, TheSessionButtonOpensTheSessionManagerAndTheListIsReadAgain)
     dialog.SetSessionManager([&](QWidget& over) {
         owner = &over;
         // What the user does in the session manager: a session added, another removed.
-        store.createKey(std::string(kSessions) + "\\Added").writeText("Server", "$NEW");
-        store.deleteKey(std::string(kSessions) + "\\Shared");
+        store.CreateKey(std::string(kSessions) + "\\Added").WriteText("Server", "$NEW");
+        store.DeleteKey(std::string(kSessions) + "\\Shared");
     });
     dialog.show();
     EXPECT_TRUE(dialog.cmdSessions->isVisible());
@@ -209,7 +209,7 @@ TEST_F(Connect, OnlyALocalUserNameOrAnAliasIsTakenAsTheLogonName)
             EXPECT_TRUE(messages.boxes.empty());
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(logic.LogonName(), row.typed);
-            EXPECT_EQ(logic.Password().view(), "homepw");
+            EXPECT_EQ(logic.Password().View(), "homepw");
         }
     }
 }
@@ -217,10 +217,10 @@ TEST_F(Connect, OnlyALocalUserNameOrAnAliasIsTakenAsTheLogonName)
 TEST_F(Connect, OkRefusesWhatTheConnectionWouldRefuse)
 {
     const std::string longName(31, 'L');
-    store.createKey(std::string(kSessions) + "\\" + longName).writeText("Server", "$KV");
-    store.createKey(std::string(kSessions) + "\\NoServer").writeText("User", "A.B");
-    store.createKey(std::string(kSessions) + "\\WideServer")
-        .writeText("Server", std::string(49, 'S'));
+    store.CreateKey(std::string(kSessions) + "\\" + longName).WriteText("Server", "$KV");
+    store.CreateKey(std::string(kSessions) + "\\NoServer").WriteText("User", "A.B");
+    store.CreateKey(std::string(kSessions) + "\\WideServer")
+        .WriteText("Server", std::string(49, 'S'));
     const struct {
         std::string session, box;
     } rows[] = {

@@ -194,7 +194,7 @@ TEST_F(LogonDialogs, TheDialogsAnswerTheConnectionsQuestions)
     AnswerModal("txtPassword", "nodepw", true, &caption);
     auto typed = prompts.AskNodePassword("Korvane Logon", "\\SYS2", "SUPER.OPER");
     ASSERT_TRUE(typed);
-    EXPECT_EQ(typed->view(), "nodepw");
+    EXPECT_EQ(typed->View(), "nodepw");
     EXPECT_EQ(caption, "Korvane Logon");
 
     AnswerModal("txtPassword", "ignored", false, &caption);
@@ -203,7 +203,7 @@ TEST_F(LogonDialogs, TheDialogsAnswerTheConnectionsQuestions)
     AnswerModal("txtNewPwd", "fresh1", true, &caption);
     typed = prompts.AskNewPassword("Korvane Change Password");
     ASSERT_TRUE(typed);
-    EXPECT_EQ(typed->view(), "fresh1");
+    EXPECT_EQ(typed->View(), "fresh1");
     EXPECT_EQ(caption, "Korvane Change Password");
     prompts.EndPrompting();
 }

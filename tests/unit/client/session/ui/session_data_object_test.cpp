@@ -24,12 +24,12 @@ constexpr const char* kSession = "Software\\Orvalent Inc.\\Korvane\\2.3.0\\Sessi
 TEST(SessionDataObjectTest, OffersTextBlobAndAFileNamedAfterTheSession)
 {
     vek::test::TempHome home;
-    const auto store = RegistryStore::open(home.registryFile(), RegistryAccess::ReadWrite);
-    const auto key = store.createKey(kSession);
-    key.writeText("Host_IP_Addr", "10.1.2.3");
-    key.writeText("User", "SUPER.OPER");
-    key.writeText("Comment_Remarks", "two\r\nlines");
-    key.createSubKey("DefaultACLs").writeText("Group", "*.*");
+    const auto store = RegistryStore::Open(home.registryFile(), RegistryAccess::ReadWrite);
+    const auto key = store.CreateKey(kSession);
+    key.WriteText("Host_IP_Addr", "10.1.2.3");
+    key.WriteText("User", "SUPER.OPER");
+    key.WriteText("Comment_Remarks", "two\r\nlines");
+    key.CreateSubKey("DefaultACLs").WriteText("Group", "*.*");
 
     TVekConfigDragDataObject data(store);
     data.InitDataObject(QString::fromLatin1(kSession), QStringLiteral("vekKorvane"), false);
@@ -84,9 +84,9 @@ namespace {
 TEST(SessionDataObjectTest, TextIsWindows1252ForRegistryEditorsAndUnicodeForTheDesktop)
 {
     vek::test::TempHome home;
-    const auto store = RegistryStore::open(home.registryFile(), RegistryAccess::ReadWrite);
+    const auto store = RegistryStore::Open(home.registryFile(), RegistryAccess::ReadWrite);
     const std::string session = std::string(kSession) + "\xC3\xA9";
-    store.createKey(session).writeText("Comment_Remarks", "5 \xE2\x82\xAC Z\xC3\xBCrich");
+    store.CreateKey(session).WriteText("Comment_Remarks", "5 \xE2\x82\xAC Z\xC3\xBCrich");
 
     TVekConfigDragDataObject data(store);
     data.InitDataObject(QString::fromStdString(session), QStringLiteral("vekKorvane"), false);
@@ -110,11 +110,11 @@ TEST(SessionDataObjectTest, TextIsWindows1252ForRegistryEditorsAndUnicodeForTheD
 TEST(SessionDataObjectTest, UnicodeTextKeepsWhatTheCodePageCannotAndTheNoticeNamesIt)
 {
     vek::test::TempHome home;
-    const auto store = RegistryStore::open(home.registryFile(), RegistryAccess::ReadWrite);
-    const auto key = store.createKey(kSession);
-    key.writeText("Host_IP_Addr", "10.1.2.3");
-    key.writeText("Site", "\xE6\x97\xA5\xE6\x9C\xAC office");
-    key.writeText("\xCE\xA9mega", "x");
+    const auto store = RegistryStore::Open(home.registryFile(), RegistryAccess::ReadWrite);
+    const auto key = store.CreateKey(kSession);
+    key.WriteText("Host_IP_Addr", "10.1.2.3");
+    key.WriteText("Site", "\xE6\x97\xA5\xE6\x9C\xAC office");
+    key.WriteText("\xCE\xA9mega", "x");
 
     TVekConfigDragDataObject data(store);
     data.InitDataObject(QString::fromLatin1(kSession), QStringLiteral("vekKorvane"), false);

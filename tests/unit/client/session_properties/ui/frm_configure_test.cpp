@@ -119,13 +119,13 @@ protected:
 
     std::string Text(std::string_view app, std::string_view name) const
     {
-        const auto key = store.openKey(SessionPath(app));
-        const auto v = key ? key->readText(name) : std::nullopt;
+        const auto key = store.OpenKey(SessionPath(app));
+        const auto v = key ? key->ReadText(name) : std::nullopt;
         return v ? *v : "<missing>";
     }
 
     vek::test::TempHome home;
-    platform::RegistryStore store = platform::RegistryStore::openUser();
+    platform::RegistryStore store = platform::RegistryStore::OpenUser();
     vek::test::RecordingMessages messages;
     vek::test::FakeSecretStore secrets;
     vek::test::ManualClock clock;
@@ -167,7 +167,7 @@ TEST_F(ConfigureWindow, SaveKeepsTheTimeoutUnlessTheSliderMoved)
     QTest::keyClick(window->cmdOk, Qt::Key_Space);
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(Text("Korvane", "Comment_Remarks"), "Test host");
-    EXPECT_EQ(store.openKey(SessionPath("Korvane"))->readDword("Timeout"), 1800000U);
+    EXPECT_EQ(store.OpenKey(SessionPath("Korvane"))->ReadDword("Timeout"), 1800000U);
 
     Open("Korvane");
     Show();
@@ -176,7 +176,7 @@ TEST_F(ConfigureWindow, SaveKeepsTheTimeoutUnlessTheSliderMoved)
     QTest::keyClick(window->tbGateTimeout, Qt::Key_Home);
     EXPECT_EQ(window->lblGateTimeout->text(), "60 sec.");
     QTest::keyClick(window->cmdOk, Qt::Key_Space);
-    EXPECT_EQ(store.openKey(SessionPath("Korvane"))->readDword("Timeout"), 60000U);
+    EXPECT_EQ(store.OpenKey(SessionPath("Korvane"))->ReadDword("Timeout"), 60000U);
 }
 
 TEST_F(ConfigureWindow, SaveWritesTheEncryptionBackAsReadUnlessTheBoxChanged)
@@ -197,7 +197,7 @@ TEST_F(ConfigureWindow, SaveWritesTheEncryptionBackAsReadUnlessTheBoxChanged)
     for (const Case& c : cases) {
         for (int clicks : {0, 1, 2}) {
             for (const bool vekConfig : {true, false}) {
-                store.createKey(SessionPath("Korvane")).writeText("Encryption", c.stored);
+                store.CreateKey(SessionPath("Korvane")).WriteText("Encryption", c.stored);
                 Open("Korvane", true, vekConfig ? VekConfigProfile() : KorvaneProfile());
                 Show();
                 if (vekConfig) {
@@ -338,7 +338,7 @@ TEST_F(ConfigureWindow, PageControlCouplings)
 
 TEST_F(ConfigureWindow, EmailPageWithoutAMailHandOffForcesSmtp)
 {
-    store.createKey(SessionPath("Qyl")).writeText("Transport", "MAPI");
+    store.CreateKey(SessionPath("Qyl")).WriteText("Transport", "MAPI");
     Open("Qyl", false);
     Show();
     EXPECT_EQ(VisiblePages(),
@@ -523,8 +523,8 @@ TEST_F(ConfigureWindow, HolmgraveExecutableIsBrowsedForWithALocalFileDialog)
     QTemporaryDir folder;
     const QString program = folder.filePath("holmgrave");
     QFile(program).open(QIODevice::WriteOnly);
-    store.createKey(SessionPath("Tarnock"))
-        .writeText("HolmgraveLoc", folder.filePath("old").toStdString());
+    store.CreateKey(SessionPath("Tarnock"))
+        .WriteText("HolmgraveLoc", folder.filePath("old").toStdString());
     Open("Tarnock", true, VekConfigProfile());
     Show();
     window->pgcConfig->setCurrentWidget(window->pages[static_cast<std::size_t>(Page::TarnockOpt)]);
@@ -597,9 +597,9 @@ TEST_F(ConfigureWindow, OkRefusesAPortOutsideTheRangeAndNamesIt)
         QTest::keyClicks(window->spnGatePort, c.typed);
         QTest::keyClick(window->cmdOk, Qt::Key_Space);
         EXPECT_EQ(window->result() == QDialog::Accepted, c.accepted);
-        const auto key = store.openKey(SessionPath("Korvane"));
+        const auto key = store.OpenKey(SessionPath("Korvane"));
         const std::optional<std::uint32_t> saved =
-            key ? key->readDword("TcpIp_Port") : std::nullopt;
+            key ? key->ReadDword("TcpIp_Port") : std::nullopt;
         EXPECT_EQ(saved == static_cast<std::uint32_t>(std::stoul(c.typed)), c.accepted);
         if (c.accepted) {
             EXPECT_TRUE(messages.boxes.empty()) << messages.shown().front();
@@ -630,7 +630,7 @@ TEST_F(ConfigureWindow, OkLeavesNoCopyOfTheRememberedPasswordInFreedMemory)
 
 TEST_F(ConfigureWindow, CopyWindowPutsTheSessionOnTheClipboard)
 {
-    store.createKey(SessionPath("Korvane")).writeText("Server", "$KV");
+    store.CreateKey(SessionPath("Korvane")).WriteText("Server", "$KV");
     Open("Korvane");
     Show();
     QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
@@ -643,9 +643,9 @@ TEST_F(ConfigureWindow, CopyWindowPutsTheSessionOnTheClipboard)
 
 TEST_F(ConfigureWindow, PrintWindowPrintsTheSummaryOnAsManyPagesAsItNeeds)
 {
-    const platform::RegKey acls = store.createKey(SessionPath("Tarnock") + "\\DefaultACLs");
+    const platform::RegKey acls = store.CreateKey(SessionPath("Tarnock") + "\\DefaultACLs");
     for (int i = 0; i < 150; ++i)
-        acls.writeText("USER" + std::to_string(i), "ALLOW-RWEP");
+        acls.WriteText("USER" + std::to_string(i), "ALLOW-RWEP");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString output = folder.filePath("summary.pdf");
@@ -684,13 +684,13 @@ TEST_F(ConfigureWindow, PrintWindowPrintsEveryLineOfTheSummaryInsideThePage)
                                   {"vekConfig", VekConfigProfile(), "Qyl"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.app);
-        const platform::RegKey key = store.createKey(SessionPath(c.app));
-        key.writeText("Server", "$KV");
-        key.writeText("Host_IP_Addr", "kv.example.com");
-        key.writeDword("TcpIp_Port", 10240);
-        key.writeText("Comment_Remarks", "Production");
-        key.writeText("EmailEnabled", "1");
-        key.writeText("SmtpAddr", "smtp.example.com");
+        const platform::RegKey key = store.CreateKey(SessionPath(c.app));
+        key.WriteText("Server", "$KV");
+        key.WriteText("Host_IP_Addr", "kv.example.com");
+        key.WriteDword("TcpIp_Port", 10240);
+        key.WriteText("Comment_Remarks", "Production");
+        key.WriteText("EmailEnabled", "1");
+        key.WriteText("SmtpAddr", "smtp.example.com");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const QString output = folder.filePath("summary.pdf");
