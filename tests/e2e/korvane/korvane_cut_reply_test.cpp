@@ -26,6 +26,7 @@ struct CutCase {
     int nth;   // the request of that code, counted from the simulator's start, whose reply is cut
     int bytes; // what arrives of it: past its header, short of its body
     std::string script; // after the logon: opens the window, meets the cut, then uses the window
+    const char* catalog = nullptr; // the host's catalog, when the row needs its own
 };
 
 void PrintTo(const CutCase& c, std::ostream* os)
@@ -38,8 +39,18 @@ std::string Fixture(const CutCase& c)
     return std::string(R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
       "host": {"faults": [{"code": )") +
            std::to_string(c.code) + R"(, "nth": )" + std::to_string(c.nth) + R"(, "short": )" +
-           std::to_string(c.bytes) + "}], " + vek::test::kCutHost + "}}";
+           std::to_string(c.bytes) + "}], " + vek::test::kCutHost +
+           // A later member of the same name takes the place of the cut host's, as the
+           // simulator's JSON reader keeps the last.
+           (c.catalog ? std::string(R"(, "catalog": )") + c.catalog : std::string()) + "}}";
 }
+
+// A product whose configuration file the window reads and may write back.
+constexpr const char* kConfiguredCatalog = R"({
+      "systems": {"\\HOME": {"file": "\\HOME.$DATA.VEKCAT.CATALOG",
+                             "lines": ["VEKGLOBAL_A=1", "INSTALL=KV230A001",
+                                       "KV230A001_CONFIG=$DATA.KV.CONFIG"]}},
+      "files": {"$DATA.KV.CONFIG": {"lines": ["PORT=4000", "TRACE=OFF", "LEVEL=2"]}}})";
 
 std::string CodesText(const std::vector<int>& codes)
 {
@@ -256,6 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
                 Steps({kCatalog, kCatalogFile, "menu mnuFileProperties\n", "wait boxes 1\n",
                        "wait window frmVekCatalogProduct\n", kProductGoesOn,
                        "wait item lvDetails $DATA.VEKCAT.CATALOG\n"})},
+        // The product window reads its gateway file; after the box it is closed and the
+        // catalog file read again.
+        CutCase{"CatalogProduct", 6009, 1, 10,
+                Steps({kCatalog, kCatalogEntry, "menu mnuFileProperties\n", "wait boxes 1\n",
+                       "wait window frmVekCatalogProduct\n", kProductGoesOn,
+                       "wait item lvDetails KV230A001\n"})},
+        CutCase{"CatalogProductWritten", 6011, 1, 30,
+                Steps({kCatalog, kCatalogEntry, "menu mnuFileProperties\n",
+                       "wait window frmVekCatalogProduct\n",
+                       "select pgcVekProduct Configuration\n", kProductApply, kProductGoesOn,
+                       "wait item lvDetails KV230A001\n"}),
+                kConfiguredCatalog},
         CutCase{
             "CatalogGlobalsWritten", 24, 1, 10,
             Steps({kCatalog, kCatalogFile, "menu mnuFileProperties\n",
