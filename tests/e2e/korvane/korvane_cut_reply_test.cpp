@@ -275,9 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "wait item lvDetails KV230A001\n"})},
         CutCase{"CatalogProductWritten", 6011, 1, 30,
                 Steps({kCatalog, kCatalogEntry, "menu mnuFileProperties\n",
-                       "wait window frmVekCatalogProduct\n",
-                       "select pgcVekProduct Configuration\n", kProductApply, kProductGoesOn,
-                       "wait item lvDetails KV230A001\n"}),
+                       "wait window frmVekCatalogProduct\n", "select pgcVekProduct Configuration\n",
+                       kProductApply, kProductGoesOn, "wait item lvDetails KV230A001\n"}),
                 kConfiguredCatalog},
         CutCase{
             "CatalogGlobalsWritten", 24, 1, 10,
@@ -299,5 +298,62 @@ INSTANTIATE_TEST_SUITE_P(
                 Steps({kGuardian, kGuardianFile, kFileSecurity, "text txtOwner SUPER.SUPER\n",
                        kFileEditGoesOn, kGuardianGoesOn})}),
     RowName);
+
+// The password messages show no box: the result row of the system says that the reply was cut,
+// and the wizard goes on to its next page.
+struct CutRowCase {
+    CutCase cut;
+    HookEvent row; // the result row of \HOME
+};
+
+void PrintTo(const CutRowCase& c, std::ostream* os)
+{
+    PrintTo(c.cut, os);
+}
+
+class KorvaneCutResultRow : public ::testing::TestWithParam<CutRowCase> {};
+
+TEST_P(KorvaneCutResultRow, TheRowSaysTheReplyWasCutAndTheWizardGoesOn)
+{
+    const CutRowCase& c = GetParam();
+    vek::test::KorvaneHarness korvane(Fixture(c.cut));
+    const auto run = korvane.Run("logon SUPER.OPER\n" + c.cut.script, {"homepw"});
+    const std::vector<int> codes = korvane.Codes();
+    SCOPED_TRACE("host messages: " + CodesText(codes) + "\ntranscript:\n" + EventsText(run.events));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_GE(std::count(codes.begin(), codes.end(), c.cut.code), c.cut.nth)
+        << "the cut was not reached";
+    EXPECT_EQ(EventsOf(run.events, "step-failed"), std::vector<HookEvent>{});
+    EXPECT_EQ(EventsOf(run.events, "message"), std::vector<HookEvent>{});
+    const std::vector<HookEvent> rows = EventsOf(run.events, "row");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), c.row), rows.end());
+}
+
+// \HOME checked and a new password generated, up to the verify page and its rows.
+constexpr const char* kWizardVerify = "check chklstSystem \\HOME\n"
+                                      "click cmdNext\n"
+                                      "wait page wipgPwd\n"
+                                      "click cmdNext\n"
+                                      "wait page wipgConfirm\n"
+                                      "click cmdNext\n"
+                                      "wait page wipgVerify\n"
+                                      "rows lvVerify\n";
+// On to the change and its rows.
+constexpr const char* kWizardProgress = "click cmdNext\n"
+                                        "wait page wipgProgress\n"
+                                        "rows lvProgress\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, KorvaneCutResultRow,
+    ::testing::Values(
+        CutRowCase{{"Validated", 7011, 1, 100, Steps({kWizardVerify, kWizardProgress})},
+                   {"lvVerify", "\\HOME", "Failure", kIncomplete}},
+        CutRowCase{{"Changed", 7001, 1, 100, Steps({kWizardVerify, kWizardProgress})},
+                   {"lvProgress", "\\HOME", "Failure",
+                    "Incomplete reply received from server process: the password may have "
+                    "been changed on this system. Check it before using the old password."}}),
+    [](const ::testing::TestParamInfo<CutRowCase>& row) {
+        return std::string(row.param.cut.name);
+    });
 
 } // namespace
