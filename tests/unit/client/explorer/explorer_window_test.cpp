@@ -1,7 +1,8 @@
 // The explorer window offscreen over the toy tree: the expand mark of an empty node, going into
 // a same-named child, Refresh keeping the selected item and the column widths, Leaving on close,
-// the Location walk and the other keys of FORM.ctx, the busy state of an engine, and a drag
-// that starts on a diagonal move and hands over a session's MIME data.
+// a close held until the refresh it came in has ended, the Location walk and the other keys of
+// FORM.ctx, the busy state of an engine, and a drag that starts on a diagonal move and hands
+// over a session's MIME data.
 #include "client/explorer/ui/explorer_window.h"
 #include "client/session/ui/session_data_object.h"
 #include "common/window/ui/image_library.h"
