@@ -26,6 +26,7 @@ struct CutCase {
     int nth;   // the request of that code, counted from the simulator's start, whose reply is cut
     int bytes; // what arrives of it: past its header, short of its body
     std::string script; // after the logon: opens the window, meets the cut, then uses the window
+    const char* catalog = nullptr; // the host's catalog, when the row needs its own
 };
 
 void PrintTo(const CutCase& c, std::ostream* os)
@@ -38,8 +39,18 @@ std::string Fixture(const CutCase& c)
     return std::string(R"({"gateway": {"descriptor": "\\HOME.$KV01"}, "servers": ["$KV"],
       "host": {"faults": [{"code": )") +
            std::to_string(c.code) + R"(, "nth": )" + std::to_string(c.nth) + R"(, "short": )" +
-           std::to_string(c.bytes) + "}], " + vek::test::kCutHost + "}}";
+           std::to_string(c.bytes) + "}], " + vek::test::kCutHost +
+           // A later member of the same name takes the place of the cut host's, as the
+           // simulator's JSON reader keeps the last.
+           (c.catalog ? std::string(R"(, "catalog": )") + c.catalog : std::string()) + "}}";
 }
+
+// A product whose configuration file the window reads and may write back.
+constexpr const char* kConfiguredCatalog = R"({
+      "systems": {"\\HOME": {"file": "\\HOME.$DATA.VEKCAT.CATALOG",
+                             "lines": ["VEKGLOBAL_A=1", "INSTALL=KV230A001",
+                                       "KV230A001_CONFIG=$DATA.KV.CONFIG"]}},
+      "files": {"$DATA.KV.CONFIG": {"lines": ["PORT=4000", "TRACE=OFF", "LEVEL=2"]}}})";
 
 std::string CodesText(const std::vector<int>& codes)
 {
@@ -256,6 +267,17 @@ INSTANTIATE_TEST_SUITE_P(
                 Steps({kCatalog, kCatalogFile, "menu mnuFileProperties\n", "wait boxes 1\n",
                        "wait window frmVekCatalogProduct\n", kProductGoesOn,
                        "wait item lvDetails $DATA.VEKCAT.CATALOG\n"})},
+        // The product window reads its gateway file; after the box it is closed and the
+        // catalog file read again.
+        CutCase{"CatalogProduct", 6009, 1, 10,
+                Steps({kCatalog, kCatalogEntry, "menu mnuFileProperties\n", "wait boxes 1\n",
+                       "wait window frmVekCatalogProduct\n", kProductGoesOn,
+                       "wait item lvDetails KV230A001\n"})},
+        CutCase{"CatalogProductWritten", 6011, 1, 30,
+                Steps({kCatalog, kCatalogEntry, "menu mnuFileProperties\n",
+                       "wait window frmVekCatalogProduct\n", "select pgcVekProduct Configuration\n",
+                       kProductApply, kProductGoesOn, "wait item lvDetails KV230A001\n"}),
+                kConfiguredCatalog},
         CutCase{
             "CatalogGlobalsWritten", 24, 1, 10,
             Steps({kCatalog, kCatalogFile, "menu mnuFileProperties\n",
@@ -276,5 +298,62 @@ INSTANTIATE_TEST_SUITE_P(
                 Steps({kGuardian, kGuardianFile, kFileSecurity, "text txtOwner SUPER.SUPER\n",
                        kFileEditGoesOn, kGuardianGoesOn})}),
     RowName);
+
+// The password messages show no box: the result row of the system says that the reply was cut,
+// and the wizard goes on to its next page.
+struct CutRowCase {
+    CutCase cut;
+    HookEvent row; // the result row of \HOME
+};
+
+void PrintTo(const CutRowCase& c, std::ostream* os)
+{
+    PrintTo(c.cut, os);
+}
+
+class KorvaneCutResultRow : public ::testing::TestWithParam<CutRowCase> {};
+
+TEST_P(KorvaneCutResultRow, TheRowSaysTheReplyWasCutAndTheWizardGoesOn)
+{
+    const CutRowCase& c = GetParam();
+    vek::test::KorvaneHarness korvane(Fixture(c.cut));
+    const auto run = korvane.Run("logon SUPER.OPER\n" + c.cut.script, {"homepw"});
+    const std::vector<int> codes = korvane.Codes();
+    SCOPED_TRACE("host messages: " + CodesText(codes) + "\ntranscript:\n" + EventsText(run.events));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_GE(std::count(codes.begin(), codes.end(), c.cut.code), c.cut.nth)
+        << "the cut was not reached";
+    EXPECT_EQ(EventsOf(run.events, "step-failed"), std::vector<HookEvent>{});
+    EXPECT_EQ(EventsOf(run.events, "message"), std::vector<HookEvent>{});
+    const std::vector<HookEvent> rows = EventsOf(run.events, "row");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), c.row), rows.end());
+}
+
+// \HOME checked and a new password generated, up to the verify page and its rows.
+constexpr const char* kWizardVerify = "check chklstSystem \\HOME\n"
+                                      "click cmdNext\n"
+                                      "wait page wipgPwd\n"
+                                      "click cmdNext\n"
+                                      "wait page wipgConfirm\n"
+                                      "click cmdNext\n"
+                                      "wait page wipgVerify\n"
+                                      "rows lvVerify\n";
+// On to the change and its rows.
+constexpr const char* kWizardProgress = "click cmdNext\n"
+                                        "wait page wipgProgress\n"
+                                        "rows lvProgress\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, KorvaneCutResultRow,
+    ::testing::Values(
+        CutRowCase{{"Validated", 7011, 1, 100, Steps({kWizardVerify, kWizardProgress})},
+                   {"lvVerify", "\\HOME", "Failure", kIncomplete}},
+        CutRowCase{{"Changed", 7001, 1, 100, Steps({kWizardVerify, kWizardProgress})},
+                   {"lvProgress", "\\HOME", "Failure",
+                    "Incomplete reply received from server process: the password may have "
+                    "been changed on this system. Check it before using the old password."}}),
+    [](const ::testing::TestParamInfo<CutRowCase>& row) {
+        return std::string(row.param.cut.name);
+    });
 
 } // namespace

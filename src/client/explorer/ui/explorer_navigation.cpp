@@ -24,9 +24,34 @@
 
 namespace vek::explorer {
 
+class TfrmVekExplorer::NodesInUse {
+public:
+    explicit NodesInUse(TfrmVekExplorer& window) : window_(window) { ++window_.nodesInUse_; }
+    ~NodesInUse()
+    {
+        if (--window_.nodesInUse_ > 0 || !window_.closeHeld_)
+            return;
+        // Posted, so the operation's callers above return first; a close done meanwhile
+        // withdraws it.
+        QMetaObject::invokeMethod(
+            &window_,
+            [window = &window_] {
+                if (window->closeHeld_)
+                    window->close();
+            },
+            Qt::QueuedConnection);
+    }
+    NodesInUse(const NodesInUse&) = delete;
+    NodesInUse& operator=(const NodesInUse&) = delete;
+
+private:
+    TfrmVekExplorer& window_;
+};
+
 template <class F>
 void TfrmVekExplorer::Busy(F&& body)
 {
+    const NodesInUse inUse(*this);
     if (!engine_) {
         body();
         return;
@@ -294,6 +319,7 @@ void TfrmVekExplorer::lvMainDblClick()
         SelectTreeNode(target);
         return;
     }
+    const NodesInUse inUse(*this);
     item->OpenItem(ListView(), item);
 }
 
@@ -370,6 +396,7 @@ bool TfrmVekExplorer::tvMainMouseUp(const QMouseEvent& mouse)
 void TfrmVekExplorer::mnuFilePropertiesClick()
 {
     const WindowDisabled disabled(*this);
+    const NodesInUse inUse(*this);
     if (TVekShellNode* item = SelectedListItem())
         item->OpenItem(mnuFileProperties, item);
 }
@@ -455,6 +482,11 @@ void TfrmVekExplorer::showEvent(QShowEvent* event)
 
 void TfrmVekExplorer::closeEvent(QCloseEvent* event)
 {
+    if (nodesInUse_ > 0) {
+        closeHeld_ = true;
+        event->ignore();
+        return;
+    }
     if (engine_)
         hide();
     Busy([&] {
@@ -475,6 +507,7 @@ void TfrmVekExplorer::closeEvent(QCloseEvent* event)
         selected_ = QPersistentModelIndex();
         lastExpanded_ = QPersistentModelIndex();
     });
+    closeHeld_ = false;
     event->accept();
 }
 

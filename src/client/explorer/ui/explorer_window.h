@@ -141,6 +141,11 @@ private:
     void BuildPanes();
     void Connect();
 
+    // Held while a node's operation runs. A close meanwhile (a host request's wait runs the
+    // event loop, which delivers the program's own close()) would free the nodes under it: the
+    // window closes once the outermost operation has ended.
+    class NodesInUse;
+
     // Runs `body` inside the engine's busy state, when the window has an engine.
     template <class F>
     void Busy(F&& body);
@@ -186,6 +191,8 @@ private:
     bool reverting_ = false;             // putting back a selection a node refused to leave
     bool revealing_ = false;             // opening the branches above a node being selected
     bool popupBusy_ = false;
+    int nodesInUse_ = 0;     // node operations running
+    bool closeHeld_ = false; // a close came while they ran
     bool refreshKeepsWidths_ = true;
     bool shownOnce_ = false;
     int treeWidth_ = 185;

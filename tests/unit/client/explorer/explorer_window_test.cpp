@@ -1,7 +1,8 @@
 // The explorer window offscreen over the toy tree: the expand mark of an empty node, going into
 // a same-named child, Refresh keeping the selected item and the column widths, Leaving on close,
-// the Location walk and the other keys of FORM.ctx, the busy state of an engine, and a drag
-// that starts on a diagonal move and hands over a session's MIME data.
+// a close held until the refresh it came in has ended, the Location walk and the other keys of
+// FORM.ctx, the busy state of an engine, and a drag that starts on a diagonal move and hands
+// over a session's MIME data.
 #include "client/explorer/ui/explorer_window.h"
 #include "client/session/ui/session_data_object.h"
 #include "common/window/ui/image_library.h"
@@ -403,6 +404,33 @@ TEST_F(ExplorerWindowTest, TreeEventsRunInsideTheEnginesBusyState)
     window->RefreshCommand();
     EXPECT_EQ(engine.depth, 0);
     window->close();
+    EXPECT_EQ(engine.depth, 0);
+}
+
+TEST_F(ExplorerWindowTest, AProgramsCloseWhileARefreshWaitsForTheHostComesAfterIt)
+{
+    RecordingEngine engine;
+    Open(&engine);
+    window->SelectTreeNode(Child("Files"));
+    ToyTree::Current().children["Files"] = {"f0", "f1", "f2", "f3"};
+    // The request's wait runs the event loop, which delivers a close the program posted.
+    bool closed = false;
+    ToyTree::Current().enumerating = [&](TVekShellNode& node) {
+        if (!closed && node.Caption == "Files") {
+            closed = true;
+            window->close();
+        }
+    };
+    window->mnuViewRefresh->trigger();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(Selected(), "Files");
+    EXPECT_EQ(window->ListModel().rowCount(), 4) << "the refresh ends with the node's children";
+    EXPECT_TRUE(window->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "then the window closes";
+    EXPECT_EQ(window->Model().rowCount(), 0);
+    const auto& log = ToyTree::Current().log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "free f0"), log.end());
     EXPECT_EQ(engine.depth, 0);
 }
 

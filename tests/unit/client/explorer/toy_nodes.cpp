@@ -22,6 +22,7 @@ void ToyTree::Reset()
     enumerations.clear();
     log.clear();
     startDrag = nullptr;
+    enumerating = nullptr;
     renamable.clear();
 }
 
@@ -40,6 +41,8 @@ void ToyNode::EnumerateChildren(const explorer::TVekNodeClass& childClass,
 {
     ToyTree& tree = ToyTree::Current();
     ++tree.enumerations[Caption];
+    if (tree.enumerating)
+        tree.enumerating(*this);
     for (const QString& name : tree.children[Caption]) {
         auto child = explorer::CreateNode(childClass, Context());
         child->Caption = name;

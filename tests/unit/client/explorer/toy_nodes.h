@@ -20,6 +20,8 @@ struct ToyTree {
     std::map<QString, int> enumerations;
     std::vector<std::string> log;
     std::function<void(explorer::TVekShellNode&)> startDrag;
+    // Called as a node enumerates, before its children come: where a host request waits.
+    std::function<void(explorer::TVekShellNode&)> enumerating;
     QStringList renamable; // captions whose items may be edited in place
 
     static ToyTree& Current();
