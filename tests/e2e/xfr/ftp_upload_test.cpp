@@ -13,10 +13,11 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <linux/sockios.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/ioctl.h>
@@ -807,10 +808,13 @@ int MostUnsentOfThisProcess()
         const int fd = std::atoi(entry.path().filename().c_str());
         int protocol = 0;
         socklen_t length = sizeof protocol;
-        int unsent = 0;
+        tcp_info info{};
+        socklen_t infoLength = sizeof info;
         if (::getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) == 0 &&
-            protocol == IPPROTO_TCP && ::ioctl(fd, SIOCOUTQNSD, &unsent) == 0)
-            most = std::max(most, unsent);
+            protocol == IPPROTO_TCP &&
+            ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0 &&
+            infoLength >= offsetof(tcp_info, tcpi_notsent_bytes) + sizeof info.tcpi_notsent_bytes)
+            most = std::max(most, static_cast<int>(info.tcpi_notsent_bytes));
     }
     return most;
 }
