@@ -24,6 +24,14 @@ std::uint16_t PortOf(const curl_sockaddr* address)
     return 0;
 }
 
+// The bytes a plain upload's data connection may hold that have not gone out yet, about one read
+// of a server such as vsftpd. Bytes queued beyond the server's window go out when its
+// acknowledgement opens the window, and on loopback the kernel sends them then on the server's
+// time, in its read: a server that sets the pace spent its time on this side's sending. Held to
+// this, this side sends its bytes itself. Not over TLS: there the encryption sets the pace, and
+// the limit only added the sending's cost to this side's time.
+constexpr int kUnsentLimit = 64 * 1024;
+
 // The socket's close resets the connection instead of ending it with a FIN.
 void ResetOnClose(int fd)
 {
@@ -94,6 +102,9 @@ curl_socket_t CurlFtpSession::OpenSocket(void* self, curlsocktype purpose, curl_
             session->dataSocket_ = fd;
             session->dataServer_ = fd;
             GuardDataConnection(fd);
+            if (session->useSsl_ == CURLUSESSL_NONE)
+                ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &kUnsentLimit,
+                             sizeof kUnsentLimit);
             // An abort that came before found no data connection to reset; registered before
             // the flag is looked at, so an abort either sees the socket or is seen here.
             if (session->aborted_)

@@ -13,11 +13,15 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <optional>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -793,6 +797,53 @@ TEST_F(Upload, ProgressFollowsWhatTheServerTook)
         EXPECT_GT(shown, 0u);
         EXPECT_LE(shown, static_cast<std::uint64_t>(*taken));
     }
+}
+
+// The unsent bytes that the most loaded TCP connection of this process holds now.
+int MostUnsentOfThisProcess()
+{
+    int most = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        int protocol = 0;
+        socklen_t length = sizeof protocol;
+        tcp_info info{};
+        socklen_t infoLength = sizeof info;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) == 0 &&
+            protocol == IPPROTO_TCP &&
+            ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0 &&
+            infoLength >= offsetof(tcp_info, tcpi_notsent_bytes) + sizeof info.tcpi_notsent_bytes)
+            most = std::max(most, static_cast<int>(info.tcpi_notsent_bytes));
+    }
+    return most;
+}
+
+// A server that reads a plain upload slowly: this side keeps little of the file queued unsent
+// beyond what the server's window takes, so a server that sets the pace does not send this
+// side's bytes in its own reads.
+TEST_F(Upload, APlainUploadToASlowServerQueuesLittleUnsent)
+{
+    write("SETUP.700", std::string(6 << 20, 's'));
+    startPeer({"--slow-data", "SETUP,700"});
+    CurlFtpSession ftp({});
+    ASSERT_TRUE(ftp.Login({"127.0.0.1", peer_->port(), "SUPER.OPER",
+                           platform::SecretString("secret"), true})
+                    .Ok());
+    ftp.Command("GUARDIAN");
+    ASSERT_TRUE(ftp.ChangeWorkingDir("$DATA.SUB").Ok());
+    int mostUnsent = 0;
+    int samples = 0;
+    const UploadProgress sample = [&](std::uint64_t, std::uint64_t) {
+        mostUnsent = std::max(mostUnsent, MostUnsentOfThisProcess());
+        ++samples;
+    };
+    const FtpStatus stored = ftp.StoreFile(folder_ / "SETUP.700", "SETUP,700", "", sample);
+    ftp.Logout();
+    ASSERT_TRUE(stored.Ok()) << stored.detail;
+    EXPECT_EQ(peer_->stored("$DATA.SUB", "SETUP").size(), std::size_t{6} << 20);
+    EXPECT_GT(samples, 2);
+    EXPECT_LE(mostUnsent, 256 << 10);
 }
 
 // A server that takes a STOR and then no data: the stall time ends that file, and no wait for a
