@@ -76,9 +76,10 @@ if(VEK_HARDEN)
   else()
     set(_vek_fortify 2)
   endif()
-  # Fortify works only with optimisation (and warns without it): not in a Debug build.
+  # Fortify works only with optimisation (and warns without it): not in a Debug build, nor in a
+  # target built unoptimised (VEK_NO_FORTIFY: the memcheck build's test code).
   target_compile_options(vek_options INTERFACE
-    "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${_vek_fortify}>")
+    "$<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:VEK_NO_FORTIFY>>>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${_vek_fortify}>")
   target_link_options(vek_options INTERFACE -Wl,-z,relro,-z,now)
 endif()
 
