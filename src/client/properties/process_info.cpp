@@ -32,13 +32,16 @@ TProcessInfo ProcessInfoFromReply(std::span<const std::uint8_t> reply)
     return info;
 }
 
-bool ReadProcessInfo(nsk::NskEngine& engine, std::string_view fullName, TProcessInfo& out)
+bool ReadProcessInfo(nsk::NskEngine& engine, std::string_view fullName, TProcessInfo& out,
+                     bool* cut)
 {
     std::vector<std::uint8_t> buffer(kProcessReplySize, 0);
     nsk::PutFixedText(buffer, kProcessNameAt, kProcessNameSize, fullName);
     const nsk::NskReply reply =
         nsk::Request(engine, buffer, kMsgProcessInfo, common::ExtractSystemName(fullName), false,
                      kProcessReplySize, kProcessRequestSize, kProcessReplySize);
+    if (cut != nullptr)
+        *cut = reply.cut;
     if (!reply.ok)
         return false;
     out = ProcessInfoFromReply(std::span(buffer).first(reply.received));

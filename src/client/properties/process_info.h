@@ -66,8 +66,10 @@ struct TProcessInfo {
 
 TProcessInfo ProcessInfoFromReply(std::span<const std::uint8_t> reply);
 
-// Asks the system at the start of `fullName` (none: the home node) about the process; never
-// shows an error box, the caller says what a failure means.
-bool ReadProcessInfo(nsk::NskEngine& engine, std::string_view fullName, TProcessInfo& out);
+// Asks the system at the start of `fullName` (none: the home node) about the process; shows no
+// box for a refusal, the caller says what it means. A reply cut on its way shows its own box and
+// sets `cut`, so the caller does not read it as a refusal.
+bool ReadProcessInfo(nsk::NskEngine& engine, std::string_view fullName, TProcessInfo& out,
+                     bool* cut = nullptr);
 
 } // namespace vek::properties

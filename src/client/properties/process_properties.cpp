@@ -174,12 +174,13 @@ std::string LookUpProcessOwner(nsk::NskEngine& engine, std::string_view system,
     return resolved.name;
 }
 
-std::optional<TProcessPropertyView>
-LoadProcessPropertyView(nsk::NskEngine& engine, std::string_view system, std::string_view process)
+std::optional<TProcessPropertyView> LoadProcessPropertyView(nsk::NskEngine& engine,
+                                                            std::string_view system,
+                                                            std::string_view process, bool* cut)
 {
     const std::string fullName = ProcessFullName(system, process);
     TProcessInfo info;
-    if (!ReadProcessInfo(engine, fullName, info))
+    if (!ReadProcessInfo(engine, fullName, info, cut))
         return std::nullopt;
     const std::string owner =
         LookUpProcessOwner(engine, common::ExtractSystemName(fullName), info.AccessId);

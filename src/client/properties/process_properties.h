@@ -94,9 +94,12 @@ TProcessPropertyView ProcessPropertyView(std::string_view fullName, const TProce
 std::string LookUpProcessOwner(nsk::NskEngine& engine, std::string_view system,
                                std::uint16_t accessId);
 
-// Reads the process and makes its view; none when the process information is not available.
-std::optional<TProcessPropertyView>
-LoadProcessPropertyView(nsk::NskEngine& engine, std::string_view system, std::string_view process);
+// Reads the process and makes its view; none when the process information is not available,
+// with `cut` set when that is because its reply was cut on its way (its box has been shown).
+std::optional<TProcessPropertyView> LoadProcessPropertyView(nsk::NskEngine& engine,
+                                                            std::string_view system,
+                                                            std::string_view process,
+                                                            bool* cut = nullptr);
 
 std::string ProcessReportAsText(const TProcessPropertyView& view);
 std::string ProcessReportAsHtml(const TProcessPropertyView& view);

@@ -243,6 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"PasswordQuality", 7010, 1, 100,
                 Steps({"menu mnuOptPwdQuality\n", "wait window frmVekPwdQuality\n",
                        "click btnClose\n"})},
+        // The server process's properties from the session status; the status closes after.
+        CutCase{"ServerProcessProperties", 6040, 1, 300,
+                Steps({"menu mnuOptStatus\n", "wait window frmVekSessionStatus\n",
+                       "click cmdPrptyServer\n", "wait boxes 1\n", "click cmdOk\n"})},
         // The lists' first loads are cut; Refresh asks the host again.
         CutCase{"SelectIdUsers", 51, 1, 30 + 48 + 10,
                 Steps({kSelectId, kSelectIdHome, kSelectIdGroups, "wait boxes 1\n",

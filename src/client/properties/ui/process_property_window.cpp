@@ -169,9 +169,9 @@ TProcessPropertyView TfrmVekProcessPrpty::ViewFromControls() const
 }
 
 bool ShowProcessProperties(TfrmVekProcessPrpty& window, nsk::NskEngine& engine,
-                           std::string_view system, std::string_view process)
+                           std::string_view system, std::string_view process, bool* cut)
 {
-    const auto view = LoadProcessPropertyView(engine, system, process);
+    const auto view = LoadProcessPropertyView(engine, system, process, cut);
     if (!view)
         return false;
     window.ShowView(*view);

@@ -51,8 +51,9 @@ public:
 
 // Reads the process (`process` completed with `system` when it has no system part of its own)
 // and shows the window modally. False when the process information is not available, and the
-// window was not shown; true however the user closed it.
+// window was not shown, with `cut` set when its reply was cut (its box has been shown); true
+// however the user closed it.
 bool ShowProcessProperties(TfrmVekProcessPrpty& window, nsk::NskEngine& engine,
-                           std::string_view system, std::string_view process);
+                           std::string_view system, std::string_view process, bool* cut = nullptr);
 
 } // namespace vek::properties::ui

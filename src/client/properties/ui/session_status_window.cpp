@@ -118,7 +118,9 @@ void TfrmVekSessionStatus::cmdPrptyServerClick()
     const TServerProcessTarget target = ServerProcessTarget(ViewFromControls());
     TfrmVekProcessPrpty window(this);
     window.SetMessages(Messages());
-    if (!ShowProcessProperties(window, *Engine, target.system, target.process))
+    // A cut reply has said so in its own box: the process may well be running.
+    bool cut = false;
+    if (!ShowProcessProperties(window, *Engine, target.system, target.process, &cut) && !cut)
         Messages().Show(kProcessNotRunningCaption, kProcessNotRunningText,
                         common::MessageIcon::Error, common::MessageButtons::Ok);
 }

@@ -185,6 +185,26 @@ TEST(ProcessProperties, AProcessThatIsNotRunningGivesNoViewAndNoBox)
     EXPECT_TRUE(engine.messages.boxes.empty());
 }
 
+// A refusal and a cut both give no view; only the cut has shown its box, and says so.
+TEST(ProcessProperties, ACutReplyIsToldFromARefusal)
+{
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "cut");
+        FakeNskEngine engine;
+        engine.answer = [refused](const SentRequest& r) {
+            ScriptedReply reply = Answer(r, !refused);
+            if (r.code == kMsgProcessInfo && !refused)
+                reply.bytes.resize(300); // past the header, short of the body
+            return reply;
+        };
+        bool cut = refused;
+        EXPECT_FALSE(LoadProcessPropertyView(engine, "\\HOME", "$KV01", &cut));
+        EXPECT_EQ(cut, !refused);
+        EXPECT_EQ(engine.Codes(), (std::vector<std::uint16_t>{kMsgProcessInfo}));
+        EXPECT_EQ(engine.messages.boxes.size(), refused ? 0u : 1u);
+    }
+}
+
 TEST(ProcessProperties, Reports)
 {
     const TProcessInfo info = ProcessInfoFromReply(ProcessReply(0x8000 | 2, 8, true));

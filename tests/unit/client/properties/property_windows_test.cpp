@@ -275,6 +275,20 @@ TEST_F(SessionStatusWindow, AProcessThatIsNotRunningGivesTheErrorBox)
               "unavailable.");
 }
 
+TEST_F(SessionStatusWindow, ACutReplyShowsOnlyItsOwnBox)
+{
+    Answer("\\HOME.$KV01", true);
+    engine.answer = [whole = engine.answer](const SentRequest& r) {
+        ScriptedReply reply = whole(r);
+        if (r.code == kMsgProcessInfo)
+            reply.bytes.resize(300); // past the header, short of the body
+        return reply;
+    };
+    Run([](ui::TfrmVekSessionStatus& w) { w.cmdPrptyServer->click(); });
+    ASSERT_EQ(engine.messages.boxes.size(), 1u) << "the process runs: no not-running box";
+    EXPECT_EQ(engine.messages.boxes[0].text, "Incomplete reply received from server process.");
+}
+
 TEST_F(SessionStatusWindow, ReopensWhereItWasLastClosed)
 {
     Answer("\\HOME.$KV01", true);
