@@ -203,7 +203,7 @@ endif()
 vek_env_option(VEK_WHOLE_TEST_RUNS "Register each test executable as one test, not a test per case")
 
 # vek_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>] [LABELS <l...>]
-#              [NOT_UNDER_MEMCHECK <Suite.Case pattern...>])
+#              [NOT_UNDER_MEMCHECK <Suite.Case pattern...>] [LONGEST])
 # One GoogleTest executable, each of its cases registered with ctest at test time. Every case
 # runs with the Qt offscreen platform and VEK_TEST_BIN (the folder of the built programs), so a
 # plain ctest in any build folder runs it as the presets do; ENV adds or overrides variables.
@@ -212,9 +212,10 @@ vek_env_option(VEK_WHOLE_TEST_RUNS "Register each test executable as one test, n
 # linking Qt Widgets). NOT_UNDER_MEMCHECK names, as
 # GoogleTest filter patterns ('*' any text, '?' one character), the cases that cannot hold under
 # valgrind: the memcheck run leaves them out of the executable's filter, and the other builds
-# give them the label no_memcheck besides their own.
+# give them the label no_memcheck besides their own. LONGEST marks an executable that runs far
+# longer than the others of its label, so that a run whole (under memcheck above all) starts first.
 function(vek_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS;NOT_UNDER_MEMCHECK" ${ARGN})
+  cmake_parse_arguments(T "LONGEST" "" "SOURCES;LIBS;ENV;LABELS;NOT_UNDER_MEMCHECK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vek_options vek_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
   vek_link_sanitizer_options(${name})
@@ -233,6 +234,18 @@ function(vek_add_test name)
   if("e2e" IN_LIST T_LABELS OR "window" IN_LIST T_LABELS)
     set(memchecked TRUE)
   endif()
+  # What ctest starts first when it runs executables whole, for want of the times of a run before
+  # (a fresh build has none): the end-to-end ones, then the window ones, the longest of each first,
+  # so that no long run starts last and holds up the end on its own.
+  set(cost 1)
+  if("e2e" IN_LIST T_LABELS)
+    set(cost 100)
+  elseif("window" IN_LIST T_LABELS)
+    set(cost 10)
+  endif()
+  if(T_LONGEST)
+    math(EXPR cost "${cost} * 10")
+  endif()
   if(VEK_MEMCHECK AND NOT memchecked)
     # The memcheck build runs only the window and end-to-end tests; the sanitizer build runs the
     # others.
@@ -246,21 +259,18 @@ function(vek_add_test name)
     endif()
     add_test(NAME ${name}
       COMMAND "${PROJECT_SOURCE_DIR}/tests/memcheck/memcheck-run" $<TARGET_FILE:${name}> ${filter})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" COST ${cost})
     add_dependencies(vek_memcheck_tests ${name})
     return()
   endif()
   if(VEK_WHOLE_TEST_RUNS)
-    # The end-to-end executables, the longest, first and in four shards (GoogleTest's own split
-    # of the cases), the window ones in two, so that no one run holds up the end.
+    # The end-to-end executables in four shards (GoogleTest's own split of the cases), the window
+    # ones in two, so that no one run holds up the end.
     set(shards 1)
-    set(cost 1)
     if("e2e" IN_LIST T_LABELS)
       set(shards 4)
-      set(cost 100)
     elseif("window" IN_LIST T_LABELS)
       set(shards 2)
-      set(cost 10)
     endif()
     math(EXPR last "${shards} - 1")
     foreach(shard RANGE ${last})
