@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/inotify.h>
@@ -131,27 +130,45 @@ void PeerProcess::stop()
     std::filesystem::remove_all(folder_, ec);
 }
 
-std::vector<std::string> PeerProcess::transcript() const
+void PeerProcess::readOn() const
 {
     std::ifstream in(transcriptFile(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in)
+        return; // not written yet
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::uintmax_t>(std::streamoff(in.tellg()));
+    if (size < read_.upTo)
+        throw std::runtime_error("the peer's transcript shrank");
+    std::string text(static_cast<std::size_t>(size - read_.upTo), '\0');
+    in.seekg(static_cast<std::streamoff>(read_.upTo));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     // Only whole lines: a line without its end may still be being written.
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(text.substr(at, end - at));
-    return lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        read_.lines.push_back(text.substr(at, end - at));
+    read_.upTo += at;
+}
+
+std::vector<std::string> PeerProcess::transcript() const
+{
+    const std::lock_guard lock(readLock_);
+    readOn();
+    return read_.lines;
 }
 
 std::vector<JsonLine> PeerProcess::records() const
 {
-    std::vector<JsonLine> out;
-    for (const std::string& line : transcript()) {
+    const std::lock_guard lock(readLock_);
+    readOn();
+    while (read_.records.size() < read_.lines.size()) {
+        const std::string& line = read_.lines[read_.records.size()];
         auto record = JsonLine::Parse(line);
         if (!record)
             throw std::runtime_error("not a JSON object in the transcript: " + line);
-        out.push_back(std::move(*record));
+        read_.records.push_back(std::move(*record));
     }
-    return out;
+    return read_.records;
 }
 
 bool PeerProcess::waitFor(const std::function<bool(const JsonLine&)>& wanted,

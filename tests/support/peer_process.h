@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -53,12 +54,25 @@ public:
                  std::chrono::milliseconds deadline = std::chrono::seconds(20)) const;
 
 private:
+    // What the transcript held at the last look. The peer only appends to it, so a look reads and
+    // parses only the whole lines that came since: a long run's transcript holds tens of thousands
+    // of packets, which a test reads many times over.
+    struct Read {
+        std::uintmax_t upTo = 0; // bytes of whole lines taken
+        std::vector<std::string> lines;
+        std::vector<JsonLine> records; // of the first records.size() lines
+    };
+
     void stop();
     std::filesystem::path transcriptFile() const { return folder_ / "transcript.jsonl"; }
+    // Takes the whole lines written since the last look into read_; under readLock_.
+    void readOn() const;
 
     std::filesystem::path folder_;
     pid_t pid_ = -1;
     std::uint16_t port_ = 0;
+    mutable std::mutex readLock_;
+    mutable Read read_;
 };
 
 // The folder of the peers' scripts.
