@@ -335,8 +335,17 @@ endfunction()
 if(VEK_SANITIZE OR VEK_TSAN)
   _vek_suppressions_text(lsan_suppressions.txt leak lsan)
   _vek_suppressions_text(tsan_suppressions.txt race tsan)
+  # The symbolizer by its full path: clang's sanitizers look for it on PATH, which a test may have
+  # changed by the time a report is written (at exit, for a leak).
+  find_program(VEK_LLVM_SYMBOLIZER NAMES llvm-symbolizer-14 llvm-symbolizer
+               PATHS /usr/lib/llvm-14/bin)
+  set(symbolizer "")
+  if(VEK_LLVM_SYMBOLIZER)
+    set(symbolizer ":external_symbolizer_path=${VEK_LLVM_SYMBOLIZER}")
+  endif()
   add_library(vek_sanitizer_options OBJECT "${CMAKE_CURRENT_LIST_DIR}/sanitizer/sanitizer_options.cpp")
-  target_compile_definitions(vek_sanitizer_options PRIVATE "VEK_LSAN_SUPPRESSIONS=\"${lsan}\""
+  target_compile_definitions(vek_sanitizer_options PRIVATE "VEK_SYMBOLIZER=\"${symbolizer}\""
+                                                           "VEK_LSAN_SUPPRESSIONS=\"${lsan}\""
                                                            "VEK_TSAN_SUPPRESSIONS=\"${tsan}\"")
   target_link_libraries(vek_sanitizer_options PUBLIC vek_options)
 endif()
